@@ -1,0 +1,27 @@
+# Every folder under tests/ that holds .cpp files becomes one test program,
+# test_<folder path with _>, linked against the library it mirrors.
+include(GoogleTest)
+file(GLOB_RECURSE BA_TEST_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*.cpp)
+set(BA_TEST_DIRS "")
+foreach(f ${BA_TEST_FILES})
+  get_filename_component(d ${f} DIRECTORY)
+  list(APPEND BA_TEST_DIRS ${d})
+endforeach()
+list(REMOVE_DUPLICATES BA_TEST_DIRS)
+foreach(d ${BA_TEST_DIRS})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${d})
+  string(REPLACE "/" "_" tname "test_${rel}")
+  file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
+  add_executable(${tname} ${srcs})
+  # engine/<piece> tests link only that piece; the rest link everything.
+  string(REPLACE "/" "_" libname "${rel}")
+  if(rel MATCHES "^engine/" AND TARGET ${libname})
+    target_link_libraries(${tname} PRIVATE ${libname} GTest::gtest GTest::gtest_main GTest::gmock)
+  else()
+    target_link_libraries(${tname} PRIVATE ba_all GTest::gtest GTest::gtest_main GTest::gmock)
+  endif()
+  target_compile_definitions(${tname} PRIVATE BA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  ba_target_defaults(${tname})
+  gtest_discover_tests(${tname} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "BA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endforeach()

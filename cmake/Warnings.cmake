@@ -1,0 +1,11 @@
+# Warnings are errors in every target of ours; third-party headers are
+# included as system headers so their warnings stay theirs.
+function(ba_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+    -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  if(BA_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()

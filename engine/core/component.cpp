@@ -1,0 +1,125 @@
+#include "engine/core/component.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/engine_state.h"
+#include "engine/core/log.h"
+
+namespace eng {
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && IsAlive() && gameObject_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!IsAlive() || !gameObject_->activeInHierarchy() || !awoken_) return;
+    if (on && !enableNotified_) {
+        enableNotified_ = true;
+        OnEnable();
+        if (!started_) Engine::Current().state().startQueue.push_back(this);
+    } else if (!on && enableNotified_) {
+        enableNotified_ = false;
+        OnDisable();
+    }
+}
+
+void Component::RequestDestroy() {
+    if (destroyQueued_) return;
+    if (dynamic_cast<Transform*>(this)) {
+        Log::Error("A Transform cannot be destroyed on its own: destroy its GameObject (" + gameObject_->name() + ")");
+        return;
+    }
+    destroyQueued_ = true;
+    MarkDead();
+    Engine::Current().state().destroyComponents.push_back(this);
+}
+
+void Component::Invoke(std::string_view method, float delaySeconds) {
+    InvokeRepeating(method, delaySeconds, -1.0f);
+}
+
+void Component::InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds) {
+    const MethodInfo* m = type_ ? type_->FindMethod(method) : nullptr;
+    if (!m) {
+        Log::Error("Invoke: " + (type_ ? type_->name : std::string("component")) + " has no method " +
+                   std::string(method));
+        return;
+    }
+    EngineState& s = Engine::Current().state();
+    InvokeEntry e;
+    e.owner = this;
+    e.method = m;
+    e.due = s.time + delaySeconds;
+    e.repeat = repeatSeconds;
+    s.invokes.push_back(std::move(e));
+}
+
+void Component::Invoke(float delaySeconds, InplaceFunction<void()> call) {
+    EngineState& s = Engine::Current().state();
+    InvokeEntry e;
+    e.owner = this;
+    e.call = std::move(call);
+    e.due = s.time + delaySeconds;
+    s.invokes.push_back(std::move(e));
+}
+
+void Component::CancelInvoke() {
+    for (InvokeEntry& e : Engine::Current().state().invokes)
+        if (e.owner.get() == this) e.cancelled = true;
+}
+
+void Component::CancelInvoke(std::string_view method) {
+    for (InvokeEntry& e : Engine::Current().state().invokes)
+        if (e.owner.get() == this && e.method && e.method->name == method) e.cancelled = true;
+}
+
+bool Component::IsInvoking(std::string_view method) const {
+    for (const InvokeEntry& e : Engine::Current().state().invokes)
+        if (!e.cancelled && e.owner.get() == this && e.method && e.method->name == method) return true;
+    return false;
+}
+
+RoutineId Component::StartRoutine(Routine routine) {
+    if (!routine.Valid()) return 0;
+    EngineState& s = Engine::Current().state();
+    if (!IsAlive() || !gameObject_->activeInHierarchy()) {
+        Log::Warning("A routine cannot start on an inactive object (" + gameObject_->name() + ")");
+        return 0;
+    }
+    RoutineEntry e;
+    e.owner = this;
+    e.handle = routine.Release();
+    e.id = s.nextRoutine++;
+    s.routines.push_back(e);
+    // The first step runs now, up to its first wait.
+    std::size_t index = s.routines.size() - 1;
+    Routine::Handle h = e.handle;
+    s.routines[index].running = true;
+    h.resume();
+    for (RoutineEntry& r : s.routines)
+        if (r.id == e.id) {
+            r.running = false;
+            if (h.done() || r.stopped) {
+                h.destroy();
+                r.handle = {};
+                return 0;
+            }
+        }
+    return e.id;
+}
+
+void Component::StopRoutine(RoutineId id) {
+    for (RoutineEntry& r : Engine::Current().state().routines)
+        if (r.id == id && r.owner.get() == this) r.stopped = true;
+}
+
+void Component::StopAllRoutines() {
+    if (!Engine::HasCurrent()) return;
+    for (RoutineEntry& r : Engine::Current().state().routines)
+        if (r.owner.get() == this || (!r.owner && !r.stopped)) r.stopped = true;
+}
+
+}  // namespace eng

@@ -1,0 +1,82 @@
+#pragma once
+// Components: the behaviour attached to scene objects.
+//
+// Lifecycle, in order: Awake (at creation, or at first activation when the
+// object starts inactive), OnEnable (each time it becomes enabled and active
+// in the hierarchy), Start (once, before its first Update), Update (each
+// frame while enabled and active), LateUpdate (after every Update of the
+// frame), OnDisable, OnDestroy (at the end of the frame it was destroyed in).
+// Disabling a component stops its Update; enabling resumes it.
+#include <string_view>
+
+#include "engine/core/function.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+struct TypeInfo;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // Enabled and its object active in the hierarchy (and not destroyed).
+    bool IsActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // The reflected type of this component (registered at AddComponent).
+    const TypeInfo* Type() const { return type_; }
+
+    // Delayed calls on the scaled game clock. By name: a method declared in
+    // this component's reflected type (see reflection.h).
+    void Invoke(std::string_view method, float delaySeconds);
+    void InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds);
+    void Invoke(float delaySeconds, InplaceFunction<void()> call);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view method);
+    bool IsInvoking(std::string_view method) const;
+
+    // Timed routines owned by this component: they stop when it is destroyed
+    // or its object is deactivated (as with StopAllRoutines).
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend struct EngineState;
+    void RequestDestroy() override;
+
+    GameObject* gameObject_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableNotified_ = false;  // OnEnable sent and OnDisable not yet
+    bool destroyQueued_ = false;
+    bool wantsUpdate_ = false;
+    bool wantsLateUpdate_ = false;
+};
+
+}  // namespace eng

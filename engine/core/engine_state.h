@@ -1,0 +1,109 @@
+#pragma once
+// Internal state of the engine, shared by its .cpp files. Not for game code.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/reflection.h"
+#include "engine/core/tween.h"
+
+namespace eng {
+
+struct RoutineEntry {
+    Ref<Component> owner;
+    Routine::Handle handle;
+    RoutineId id = 0;
+    bool stopped = false;
+    bool running = false;
+};
+
+struct InvokeEntry {
+    Ref<Component> owner;
+    const MethodInfo* method = nullptr;  // by name, or
+    InplaceFunction<void()> call;        // a callable
+    double due = 0;
+    float repeat = -1;  // < 0: once
+    bool cancelled = false;
+};
+
+struct FrameHook {
+    Engine::HookId id;
+    FramePhase phase;
+    std::function<void()> fn;
+};
+
+struct SceneRecipe {
+    std::string name;
+    SceneBuilder builder;
+};
+
+struct PendingLoad {
+    int buildIndex;
+    LoadSceneMode mode;
+    bool unload;
+};
+
+struct EngineState {
+    // Objects, in creation order; owned here.
+    std::vector<std::unique_ptr<GameObject>> owned;
+    std::vector<GameObject*> all;
+    std::vector<Component*> updatables;
+    std::vector<Component*> lateUpdatables;
+    std::vector<Component*> startQueue;
+    std::vector<GameObject*> destroyObjects;
+    std::vector<Component*> destroyComponents;
+    bool needsCompaction = false;
+
+    // Objects created while a scene or template is being built wake up
+    // together once it is complete.
+    int deferDepth = 0;
+    std::vector<GameObject*> deferred;
+
+    std::vector<RoutineEntry> routines;
+    RoutineId nextRoutine = 1;
+    std::vector<InvokeEntry> invokes;
+
+    std::vector<FrameHook> hooks;
+    Engine::HookId nextHook = 1;
+
+    std::unique_ptr<TweenManager> tweens;
+
+    // Clocks.
+    double time = 0, unscaledTime = 0;
+    float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1;
+    std::int64_t frameCount = 0;
+
+    // Scenes.
+    std::map<int, SceneRecipe> recipes;
+    std::vector<std::unique_ptr<Scene>> scenes;  // every scene ever made (handles stay valid)
+    Scene* active = nullptr;
+    Scene* persistent = nullptr;
+    std::vector<PendingLoad> pendingLoads;
+    std::uint64_t nextSceneSerial = 1;
+    Event<Scene*, LoadSceneMode> sceneLoaded;
+    Event<Scene*> sceneUnloaded;
+
+    // Application.
+    int targetFrameRate = -1;
+    bool quitRequested = false;
+    bool focused = true;
+    Event<> quitting;
+    Event<bool> paused;
+    Event<bool> focusChanged;
+
+    Scene* DefaultScene();
+    void BeginDefer() { ++deferDepth; }
+    void EndDefer();
+    void DestroyNow(GameObject* go);
+    void ProcessDestroys();
+    void RunRoutines();
+    void RunInvokes();
+    void RunHooks(FramePhase phase);
+    void ProcessSceneLoads();
+    void LoadNow(int buildIndex, LoadSceneMode mode);
+    void UnloadNow(Scene* scene);
+};
+
+}  // namespace eng

@@ -1,0 +1,136 @@
+#pragma once
+// A scene object: a name, an active flag, a transform and components.
+// Objects belong to a scene and are owned by the engine; create them with
+// GameObject::Create or from an ObjectTemplate, remove them with Destroy.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/reflection.h"
+#include "engine/core/transform.h"
+
+namespace eng {
+
+class Scene;
+
+class GameObject final : public Object {
+public:
+    // A new active object in the active scene (or the given one), at the origin.
+    static GameObject* Create(std::string_view name = "GameObject", Scene* scene = nullptr);
+    // Keeps the object (a root object, with its children) across scene loads.
+    static void DontDestroyOnLoad(GameObject* object);
+    // First live object with that name, in any loaded scene.
+    static GameObject* Find(std::string_view name);
+
+    ~GameObject() override;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string_view n) { name_ = n; }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string_view t) { tag_ = t; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    Transform& transform() { return *transform_; }
+    const Transform& transform() const { return *transform_; }
+    Scene* scene() const { return scene_; }
+
+    template <class T, class... A>
+    T* AddComponent(A&&... args);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInParent() const;  // this object first, then its ancestors
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;  // this object first
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const;
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Engine;
+    friend struct EngineState;
+    friend class Scene;
+    friend class Component;
+    friend class Transform;
+    explicit GameObject(std::string_view name);
+    void RequestDestroy() override;
+    void AttachComponent(Component* c, bool wantsUpdate, bool wantsLateUpdate);
+    // Sends OnEnable/OnDisable where the hierarchy's activity changed.
+    void RefreshActivation();
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool destroyQueued_ = false;
+    Scene* scene_ = nullptr;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T, class... A>
+T* GameObject::AddComponent(A&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto owned = std::make_unique<T>(std::forward<A>(args)...);
+    T* c = owned.get();
+    c->gameObject_ = this;
+    c->type_ = &Registry::Ensure<T>();
+    components_.push_back(std::move(owned));
+    constexpr bool update = !std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>;
+    constexpr bool late = !std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>;
+    AttachComponent(c, update, late);
+    return c;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (T* c = t->gameObject().template GetComponent<T>()) return c;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (T* c = GetComponent<T>()) return c;
+    for (const Transform* child : transform_->children())
+        if (T* c = child->gameObject().template GetComponentInChildren<T>(includeInactive)) return c;
+    return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponents(std::vector<T*>& out) const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) out.push_back(t);
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    GetComponents(out);
+    for (const Transform* child : transform_->children())
+        child->gameObject().GetComponentsInChildren(out, includeInactive);
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+
+}  // namespace eng

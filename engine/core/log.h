@@ -1,0 +1,48 @@
+#pragma once
+// The log stream: every message, warning and error of the engine and the game
+// goes through here. Subscribers on the main thread receive messages in order;
+// messages logged on other threads are queued and delivered by Pump(), which
+// the frame loop calls once per frame on the main thread. Threaded
+// subscribers receive every message at once, on the thread that logged it.
+#include <cstdint>
+#include <functional>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
+
+const char* LogTypeName(LogType t);  // "error", "assert", "warning", "message", "exception"
+
+namespace Log {
+
+using Handler = std::function<void(const std::string& message, const std::string& stackTrace, LogType type)>;
+using HandlerId = std::uint64_t;
+
+void Message(std::string_view text, std::source_location where = std::source_location::current());
+void Warning(std::string_view text, std::source_location where = std::source_location::current());
+void Error(std::string_view text, std::source_location where = std::source_location::current());
+void Assert(std::string_view text, std::source_location where = std::source_location::current());
+void Exception(std::string_view text, std::source_location where = std::source_location::current());
+void Write(LogType type, std::string_view text, std::source_location where = std::source_location::current());
+
+// Main-thread delivery; returns an id for Unsubscribe.
+HandlerId Subscribe(Handler handler);
+// Delivery on the logging thread, at once (must be thread-safe).
+HandlerId SubscribeThreaded(Handler handler);
+void Unsubscribe(HandlerId id);
+
+// Marks the calling thread as the main thread (the first thread to log is by default).
+void SetMainThread();
+bool IsMainThread();
+// Delivers messages queued from other threads. Main thread only.
+void Pump();
+
+// Echo to standard error: off, errors only, or everything (default: errors and warnings).
+enum class Echo { None, Errors, All };
+void SetEcho(Echo echo);
+
+}  // namespace Log
+}  // namespace eng

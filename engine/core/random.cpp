@@ -1,0 +1,49 @@
+#include "engine/core/random.h"
+
+namespace eng::Random {
+namespace {
+// xoshiro128** seeded through splitmix64: small, fast, and the same on every platform.
+std::uint64_t g_seed = 1;
+std::uint32_t g_s[4];
+
+std::uint64_t SplitMix(std::uint64_t& x) {
+    std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+std::uint32_t Rotl(std::uint32_t v, int k) { return (v << k) | (v >> (32 - k)); }
+std::uint32_t Next() {
+    std::uint32_t r = Rotl(g_s[1] * 5, 7) * 9, t = g_s[1] << 9;
+    g_s[2] ^= g_s[0]; g_s[3] ^= g_s[1]; g_s[1] ^= g_s[2]; g_s[0] ^= g_s[3];
+    g_s[2] ^= t; g_s[3] = Rotl(g_s[3], 11);
+    return r;
+}
+struct Init { Init() { Seed(1); } } g_init;
+}  // namespace
+
+void Seed(std::uint64_t seed) {
+    g_seed = seed;
+    std::uint64_t x = seed;
+    for (int i = 0; i < 4; i += 2) {
+        std::uint64_t v = SplitMix(x);
+        g_s[i] = static_cast<std::uint32_t>(v);
+        g_s[i + 1] = static_cast<std::uint32_t>(v >> 32);
+    }
+}
+
+std::uint64_t CurrentSeed() { return g_seed; }
+
+int Range(int min, int max) {
+    if (max <= min) return min;
+    std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
+    // Multiply-shift maps a 32-bit draw onto the span without modulo bias worth noting.
+    std::uint64_t r = (static_cast<std::uint64_t>(Next()) * span) >> 32;
+    return static_cast<int>(min + static_cast<std::int64_t>(r));
+}
+
+float Value() { return static_cast<float>(Next() >> 8) / static_cast<float>((1u << 24) - 1); }
+
+float Range(float min, float max) { return min + (max - min) * Value(); }
+
+}  // namespace eng::Random

@@ -1,0 +1,17 @@
+#pragma once
+// The one seedable random generator of the engine. Every draw of the game
+// goes through it, so a seed makes a run repeatable.
+#include <cstdint>
+
+namespace eng::Random {
+
+void Seed(std::uint64_t seed);
+std::uint64_t CurrentSeed();
+// Integer in [min, max); returns min when max <= min.
+int Range(int min, int max);
+// Real in [min, max] (both ends included).
+float Range(float min, float max);
+// Real in [0, 1].
+float Value();
+
+}  // namespace eng::Random

@@ -1,0 +1,143 @@
+#include "engine/core/reflection.h"
+
+#include <charconv>
+#include <cstdio>
+#include <map>
+
+namespace eng {
+namespace {
+
+struct RegistryData {
+    std::map<std::type_index, std::unique_ptr<TypeInfo>> byType;
+    std::vector<const TypeInfo*> ordered;
+};
+
+RegistryData& Data() {
+    static RegistryData* d = new RegistryData();
+    return *d;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+template <int N>
+bool ParseFloats(std::string_view s, float (&out)[N]) {
+    for (int i = 0; i < N; ++i) {
+        auto comma = s.find(',');
+        if ((comma == std::string_view::npos) != (i == N - 1)) return false;
+        if (!ParseValue(Trim(s.substr(0, comma)), out[i])) return false;
+        if (comma != std::string_view::npos) s.remove_prefix(comma + 1);
+    }
+    return true;
+}
+
+}  // namespace
+
+TypeInfo* Registry::Slot(std::type_index type, bool& created) {
+    RegistryData& d = Data();
+    auto it = d.byType.find(type);
+    if (it != d.byType.end()) { created = false; return it->second.get(); }
+    auto info = std::make_unique<TypeInfo>();
+    TypeInfo* p = info.get();
+    d.byType.emplace(type, std::move(info));
+    d.ordered.push_back(p);
+    created = true;
+    return p;
+}
+
+const TypeInfo* Registry::Find(std::type_index type) {
+    auto& m = Data().byType;
+    auto it = m.find(type);
+    return it == m.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* Registry::FindByName(std::string_view name) {
+    for (const TypeInfo* t : Data().ordered)
+        if (t->fullName == name) return t;
+    for (const TypeInfo* t : Data().ordered)
+        if (t->name == name) return t;
+    return nullptr;
+}
+
+const std::vector<const TypeInfo*>& Registry::All() { return Data().ordered; }
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const MethodInfo& m : t->methods)
+            if (m.name == n) return &m;
+    return nullptr;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view n) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const FieldInfo& f : t->fields)
+            if (f.name == n) return &f;
+    return nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t == &other) return true;
+    return false;
+}
+
+std::string FormatValue(bool v) { return v ? "true" : "false"; }
+std::string FormatValue(int v) { return std::to_string(v); }
+std::string FormatValue(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+std::string FormatValue(const std::string& v) { return v; }
+std::string FormatValue(Vec2 v) { return FormatValue(v.x) + "," + FormatValue(v.y); }
+std::string FormatValue(Vec3 v) { return FormatValue(v.x) + "," + FormatValue(v.y) + "," + FormatValue(v.z); }
+std::string FormatValue(Color v) {
+    return FormatValue(v.r) + "," + FormatValue(v.g) + "," + FormatValue(v.b) + "," + FormatValue(v.a);
+}
+
+bool ParseValue(std::string_view s, bool& out) {
+    s = Trim(s);
+    if (s == "true" || s == "True" || s == "1") { out = true; return true; }
+    if (s == "false" || s == "False" || s == "0") { out = false; return true; }
+    return false;
+}
+bool ParseValue(std::string_view s, int& out) {
+    s = Trim(s);
+    int v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || s.empty()) return false;
+    out = v;
+    return true;
+}
+bool ParseValue(std::string_view s, float& out) {
+    s = Trim(s);
+    float v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || s.empty()) return false;
+    out = v;
+    return true;
+}
+bool ParseValue(std::string_view s, std::string& out) { out = std::string(s); return true; }
+bool ParseValue(std::string_view s, Vec2& out) {
+    float f[2];
+    if (!ParseFloats(s, f)) return false;
+    out = {f[0], f[1]};
+    return true;
+}
+bool ParseValue(std::string_view s, Vec3& out) {
+    float f[3];
+    if (!ParseFloats(s, f)) return false;
+    out = {f[0], f[1], f[2]};
+    return true;
+}
+bool ParseValue(std::string_view s, Color& out) {
+    float f[4];
+    if (!ParseFloats(s, f)) return false;
+    out = {f[0], f[1], f[2], f[3]};
+    return true;
+}
+
+}  // namespace eng

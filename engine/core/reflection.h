@@ -1,0 +1,196 @@
+#pragma once
+// The reflection registry: components declare their public fields and
+// methods (with markers such as ConsoleField or DebugField) next to their own
+// code, and types may declare public static fields. The debugger overlay, the
+// console and the scene data loader all read this one registry.
+//
+// A type opts in with a static member function:
+//     static void Reflect(eng::TypeBuilder<MyComponent>& t) {
+//         t.Name("ba.MyComponent").Base<ba::CachedTransform>()
+//          .Field("speed", &MyComponent::speed, eng::Marker::ConsoleField)
+//          .Method("Fire", &MyComponent::Fire, eng::Marker::ConsoleFunction);
+//     }
+// Components are registered when first added to an object; other types with
+// Registry::Ensure<T>() at start-up.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+class Component;
+
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Other };
+
+namespace Marker {
+inline constexpr std::uint32_t None = 0;
+inline constexpr std::uint32_t ConsoleField = 1u << 0;
+inline constexpr std::uint32_t ConsoleFunction = 1u << 1;
+inline constexpr std::uint32_t DebugField = 1u << 2;
+inline constexpr std::uint32_t SceneData = 1u << 3;  // set from scene tuning data
+}  // namespace Marker
+
+// A value as text: "true"/"false", decimal numbers, "x,y,z", "r,g,b,a".
+struct FieldInfo {
+    std::string name;
+    FieldKind kind = FieldKind::Other;
+    std::uint32_t markers = 0;
+    std::function<std::string(const Component&)> get;
+    // Parses text into the field; false (and the field unchanged) when it does not parse.
+    std::function<bool(Component&, std::string_view)> set;
+};
+
+struct MethodInfo {
+    std::string name;
+    std::uint32_t markers = 0;
+    std::function<void(Component&)> invoke;
+};
+
+struct StaticFieldInfo {
+    std::string name;
+    FieldKind kind = FieldKind::Other;
+    std::function<std::string()> get;
+};
+
+struct TypeInfo {
+    std::string name;      // short name, e.g. "LevelManager"
+    std::string fullName;  // with its namespace, e.g. "ba.LevelManager"
+    const TypeInfo* base = nullptr;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+    std::vector<StaticFieldInfo> statics;
+
+    // Searches this type, then its bases.
+    const MethodInfo* FindMethod(std::string_view n) const;
+    const FieldInfo* FindField(std::string_view n) const;
+    bool IsA(const TypeInfo& other) const;
+};
+
+std::string FormatValue(bool v);
+std::string FormatValue(int v);
+std::string FormatValue(float v);
+std::string FormatValue(const std::string& v);
+std::string FormatValue(Vec2 v);
+std::string FormatValue(Vec3 v);
+std::string FormatValue(Color v);
+bool ParseValue(std::string_view s, bool& out);
+bool ParseValue(std::string_view s, int& out);
+bool ParseValue(std::string_view s, float& out);
+bool ParseValue(std::string_view s, std::string& out);
+bool ParseValue(std::string_view s, Vec2& out);
+bool ParseValue(std::string_view s, Vec3& out);
+bool ParseValue(std::string_view s, Color& out);
+
+template <class V>
+constexpr FieldKind KindOf() {
+    if constexpr (std::is_same_v<V, bool>) return FieldKind::Bool;
+    else if constexpr (std::is_same_v<V, int>) return FieldKind::Int;
+    else if constexpr (std::is_same_v<V, float>) return FieldKind::Float;
+    else if constexpr (std::is_same_v<V, std::string>) return FieldKind::String;
+    else if constexpr (std::is_same_v<V, Vec2>) return FieldKind::Vec2;
+    else if constexpr (std::is_same_v<V, Vec3>) return FieldKind::Vec3;
+    else if constexpr (std::is_same_v<V, Color>) return FieldKind::Color;
+    else return FieldKind::Other;
+}
+
+template <class T>
+class TypeBuilder;
+
+class Registry {
+public:
+    template <class T>
+    static TypeInfo& Ensure();
+    static const TypeInfo* Find(std::type_index type);
+    // By full name, or by short name when no full name matches.
+    static const TypeInfo* FindByName(std::string_view name);
+    // Every registered type, in the order of registration.
+    static const std::vector<const TypeInfo*>& All();
+
+private:
+    static TypeInfo* Slot(std::type_index type, bool& created);
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    TypeBuilder& Name(std::string fullName) {
+        info_.fullName = fullName;
+        auto dot = fullName.find_last_of(".:");
+        info_.name = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
+        return *this;
+    }
+    template <class B>
+    TypeBuilder& Base() {
+        info_.base = &Registry::Ensure<B>();
+        return *this;
+    }
+    template <class V>
+    TypeBuilder& Field(std::string name, V T::*member, std::uint32_t markers = Marker::None) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.kind = KindOf<V>();
+        f.markers = markers;
+        if constexpr (KindOf<V>() != FieldKind::Other) {
+            f.get = [member](const Component& c) { return FormatValue(static_cast<const T&>(c).*member); };
+            f.set = [member](Component& c, std::string_view s) {
+                V v{};
+                if (!ParseValue(s, v)) return false;
+                static_cast<T&>(c).*member = v;
+                return true;
+            };
+        } else {
+            f.get = [](const Component&) { return std::string("<object>"); };
+            f.set = [](Component&, std::string_view) { return false; };
+        }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    TypeBuilder& Method(std::string name, void (T::*method)(), std::uint32_t markers = Marker::None) {
+        info_.methods.push_back({std::move(name), markers, [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+        return *this;
+    }
+    template <class V>
+    TypeBuilder& Static(std::string name, V* variable) {
+        StaticFieldInfo s;
+        s.name = std::move(name);
+        s.kind = KindOf<V>();
+        if constexpr (KindOf<V>() != FieldKind::Other)
+            s.get = [variable] { return FormatValue(*variable); };
+        else
+            s.get = [] { return std::string("<object>"); };
+        info_.statics.push_back(std::move(s));
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+template <class T>
+concept SelfReflecting = requires(TypeBuilder<T>& b) { T::Reflect(b); };
+
+template <class T>
+TypeInfo& Registry::Ensure() {
+    static TypeInfo* cached = nullptr;
+    if (cached) return *cached;
+    bool created = false;
+    TypeInfo* info = Slot(std::type_index(typeid(T)), created);
+    cached = info;
+    if (created) {
+        TypeBuilder<T> b(*info);
+        if constexpr (SelfReflecting<T>) T::Reflect(b);
+        if (info->fullName.empty()) b.Name(typeid(T).name());
+    }
+    return *info;
+}
+
+}  // namespace eng
