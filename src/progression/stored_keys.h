@@ -1,0 +1,20 @@
+#pragma once
+// Every key the game keeps in the save file (through SaveManager, always with
+// the empty tag) and in stored preferences. The tutorial flags are only ever
+// tested for presence: whatever value they hold, a present key counts as done.
+namespace ba::StoredKeys {
+
+// Save file.
+inline constexpr const char* CurrentRank = "CurrentRank";                  // 32-bit integer, default 0
+inline constexpr const char* Username = "Username";                        // text, "AnonPlayer#NNNN"
+inline constexpr const char* GamesWon = "GamesWon";                        // 32-bit integer, default 0
+inline constexpr const char* GamesPlayed = "GamesPlayed";                  // 32-bit integer, default 0
+inline constexpr const char* PlayerXP = "PlayerXP";                        // 32-bit float, default 0
+inline constexpr const char* TutorialCompleted = "TutorialCompleted";      // boolean true, presence only
+inline constexpr const char* NukeTutorialCompleted = "NukeTutorialCompleted";  // boolean true, presence only
+
+// Stored preferences (services front), followed by the day number 1, 3, 5 or 7.
+inline constexpr const char* NotificationIdPrefix = "ID_NOTIFICATION_DAY_";      // 32-bit integer
+inline constexpr const char* NotificationDatePrefix = "DATE_NOTIFICATION_DAY_";  // date-time text
+
+}  // namespace ba::StoredKeys
