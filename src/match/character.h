@@ -1,0 +1,128 @@
+#pragma once
+// One fighting unit: a pooled scene object re-initialised on each spawn. It
+// grows in, walks on the navigation mesh toward the enemy base, chases the
+// enemy its TargetFinder picks, takes hits, dies and shrinks until the pool
+// reuses it, or vanishes into the enemy base.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/math.h"
+#include "engine/core/reflection.h"
+#include "engine/core/tween.h"
+#include "src/match/character_data.h"
+#include "src/match/team.h"
+#include "src/tools/cached_transform.h"
+
+namespace eng {
+class Animator;
+class GameObject;
+class Material;
+class MeshRenderer;
+class NavMeshAgent;
+class ParticleEffect;
+class Transform;
+}  // namespace eng
+
+namespace ba {
+
+class TargetFinder;
+
+class Character : public CachedTransform {
+public:
+    // Set on the unit's template.
+    std::vector<eng::Ref<eng::MeshRenderer>> teamMesh;  // every mesh a unit can show; modelIndex + team is shown
+    std::vector<eng::Ref<eng::Transform>> teamBases;    // not read by the logic
+    eng::Ref<eng::Animator> anim;
+    std::vector<eng::Color> teamColors;  // not read by the logic
+    eng::Ref<eng::ParticleEffect> spawnPS;
+    eng::Ref<eng::ParticleEffect> simpleShootPS;
+    eng::Ref<eng::ParticleEffect> buffedShootPS;
+    std::vector<eng::Ref<eng::ParticleEffect>> buffPS;  // by Team
+    float fresnelValue = 0.6f;
+    eng::Color hitColor{1, 1, 1, 1};
+
+    // Runtime state (public for the spawner, the areas and tests).
+    bool hasTarget = false;
+    bool onBuff = false;
+    bool onGameOver = false;
+    eng::TweenId shrinkTween = 0;
+    float currentHealth = 0;
+    float currentHealthMult = 0;
+    eng::Ref<eng::Transform> enemyBase;
+    eng::Vec3 offset{};
+    eng::Vec3 lastPos{};
+    eng::Ref<Character> currentTargetScript;
+    eng::Ref<eng::Transform> currentTarget;
+    eng::Ref<eng::MeshRenderer> mesh;
+
+    eng::Event<Character*> OnDead;
+    eng::Event<Character*> OnArrived;
+
+    Character();
+    ~Character() override;
+
+    // (Re)spawns the unit at spawnPos; ignored once the match is over.
+    void Init(eng::Vec3 spawnPos, eng::Quat rotation, eng::Transform* _enemyBase, Team team,
+              const CharacterData* charData);
+    void SetCurrentTarget(Character* newTarget);
+    // Gives up any chase and walks on to the enemy base (deadCharacter may be null).
+    void KeepMovingTobase(Character* deadCharacter);
+    void Damage(float damage);
+    void Stop();
+    void Buff(float buffMult, float fireRateMult, float healthMult);
+    void Nerf();
+    void OnArrivedToTarget();
+    void PlaySpawnPS();
+    void EnableRespawn();  // invoked by name 2 s after death
+
+    eng::NavMeshAgent* Agent();
+    TargetFinder* Finder();
+    eng::Animator* Anim() { return anim.get(); }
+
+    Team CurrentTeam() const { return currentTeam_; }
+    void SetCurrentTeam(Team t) { currentTeam_ = t; }
+    const CharacterData* Data() const { return data_; }
+    void SetData(const CharacterData* d) { data_ = d; }
+    float ShootDamage() const { return shootDamage_; }
+    void SetShootDamage(float v) { shootDamage_ = v; }
+    float FireRate() const { return fireRate_; }
+    void SetFireRate(float v) { fireRate_ = v; }
+    bool CanRespawn() const { return canRespawn_; }
+    void SetCanRespawn(bool v) { canRespawn_ = v; }
+    bool IsDead() const { return isDead_; }
+    void SetIsDead(bool v) { isDead_ = v; }
+    bool OnBase() const { return onBase_; }
+    void SetOnBase(bool v) { onBase_ = v; }
+
+    eng::Material* buffedMat() const { return buffedMat_; }
+    eng::Material* nerfedMat() const { return nerfedMat_; }
+    eng::Material* hitMat() const { return hitMat_; }
+
+    static void Reflect(eng::TypeBuilder<Character>& t);
+
+protected:
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Grown();
+    void Die();
+    void MakeMaterials();
+    void ShowMaterial(eng::Material* m);
+
+    eng::Ref<eng::NavMeshAgent> _Agent;
+    eng::Ref<TargetFinder> _Finder;
+    Team currentTeam_ = Team::allies;
+    const CharacterData* data_ = nullptr;
+    float shootDamage_ = 0;
+    float fireRate_ = 1;
+    bool canRespawn_ = false;
+    bool isDead_ = false;
+    bool onBase_ = false;
+    eng::Material* nerfedMat_ = nullptr;  // shared, not owned
+    eng::Material* buffedMat_ = nullptr;  // owned copies, made at the first Init
+    eng::Material* hitMat_ = nullptr;
+};
+
+}  // namespace ba

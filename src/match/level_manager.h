@@ -1,0 +1,96 @@
+#pragma once
+// The match controller of the arena scene: starts the match, charges and
+// fires the player's nuke, ends the match once, grants experience and rank,
+// and reloads the arena for the next match.
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/math.h"
+#include "engine/core/reflection.h"
+#include "engine/physics/bounds.h"
+#include "src/match/player_rank_progression.h"
+#include "src/match/team.h"
+
+namespace eng {
+class VirtualCamera;
+}
+
+namespace ba {
+
+class CharacterSpawner;
+class OppInputManager;
+class PlayerStats;
+
+class LevelManager : public eng::Component {
+public:
+    // The single instance; empty or stale until an arena scene is loaded.
+    static eng::Ref<LevelManager> INS;
+    // Game-clock time from which NextLevel may show an interstitial.
+    static float ADTimer;
+
+    // Scene-configured.
+    std::vector<eng::Ref<CharacterSpawner>> spawners;
+    eng::Ref<OppInputManager> aiManager;
+    float maxNukeTimer = 20.0f;  // seconds; must be positive
+    eng::Bounds arenaBounds{};
+    eng::Ref<eng::VirtualCamera> vCam;
+    std::vector<float> xpStep;  // not read by the logic
+    float buffAreaSpee = 8.0f;  // speed factor of the player's buff area (live-editable)
+
+    // Runtime state.
+    bool gameOver = false;
+    bool nukeEnabled = false;
+    bool isNukeArmed = false;
+    float nukeTime = 0.0f;
+    eng::Ref<eng::VirtualCamera> noise;  // its amplitude gain is the camera shake
+
+    eng::Event<> OnNuke;
+    eng::Event<int> OnGameOver;  // the losing side's Team value
+
+    LevelManager();
+    ~LevelManager() override;
+
+    PlayerStats& Stats() { return *stats_; }
+    void SetStats(std::unique_ptr<PlayerStats> stats);
+    const PlayerRankProgression& RankProgress() const { return rankProgress_; }
+    void SetRankProgress(PlayerRankProgression table) { rankProgress_ = std::move(table); }
+
+    void StartGame();
+    void GameOver(int team);
+    void NextLevel();
+    void RestartLevel();
+    void DeployNuke();
+    void DeployNukeEffect();
+    bool CheckIfPositionOnBounds(eng::Vec3 pos) const { return arenaBounds.Contains(pos); }
+    eng::Bounds GetArenaBounds() const { return arenaBounds; }
+
+    // Counters for summaries and tests (not part of the match rules).
+    int nukesFired = 0;
+
+    static void Reflect(eng::TypeBuilder<LevelManager>& t);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    void OnLevelStarted();
+    void OnLevelComplete();
+    void OnLevelFailed();
+    void GrantVictory();
+
+    std::unique_ptr<PlayerStats> stats_;
+    PlayerRankProgression rankProgress_;
+    bool firstEnabled_ = false;
+};
+
+// Loads the user-interface scene (build index 1) on top of the arena.
+class SceneLoader : public eng::Component {
+protected:
+    void Awake() override;
+};
+
+}  // namespace ba
