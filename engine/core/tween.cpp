@@ -1,0 +1,406 @@
+#include "engine/core/tween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+
+namespace eng {
+
+namespace {
+
+float BounceOut(float t) {
+    const float n = 7.5625f, d = 2.75f;
+    if (t < 1 / d) return n * t * t;
+    if (t < 2 / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
+    if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
+    t -= 2.625f / d;
+    return n * t * t + 0.984375f;
+}
+
+float InOut(float t, float (*in)(float)) {
+    return t < 0.5f ? in(2 * t) / 2 : 1 - in(2 - 2 * t) / 2;
+}
+
+float PowIn(float t, int p) {
+    float r = 1;
+    for (int i = 0; i < p; ++i) r *= t;
+    return r;
+}
+
+}  // namespace
+
+float EaseValue(Ease ease, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float c1 = 1.70158f, c3 = c1 + 1;
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::InSine: return 1 - std::cos(t * std::numbers::pi_v<float> / 2);
+        case Ease::OutSine: return std::sin(t * std::numbers::pi_v<float> / 2);
+        case Ease::InOutSine: return -(std::cos(std::numbers::pi_v<float> * t) - 1) / 2;
+        case Ease::InQuad: return PowIn(t, 2);
+        case Ease::OutQuad: return 1 - PowIn(1 - t, 2);
+        case Ease::InOutQuad: return InOut(t, [](float x) { return PowIn(x, 2); });
+        case Ease::InCubic: return PowIn(t, 3);
+        case Ease::OutCubic: return 1 - PowIn(1 - t, 3);
+        case Ease::InOutCubic: return InOut(t, [](float x) { return PowIn(x, 3); });
+        case Ease::InQuart: return PowIn(t, 4);
+        case Ease::OutQuart: return 1 - PowIn(1 - t, 4);
+        case Ease::InOutQuart: return InOut(t, [](float x) { return PowIn(x, 4); });
+        case Ease::InQuint: return PowIn(t, 5);
+        case Ease::OutQuint: return 1 - PowIn(1 - t, 5);
+        case Ease::InOutQuint: return InOut(t, [](float x) { return PowIn(x, 5); });
+        case Ease::InExpo: return t == 0 ? 0 : std::pow(2.0f, 10 * t - 10);
+        case Ease::OutExpo: return t == 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+        case Ease::InOutExpo:
+            return InOut(t, [](float x) { return x == 0 ? 0.0f : std::pow(2.0f, 10 * x - 10); });
+        case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
+        case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
+        case Ease::InOutCirc: return InOut(t, [](float x) { return 1 - std::sqrt(1 - x * x); });
+        case Ease::InBack: return c3 * t * t * t - c1 * t * t;
+        case Ease::OutBack: return 1 + c3 * PowIn(t - 1, 3) + c1 * PowIn(t - 1, 2);
+        case Ease::InOutBack:
+            return InOut(t, [](float x) { return 2.70158f * x * x * x - 1.70158f * x * x; });
+        case Ease::InElastic:
+            if (t == 0 || t == 1) return t;
+            else return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * (2 * std::numbers::pi_v<float> / 3));
+        case Ease::OutElastic:
+            if (t == 0 || t == 1) return t;
+            else return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * std::numbers::pi_v<float> / 3)) + 1;
+        case Ease::InOutElastic:
+            return InOut(t, [](float x) {
+                if (x == 0 || x == 1) return x;
+                return -std::pow(2.0f, 10 * x - 10) * std::sin((x * 10 - 10.75f) * (2 * std::numbers::pi_v<float> / 3));
+            });
+        case Ease::InBounce: return 1 - BounceOut(1 - t);
+        case Ease::OutBounce: return BounceOut(t);
+        case Ease::InOutBounce: return InOut(t, [](float x) { return 1 - BounceOut(1 - x); });
+    }
+    return t;
+}
+
+namespace {
+
+enum class TweenKind : std::uint8_t { Value, Move, MoveLocal, Scale, Rotate, Custom, Delay };
+
+struct TweenEntry {
+    TweenId id = 0;
+    TweenKind kind = TweenKind::Value;
+    Ref<Object> target;
+    bool hasTarget = false;
+    bool started = false;  // "from" of transform tweens is read when the delay ends
+    bool done = false;
+    bool ignoreTimeScale = false;
+    Ease ease = Ease::OutQuad;
+    int width = 1;  // floats in use
+    float duration = 0;
+    float delay = 0;
+    float elapsed = 0;
+    int cycles = 0;        // ping-pong cycles left; < 0 for ever; 0: one way only
+    bool pingPong = false;
+    bool backwards = false;
+    TweenValue from, to;
+    TweenApplier apply = nullptr;
+    InplaceFunction<void(float)> onFloat;
+    InplaceFunction<void(Vec3)> onVec3;
+    InplaceFunction<void(Color)> onColor;
+    InplaceFunction<void()> onComplete;
+};
+
+TweenValue FromVec3(Vec3 v) { return TweenValue{{v.x, v.y, v.z, 0}}; }
+Vec3 ToVec3(const TweenValue& v) { return {v.v[0], v.v[1], v.v[2]}; }
+TweenValue FromColor(Color c) { return TweenValue{{c.r, c.g, c.b, c.a}}; }
+Color ToColor(const TweenValue& v) { return {v.v[0], v.v[1], v.v[2], v.v[3]}; }
+
+}  // namespace
+
+struct TweenManager::Impl {
+    std::vector<TweenEntry> entries;
+    TweenId nextId = 1;
+
+    TweenEntry* Find(TweenId id) {
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+            if (it->id == id && !it->done) return &*it;
+        return nullptr;
+    }
+
+    TweenEntry& Add(TweenKind kind, Object* target, float duration) {
+        if (entries.size() == entries.capacity())
+            Log::Warning("Tween storage full: growing it (raise EngineConfig::reservedTweens)");
+        TweenEntry& e = entries.emplace_back();
+        e.id = nextId++;
+        if (nextId == 0) nextId = 1;
+        e.kind = kind;
+        e.target = Ref<Object>(target);
+        e.hasTarget = target != nullptr;
+        e.duration = std::max(0.0f, duration);
+        return e;
+    }
+};
+
+// --- Tween builder ---
+
+Tween& Tween::SetEase(Ease ease) {
+    if (auto* e = manager_ ? manager_->impl().Find(id_) : nullptr) e->ease = ease;
+    return *this;
+}
+Tween& Tween::SetDelay(float seconds) {
+    if (auto* e = manager_ ? manager_->impl().Find(id_) : nullptr) e->delay = std::max(0.0f, seconds);
+    return *this;
+}
+Tween& Tween::SetIgnoreTimeScale(bool ignore) {
+    if (auto* e = manager_ ? manager_->impl().Find(id_) : nullptr) e->ignoreTimeScale = ignore;
+    return *this;
+}
+Tween& Tween::SetLoopPingPong(int cycles) {
+    if (auto* e = manager_ ? manager_->impl().Find(id_) : nullptr) {
+        e->pingPong = cycles != 0;
+        e->cycles = cycles;
+    }
+    return *this;
+}
+Tween& Tween::SetOnUpdate(InplaceFunction<void(float)> onValue) {
+    if (auto* e = manager_ ? manager_->impl().Find(id_) : nullptr) e->onFloat = std::move(onValue);
+    return *this;
+}
+Tween& Tween::SetOnUpdateVec3(InplaceFunction<void(Vec3)> onValue) {
+    if (auto* e = manager_ ? manager_->impl().Find(id_) : nullptr) e->onVec3 = std::move(onValue);
+    return *this;
+}
+Tween& Tween::SetOnUpdateColor(InplaceFunction<void(Color)> onValue) {
+    if (auto* e = manager_ ? manager_->impl().Find(id_) : nullptr) e->onColor = std::move(onValue);
+    return *this;
+}
+Tween& Tween::SetOnComplete(InplaceFunction<void()> onComplete) {
+    if (auto* e = manager_ ? manager_->impl().Find(id_) : nullptr) e->onComplete = std::move(onComplete);
+    return *this;
+}
+
+// --- Manager ---
+
+TweenManager::TweenManager(std::size_t reserved) : impl_(new Impl) { impl_->entries.reserve(reserved); }
+TweenManager::~TweenManager() { delete impl_; }
+
+Tween TweenManager::Value(Object* target, float from, float to, float duration) {
+    TweenEntry& e = impl_->Add(TweenKind::Value, target, duration);
+    e.from.v[0] = from;
+    e.to.v[0] = to;
+    e.width = 1;
+    return {this, e.id};
+}
+
+Tween TweenManager::Value(Object* target, Vec3 from, Vec3 to, float duration) {
+    TweenEntry& e = impl_->Add(TweenKind::Value, target, duration);
+    e.from = FromVec3(from);
+    e.to = FromVec3(to);
+    e.width = 3;
+    return {this, e.id};
+}
+
+Tween TweenManager::Value(Object* target, Color from, Color to, float duration) {
+    TweenEntry& e = impl_->Add(TweenKind::Value, target, duration);
+    e.from = FromColor(from);
+    e.to = FromColor(to);
+    e.width = 4;
+    return {this, e.id};
+}
+
+namespace {
+Tween TransformTween(TweenManager* m, TweenManager::Impl& impl, TweenKind kind, Transform* t, Vec3 to,
+                     float duration) {
+    if (!t) {
+        Log::Error("Tween on a missing transform ignored");
+        return {};
+    }
+    TweenEntry& e = impl.Add(kind, t, duration);
+    e.to = FromVec3(to);
+    e.width = 3;
+    return {m, e.id};
+}
+}  // namespace
+
+Tween TweenManager::Move(Transform* t, Vec3 to, float d) { return TransformTween(this, *impl_, TweenKind::Move, t, to, d); }
+Tween TweenManager::MoveLocal(Transform* t, Vec3 to, float d) {
+    return TransformTween(this, *impl_, TweenKind::MoveLocal, t, to, d);
+}
+Tween TweenManager::Scale(Transform* t, Vec3 to, float d) { return TransformTween(this, *impl_, TweenKind::Scale, t, to, d); }
+Tween TweenManager::Rotate(Transform* t, Vec3 to, float d) {
+    return TransformTween(this, *impl_, TweenKind::Rotate, t, to, d);
+}
+
+Tween TweenManager::Custom(Object* target, const TweenValue& from, const TweenValue& to, float duration,
+                           TweenApplier apply) {
+    TweenEntry& e = impl_->Add(TweenKind::Custom, target, duration);
+    e.from = from;
+    e.to = to;
+    e.width = 4;
+    e.apply = apply;
+    return {this, e.id};
+}
+
+Tween TweenManager::DelayedCall(Object* target, float delay, InplaceFunction<void()> call) {
+    TweenEntry& e = impl_->Add(TweenKind::Delay, target, 0);
+    e.delay = std::max(0.0f, delay);
+    e.onComplete = std::move(call);
+    return {this, e.id};
+}
+
+void TweenManager::Cancel(TweenId id, bool callComplete) {
+    TweenEntry* e = impl_->Find(id);
+    if (!e) return;
+    e->done = true;
+    if (callComplete && e->onComplete) {
+        auto done = std::move(e->onComplete);  // the callback may start tweens and move storage
+        done();
+    }
+}
+
+void TweenManager::Cancel(const Object* target) {
+    if (!target) return;
+    for (TweenEntry& e : impl_->entries)
+        if (e.hasTarget && e.target.get() == target) e.done = true;
+}
+
+void TweenManager::CancelAll() {
+    for (TweenEntry& e : impl_->entries) e.done = true;
+}
+
+bool TweenManager::IsTweening(TweenId id) const { return impl_->Find(id) != nullptr; }
+
+bool TweenManager::IsTweening(const Object* target) const {
+    if (!target) return false;
+    for (const TweenEntry& e : impl_->entries)
+        if (!e.done && e.hasTarget && e.target.get() == target) return true;
+    return false;
+}
+
+std::size_t TweenManager::ActiveCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(impl_->entries.begin(), impl_->entries.end(), [](const TweenEntry& e) { return !e.done; }));
+}
+
+namespace {
+
+Vec3 ReadTransform(TweenKind kind, const Transform& t) {
+    switch (kind) {
+        case TweenKind::Move: return t.position();
+        case TweenKind::MoveLocal: return t.localPosition();
+        case TweenKind::Scale: return t.localScale();
+        case TweenKind::Rotate: return t.localRotation().EulerAngles();
+        default: return {};
+    }
+}
+
+void WriteTransform(TweenKind kind, Transform& t, Vec3 v) {
+    switch (kind) {
+        case TweenKind::Move: t.SetPosition(v); break;
+        case TweenKind::MoveLocal: t.SetLocalPosition(v); break;
+        case TweenKind::Scale: t.SetLocalScale(v); break;
+        case TweenKind::Rotate: t.SetLocalRotation(Quat::Euler(v)); break;
+        default: break;
+    }
+}
+
+// Writes the value at eased progress p; returns false when the target is gone.
+bool Apply(TweenEntry& e, float p) {
+    Object* target = e.target.get();
+    if (e.hasTarget && !target) return false;
+    TweenValue v;
+    for (int i = 0; i < 4; ++i) v.v[i] = e.from.v[i] + (e.to.v[i] - e.from.v[i]) * p;
+    switch (e.kind) {
+        case TweenKind::Move:
+        case TweenKind::MoveLocal:
+        case TweenKind::Scale:
+        case TweenKind::Rotate:
+            WriteTransform(e.kind, *static_cast<Transform*>(target), ToVec3(v));
+            break;
+        case TweenKind::Custom:
+            if (e.apply) e.apply(target, v);
+            break;
+        default: break;
+    }
+    // Copies: a callback may start tweens, which can move the entry.
+    if (e.onFloat) { auto f = e.onFloat; f(v.v[0]); }
+    if (e.onVec3) { auto f = e.onVec3; f(ToVec3(v)); }
+    if (e.onColor) { auto f = e.onColor; f(ToColor(v)); }
+    return true;
+}
+
+}  // namespace
+
+void TweenManager::Advance(float scaledDelta, float unscaledDelta) {
+    auto& entries = impl_->entries;
+    const std::size_t count = entries.size();  // tweens started now first run next frame
+    bool anyDone = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (entries[i].done) { anyDone = true; continue; }
+        if (entries[i].hasTarget && !entries[i].target) {
+            entries[i].done = true;  // target destroyed: end quietly
+            anyDone = true;
+            continue;
+        }
+        float dt = entries[i].ignoreTimeScale ? unscaledDelta : scaledDelta;
+        if (entries[i].delay > 0) {
+            entries[i].delay -= dt;
+            if (entries[i].delay > 0) continue;
+            dt = -entries[i].delay;
+            entries[i].delay = 0;
+        }
+        TweenEntry& e = entries[i];
+        if (!e.started) {
+            e.started = true;
+            if (e.kind >= TweenKind::Move && e.kind <= TweenKind::Rotate)
+                e.from = FromVec3(ReadTransform(e.kind, *static_cast<Transform*>(e.target.get())));
+        }
+        bool finished = false;
+        if (e.kind == TweenKind::Delay) {
+            finished = true;
+        } else {
+            e.elapsed += dt;
+            float t = e.duration > 0 ? e.elapsed / e.duration : 1.0f;
+            while (t >= 1 && e.pingPong && e.duration > 0) {
+                // One leg done: turn round; a full cycle is there and back.
+                e.elapsed -= e.duration;
+                if (e.backwards && e.cycles > 0 && --e.cycles == 0) {
+                    e.elapsed = e.duration;
+                    e.pingPong = false;
+                    break;
+                }
+                e.backwards = !e.backwards;
+                t = e.elapsed / e.duration;
+            }
+            if (!e.pingPong && t >= 1) {
+                t = 1;
+                finished = true;
+            }
+            float p = EaseValue(e.ease, t);
+            if (e.backwards) p = EaseValue(e.ease, 1 - t);
+            if (!Apply(entries[i], p)) {
+                entries[i].done = true;
+                anyDone = true;
+                continue;
+            }
+        }
+        if (finished) {
+            entries[i].done = true;
+            anyDone = true;
+            if (entries[i].onComplete) {
+                auto done = std::move(entries[i].onComplete);
+                done();
+            }
+        }
+    }
+    if (anyDone)
+        entries.erase(std::remove_if(entries.begin(), entries.end(), [](const TweenEntry& e) { return e.done; }),
+                      entries.end());
+}
+
+namespace Tweens {
+TweenManager& Manager() { return Engine::Current().tweens(); }
+}  // namespace Tweens
+
+}  // namespace eng

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/object_template.h"
+
+namespace {
+
+// Records every lifecycle call in one shared journal.
+struct Journal {
+    std::vector<std::string> lines;
+    void Add(const std::string& who, const char* what) { lines.push_back(who + "." + what); }
+};
+
+class Probe : public eng::Component {
+public:
+    Journal* journal = nullptr;
+    std::string id = "p";
+    int updates = 0;
+    void Awake() override { if (journal) journal->Add(id, "Awake"); }
+    void OnEnable() override { if (journal) journal->Add(id, "OnEnable"); }
+    void Start() override { if (journal) journal->Add(id, "Start"); }
+    void Update() override { ++updates; }
+    void OnDisable() override { if (journal) journal->Add(id, "OnDisable"); }
+    void OnDestroy() override { if (journal) journal->Add(id, "OnDestroy"); }
+};
+
+class Other : public eng::Component {};
+
+class ObjectTest : public ::testing::Test {
+protected:
+    Journal journal;  // outlives the engine, whose teardown still reports
+    eng::Engine engine;
+    Probe* MakeProbe(const std::string& id, eng::GameObject** out = nullptr) {
+        eng::GameObject* go = eng::GameObject::Create(id);
+        if (out) *out = go;
+        auto* p = go->AddComponent<Probe>();
+        return p;
+    }
+};
+
+TEST_F(ObjectTest, LifecycleRunsInOrderAcrossFrames) {
+    eng::GameObject* go = eng::GameObject::Create("a");
+    go->SetActive(false);
+    auto* p = go->AddComponent<Probe>();
+    p->journal = &journal;
+    EXPECT_TRUE(journal.lines.empty()) << "an inactive object does not wake";
+    go->SetActive(true);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    engine.Step();
+    engine.Step();
+    EXPECT_EQ(journal.lines.back(), "p.Start");
+    EXPECT_EQ(p->updates, 2);
+    eng::Object::Destroy(go);
+    EXPECT_EQ(journal.lines.back(), "p.Start") << "destruction waits for the end of the frame";
+    engine.Step();
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.OnDisable", "p.OnDestroy"}));
+}
+
+TEST_F(ObjectTest, DisablingStopsUpdateAndEnablingResumesIt) {
+    Probe* p = MakeProbe("p");
+    engine.Step();
+    EXPECT_EQ(p->updates, 1);
+    p->SetEnabled(false);
+    engine.Step();
+    EXPECT_EQ(p->updates, 1);
+    p->SetEnabled(true);
+    engine.Step();
+    EXPECT_EQ(p->updates, 2);
+}
+
+TEST_F(ObjectTest, DeactivatingAParentStopsItsChildren) {
+    eng::GameObject* parent = eng::GameObject::Create("parent");
+    eng::GameObject* child = eng::GameObject::Create("child");
+    child->transform().SetParent(&parent->transform());
+    auto* p = child->AddComponent<Probe>();
+    p->journal = &journal;
+    engine.Step();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_EQ(journal.lines.back(), "p.OnDisable");
+    engine.Step();
+    EXPECT_EQ(p->updates, 1);
+}
+
+TEST_F(ObjectTest, DestroyedObjectComparesAsGoneAtOnce) {
+    eng::GameObject* go = nullptr;
+    Probe* p = MakeProbe("p", &go);
+    eng::Ref<Probe> ref = p;
+    eng::Ref<eng::GameObject> goRef = go;
+    ASSERT_TRUE(ref);
+    eng::Object::Destroy(go);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(goRef);
+    EXPECT_EQ(ref.get(), nullptr);
+    engine.Step();
+    // The slot is reused by a new object: the old handle must stay empty.
+    MakeProbe("q");
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(ObjectTest, DestroyingAComponentLeavesItsObject) {
+    eng::GameObject* go = nullptr;
+    Probe* p = MakeProbe("p", &go);
+    go->AddComponent<Other>();
+    eng::Object::Destroy(p);
+    EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+    engine.Step();
+    EXPECT_NE(go->GetComponent<Other>(), nullptr);
+    EXPECT_EQ(go->components().size(), 2u);  // transform and Other
+}
+
+TEST_F(ObjectTest, TransformKeepsWorldPoseWhenReparented) {
+    eng::GameObject* a = eng::GameObject::Create("a");
+    eng::GameObject* b = eng::GameObject::Create("b");
+    a->transform().SetPosition({10, 0, 0});
+    a->transform().SetLocalRotation(eng::Quat::Euler(0, 90, 0));
+    a->transform().SetLocalScale({2, 2, 2});
+    b->transform().SetPosition({10, 0, 5});
+    b->transform().SetParent(&a->transform(), true);
+    eng::Vec3 w = b->transform().position();
+    EXPECT_NEAR(w.x, 10, 1e-4);
+    EXPECT_NEAR(w.z, 5, 1e-4);
+    eng::Vec3 l = b->transform().localPosition();
+    EXPECT_NEAR(l.Length(), 2.5f, 1e-4) << "5 m away under a parent scaled by 2";
+    b->transform().SetParent(nullptr, true);
+    EXPECT_NEAR(b->transform().position().z, 5, 1e-4);
+    EXPECT_NEAR(b->transform().localScale().x, 1, 1e-4);
+    EXPECT_TRUE(a->transform().children().empty());
+}
+
+TEST_F(ObjectTest, ReparentingUnderOwnDescendantIsRefused) {
+    eng::GameObject* a = eng::GameObject::Create("a");
+    eng::GameObject* b = eng::GameObject::Create("b");
+    b->transform().SetParent(&a->transform());
+    a->transform().SetParent(&b->transform());
+    EXPECT_EQ(a->transform().parent(), nullptr);
+}
+
+TEST_F(ObjectTest, FindsComponentsOnSelfAncestorsAndEverywhere) {
+    eng::GameObject* a = eng::GameObject::Create("a");
+    eng::GameObject* b = eng::GameObject::Create("b");
+    b->transform().SetParent(&a->transform());
+    auto* other = a->AddComponent<Other>();
+    Probe* p = b->AddComponent<Probe>();
+    EXPECT_EQ(b->GetComponentInParent<Other>(), other);
+    EXPECT_EQ(a->GetComponentInChildren<Probe>(), p);
+    EXPECT_EQ(p->GetComponent<Other>(), nullptr);
+    std::vector<Probe*> all;
+    engine.FindObjectsOfType(all);
+    EXPECT_EQ(all.size(), 1u);
+    b->SetActive(false);
+    all.clear();
+    engine.FindObjectsOfType(all);
+    EXPECT_TRUE(all.empty());
+    engine.FindObjectsOfType(all, true);
+    EXPECT_EQ(all.size(), 1u);
+}
+
+TEST_F(ObjectTest, TemplateCopiesWakeOnlyWhenComplete) {
+    // A component looking up its sibling in Awake finds it even if added first.
+    struct Seeker : eng::Component {
+        bool found = false;
+        void Awake() override { found = GetComponent<Other>() != nullptr; }
+    };
+    eng::ObjectTemplate tpl("unit", [](eng::GameObject& root) {
+        root.AddComponent<Seeker>();
+        root.AddComponent<Other>();
+    });
+    eng::GameObject* a = tpl.Instantiate({1, 2, 3}, eng::Quat::Identity());
+    eng::GameObject* b = tpl.Instantiate();
+    ASSERT_NE(a, b);
+    EXPECT_TRUE(a->GetComponent<Seeker>()->found);
+    EXPECT_EQ(a->transform().position(), (eng::Vec3{1, 2, 3}));
+    EXPECT_EQ(b->name(), "unit");
+}
+
+TEST_F(ObjectTest, DestroyInsideUpdateDoesNotSkipOthers) {
+    struct Killer : eng::Component {
+        eng::Ref<eng::GameObject> victim;
+        void Update() override { eng::Object::Destroy(victim.get()); }
+    };
+    eng::GameObject* k = eng::GameObject::Create("k");
+    eng::GameObject* v = nullptr;
+    Probe* p = MakeProbe("v", &v);
+    Probe* bystander = MakeProbe("bystander");
+    k->AddComponent<Killer>()->victim = v;
+    engine.Step();  // start
+    engine.Step();
+    EXPECT_EQ(bystander->updates, 2);
+    (void)p;
+}
+
+}  // namespace
