@@ -1,0 +1,44 @@
+#pragma once
+// Turns the player's one-finger (or mouse) drags on the arena floor into
+// world-space drag steps for the player's buff area.
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/math.h"
+#include "engine/core/reflection.h"
+#include "engine/physics/layers.h"
+
+namespace eng {
+class Camera;
+}
+
+namespace ba {
+
+class InputManager : public eng::Component {
+public:
+    static eng::Ref<InputManager> INS;
+
+    // Scene-configured.
+    eng::Ref<eng::Camera> mainCamera;
+    eng::LayerMask inputLayer = 0;
+
+    bool released = false;
+    eng::Vec3 startPos{};
+
+    eng::Event<eng::Vec3> OnDrag;
+    eng::Event<> OnRelease;
+
+    bool CheckInputs() const { return checkInputs_; }
+    void SetCheckInputs(bool v) { checkInputs_ = v; }
+
+    static void Reflect(eng::TypeBuilder<InputManager>& t);
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    bool RayToFloor(eng::Vec3& point) const;
+    bool checkInputs_ = false;
+};
+
+}  // namespace ba
