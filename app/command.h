@@ -1,0 +1,24 @@
+#pragma once
+// The command line's subcommands. Each returns the process exit code:
+// 0 done, 1 failed, 2 bad usage.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace app {
+
+using Args = std::vector<std::string>;
+
+struct Command {
+    const char* name;
+    const char* summary;
+    int (*run)(const Args& args, std::ostream& out, std::ostream& err);
+};
+
+// Every subcommand, in the order --help lists them.
+const std::vector<Command>& Commands();
+
+// What `buffarena` with no subcommand does.
+int RunDefault(const Args& args, std::ostream& out, std::ostream& err);
+
+}  // namespace app
