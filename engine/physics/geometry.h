@@ -1,0 +1,30 @@
+#pragma once
+// Exact tests between the primitive shapes of the physics world. Touching
+// counts as overlapping. Ray functions take a unit direction and report the
+// first entry at distance >= 0; a ray that starts inside a shape does not hit
+// it (as in most engines: a query from inside a collider ignores it).
+#include "engine/core/math.h"
+
+namespace eng::geom {
+
+struct Obb {
+    Vec3 center{};
+    Quat rotation{};
+    Vec3 half{};
+};
+
+Vec3 ClosestOnSegment(Vec3 p, Vec3 a, Vec3 b);
+float SqrDistPointSegment(Vec3 p, Vec3 a, Vec3 b);
+float SqrDistPointObb(Vec3 p, const Obb& box);
+float SqrDistSegmentObb(Vec3 a, Vec3 b, const Obb& box);
+bool ObbOverlap(const Obb& a, const Obb& b);
+
+struct RayHitInfo {
+    float distance = 0;
+    Vec3 normal{};
+};
+bool RaySphere(Vec3 o, Vec3 d, Vec3 c, float r, RayHitInfo& hit);
+bool RayObb(Vec3 o, Vec3 d, const Obb& box, RayHitInfo& hit);
+bool RayCapsule(Vec3 o, Vec3 d, Vec3 a, Vec3 b, float r, RayHitInfo& hit);
+
+}  // namespace eng::geom

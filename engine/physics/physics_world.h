@@ -1,0 +1,119 @@
+#pragma once
+// The physics world: colliders and the queries on them.
+//
+// Queries write into a buffer the caller owns and return how many colliders
+// they wrote, never more than the buffer holds, and allocate nothing. Results
+// come in increasing collider id (creation order), so the same scene gives
+// the same answer every time. When a buffer comes back full there may be
+// more: pass the last id returned as `startAfter` to the same query to get
+// the next ones (colliders with a larger id), or simply query again later
+// once the caller has dealt with the first ones (they moved away, were
+// disabled, or the caller skips them some other way).
+//
+// A uniform grid over the x-z plane finds the candidates, so a query costs
+// about the same in a world of 20 colliders as in one of 2,000 (of the same
+// density). Moving a collider only touches the grid when it crosses into
+// other cells. Queries keep scratch state in the world: one thread at a time.
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/ray.h"
+
+namespace eng {
+
+struct RaycastHit {
+    Vec3 point{};
+    Vec3 normal{};
+    float distance = 0;  // along the ray's unit direction
+    Collider* collider = nullptr;
+};
+
+class PhysicsWorld {
+public:
+    struct Settings {
+        // Edge of a grid cell in metres; about the size of a typical query
+        // works best. [Limit: > 0]
+        float cellSize = 4.0f;
+        // Hash buckets the cells fall into (rounded up to a power of two).
+        int bucketCount = 4096;
+        // Off: every query tests every collider (for comparisons).
+        bool useGrid = true;
+    };
+
+    PhysicsWorld();
+    explicit PhysicsWorld(const Settings& settings);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // New enabled colliders. The pointer stays valid until Remove or the
+    // world's destruction. A bad layer logs an error and uses layer 0.
+    Collider* AddSphere(Vec3 position, float radius, int layer = 0);
+    // height: total, end caps included, along the local y axis.
+    Collider* AddCapsule(Vec3 position, float radius, float height, int layer = 0);
+    Collider* AddBox(Vec3 position, Vec3 halfExtents, int layer = 0, Quat rotation = {});
+    // Frees the collider; null does nothing. Pointers to it dangle afterwards.
+    void Remove(Collider* collider);
+    // Makes room so that adding up to n colliders allocates no query scratch later.
+    void Reserve(int n);
+
+    int colliderCount() const { return liveCount_; }
+    const Settings& settings() const { return settings_; }
+
+    // Colliders on a layer of mask that touch the sphere.
+    int OverlapSphere(Vec3 center, float radius, std::span<Collider*> results,
+                      LayerMask mask = kAllLayers, ColliderId startAfter = 0) const;
+    // Colliders on a layer of mask that touch the box (half-extents, rotation).
+    int OverlapBox(Vec3 center, Vec3 halfExtents, std::span<Collider*> results,
+                   LayerMask mask = kAllLayers, Quat rotation = {}, ColliderId startAfter = 0) const;
+
+    // Nearest collider on a layer of mask that the ray enters within
+    // maxDistance (unlimited by default). Colliders the ray starts inside are
+    // not hit. A zero direction hits nothing.
+    bool Raycast(const Ray& ray, RaycastHit& hit,
+                 float maxDistance = std::numeric_limits<float>::infinity(),
+                 LayerMask mask = kAllLayers) const;
+    bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit,
+                 float maxDistance = std::numeric_limits<float>::infinity(),
+                 LayerMask mask = kAllLayers) const {
+        return Raycast(Ray(origin, direction), hit, maxDistance, mask);
+    }
+
+private:
+    friend class Collider;
+    struct QueryShape;
+
+    Collider* Add(ColliderShape shape, Vec3 position, int layer);
+    void Refresh(Collider& c);  // after a change of pose, shape or enabled
+    void GridInsert(Collider& c);
+    void GridErase(Collider& c);
+    std::vector<std::uint32_t>& Bucket(int cx, int cz) const;
+    bool CellRange(const Bounds& b, int& x0, int& z0, int& x1, int& z1) const;
+    std::uint32_t NextStamp() const;
+    int Overlap(const QueryShape& q, std::span<Collider*> results, LayerMask mask,
+                ColliderId startAfter) const;
+    bool Accepts(const Collider& c, LayerMask mask, ColliderId startAfter) const;
+    int Emit(std::span<Collider*> results) const;
+
+    Settings settings_;
+    float invCell_ = 0.25f;
+    std::uint32_t bucketMask_ = 0;
+    std::vector<std::unique_ptr<Collider>> slots_;  // null where removed
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<std::uint32_t> oversized_;  // slots of enabled colliders outside the grid
+    mutable std::vector<std::vector<std::uint32_t>> buckets_;
+    mutable std::vector<std::uint32_t> stamps_;  // per slot: last query that saw it
+    mutable std::vector<std::uint32_t> hits_;    // slots found by the current query
+    mutable std::uint32_t stamp_ = 0;
+    ColliderId nextId_ = 1;
+    int liveCount_ = 0;
+    Bounds gridBounds_{};  // grows to hold every collider ever put in the grid
+    bool gridEmpty_ = true;
+};
+
+}  // namespace eng
