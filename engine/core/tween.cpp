@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
+
+#include <tweeny/easing.h>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -13,72 +14,51 @@ namespace eng {
 
 namespace {
 
-float BounceOut(float t) {
-    const float n = 7.5625f, d = 2.75f;
-    if (t < 1 / d) return n * t * t;
-    if (t < 2 / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
-    if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
-    t -= 2.625f / d;
-    return n * t * t + 0.984375f;
-}
-
-float InOut(float t, float (*in)(float)) {
-    return t < 0.5f ? in(2 * t) / 2 : 1 - in(2 - 2 * t) / 2;
-}
-
-float PowIn(float t, int p) {
-    float r = 1;
-    for (int i = 0; i < p; ++i) r *= t;
-    return r;
+template <class Easing>
+float Run(const Easing& easing, float t) {
+    return easing.template run<float>(t, 0.0f, 1.0f);
 }
 
 }  // namespace
 
 float EaseValue(Ease ease, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    const float c1 = 1.70158f, c3 = c1 + 1;
+    // The curves are tweeny's; the ends are pinned so that every tween lands
+    // exactly on its from and to values (tweeny's exponential stops short).
+    if (!(t > 0)) return 0;
+    if (t >= 1) return 1;
+    using E = tweeny::easing;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1 - std::cos(t * std::numbers::pi_v<float> / 2);
-        case Ease::OutSine: return std::sin(t * std::numbers::pi_v<float> / 2);
-        case Ease::InOutSine: return -(std::cos(std::numbers::pi_v<float> * t) - 1) / 2;
-        case Ease::InQuad: return PowIn(t, 2);
-        case Ease::OutQuad: return 1 - PowIn(1 - t, 2);
-        case Ease::InOutQuad: return InOut(t, [](float x) { return PowIn(x, 2); });
-        case Ease::InCubic: return PowIn(t, 3);
-        case Ease::OutCubic: return 1 - PowIn(1 - t, 3);
-        case Ease::InOutCubic: return InOut(t, [](float x) { return PowIn(x, 3); });
-        case Ease::InQuart: return PowIn(t, 4);
-        case Ease::OutQuart: return 1 - PowIn(1 - t, 4);
-        case Ease::InOutQuart: return InOut(t, [](float x) { return PowIn(x, 4); });
-        case Ease::InQuint: return PowIn(t, 5);
-        case Ease::OutQuint: return 1 - PowIn(1 - t, 5);
-        case Ease::InOutQuint: return InOut(t, [](float x) { return PowIn(x, 5); });
-        case Ease::InExpo: return t == 0 ? 0 : std::pow(2.0f, 10 * t - 10);
-        case Ease::OutExpo: return t == 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
-        case Ease::InOutExpo:
-            return InOut(t, [](float x) { return x == 0 ? 0.0f : std::pow(2.0f, 10 * x - 10); });
-        case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
-        case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
-        case Ease::InOutCirc: return InOut(t, [](float x) { return 1 - std::sqrt(1 - x * x); });
-        case Ease::InBack: return c3 * t * t * t - c1 * t * t;
-        case Ease::OutBack: return 1 + c3 * PowIn(t - 1, 3) + c1 * PowIn(t - 1, 2);
-        case Ease::InOutBack:
-            return InOut(t, [](float x) { return 2.70158f * x * x * x - 1.70158f * x * x; });
-        case Ease::InElastic:
-            if (t == 0 || t == 1) return t;
-            else return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * (2 * std::numbers::pi_v<float> / 3));
-        case Ease::OutElastic:
-            if (t == 0 || t == 1) return t;
-            else return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * std::numbers::pi_v<float> / 3)) + 1;
-        case Ease::InOutElastic:
-            return InOut(t, [](float x) {
-                if (x == 0 || x == 1) return x;
-                return -std::pow(2.0f, 10 * x - 10) * std::sin((x * 10 - 10.75f) * (2 * std::numbers::pi_v<float> / 3));
-            });
-        case Ease::InBounce: return 1 - BounceOut(1 - t);
-        case Ease::OutBounce: return BounceOut(t);
-        case Ease::InOutBounce: return InOut(t, [](float x) { return 1 - BounceOut(1 - x); });
+        case Ease::Linear: return Run(E::linear, t);
+        case Ease::InSine: return Run(E::sinusoidalIn, t);
+        case Ease::OutSine: return Run(E::sinusoidalOut, t);
+        case Ease::InOutSine: return Run(E::sinusoidalInOut, t);
+        case Ease::InQuad: return Run(E::quadraticIn, t);
+        case Ease::OutQuad: return Run(E::quadraticOut, t);
+        case Ease::InOutQuad: return Run(E::quadraticInOut, t);
+        case Ease::InCubic: return Run(E::cubicIn, t);
+        case Ease::OutCubic: return Run(E::cubicOut, t);
+        case Ease::InOutCubic: return Run(E::cubicInOut, t);
+        case Ease::InQuart: return Run(E::quarticIn, t);
+        case Ease::OutQuart: return Run(E::quarticOut, t);
+        case Ease::InOutQuart: return Run(E::quarticInOut, t);
+        case Ease::InQuint: return Run(E::quinticIn, t);
+        case Ease::OutQuint: return Run(E::quinticOut, t);
+        case Ease::InOutQuint: return Run(E::quinticInOut, t);
+        case Ease::InExpo: return Run(E::exponentialIn, t);
+        case Ease::OutExpo: return Run(E::exponentialOut, t);
+        case Ease::InOutExpo: return Run(E::exponentialInOut, t);
+        case Ease::InCirc: return Run(E::circularIn, t);
+        case Ease::OutCirc: return Run(E::circularOut, t);
+        case Ease::InOutCirc: return Run(E::circularInOut, t);
+        case Ease::InBack: return Run(E::backIn, t);
+        case Ease::OutBack: return Run(E::backOut, t);
+        case Ease::InOutBack: return Run(E::backInOut, t);
+        case Ease::InElastic: return Run(E::elasticIn, t);
+        case Ease::OutElastic: return Run(E::elasticOut, t);
+        case Ease::InOutElastic: return Run(E::elasticInOut, t);
+        case Ease::InBounce: return Run(E::bounceIn, t);
+        case Ease::OutBounce: return Run(E::bounceOut, t);
+        case Ease::InOutBounce: return Run(E::bounceInOut, t);
     }
     return t;
 }
