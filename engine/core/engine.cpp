@@ -18,7 +18,7 @@ Engine::Engine(const EngineConfig& config) : config_(config), state_(std::make_u
     s.owned.reserve(config.reservedObjects);
     s.all.reserve(config.reservedObjects);
     s.updatables.reserve(config.reservedObjects);
-    s.lateUpdatables.reserve(config.reservedObjects / 4);
+    s.lateUpdatables.reserve(config.reservedObjects);
     s.startQueue.reserve(config.reservedObjects);
     s.destroyObjects.reserve(64);
     s.destroyComponents.reserve(64);

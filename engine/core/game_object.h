@@ -85,9 +85,9 @@ T* GameObject::AddComponent(A&&... args) {
     c->gameObject_ = this;
     c->type_ = &Registry::Ensure<T>();
     components_.push_back(std::move(owned));
-    constexpr bool update = !std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>;
-    constexpr bool late = !std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>;
-    AttachComponent(c, update, late);
+    // Every component joins the per-frame lists: overrides may be protected or
+    // private, so they cannot be detected here, and an empty virtual call is cheap.
+    AttachComponent(c, true, true);
     return c;
 }
 

@@ -141,11 +141,15 @@ void Unsubscribe(HandlerId id) {
 
 void Pump() {
     State& s = S();
+    {
+        // An empty std::deque allocates: look before making one.
+        std::lock_guard lock(s.mutex);
+        if (s.queue.empty()) return;
+    }
     std::deque<Pending> queued;
     std::vector<Entry> snapshot;
     {
         std::lock_guard lock(s.mutex);
-        if (s.queue.empty()) return;
         queued.swap(s.queue);
         snapshot = s.handlers;
     }
