@@ -1,0 +1,31 @@
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "src/tools/morlo_utilities.h"
+
+namespace ba::MorloUtilities {
+
+bool ParseNamesData(std::string_view jsonText, NamesDataWrapper& out) {
+    const nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
+    if (doc.is_discarded()) {
+        eng::Log::Error("RandomNames: not valid JSON");
+        return false;
+    }
+    const auto names = doc.is_object() ? doc.find("Names") : doc.end();
+    if (!doc.is_object() || names == doc.end() || !names->is_array()) {
+        eng::Log::Error("RandomNames: expected an object with an array \"Names\"");
+        return false;
+    }
+    NamesDataWrapper parsed;
+    for (const auto& n : *names) {
+        if (!n.is_string()) {
+            eng::Log::Error("RandomNames: every entry of \"Names\" must be a string");
+            return false;
+        }
+        parsed.Names.push_back(n.get<std::string>());
+    }
+    out = std::move(parsed);
+    return true;
+}
+
+}  // namespace ba::MorloUtilities

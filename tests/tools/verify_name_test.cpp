@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "src/tools/morlo_extensions.h"
+#include "src/tools/utf16.h"
+
+namespace {
+
+using ba::MorloExtensions::ReplaceChars;
+using ba::MorloExtensions::VerifyName;
+
+struct NameCase {
+    const char* what;
+    std::string name;
+    int minLength;
+    int maxLength;
+    std::optional<std::u16string> invalid;
+    bool expected;
+};
+
+// U+1F600 (an emoji) is two UTF-16 units; U+00E9 and U+00B7 are one each.
+const std::string kEmoji = "\xF0\x9F\x98\x80";
+const std::u16string kLoginSet = u"\u00B7!?@ ";
+
+class VerifyNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(VerifyNameTest, AnswersAsTheRulesSay) {
+    const NameCase& c = GetParam();
+    const auto lo = static_cast<std::int16_t>(c.minLength), hi = static_cast<std::int16_t>(c.maxLength);
+    const bool got = c.invalid ? VerifyName(c.name, lo, hi, std::u16string_view(*c.invalid)) : VerifyName(c.name, lo, hi);
+    EXPECT_EQ(got, c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VerifyNameTest,
+    ::testing::Values(
+        NameCase{"empty name fails whatever the bounds", "", 0, 16, std::nullopt, false},
+        NameCase{"empty name fails even with a negative minimum", "", -5, 16, std::nullopt, false},
+        NameCase{"15 units pass under a bound of 16", std::string(15, 'a'), 0, 16, std::nullopt, true},
+        NameCase{"16 units fail: the maximum is excluded", std::string(16, 'a'), 0, 16, std::nullopt, false},
+        NameCase{"below the minimum fails", "abc", 4, 16, std::nullopt, false},
+        NameCase{"at the minimum passes", "abcd", 4, 16, std::nullopt, true},
+        NameCase{"leading space fails", " bob", 0, 16, std::nullopt, false},
+        NameCase{"trailing space fails", "bob ", 0, 16, std::nullopt, false},
+        NameCase{"a space inside passes without a set", "Bob Smith", 0, 16, std::nullopt, true},
+        NameCase{"a tab at the end is not tested", "bob\t", 0, 16, std::nullopt, true},
+        NameCase{"a character of the set fails", "bo!b", 0, 16, kLoginSet, false},
+        NameCase{"the middle dot of the set fails", "bo\xC2\xB7" "b", 0, 16, kLoginSet, false},
+        NameCase{"nothing of the set passes", "Bob", 0, 16, kLoginSet, true},
+        NameCase{"an accent is one unit", std::string(14, 'a') + "\xC3\xA9", 0, 16, std::nullopt, true},
+        NameCase{"7 emoji are 14 units and pass", [] { std::string s; for (int i = 0; i < 7; ++i) s += kEmoji; return s; }(), 0, 16, std::nullopt, true},
+        NameCase{"8 emoji are 16 units and fail", [] { std::string s; for (int i = 0; i < 8; ++i) s += kEmoji; return s; }(), 0, 16, std::nullopt, false},
+        NameCase{"14 letters and an emoji are 16 units and fail", std::string(14, 'a') + kEmoji, 0, 16, std::nullopt, false},
+        NameCase{"a lone emoji meets a minimum of 2", kEmoji, 2, 16, std::nullopt, true},
+        NameCase{"a surrogate in the set rejects the emoji", "a" + kEmoji, 0, 16, std::u16string(1, char16_t(0xD83D)), false}));
+
+TEST(VerifyNameUtf8Set, TakesTheSetAsUtf8Text) {
+    EXPECT_FALSE(VerifyName("bo\xC2\xB7" "b", 0, 16, std::string_view("\xC2\xB7")));
+    EXPECT_TRUE(VerifyName("bob", 0, 16, std::string_view("\xC2\xB7")));
+}
+
+TEST(Utf16Length, CountsUnitsAndSurvivesMalformedText) {
+    EXPECT_EQ(ba::Utf16::Length(""), 0u);
+    EXPECT_EQ(ba::Utf16::Length("abc"), 3u);
+    EXPECT_EQ(ba::Utf16::Length(kEmoji), 2u);
+    EXPECT_EQ(ba::Utf16::Length("\xC3"), 1u) << "a truncated sequence is one replacement";
+    EXPECT_EQ(ba::Utf16::Length("\x80\x80"), 2u) << "stray continuation bytes";
+    EXPECT_EQ(ba::Utf16::Length("\xED\xA0\x80"), 1u) << "an encoded surrogate is rejected";
+    EXPECT_EQ(ba::Utf16::ToUtf8(ba::Utf16::FromUtf8("h\xC3\xA9" + kEmoji)), "h\xC3\xA9" + kEmoji);
+}
+
+TEST(ReplaceChars, RemovesEveryUnitOfTheSet) {
+    EXPECT_EQ(ReplaceChars("", u"abc"), "");
+    EXPECT_EQ(ReplaceChars("hello", u"xyz"), "hello");
+    EXPECT_EQ(ReplaceChars("h.e.l.l.o", u"."), "hello");
+    EXPECT_EQ(ReplaceChars("a\xC2\xB7" "b", std::string_view("\xC2\xB7")), "ab");
+    EXPECT_EQ(ReplaceChars("x" + kEmoji + "y", std::string_view(kEmoji)), "xy") << "both halves are in the set";
+    EXPECT_EQ(ReplaceChars("x" + kEmoji, std::u16string(1, char16_t(0xD83D))), "x\xEF\xBF\xBD")
+        << "half a pair left behind becomes U+FFFD";
+}
+
+}  // namespace
