@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/command.h"
+#include "app/platform_folder.h"
 #include "engine/core/data_folder.h"
 
 namespace {
@@ -24,6 +25,7 @@ void PrintUsage(std::ostream& out) {
 
 int main(int argc, char** argv) {
     app::Args args(argv + 1, argv + argc);
+    app::UsePlatformDataFolder();
     // Options that come before the command apply to every command.
     while (!args.empty() && args.front().rfind("--", 0) == 0) {
         const std::string opt = args.front();
