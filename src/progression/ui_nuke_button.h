@@ -1,0 +1,58 @@
+#pragma once
+// The nuke button: its fill eases toward the charge the match controller
+// writes into currentValue; armed, it pulses and may show the onboarding
+// hand; a click fires the nuke through the match controller.
+#include <array>
+
+#include "engine/core/component.h"
+#include "engine/core/reflection.h"
+#include "engine/core/routine.h"
+#include "engine/ui/sprite.h"
+
+namespace eng {
+class Button;
+class CanvasGroup;
+class Image;
+class RectTransform;
+}  // namespace eng
+
+namespace ba {
+
+class UINukeButton : public eng::Component {
+public:
+    // Scene-configured.
+    std::array<eng::Sprite, 2> nukeSprites;  // background: 0 idle, 1 ready
+    eng::Ref<eng::Image> nukeFill;
+    eng::Ref<eng::Image> nukeBackground;
+    eng::Ref<eng::RectTransform> hand;
+    eng::Ref<eng::CanvasGroup> handCanvas;
+
+    // Charge target in [0, 1] (the fill clamps), written each frame by the
+    // match controller while the nuke charges.
+    float currentValue = 0.0f;
+    // The NukeOnBoarding once started; never cleared, so the hand shows at
+    // most once per HUD lifetime.
+    eng::RoutineId routine = 0;
+
+    // The button component on the same object, fetched once.
+    eng::Button* ButtonScript();
+
+    void OnClick();
+    void ToggleButton(bool toggle);
+    void UpdateFill(float ammount) { currentValue = ammount; }
+
+    static void Reflect(eng::TypeBuilder<UINukeButton>& t);
+
+protected:
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    eng::Routine NukeReadyEffect();
+    eng::Routine NukeOnBoarding();
+    void Pulse();
+
+    eng::Ref<eng::Button> _ButtonScript;
+};
+
+}  // namespace ba
