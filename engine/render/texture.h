@@ -1,0 +1,62 @@
+#pragma once
+// Textures (RGBA pixels kept in memory, so code can read them back) and
+// sprites (a rectangle of a texture). Both live in a process-wide store by
+// name; pointers stay valid until the store is cleared.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+struct Rgba8 {
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    bool operator==(const Rgba8&) const = default;
+};
+
+class Texture {
+public:
+    // A new texture (width, height >= 1), all pixels white. A texture of that
+    // name is replaced in place: pointers to it see the new pixels.
+    static Texture* Create(std::string_view name, int width, int height);
+    static Texture* Find(std::string_view name);  // nullptr when absent
+    // Forgets every texture and sprite (tests).
+    static void ClearAll();
+
+    const std::string& name() const { return name_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Row 0 is the bottom row. Out-of-range reads give transparent black;
+    // out-of-range writes are ignored.
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color c);
+    std::span<const Rgba8> pixels() const { return pixels_; }
+    std::span<Rgba8> pixels() { return pixels_; }
+    // Bumped by every change, so a platform can re-upload only when needed.
+    std::uint32_t version() const { return version_; }
+    void MarkChanged() { ++version_; }
+
+private:
+    friend struct TextureStore;
+    std::string name_;
+    int width_ = 0, height_ = 0;
+    std::vector<Rgba8> pixels_;
+    std::uint32_t version_ = 0;
+};
+
+// A rectangle of a texture in pixels (origin bottom-left), drawn by UI images.
+struct Sprite {
+    std::string name;
+    const Texture* texture = nullptr;
+    Rect rect{};                // pixels of the texture
+    float pixelsPerUnit = 100;  // UI: native size = rect size
+    // A sprite in the store; rect defaults to the whole texture.
+    static const Sprite* Create(std::string_view name, const Texture* texture);
+    static const Sprite* Create(std::string_view name, const Texture* texture, Rect rect);
+    static const Sprite* Find(std::string_view name);
+};
+
+}  // namespace eng
