@@ -1,0 +1,72 @@
+#pragma once
+// The input model read by game code: touches, the pointer, keys, axes and the
+// screen. Sampled once per frame from an InputSource in the engine's Input
+// frame hook, so every reader sees the same state for the whole frame.
+//
+//     eng::Input::Attach(engine, &source);   // once, after creating the engine
+//     if (eng::Input::GetMouseButtonDown(0)) ...
+//
+// Touches are turned into mouse events while simulateMouseWithTouches is on
+// (the default): the pointer follows the first touch, button 0 is held while
+// it is down, goes down when it begins and up when it ends or is cancelled.
+#include <span>
+#include <string_view>
+
+#include "engine/input/input_source.h"
+
+namespace eng {
+
+class Engine;
+
+class Input {
+public:
+    // Installs the Input frame hook of engine, reading source (not owned; must
+    // outlive the attachment). Replaces an earlier attachment.
+    static void Attach(Engine& engine, InputSource* source);
+    // Removes the hook (when its engine still exists) and clears every state.
+    static void Detach();
+    static InputSource* source();
+    // Reads the source now; the frame hook calls this. Without a source the
+    // state decays to "nothing pressed, no touches".
+    static void Sample();
+
+    static int touchCount();
+    // Touch i in [0, touchCount); out of range logs an error and returns a default touch.
+    static Touch GetTouch(int index);
+    static std::span<const Touch> touches();
+    static bool touchSupported() { return true; }
+
+    static bool simulateMouseWithTouches();
+    static void SetSimulateMouseWithTouches(bool on);
+
+    static bool mousePresent();
+    static Vec2 mousePosition();
+    static Vec2 mouseScrollDelta();
+    static bool GetMouseButton(int button);      // held this frame
+    static bool GetMouseButtonDown(int button);  // went down this frame
+    static bool GetMouseButtonUp(int button);    // went up this frame
+
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+    static bool anyKey();
+    static bool anyKeyDown();
+
+    // "Horizontal": right arrow or D +1, left arrow or A -1, plus the
+    // controller axis; "Vertical": up arrow or W, down arrow or S. Clamped to
+    // [-1, 1]. Any other name logs an error (once per frame) and returns 0.
+    static float GetAxisRaw(std::string_view axisName);
+
+    // UTF-8 text typed this frame (valid until the next sample).
+    static std::string_view inputString();
+};
+
+struct Screen {
+    static int width();
+    static int height();
+    static ScreenOrientation orientation();
+    static float dpi();
+    static bool IsPortrait();  // Portrait or PortraitUpsideDown
+};
+
+}  // namespace eng

@@ -1,0 +1,17 @@
+#pragma once
+// Where input comes from: the platform (SDL window) or a script (tests and
+// headless runs). The input model polls its source once per frame.
+#include "engine/input/input_types.h"
+
+namespace eng {
+
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // Writes the current state into frame. frame holds the previous poll's
+    // state on entry (screen size, held keys, ...); the source overwrites what
+    // it knows and must reset the per-poll edges and text it reports.
+    virtual void Poll(InputFrame& frame) = 0;
+};
+
+}  // namespace eng
