@@ -1,8 +1,10 @@
 #pragma once
-// An image: a sprite (or a plain rectangle) tinted by its colour, optionally
-// drawn partly through a fill amount (health bars, charge fills, timers).
+// An image: a sprite (or, without one, a plain rectangle) tinted by its
+// colour, optionally drawn partly through a fill amount (health bars, charge
+// fills, timers). Sprites live in the render store (engine/render/texture.h);
+// the image keeps a pointer, so swapping sprites never allocates.
 #include "engine/ui/graphic.h"
-#include "engine/ui/sprite.h"
+#include "engine/render/texture.h"
 
 namespace eng {
 
@@ -13,8 +15,8 @@ public:
     // Fill origins: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top;
     // radial fills 0 bottom, 1 right, 2 top, 3 left (Radial90: the corners
     // 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right).
-    Sprite sprite() const { return sprite_; }
-    void SetSprite(Sprite s) { sprite_ = s; }
+    const Sprite* sprite() const { return sprite_; }
+    void SetSprite(const Sprite* s) { sprite_ = s; }
 
     Type type() const { return type_; }
     void SetType(Type t) { type_ = t; }
@@ -36,7 +38,7 @@ public:
     Rect FilledRect() const;
 
 private:
-    Sprite sprite_{};
+    const Sprite* sprite_ = nullptr;
     Type type_ = Type::Simple;
     FillMethod fillMethod_ = FillMethod::Radial360;
     int fillOrigin_ = 0;

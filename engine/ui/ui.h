@@ -15,7 +15,6 @@
 #include "engine/ui/rich_text.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
-#include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw.h"
 #include "engine/ui/ui_raycast.h"
