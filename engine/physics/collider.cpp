@@ -3,7 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/physics/collider_components.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
 
@@ -82,6 +84,8 @@ void Collider::SetHalfExtents(Vec3 h) {
 }
 
 void Collider::Changed() { world_->Refresh(*this); }
+
+GameObject* Collider::gameObject() const { return component_ ? &component_->gameObject() : nullptr; }
 
 void Collider::UpdateWorldShape() {
     Vec3 s{std::fabs(scale_.x), std::fabs(scale_.y), std::fabs(scale_.z)};

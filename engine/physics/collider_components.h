@@ -21,6 +21,7 @@
 namespace eng {
 
 class PhysicsWorld;
+struct PhysicsState;
 
 class ColliderComponent : public Component {
 public:
@@ -41,13 +42,21 @@ protected:
     explicit ColliderComponent(ColliderShape shape);
     void OnEnable() override;
     void OnDisable() override;
-    virtual void ApplyShape(Collider& c) const = 0;
+    struct ShapeValues {
+        Vec3 center{};
+        float radius = 0.5f;
+        float height = 2.0f;
+        Vec3 halfExtents{0.5f, 0.5f, 0.5f};
+    };
+    virtual ShapeValues Shape() const = 0;
 
 private:
-    friend class Physics;
+    friend struct PhysicsState;
     PhysicsWorld* world_;
     Collider* collider_;
     int syncIndex_ = -1;  // place in the list of enabled components, or -1
+    bool reportedBadShape_ = false;
+    bool reportedBadLayer_ = false;
 };
 
 class SphereCollider final : public ColliderComponent {
@@ -63,7 +72,7 @@ public:
     }
 
 protected:
-    void ApplyShape(Collider& c) const override;
+    ShapeValues Shape() const override;
 };
 
 class CapsuleCollider final : public ColliderComponent {
@@ -81,7 +90,7 @@ public:
     }
 
 protected:
-    void ApplyShape(Collider& c) const override;
+    ShapeValues Shape() const override;
 };
 
 class BoxCollider final : public ColliderComponent {
@@ -97,7 +106,7 @@ public:
     }
 
 protected:
-    void ApplyShape(Collider& c) const override;
+    ShapeValues Shape() const override;
 };
 
 }  // namespace eng

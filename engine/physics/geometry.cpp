@@ -97,7 +97,10 @@ bool RaySphere(Vec3 o, Vec3 d, Vec3 c, float r, RayHitInfo& hit) {
     float cc = oc.SqrLength() - r * r;
     if (cc <= 0.0f) return false;  // starts inside
     float b = Vec3::Dot(oc, d);
-    float disc = b * b - cc;
+    // r^2 minus the squared distance from the centre to the line, measured
+    // directly: b * b - cc loses every digit for a far sphere.
+    Vec3 perp = oc - d * b;
+    float disc = r * r - perp.SqrLength();
     if (disc < 0.0f) return false;
     float t = -b - std::sqrt(disc);
     if (t < 0.0f) return false;

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/physics/physics_world.h"
+
+namespace {
+
+using eng::Collider;
+using eng::PhysicsWorld;
+using eng::RaycastHit;
+using eng::Vec3;
+
+TEST(Raycast, HitsTheNearestColliderWithPointAndNormal) {
+    PhysicsWorld world;
+    Collider* far = world.AddBox({0, 0, 20}, {1, 1, 1});
+    Collider* near = world.AddSphere({0, 0, 10}, 1);
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, near);
+    EXPECT_NEAR(hit.distance, 9.0f, 1e-4f);
+    EXPECT_NEAR(hit.point.z, 9.0f, 1e-4f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+    near->SetEnabled(false);
+    ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 5}, hit));  // direction need not be unit
+    EXPECT_EQ(hit.collider, far);
+    EXPECT_NEAR(hit.point.z, 19.0f, 1e-4f);
+}
+
+TEST(Raycast, UnlimitedLengthFromACameraDownOntoAFloor) {
+    PhysicsWorld world;
+    int floorLayer = 3;
+    Collider* floor = world.AddBox({0, -0.5f, 0}, {20, 0.5f, 30}, floorLayer);
+    world.AddSphere({0, 1, 0}, 0.5f, 1);  // a unit in the way, on another layer
+    world.AddSphere({5000, 0, 8000}, 1, floorLayer);
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({0, 30, -30}, Vec3{0, -30, 30}, hit, INFINITY, eng::MaskOfLayer(floorLayer)));
+    EXPECT_EQ(hit.collider, floor);
+    EXPECT_NEAR(hit.point.x, 0, 1e-3f);
+    EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 0, 1e-3f);
+    ASSERT_TRUE(world.Raycast({0, 1, 0}, Vec3{5000, -1, 8000}, hit, INFINITY, eng::MaskOfLayer(floorLayer)));
+    EXPECT_GT(hit.distance, 9000.0f);
+}
+
+TEST(Raycast, MissesAreReported) {
+    PhysicsWorld world;
+    world.AddSphere({0, 0, 10}, 1);
+    world.AddCapsule({3, 0, 0}, 0.5f, 2);
+    RaycastHit hit;
+    struct Case { const char* name; Vec3 o, d; float max; eng::LayerMask mask; };
+    const Case cases[] = {
+        {"pointing away", {0, 0, 0}, {0, 0, -1}, INFINITY, eng::kAllLayers},
+        {"too short", {0, 0, 0}, {0, 0, 1}, 8.5f, eng::kAllLayers},
+        {"other layer", {0, 0, 0}, {0, 0, 1}, INFINITY, eng::MaskOfLayer(4)},
+        {"zero direction", {0, 0, 0}, {0, 0, 0}, INFINITY, eng::kAllLayers},
+        {"starting inside", {0, 0, 10}, {0, 0, 1}, INFINITY, eng::kAllLayers},
+        {"passing by the capsule", {3, 0, -5}, {1, 0, 1}, INFINITY, eng::kAllLayers},
+    };
+    for (const Case& c : cases) EXPECT_FALSE(world.Raycast(c.o, c.d, hit, c.max, c.mask)) << c.name;
+}
+
+TEST(Raycast, GridWalkMatchesBruteForce) {
+    PhysicsWorld grid;
+    PhysicsWorld::Settings s;
+    s.useGrid = false;
+    PhysicsWorld brute(s);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> pos(-50, 50), size(0.2f, 2.0f), unit(-1, 1);
+    for (int i = 0; i < 400; ++i) {
+        Vec3 p{pos(rng), unit(rng) * 2, pos(rng)};
+        float r = size(rng);
+        if (i % 3 == 0) { grid.AddSphere(p, r); brute.AddSphere(p, r); }
+        else if (i % 3 == 1) { grid.AddCapsule(p, r * 0.5f, r * 3); brute.AddCapsule(p, r * 0.5f, r * 3); }
+        else { grid.AddBox(p, {r, r, r}); brute.AddBox(p, {r, r, r}); }
+    }
+    int hits = 0;
+    for (int i = 0; i < 300; ++i) {
+        Vec3 o{pos(rng) * 1.5f, unit(rng) * 3, pos(rng) * 1.5f};
+        Vec3 d{unit(rng), unit(rng) * 0.1f, unit(rng)};
+        if (i % 50 == 0) d = {0, -1, 0};  // straight down: a single column of cells
+        RaycastHit a, b;
+        bool ha = grid.Raycast(o, d, a), hb = brute.Raycast(o, d, b);
+        ASSERT_EQ(ha, hb) << "ray " << i;
+        if (!ha) continue;
+        ++hits;
+        EXPECT_EQ(a.collider->id(), b.collider->id()) << "ray " << i;
+        EXPECT_FLOAT_EQ(a.distance, b.distance);
+    }
+    EXPECT_GT(hits, 50);
+}
+
+}  // namespace
