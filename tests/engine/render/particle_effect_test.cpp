@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/render/particle_effect.h"
+
+namespace {
+
+class ParticleTest : public ::testing::Test {
+protected:
+    eng::Engine engine{eng::EngineConfig{.fixedDeltaTime = 0.1f}};
+    eng::ParticleEffect* ps = Make("bombPS");
+    static eng::ParticleEffect* Make(const char* name) {
+        auto* e = eng::GameObject::Create(name)->AddComponent<eng::ParticleEffect>();
+        e->duration = 1.0f;
+        e->burstCount = 10;
+        e->startLifetime = 0.5f;
+        return e;
+    }
+};
+
+TEST_F(ParticleTest, PlayBurstsAndEverythingEndsAfterDurationAndLifetime) {
+    EXPECT_FALSE(ps->IsPlaying());
+    ps->transform().SetPosition({5, 0, 5});
+    ps->Play();
+    EXPECT_TRUE(ps->IsPlaying());
+    EXPECT_EQ(ps->particleCount(), 10);
+    for (const eng::Particle& p : ps->particles()) EXPECT_NEAR(eng::Vec3::Distance(p.position, {5, 0, 5}), 0, 1e-5f);
+    engine.Step();
+    for (const eng::Particle& p : ps->particles()) EXPECT_GT(eng::Vec3::Distance(p.position, {5, 0, 5}), 0.1f);
+    for (int i = 0; i < 6; ++i) engine.Step();
+    EXPECT_EQ(ps->particleCount(), 0) << "lifetimes are at most 0.5 s";
+    EXPECT_TRUE(ps->IsPlaying()) << "still within its 1 s";
+    for (int i = 0; i < 4; ++i) engine.Step();
+    EXPECT_FALSE(ps->IsPlaying());
+    EXPECT_FALSE(ps->IsActive());
+}
+
+TEST_F(ParticleTest, LoopingEmitsEachCycleUntilStopped) {
+    ps->loop = true;
+    ps->startLifetime = 5;
+    ps->maxParticles = 25;
+    ps->Play();
+    for (int i = 0; i < 11; ++i) engine.Step();
+    EXPECT_TRUE(ps->IsPlaying());
+    EXPECT_EQ(ps->particleCount(), 20);
+    for (int i = 0; i < 10; ++i) engine.Step();
+    EXPECT_EQ(ps->particleCount(), 25) << "capped at maxParticles";
+    ps->Stop();
+    EXPECT_FALSE(ps->IsPlaying());
+    EXPECT_TRUE(ps->IsActive()) << "live particles finish their lives";
+    ps->Stop(true, true);
+    EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST_F(ParticleTest, RateEmitsOverTimeAndPlayReachesChildren) {
+    auto* child = Make("debris");
+    child->transform().SetParent(&ps->transform());
+    ps->burstCount = 0;
+    ps->rateOverTime = 20;  // two per 0.1 s frame
+    ps->Play();
+    engine.Step();
+    EXPECT_EQ(ps->particleCount(), 2);
+    EXPECT_TRUE(child->IsPlaying());
+    EXPECT_EQ(child->particleCount(), 10);
+    ps->Stop();
+    EXPECT_FALSE(child->IsPlaying());
+    ps->Play(false);
+    EXPECT_FALSE(child->IsPlaying());
+}
+
+TEST_F(ParticleTest, TakesNoDrawsFromTheGamesGenerator) {
+    eng::Random::Seed(5);
+    int before = eng::Random::Range(0, 1000000);
+    eng::Random::Seed(5);
+    ps->Play();
+    engine.Step();
+    EXPECT_EQ(eng::Random::Range(0, 1000000), before);
+}
+
+TEST_F(ParticleTest, PlayOnAwakeAndNoParticlesWhenMaxIsZero) {
+    auto* go = eng::GameObject::Create("aura");
+    go->SetActive(false);
+    auto* aura = go->AddComponent<eng::ParticleEffect>();
+    aura->playOnAwake = true;
+    EXPECT_FALSE(aura->IsPlaying());
+    go->SetActive(true);
+    EXPECT_TRUE(aura->IsPlaying());
+    ps->maxParticles = 0;
+    ps->Play();
+    EXPECT_EQ(ps->particleCount(), 0);
+    ps->Emit(-3);
+}
+
+}  // namespace
