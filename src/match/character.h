@@ -46,6 +46,7 @@ public:
     bool hasTarget = false;
     bool onBuff = false;
     bool onGameOver = false;
+    bool countedBack = true;  // the spawner has counted this life back (death or arrival)
     eng::TweenId shrinkTween = 0;
     float currentHealth = 0;
     float currentHealthMult = 0;
@@ -123,6 +124,7 @@ private:
     eng::Material* nerfedMat_ = nullptr;  // shared, not owned
     eng::Material* buffedMat_ = nullptr;  // owned copies, made at the first Init
     eng::Material* hitMat_ = nullptr;
+    eng::Vec3 lastDestination_{1e30f, 1e30f, 1e30f};  // last point asked of the agent
 };
 
 }  // namespace ba

@@ -14,6 +14,7 @@
 #include "src/match/team.h"
 
 namespace eng {
+class CameraNoise;
 class VirtualCamera;
 }
 
@@ -44,7 +45,7 @@ public:
     bool nukeEnabled = false;
     bool isNukeArmed = false;
     float nukeTime = 0.0f;
-    eng::Ref<eng::VirtualCamera> noise;  // its amplitude gain is the camera shake
+    eng::Ref<eng::CameraNoise> noise;  // its amplitude gain is the camera shake
 
     eng::Event<> OnNuke;
     eng::Event<int> OnGameOver;  // the losing side's Team value

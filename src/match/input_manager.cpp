@@ -1,0 +1,75 @@
+#include "src/match/input_manager.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "src/tools/morlo_utilities.h"
+
+namespace ba {
+
+eng::Ref<InputManager> InputManager::INS;
+
+void InputManager::Reflect(eng::TypeBuilder<InputManager>& t) {
+    t.Name("ba.InputManager").Field("released", &InputManager::released).Field("startPos", &InputManager::startPos);
+}
+
+void InputManager::Awake() {
+    if (INS && INS.get() != this) {
+        eng::Log::Warning("InputManager: a second instance destroys its own object");
+        eng::Object::Destroy(&gameObject());
+        return;
+    }
+    INS = this;
+    OnDrag.Reserve(4);
+    OnRelease.Reserve(4);
+}
+
+bool InputManager::RayToFloor(eng::Vec3& point) const {
+    eng::Camera* cam = mainCamera ? mainCamera.get() : eng::Camera::main();
+    if (!cam) return false;
+    const eng::Vec2 p = eng::Input::mousePosition();
+    eng::RaycastHit hit;
+    if (!eng::Physics::Raycast(cam->ScreenPointToRay(p), hit, std::numeric_limits<float>::infinity(), inputLayer))
+        return false;
+    point = hit.point;
+    return true;
+}
+
+void InputManager::Update() {
+    if (!checkInputs_) return;
+    const int touches = eng::Input::touchCount();
+    const eng::TouchPhase phase0 = touches > 0 ? eng::Input::GetTouch(0).phase : eng::TouchPhase::Stationary;
+
+    // Press (not over the user interface).
+    if (!MorloUtilities::MouseOverUI() &&
+        (eng::Input::GetMouseButtonDown(0) || (touches > 0 && phase0 == eng::TouchPhase::Began))) {
+        eng::Vec3 p;
+        if (RayToFloor(p)) startPos = p;
+        released = false;
+        return;
+    }
+    // Release (a cancelled touch is not one).
+    if (eng::Input::GetMouseButtonUp(0) || (touches > 0 && phase0 == eng::TouchPhase::Ended)) {
+        OnRelease.Raise();
+        released = true;
+        return;
+    }
+    if (released) return;
+    // Drag.
+    if (eng::Input::GetMouseButton(0) || (touches > 0 && phase0 != eng::TouchPhase::Stationary)) {
+        eng::Vec3 p;
+        if (!RayToFloor(p)) {
+            const eng::Vec2 s = eng::Input::mousePosition();
+            p = {s.x, s.y, 0};
+        }
+        eng::Vec3 delta = p - startPos;
+        auto dead = [](float v) { return (v > -0.1f && v < 0.1f) ? 0.0f : v; };
+        delta = {dead(delta.x), dead(delta.y), dead(delta.z)};
+        OnDrag.Raise(delta);
+        startPos = p;
+    }
+}
+
+}  // namespace ba
