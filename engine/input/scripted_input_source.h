@@ -60,15 +60,21 @@ private:
         int id = 0;
         Vec2 position{};
         Vec2 reported{};   // position of the last poll
-        std::vector<TouchPhase> pending;  // phases still to report, oldest first (capacity reserved)
+        struct Report {
+            TouchPhase phase;
+            Vec2 position;
+        };
+        std::vector<Report> pending;  // still to report, oldest first (capacity reserved)
         bool down = false;
         bool used = false;
+        unsigned long long serial = 0;  // touches are reported in the order they went down
     };
     Finger* Find(int fingerId);
     Finger* FindOrAdd(int fingerId);
 
     std::vector<Finger> fingers_;
     InputFrame next_{};
+    unsigned long long nextSerial_ = 0;
     bool mouseHeld_[kMouseButtons] = {};
 };
 
