@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/data_folder.h"
+#include "engine/io/player_prefs.h"
+
+namespace {
+
+class PlayerPrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("ba-prefs-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        eng::DataFolder::Set(dir_);
+    }
+    void TearDown() override {
+        eng::PlayerPrefs::Close();
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(PlayerPrefsTest, TypedValuesPersistInTheDataFolder) {
+    eng::PlayerPrefs::SetInt("Money", 42);
+    eng::PlayerPrefs::SetFloat("Volume", 0.5f);
+    eng::PlayerPrefs::SetString("Name", "Zo\xC3\xAB");
+    eng::PlayerPrefs::Save();
+    eng::PlayerPrefs::Close();
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "prefs.sqlite"));
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("Money"), 42);
+    EXPECT_EQ(eng::PlayerPrefs::GetFloat("Volume"), 0.5f);
+    EXPECT_EQ(eng::PlayerPrefs::GetString("Name"), "Zo\xC3\xAB");
+    eng::PlayerPrefs::SetInt("Money", 7);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("Money"), 7);
+}
+
+TEST_F(PlayerPrefsTest, AbsentKeysAndOtherKindsGiveTheDefault) {
+    EXPECT_FALSE(eng::PlayerPrefs::HasKey("x"));
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("x", 9), 9);
+    eng::PlayerPrefs::SetString("x", "text");
+    EXPECT_TRUE(eng::PlayerPrefs::HasKey("x"));
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("x", 9), 9);
+    EXPECT_EQ(eng::PlayerPrefs::GetFloat("x", 1.5f), 1.5f);
+    eng::PlayerPrefs::DeleteKey("x");
+    EXPECT_FALSE(eng::PlayerPrefs::HasKey("x"));
+    eng::PlayerPrefs::SetInt("a", 1);
+    eng::PlayerPrefs::SetInt("b", 2);
+    eng::PlayerPrefs::DeleteAll();
+    EXPECT_FALSE(eng::PlayerPrefs::HasKey("a"));
+    EXPECT_FALSE(eng::PlayerPrefs::HasKey("b"));
+}
+
+TEST_F(PlayerPrefsTest, KeysAreDataNeverSql) {
+    const std::string evil = "k'); DROP TABLE prefs; --";
+    eng::PlayerPrefs::SetInt(evil, 5);
+    eng::PlayerPrefs::SetInt("other", 6);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(evil), 5);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("other"), 6);
+    EXPECT_FALSE(eng::PlayerPrefs::HasKey("k"));
+}
+
+TEST_F(PlayerPrefsTest, FollowsAChangeOfDataFolder) {
+    eng::PlayerPrefs::SetInt("Money", 1);
+    auto other = dir_ / "other";
+    eng::DataFolder::Set(other);
+    EXPECT_FALSE(eng::PlayerPrefs::HasKey("Money"));
+    eng::DataFolder::Set(dir_);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("Money"), 1);
+}
+
+}  // namespace
