@@ -1,0 +1,195 @@
+#include "src/saver/save_manager.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "src/saver/saver.h"
+
+namespace ba {
+
+std::unique_ptr<DataSave> SaveManager::data_;
+std::string SaveManager::currentTag_;
+SaveManager::Inspection SaveManager::inspect_;
+bool SaveManager::instantSave = false;
+bool SaveManager::saveBlocked_ = false;
+
+namespace {
+
+std::string& Scratch() {
+    static std::string s;
+    return s;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+// Moves an unreadable save out of the way under a name that keeps it.
+bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo) {
+    std::string base = file.string() + ".unreadable-" + UtcStamp();
+    movedTo = base;
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(movedTo, ec) && n < 100; ++n) movedTo = base + "-" + std::to_string(n);
+    std::filesystem::rename(file, movedTo, ec);
+    return !ec;
+}
+
+// Assigns in place so that a steady store rebuilds without allocating.
+template <class Row, class V>
+void Put(std::vector<Row>& rows, std::size_t& n, const std::string& key, const V& value) {
+    if (n == rows.size()) rows.emplace_back();
+    rows[n].key.assign(key);
+    rows[n].data = value;
+    ++n;
+}
+
+}  // namespace
+
+std::string_view SaveManager::FullKey(std::string_view key, std::string_view tag) {
+    std::string& s = Scratch();
+    s.assign(key);
+    s += '_';
+    s += tag.empty() ? std::string_view(currentTag_) : tag;
+    return s;
+}
+
+DataSave& SaveManager::SaveData() {
+    if (!data_) data_ = std::make_unique<DataSave>();
+    return *data_;
+}
+
+void SaveManager::Init() {
+    saveBlocked_ = false;
+    try {
+        data_ = std::make_unique<DataSave>(Saver::Load());
+    } catch (const SaveFileError& e) {
+        data_ = std::make_unique<DataSave>();
+        const std::filesystem::path file = Saver::FilePath();
+        std::filesystem::path movedTo;
+        if (e.reason == SaveFileError::Reason::BadKey) {
+            // The file may be fine; it is our pass phrase that is unusable (and saving is too).
+            eng::Log::Error(std::string("Save file not read: ") + e.what() + "; starting with an empty store");
+        } else if (MoveAside(file, movedTo)) {
+            eng::Log::Error("Save file " + file.string() + " is unreadable (" + e.what() + "); kept as " +
+                            movedTo.string() + ", starting with an empty store");
+        } else {
+            saveBlocked_ = true;
+            eng::Log::Error("Save file " + file.string() + " is unreadable (" + e.what() +
+                            ") and could not be moved aside; saving is disabled so it is not overwritten");
+        }
+    }
+    RebuildInspection();
+}
+
+void SaveManager::SaveAll() {
+    if (saveBlocked_) {
+        eng::Log::Error("Error while saving file: saving is disabled (an unreadable save file is in the way)\n  at ba::SaveManager::SaveAll");
+        return;
+    }
+    Saver::Save(SaveData());
+}
+
+void SaveManager::Clear() { data_ = std::make_unique<DataSave>(); }
+
+void SaveManager::AfterSave() {
+    if (instantSave) SaveAll();
+    RebuildInspection();
+}
+
+void SaveManager::RebuildInspection() {
+    const DataSave& d = SaveData();
+    std::size_t nb = 0, ni = 0, nl = 0, nf = 0, ns = 0, nv = 0;
+    for (const auto& [k, v] : d.boolSave) Put(inspect_.bools, nb, k, v);
+    for (const auto& [k, v] : d.byteSave) Put(inspect_.ints, ni, k, static_cast<std::int32_t>(v));
+    for (const auto& [k, v] : d.shortSave) Put(inspect_.ints, ni, k, static_cast<std::int32_t>(v));
+    for (const auto& [k, v] : d.intSave) Put(inspect_.ints, ni, k, v);
+    for (const auto& [k, v] : d.longSave) Put(inspect_.longs, nl, k, v);
+    for (const auto& [k, v] : d.floatSave) Put(inspect_.floats, nf, k, v);
+    for (const auto& [k, v] : d.stringSave) Put(inspect_.strings, ns, k, v);
+    for (const auto& [k, v] : d.vector3Save) Put(inspect_.vectors, nv, k, v);
+    inspect_.bools.resize(nb);
+    inspect_.ints.resize(ni);
+    inspect_.longs.resize(nl);
+    inspect_.floats.resize(nf);
+    inspect_.strings.resize(ns);
+    inspect_.vectors.resize(nv);
+    auto keysOf = [](const auto& map, std::vector<std::string>& out) {
+        std::size_t n = 0;
+        for (const auto& e : map) {
+            if (n == out.size()) out.emplace_back();
+            out[n++].assign(e.first);
+        }
+        out.resize(n);
+    };
+    keysOf(d.arraySave, inspect_.arrays);
+    keysOf(d.dictionarySave, inspect_.dictionaries);
+}
+
+void SaveManager::LogMissing(std::string_view fullKey) {
+    eng::Log::Error(std::string("No existe Key: ").append(fullKey));
+}
+
+#define BA_SAVE_SCALAR(Type, map)                                            \
+    void SaveManager::Save(std::string_view key, Type value, std::string_view tag) { \
+        SaveData().map.Set(FullKey(key, tag), value);                        \
+        AfterSave();                                                         \
+    }
+BA_SAVE_SCALAR(std::uint8_t, byteSave)
+BA_SAVE_SCALAR(std::int16_t, shortSave)
+BA_SAVE_SCALAR(std::int32_t, intSave)
+BA_SAVE_SCALAR(std::int64_t, longSave)
+BA_SAVE_SCALAR(float, floatSave)
+BA_SAVE_SCALAR(bool, boolSave)
+#undef BA_SAVE_SCALAR
+
+void SaveManager::Save(std::string_view key, std::string_view stringDato, std::string_view tag) {
+    std::string_view full = FullKey(key, tag);
+    if (std::string* s = SaveData().stringSave.Find(full)) s->assign(stringDato);
+    else SaveData().stringSave.Append(full, std::string(stringDato));
+    AfterSave();
+}
+
+void SaveManager::Save(std::string_view key, float x, float y, float z, std::string_view tag) {
+    SaveData().vector3Save.Set(FullKey(key, tag), Vec3(x, y, z));
+    AfterSave();
+}
+
+void SaveManager::Save(std::string_view key, BitFlag8 bitFlag, std::string_view tag) {
+    Save(key, bitFlag.GetByte(), tag);
+}
+
+#define BA_LOAD_SCALAR(Name, Type, map, fallback)                                   \
+    Type SaveManager::Name(std::string_view key, std::string_view tag) {            \
+        std::string_view full = FullKey(key, tag);                                  \
+        if (const auto* v = SaveData().map.Find(full)) return static_cast<Type>(*v); \
+        LogMissing(full);                                                           \
+        return fallback;                                                            \
+    }
+BA_LOAD_SCALAR(LoadInt, std::int32_t, intSave, 0)
+BA_LOAD_SCALAR(LoadByte, std::uint8_t, byteSave, 0)
+BA_LOAD_SCALAR(LoadShort, std::int16_t, shortSave, 0)
+BA_LOAD_SCALAR(LoadLong, std::int64_t, longSave, 0)
+BA_LOAD_SCALAR(LoadFloat, float, floatSave, 0.0f)
+BA_LOAD_SCALAR(LoadString, std::string, stringSave, std::string())
+BA_LOAD_SCALAR(LoadBool, bool, boolSave, false)
+BA_LOAD_SCALAR(LoadVector3, Vec3, vector3Save, Vec3())
+#undef BA_LOAD_SCALAR
+
+BitFlag8 SaveManager::LoadBitFlag8(std::string_view key, std::string_view tag) { return BitFlag8(LoadByte(key, tag)); }
+
+bool SaveManager::HasKey(std::string_view key, std::string_view tag) { return SaveData().HasKey(FullKey(key, tag)); }
+bool SaveManager::HasTag(std::string_view tag) { return SaveData().HasTag(tag); }
+std::vector<std::string> SaveManager::GetKeysByTag(std::string_view tag) { return SaveData().GetKeysByTag(tag); }
+void SaveManager::ResetAllByTag(std::string_view tag) { SaveData().ResetByTag(tag); }
+void SaveManager::DeleteKey(std::string_view key, std::string_view tag) { SaveData().DeleteKey(FullKey(key, tag)); }
+void SaveManager::DeleteAllKeysByTag(std::string_view tag) { SaveData().DeleteAllKeysByTag(tag); }
+void SaveManager::DeleteAllKeys() { SaveData().DeleteAllKeys(); }
+
+}  // namespace ba

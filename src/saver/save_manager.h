@@ -1,0 +1,213 @@
+#pragma once
+// SaveManager: the one front through which the program persists values, by
+// key and tag. Every key is held as the full key key + "_" + tag, where an
+// empty tag stands for CurrentTag() ("Username" with no tag: "Username_").
+// Everything lives in memory; the file is written by SaveAll (see
+// ShowDataSaved for when). Main thread only.
+//
+// A load of an absent key logs "No existe Key: " + full key and returns the
+// kind's default. Hot path: Save and Load of existing scalar keys allocate
+// nothing once the inspection lists have grown to the store's size.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "src/saver/bit_flag.h"
+#include "src/saver/data_save.h"
+
+namespace ba {
+
+// LoadArray/LoadList/LoadDictionary of a kind that does not match the store.
+class SaveTypeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class SaveManager {
+public:
+    // Reads the save file into a new store. A file that exists but cannot be
+    // read is logged, moved aside to "save.dat.unreadable-<UTC time>" and the
+    // front starts with an empty store.
+    static void Init();
+    static void SaveAll();
+    // A new empty store; the file and the inspection lists are not touched.
+    static void Clear();
+
+    static DataSave& SaveData();
+    static const std::string& CurrentTag() { return currentTag_; }
+    static void SetCurrentGlobalTag(std::string_view newTag) { currentTag_.assign(newTag); }
+    static bool instantSave;
+
+    static void Save(std::string_view key, std::uint8_t byteDato, std::string_view tag = {});
+    static void Save(std::string_view key, std::int16_t shortDato, std::string_view tag = {});
+    static void Save(std::string_view key, std::int32_t intDato, std::string_view tag = {});
+    static void Save(std::string_view key, std::int64_t longDato, std::string_view tag = {});
+    static void Save(std::string_view key, float floatDato, std::string_view tag = {});
+    static void Save(std::string_view key, std::string_view stringDato, std::string_view tag = {});
+    static void Save(std::string_view key, const char* stringDato, std::string_view tag = {}) {
+        Save(key, std::string_view(stringDato), tag);
+    }
+    static void Save(std::string_view key, const std::string& stringDato, std::string_view tag = {}) {
+        Save(key, std::string_view(stringDato), tag);
+    }
+    static void Save(std::string_view key, bool boolDato, std::string_view tag = {});
+    static void Save(std::string_view key, float x, float y, float z, std::string_view tag = {});
+    static void Save(std::string_view key, BitFlag8 bitFlag, std::string_view tag = {});
+    // Shares the caller's list: later changes to it show in the store.
+    template <SaveElement T>
+    static void Save(std::string_view key, SharedList<T> array, std::string_view tag = {}) {
+        DataSave& d = SaveData();
+        d.arraySave.Set(FullKey(key, tag), ArrayWrapper::Of<T>(std::move(array)));
+        AfterSave();
+    }
+    // Copies the elements.
+    template <SaveElement T>
+    static void Save(std::string_view key, const std::vector<T>& array, std::string_view tag = {}) {
+        Save<T>(key, std::make_shared<std::vector<T>>(array), tag);
+    }
+    // Any map from texts to T; keys and values are copied in its order.
+    template <class Map>
+        requires SaveElement<typename Map::mapped_type> && std::is_convertible_v<typename Map::key_type, std::string>
+    static void Save(std::string_view key, const Map& dictionary, std::string_view tag = {}) {
+        using T = typename Map::mapped_type;
+        DictionaryWrapper w = DictionaryWrapper::Empty(ElementKindOf<T>::value);
+        auto& values = std::get<std::vector<T>>(w.values);
+        for (const auto& [k, v] : dictionary) {
+            w.keys.emplace_back(k);
+            values.push_back(v);
+        }
+        SaveData().dictionarySave.Set(FullKey(key, tag), std::move(w));
+        AfterSave();
+    }
+
+    static std::int32_t LoadInt(std::string_view key, std::string_view tag = {});
+    static std::uint8_t LoadByte(std::string_view key, std::string_view tag = {});
+    static std::int16_t LoadShort(std::string_view key, std::string_view tag = {});
+    static std::int64_t LoadLong(std::string_view key, std::string_view tag = {});
+    static float LoadFloat(std::string_view key, std::string_view tag = {});
+    static std::string LoadString(std::string_view key, std::string_view tag = {});
+    static bool LoadBool(std::string_view key, std::string_view tag = {});
+    static Vec3 LoadVector3(std::string_view key, std::string_view tag = {});
+    static BitFlag8 LoadBitFlag8(std::string_view key, std::string_view tag = {});
+    // A copy of the stored elements; nullopt when absent. Throws
+    // SaveTypeError when the stored kind is not T.
+    template <SaveElement T>
+    static std::optional<std::vector<T>> LoadArray(std::string_view key, std::string_view tag = {});
+    template <SaveElement T>
+    static std::optional<std::vector<T>> LoadList(std::string_view key, std::string_view tag = {}) { return LoadArray<T>(key, tag); }
+    // Each value converted to T: the numeric kinds (with booleans and
+    // characters) convert among themselves when the value fits; texts and
+    // decimals only to their own kind. Throws SaveTypeError otherwise.
+    template <SaveElement T>
+    static std::optional<std::map<std::string, T>> LoadDictionary(std::string_view key, std::string_view tag = {});
+
+    static bool HasKey(std::string_view key, std::string_view tag = {});
+    static bool HasTag(std::string_view tag);
+    static std::vector<std::string> GetKeysByTag(std::string_view tag);
+    static void ResetAllByTag(std::string_view tag);
+    static void DeleteKey(std::string_view key, std::string_view tag = {});
+    static void DeleteAllKeysByTag(std::string_view tag);
+    static void DeleteAllKeys();
+
+    // The inspection lists: a read-only mirror of the store for debugging views.
+    static const std::vector<ShowBool>& ShowBools() { return inspect_.bools; }
+    static const std::vector<ShowInt>& ShowInts() { return inspect_.ints; }
+    static const std::vector<ShowLong>& ShowLongs() { return inspect_.longs; }
+    static const std::vector<ShowFloat>& ShowFloats() { return inspect_.floats; }
+    static const std::vector<ShowString>& ShowStrings() { return inspect_.strings; }
+    static const std::vector<ShowVector3>& ShowVector3s() { return inspect_.vectors; }
+    static const std::vector<std::string>& ShowArray() { return inspect_.arrays; }
+    static const std::vector<std::string>& ShowDictionary() { return inspect_.dictionaries; }
+
+    // key + "_" + (tag, or CurrentTag when tag is empty). The view stays valid
+    // until the next call.
+    static std::string_view FullKey(std::string_view key, std::string_view tag);
+
+private:
+    struct Inspection {
+        std::vector<ShowBool> bools;
+        std::vector<ShowInt> ints;
+        std::vector<ShowLong> longs;
+        std::vector<ShowFloat> floats;
+        std::vector<ShowString> strings;
+        std::vector<ShowVector3> vectors;
+        std::vector<std::string> arrays;
+        std::vector<std::string> dictionaries;
+    };
+    static void AfterSave();
+    static void RebuildInspection();
+    static void LogMissing(std::string_view fullKey);
+
+    static std::unique_ptr<DataSave> data_;
+    static std::string currentTag_;
+    static Inspection inspect_;
+    // Set when an unreadable file could not be moved aside: saving would
+    // destroy it, so SaveAll refuses for the rest of the run.
+    static bool saveBlocked_;
+};
+
+namespace detail {
+template <class To, class From>
+To ConvertElement(const From& v);
+}  // namespace detail
+
+template <SaveElement T>
+std::optional<std::vector<T>> SaveManager::LoadArray(std::string_view key, std::string_view tag) {
+    std::string_view full = FullKey(key, tag);
+    const ArrayWrapper* w = SaveData().arraySave.Find(full);
+    if (!w) return std::nullopt;
+    const auto* list = std::get_if<SharedList<T>>(&w->array);
+    if (!list) throw SaveTypeError("stored array " + std::string(full) + " holds " + std::string(KindTag(w->type())) +
+                                   ", not " + std::string(KindTag(ElementKindOf<T>::value)));
+    return std::vector<T>(**list);
+}
+
+template <SaveElement T>
+std::optional<std::map<std::string, T>> SaveManager::LoadDictionary(std::string_view key, std::string_view tag) {
+    std::string_view full = FullKey(key, tag);
+    const DictionaryWrapper* w = SaveData().dictionarySave.Find(full);
+    if (!w) return std::nullopt;
+    std::map<std::string, T> out;
+    std::visit([&](const auto& values) {
+        for (std::size_t i = 0; i < w->keys.size() && i < values.size(); ++i)
+            out.insert_or_assign(w->keys[i], detail::ConvertElement<T>(values[i]));
+    }, w->values);
+    return out;
+}
+
+namespace detail {
+template <class To, class From>
+To ConvertElement(const From& v) {
+    if constexpr (std::is_same_v<To, From>) {
+        return v;
+    } else if constexpr (std::is_arithmetic_v<To> && std::is_arithmetic_v<From>) {
+        // Through long double: exact for every value of these kinds.
+        long double x = static_cast<long double>(v);
+        if constexpr (std::is_integral_v<To>) {
+            if constexpr (std::is_floating_point_v<From>) {
+                if (!(x == x)) throw SaveTypeError("a stored value is not a number");
+                x = std::nearbyint(x);  // to nearest, ties to even
+            }
+            if constexpr (std::is_same_v<To, bool>) return x != 0;
+            if (x < static_cast<long double>(std::numeric_limits<To>::min()) ||
+                x > static_cast<long double>(std::numeric_limits<To>::max()))
+                throw SaveTypeError("a stored value does not fit the requested kind");
+            return static_cast<To>(x);
+        } else {
+            return static_cast<To>(x);
+        }
+    } else {
+        throw SaveTypeError("a stored value cannot be converted to the requested kind");
+    }
+}
+}  // namespace detail
+
+}  // namespace ba

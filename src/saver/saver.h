@@ -1,0 +1,66 @@
+#pragma once
+// Saver: the save file "save.dat" in the data folder, the DES-CBC ciphertext
+// (PKCS#7 padding, key = IV = the pass phrase's 8 bytes) of the store's
+// serialization. No header, no checksum: any DES-CBC implementation with the
+// same pass phrase reads and writes the same files.
+//
+// The pass phrase is a setting (Configure; default kDefaultPassPhrase),
+// overridden by the environment variable BUFFARENA_SAVE_KEY, resolved once
+// on first use and never written to the log.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/saver/data_save.h"
+
+namespace ba {
+
+// Why a save file could not be read (Load does not catch it).
+class SaveFileError : public std::runtime_error {
+public:
+    enum class Reason { Io, BadKey, Cipher, Format };
+    SaveFileError(Reason r, const std::string& what) : std::runtime_error(what), reason(r) {}
+    Reason reason;
+};
+
+class Saver {
+public:
+    static constexpr std::string_view kDefaultPassPhrase = "MorloKey";
+    static constexpr const char* kKeyEnvironment = "BUFFARENA_SAVE_KEY";
+
+    // Sets the pass phrase setting; the key is resolved again on next use.
+    static void Configure(std::string passPhrase);
+    // The data folder's "save.dat".
+    static std::filesystem::path FilePath();
+
+    // Writes the whole store, atomically (temporary file, flush, rename).
+    // Failures are logged as "Error while saving file: " and never thrown;
+    // the store is never changed.
+    static void Save(const DataSave& save);
+    // Reads the file into a new store; an empty store when there is no file.
+    // Throws SaveFileError when the file exists but cannot be read.
+    static DataSave Load();
+    static DataSave Load(const std::filesystem::path& file);
+    // Forgets the save front's store and deletes the file.
+    static void Clear();
+
+    // Enciphers a file in place (atomically) / deciphers a file into memory.
+    static void EncryptFile(const std::filesystem::path& filePath, std::string_view key);
+    static std::vector<std::uint8_t> DencryptFile(const std::filesystem::path& filePath, std::string_view key);
+
+    // The in-memory halves, for tools and tests. Encode replaces out.
+    static bool Encode(const DataSave& save, std::vector<std::uint8_t>& out, std::string& error);
+    static DataSave Decode(std::span<const std::uint8_t> cipher);
+    // Writes a store to any path, atomically; false with a message on failure.
+    static bool WriteTo(const DataSave& save, const std::filesystem::path& file, std::string& error);
+
+private:
+    // The resolved pass phrase; empty when it is not 8 bytes long.
+    static const std::string& Key();
+};
+
+}  // namespace ba
