@@ -7,7 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/reflection.h"
 #include "engine/core/routine.h"
-#include "engine/ui/sprite.h"
+#include "engine/render/texture.h"
 
 namespace eng {
 class Button;
@@ -21,7 +21,7 @@ namespace ba {
 class UINukeButton : public eng::Component {
 public:
     // Scene-configured.
-    std::array<eng::Sprite, 2> nukeSprites;  // background: 0 idle, 1 ready
+    std::array<const eng::Sprite*, 2> nukeSprites{};  // background: 0 idle, 1 ready
     eng::Ref<eng::Image> nukeFill;
     eng::Ref<eng::Image> nukeBackground;
     eng::Ref<eng::RectTransform> hand;

@@ -5,7 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/reflection.h"
-#include "engine/ui/sprite.h"
+#include "engine/render/texture.h"
 #include "src/progression/player_stats.h"
 
 namespace eng {
@@ -18,7 +18,7 @@ namespace ba {
 class UIPlayerInfo : public eng::Component {
 public:
     // Scene-configured.
-    std::vector<eng::Sprite> rankSprites;  // indexed by rank
+    std::vector<const eng::Sprite*> rankSprites;  // indexed by rank
     eng::Ref<eng::Image> rankImage;
     eng::Ref<eng::Text> lblUsername;
 
@@ -27,10 +27,5 @@ public:
 
     static void Reflect(eng::TypeBuilder<UIPlayerInfo>& t);
 };
-
-// rankSprites[rank], or the last entry for a rank beyond the table (and
-// none for a negative one), so a stored rank outside the table never reads
-// past its end.
-eng::Sprite SpriteForRank(const std::vector<eng::Sprite>& table, std::int32_t rank);
 
 }  // namespace ba

@@ -1,0 +1,20 @@
+#include "src/progression/screen_helpers.h"
+
+#include "src/match/level_manager.h"
+
+namespace ba {
+
+PlayerStats* MatchStats() {
+    LevelManager* level = LevelManager::INS.get();
+    return level ? &level->Stats() : nullptr;
+}
+
+void AfterDelay(eng::Object* target, float delay, eng::InplaceFunction<void()> start) {
+    if (delay <= 0) {
+        if (start) start();
+        return;
+    }
+    eng::Tweens::DelayedCall(target, delay, std::move(start));
+}
+
+}  // namespace ba

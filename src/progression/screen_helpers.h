@@ -1,0 +1,35 @@
+#pragma once
+// Small helpers shared by the HUD and the screens: the match controller's
+// profile, rank-indexed lookups that never read past a table, and tweens
+// that begin after a delay from the value their target holds then.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/function.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/tween.h"
+
+namespace ba {
+
+class PlayerStats;
+
+// The match controller's profile, or none while no arena scene is loaded.
+PlayerStats* MatchStats();
+
+// table[rank]; a rank beyond the table takes the last entry and a negative
+// one the first, so a stored rank outside the configured tables never reads
+// past them. An empty table gives a default value.
+template <class T>
+T RankEntry(const std::vector<T>& table, std::int32_t rank) {
+    if (table.empty()) return T{};
+    if (rank < 0) return table.front();
+    const auto i = static_cast<std::size_t>(rank);
+    return i < table.size() ? table[i] : table.back();
+}
+
+// Runs start after delay seconds on the tween clock, cancelled with target.
+// Used for delayed UI tweens whose start value must be read when they begin.
+void AfterDelay(eng::Object* target, float delay, eng::InplaceFunction<void()> start);
+
+}  // namespace ba

@@ -1,0 +1,149 @@
+#include "src/progression/ui_game_over.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/tween.h"
+#include "engine/render/particle_effect.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_tweens.h"
+#include "src/match/level_manager.h"
+#include "src/match/team.h"
+#include "src/progression/player_stats.h"
+#include "src/progression/screen_helpers.h"
+
+namespace ba {
+
+namespace {
+// Fill of the bar for an amount of experience; a requirement of 0 or less
+// (a defeat, or a rank beyond the progression table) gives an empty bar.
+float BarFill(float xp, float requirement) { return requirement > 0 ? xp / requirement : 0.0f; }
+
+void ScaleIn(const eng::Ref<eng::RectTransform>& rect, eng::Ease ease) {
+    if (rect) eng::Tweens::Scale(&rect->transform(), eng::Vec3::One(), 0.2f).SetEase(ease);
+}
+}  // namespace
+
+void UIGameOver::Reflect(eng::TypeBuilder<UIGameOver>& t) {
+    t.Name("ba.UIGameOver")
+        .Field("fillAmmount", &UIGameOver::fillAmmount, eng::Marker::DebugField)
+        .Field("onRankUp", &UIGameOver::onRankUp, eng::Marker::DebugField)
+        .Method("RankUpEffect", &UIGameOver::RankUpEffect);
+}
+
+void UIGameOver::Start() {
+    if (LevelManager* level = LevelManager::INS.get()) {
+        level->OnGameOver.Add(this, &UIGameOver::Init);
+        subscribed_ = true;
+    }
+    SetEnabled(false);
+}
+
+void UIGameOver::OnDestroy() {
+    if (!subscribed_) return;
+    if (LevelManager* level = LevelManager::INS.get()) level->OnGameOver.Remove(this, &UIGameOver::Init);
+}
+
+void UIGameOver::Init(int loser) {
+    Invoke(0.8f, [this, loser] { Present(loser); });
+}
+
+void UIGameOver::Present(int loser) {
+    PlayerStats* stats = MatchStats();
+    if (!stats) return;
+    const bool victory = loser == ToInt(Team::enemies);
+    // A defeat leaves the Old* values at the fresh profile's 0: show the rank
+    // held and an empty bar instead of rank 0 and a division by 0.
+    const std::int32_t r = victory ? stats->OldRank() : stats->CurrentRank();
+    const float requirement = victory ? stats->XPForNextLevel() : 0.0f;
+
+    if (imgUsername) imgUsername->SetSprite(RankEntry(rankSprites, r));
+    if (lblUsername) lblUsername->SetText(stats->PlayerName());
+    if (imgRanksIcons[0]) imgRanksIcons[0]->SetSprite(RankEntry(rankIcons, r));
+    if (imgRanksIcons[1]) imgRanksIcons[1]->SetSprite(RankEntry(rankIcons, r + 1));
+    if (imgXPBar) {
+        imgXPBar->SetColor(RankEntry(fillColor, r));
+        imgXPBar->SetFillAmount(BarFill(stats->OldXP(), requirement));
+    }
+
+    const float target = BarFill(stats->XP(), requirement);
+    Invoke(0.2f, [this, target] { StartBar(target); });
+
+    if (imgUsername)
+        eng::Tweens::Scale(&imgUsername->transform(), eng::Vec3::One(), 0.2f).SetEase(eng::Ease::OutSine);
+    if (btnRestart) eng::UiTweens::AnchoredPositionY(btnRestart.get(), 300.0f, 0.2f).SetEase(eng::Ease::OutSine);
+
+    eng::ParticleEffect* effect = nullptr;
+    if (victory) {
+        if (victoryBackground) victoryBackground->effectGradient = RankEntry(rankGradientColors, r);
+        ScaleIn(victoryTitle, eng::Ease::OutElastic);
+        ScaleIn(xpBar, eng::Ease::OutSine);
+        if (victoryCanvas) eng::UiTweens::Alpha(victoryCanvas.get(), 1.0f, 0.25f).SetEase(eng::Ease::OutCirc);
+        effect = victoryPS.get();
+    } else {
+        if (defeatCanvas) eng::UiTweens::Alpha(defeatCanvas.get(), 1.0f, 0.25f).SetEase(eng::Ease::OutCirc);
+        ScaleIn(defeatTitle, eng::Ease::OutElastic);
+        constexpr eng::Vec2 kCrossEnds[2] = {{-169, -408}, {-241, -367}};
+        for (int i = 0; i < 2; ++i) {
+            if (!crossLines[i]) continue;
+            eng::Ref<eng::RectTransform> line = crossLines[i];
+            const eng::Vec2 to = kCrossEnds[i];
+            AfterDelay(line.get(), 0.25f, [line, to] {
+                if (line) eng::UiTweens::AnchoredPosition(line.get(), to, 0.3f).SetEase(eng::Ease::OutCubic);
+            });
+        }
+        effect = defeatPS.get();
+    }
+    if (effect) {
+        effect->gameObject().SetActive(true);
+        effect->Play();
+    }
+}
+
+void UIGameOver::StartBar(float target) {
+    SetEnabled(true);
+    eng::Tweens::Value(this, fillAmmount, target, 0.25f)
+        .SetEase(eng::Ease::OutSine)
+        .SetOnUpdate([this](float v) { fillAmmount = v; });
+}
+
+void UIGameOver::Update() {
+    if (!imgXPBar) return;
+    const float fill = imgXPBar->fillAmount();
+    imgXPBar->SetFillAmount(fill + (fillAmmount - fill) * std::min(1.0f, 4.0f * eng::Time::deltaTime()));
+    // Asked again on every frame while the bar stays full: each request runs
+    // the effect once, 0.25 s later, which blends the colours a step further.
+    if (imgXPBar->fillAmount() >= 0.98f) Invoke("RankUpEffect", 0.25f);
+}
+
+void UIGameOver::RankUpEffect() {
+    PlayerStats* stats = MatchStats();
+    if (!stats) return;
+    const std::int32_t n = stats->CurrentRank();
+    if (!onRankUp) {
+        if (imgUsername) imgUsername->SetSprite(RankEntry(rankSprites, n));
+        if (rankUpPS) {
+            rankUpPS->gameObject().SetActive(true);
+            rankUpPS->Play();
+        }
+        onRankUp = true;
+    }
+    const float t = std::min(1.0f, 4.0f * eng::Time::deltaTime());
+    if (imgXPBar) imgXPBar->SetColor(eng::Color::Lerp(imgXPBar->color(), RankEntry(fillColor, n), t));
+    if (victoryBackground) {
+        const eng::Gradient goal = RankEntry(rankGradientColors, n);
+        std::vector<eng::GradientColorKey> keys = victoryBackground->effectGradient.colorKeys();
+        const auto& goalKeys = goal.colorKeys();
+        // Key i blends toward key i of the new rank's gradient (times unchanged).
+        for (std::size_t i = 0; i < keys.size() && i < goalKeys.size(); ++i)
+            keys[i].color = eng::Color::Lerp(keys[i].color, goalKeys[i].color, t);
+        victoryBackground->effectGradient.SetKeys(std::move(keys));
+        victoryBackground->offset += 1e-11f;
+    }
+}
+
+}  // namespace ba

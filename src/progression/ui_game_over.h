@@ -1,0 +1,73 @@
+#pragma once
+// The game-over screen: a victory or defeat canvas, the player's badge, the
+// experience bar of the rank held before the match with the icons of that
+// rank and the next, and a rank-up effect that recolours the bar and the
+// victory background once the bar fills.
+//
+// Timing after the match controller's OnGameOver: presentation at 0.8 s, the
+// bar's tween from 1.0 s to 1.25 s, the rank-up effect from the first frame
+// the bar reaches 0.98, 0.25 s late.
+#include <array>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/reflection.h"
+#include "engine/ui/gradient.h"
+#include "engine/render/texture.h"
+
+namespace eng {
+class CanvasGroup;
+class Image;
+class ParticleEffect;
+class RectTransform;
+class Text;
+}  // namespace eng
+
+namespace ba {
+
+class UIGameOver : public eng::Component {
+public:
+    // Scene-configured.
+    eng::Ref<eng::CanvasGroup> victoryCanvas;
+    eng::Ref<eng::CanvasGroup> defeatCanvas;
+    eng::Ref<eng::UIGradient> victoryBackground;
+    std::vector<eng::Gradient> rankGradientColors;  // by rank; at least as many keys as the background's
+    eng::Ref<eng::ParticleEffect> victoryPS;
+    eng::Ref<eng::ParticleEffect> defeatPS;
+    eng::Ref<eng::ParticleEffect> rankUpPS;
+    std::vector<const eng::Sprite*> rankSprites;  // badge, by rank
+    std::vector<const eng::Sprite*> rankIcons;    // bar-end icons, by rank
+    eng::Ref<eng::Image> imgUsername;
+    eng::Ref<eng::Image> imgXPBar;
+    std::array<eng::Ref<eng::Image>, 2> imgRanksIcons;  // 0 the rank held, 1 the next
+    eng::Ref<eng::Text> lblUsername;
+    eng::Ref<eng::RectTransform> victoryTitle;
+    eng::Ref<eng::RectTransform> defeatTitle;
+    eng::Ref<eng::RectTransform> btnRestart;
+    eng::Ref<eng::RectTransform> xpBar;
+    std::array<eng::Ref<eng::RectTransform>, 2> crossLines;
+    std::vector<eng::Color> fillColor;  // bar colour, by rank
+
+    bool onRankUp = false;     // the rank-up burst has been played
+    float fillAmmount = 0.0f;  // target fill of the bar
+
+    // loser: 0 the player's team, 1 the opponent.
+    void Init(int loser);
+    void RankUpEffect();
+
+    static void Reflect(eng::TypeBuilder<UIGameOver>& t);
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Present(int loser);
+    void StartBar(float target);
+
+    bool subscribed_ = false;
+};
+
+}  // namespace ba

@@ -1,0 +1,69 @@
+#pragma once
+// The login screen, shown before the first match of each run: the player's
+// name (editable), rank and victories. Every valid edit is stored; the start
+// button hands over to matchmaking. Later matches of the run skip it.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/reflection.h"
+#include "engine/core/routine.h"
+#include "engine/render/texture.h"
+
+namespace eng {
+class Button;
+class CanvasGroup;
+class InputField;
+class RectTransform;
+class Text;
+}  // namespace eng
+
+namespace ba {
+
+class PlayerStats;
+
+class UILoginScreen : public eng::Component {
+public:
+    // Characters a user name may not hold.
+    static const std::u16string InvalidChars;
+    // Set once the login screen has been shown in this run; survives scene reloads.
+    static bool FirstMatch;
+    // Longest accepted name + 1, in UTF-16 units (names of 1 to 15 units pass).
+    static constexpr std::int16_t kNameLimit = 16;
+
+    // Scene-configured.
+    std::vector<const eng::Sprite*> inputSprites;  // name field background, by rank
+    std::vector<eng::Color> rankColors;     // rank label colour, by rank
+    eng::Ref<eng::Text> lblCurrentRank;
+    eng::Ref<eng::Text> lblGamesWon;
+    eng::Ref<eng::InputField> txtUsername;
+    eng::Ref<eng::Button> btnStartGame;
+    eng::Ref<eng::CanvasGroup> canvasGroup;
+    eng::Ref<eng::RectTransform> usernameRect;
+    eng::Ref<eng::RectTransform> startGameRect;
+    eng::Ref<eng::RectTransform> infoPanelRect;
+
+    bool onTutorial = false;  // the click-me pulse was started
+
+    void Init();
+    void CheckInput();
+    void OnClickInput();
+    void StartMatchMaker();
+    void Hide();
+
+    static bool IsValidName(const std::string& name);
+
+    static void Reflect(eng::TypeBuilder<UILoginScreen>& t);
+
+protected:
+    void Start() override;
+
+private:
+    eng::Routine ClickMeAnim();
+    const std::string& FieldText() const;
+
+    bool handedOver_ = false;
+};
+
+}  // namespace ba

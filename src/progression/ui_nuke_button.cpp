@@ -1,0 +1,102 @@
+#include "src/progression/ui_nuke_button.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/tween.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_tweens.h"
+#include "src/match/level_manager.h"
+#include "src/progression/stored_keys.h"
+#include "src/saver/save_manager.h"
+
+namespace ba {
+
+void UINukeButton::Reflect(eng::TypeBuilder<UINukeButton>& t) {
+    t.Name("ba.UINukeButton")
+        .Field("currentValue", &UINukeButton::currentValue, eng::Marker::DebugField)
+        .Method("OnClick", &UINukeButton::OnClick, eng::Marker::ConsoleFunction);
+}
+
+eng::Button* UINukeButton::ButtonScript() {
+    if (!_ButtonScript) _ButtonScript = GetComponent<eng::Button>();
+    return _ButtonScript.get();
+}
+
+void UINukeButton::Update() {
+    if (!nukeFill) return;
+    const float fill = nukeFill->fillAmount();
+    nukeFill->SetFillAmount(fill + (currentValue - fill) * std::min(1.0f, 8.0f * eng::Time::deltaTime()));
+}
+
+void UINukeButton::ToggleButton(bool toggle) {
+    if (eng::Button* button = ButtonScript()) button->SetInteractable(toggle);
+    eng::Tweens::Cancel(&transform());
+    // A pulse cut short would leave the button enlarged.
+    transform().SetLocalScale(eng::Vec3::One());
+    StopAllRoutines();
+    if (!toggle) {
+        if (nukeBackground) nukeBackground->SetSprite(nukeSprites[0]);
+        return;
+    }
+    if (routine == 0 && SaveManager::HasKey(StoredKeys::TutorialCompleted) &&
+        !SaveManager::HasKey(StoredKeys::NukeTutorialCompleted)) {
+        routine = StartRoutine(NukeOnBoarding());
+    }
+    if (nukeBackground) nukeBackground->SetSprite(nukeSprites[1]);
+    StartRoutine(NukeReadyEffect());
+}
+
+void UINukeButton::OnClick() {
+    if (routine != 0) {
+        StopRoutine(routine);
+        if (handCanvas) handCanvas->SetAlpha(0);
+        SaveManager::Save(StoredKeys::NukeTutorialCompleted, true);
+    }
+    if (LevelManager* level = LevelManager::INS.get()) level->DeployNuke();
+    currentValue = 0;
+}
+
+void UINukeButton::Pulse() {
+    eng::Tweens::Scale(&transform(), {1.2f, 1.2f, 1.2f}, 0.05f);
+    eng::Tweens::Scale(&transform(), eng::Vec3::One(), 0.05f).SetDelay(0.05f);
+}
+
+eng::Routine UINukeButton::NukeReadyEffect() {
+    // Two quick pulses, then a rest: one cycle lasts 1.0 s.
+    for (;;) {
+        Pulse();
+        co_await eng::WaitSeconds{0.1f};
+        Pulse();
+        co_await eng::WaitSeconds{0.1f};
+        co_await eng::WaitSeconds{0.8f};
+    }
+}
+
+eng::Routine UINukeButton::NukeOnBoarding() {
+    if (!hand || !handCanvas) co_return;
+    hand->SetAnchoredPosition({325, 80});
+    eng::Transform* handTransform = &hand->transform();
+    for (;;) {
+        handTransform->SetLocalScale({2, 2, 2});
+        eng::UiTweens::Alpha(handCanvas.get(), 1.0f, 0.2f).SetEase(eng::Ease::OutSine);
+        eng::Tweens::Scale(handTransform, eng::Vec3::One(), 0.3f).SetEase(eng::Ease::OutSine);
+        co_await eng::WaitSeconds{0.5f};
+
+        eng::Tweens::Scale(handTransform, {0.88f, 0.88f, 0.88f}, 0.15f).SetLoopPingPong(1);
+        co_await eng::WaitSeconds{0.4f};
+
+        eng::Tweens::Scale(handTransform, {2, 2, 2}, 0.3f).SetEase(eng::Ease::InSine);
+        eng::UiTweens::Alpha(handCanvas.get(), 0.0f, 0.2f).SetEase(eng::Ease::InSine);
+        co_await eng::WaitSeconds{1.0f};
+    }
+}
+
+void UINukeButton::OnDestroy() {
+    // Leaving the HUD ends every running tween of the game.
+    if (eng::Engine::HasCurrent()) eng::Tweens::CancelAll();
+}
+
+}  // namespace ba
