@@ -35,6 +35,7 @@ public:
     bool isStopped = false;
     bool updateRotation = true;
 
+    NavMeshAgent();
     ~NavMeshAgent() override;
 
     // On a mesh, at a point of it, and taking part in the crowd.
@@ -49,8 +50,10 @@ public:
     // infinity while the end is not yet known (long or pending paths).
     float remainingDistance() const;
 
-    // Asks the agent to walk to the point of the mesh nearest to target.
-    // Logs an error (once until the agent is on a mesh again) and returns
+    // Asks the agent to walk to the point of the mesh nearest to target
+    // (looked for within 10 m across). Calling it every frame with the same
+    // or a nearby point is cheap; an agent that has arrived stays put while
+    // the point stays within its stopping distance. Logs an error (once until the agent is on a mesh again) and returns
     // false when the agent is not on a mesh or no point of the mesh is near
     // the target.
     bool SetDestination(Vec3 target);

@@ -1,0 +1,144 @@
+#include "engine/nav/nav_mesh.h"
+
+#include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/nav/nav_build.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_system.h"
+
+namespace eng {
+namespace {
+
+constexpr int kQueryNodes = 2048;
+
+bool ValidSettings(const NavMeshSettings& s) {
+    auto positive = [](float v) { return v > 0.0f && std::isfinite(v); };
+    if (!positive(s.cellSize) || !positive(s.cellHeight)) return Log::Error("NavMesh cell sizes must be positive"), false;
+    if (!(s.agentRadius >= 0.0f) || !positive(s.agentHeight) || !(s.agentMaxClimb >= 0.0f))
+        return Log::Error("NavMesh agent radius, height and climb must be positive"), false;
+    if (s.maxAgents < 1 || s.maxAgents > 1024) return Log::Error("NavMesh maxAgents must be 1..1024"), false;
+    if (!positive(s.maxAgentRadius)) return Log::Error("NavMesh maxAgentRadius must be positive"), false;
+    return true;
+}
+
+void SetAvoidance(dtCrowd& crowd, int quality) {
+    // The usual presets: adaptive divisions, rings and depth from low to high.
+    static const unsigned char kPresets[4][3] = {{5, 2, 1}, {5, 2, 1}, {5, 2, 2}, {7, 3, 3}};
+    int q = quality < 0 ? 0 : (quality > 3 ? 3 : quality);
+    dtObstacleAvoidanceParams p = *crowd.getObstacleAvoidanceParams(0);
+    p.velBias = 0.5f;
+    p.adaptiveDivs = kPresets[q][0];
+    p.adaptiveRings = kPresets[q][1];
+    p.adaptiveDepth = kPresets[q][2];
+    crowd.setObstacleAvoidanceParams(0, &p);
+}
+
+}  // namespace
+
+bool NavMesh::Build(const Rect& floor, float floorY, std::span<const NavObstacle> obstacles,
+                    const NavMeshSettings& settings) {
+    NavSystem& sys = NavSystem::Get();
+    sys.Free();  // agents stay enabled, off the mesh, until the new one is ready
+    if (!(floor.width > 0.0f) || !(floor.height > 0.0f) || !std::isfinite(floor.x) || !std::isfinite(floor.y) ||
+        !std::isfinite(floor.width) || !std::isfinite(floor.height) || !std::isfinite(floorY)) {
+        Log::Error("NavMesh::Build: the floor must have a positive width and height");
+        return false;
+    }
+    if (!ValidSettings(settings)) return false;
+
+    dtNavMesh* mesh = BuildNavMeshData(floor, floorY, obstacles, settings);
+    if (!mesh) return false;
+    dtNavMeshQuery* query = dtAllocNavMeshQuery();
+    dtCrowd* crowd = dtAllocCrowd();
+    if (!query || !crowd || dtStatusFailed(query->init(mesh, kQueryNodes)) ||
+        !crowd->init(settings.maxAgents, settings.maxAgentRadius, mesh)) {
+        Log::Error("NavMesh::Build: the crowd could not be made");
+        dtFreeCrowd(crowd);
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+        return false;
+    }
+    SetAvoidance(*crowd, settings.avoidanceQuality);
+    sys.mesh = mesh;
+    sys.query = query;
+    sys.crowd = crowd;
+    sys.settings = settings;
+    for (NavMeshAgent* a : sys.enabled) sys.Place(a);
+    return true;
+}
+
+void NavMesh::Clear() { NavSystem::Get().Free(); }
+bool NavMesh::IsBuilt() { return NavSystem::Get().built(); }
+const NavMeshSettings& NavMesh::settings() { return NavSystem::Get().settings; }
+int NavMesh::activeAgentCount() { return NavSystem::Get().onCrowd; }
+int NavMesh::agentCapacity() { return NavSystem::Get().built() ? NavSystem::Get().settings.maxAgents : 0; }
+void NavMesh::UpdateCrowd(float dt) { NavSystem::Get().Update(dt); }
+
+bool NavMesh::SamplePosition(Vec3 p, float maxDistance, Vec3& hit) {
+    NavSystem& sys = NavSystem::Get();
+    if (!sys.built() || !(maxDistance >= 0.0f)) return false;
+    const float pos[3] = {p.x, p.y, p.z};
+    const float ext[3] = {maxDistance, sys.settings.agentHeight, maxDistance};
+    float out[3];
+    unsigned long long ref = 0;
+    if (!sys.NearestPoint(pos, ext, out, &ref)) return false;
+    float dx = out[0] - p.x, dz = out[2] - p.z;
+    if (dx * dx + dz * dz > maxDistance * maxDistance) return false;
+    hit = {out[0], out[1], out[2]};
+    return true;
+}
+
+// ---- NavSystem -------------------------------------------------------------
+
+NavSystem& NavSystem::Get() {
+    static NavSystem* sys = new NavSystem();  // never destroyed, like the physics world
+    return *sys;
+}
+
+void NavSystem::Free() {
+    for (NavMeshAgent* a : enabled) Unplace(a);
+    dtFreeCrowd(crowd);
+    dtFreeNavMeshQuery(query);
+    dtFreeNavMesh(mesh);
+    crowd = nullptr;
+    query = nullptr;
+    mesh = nullptr;
+    onCrowd = 0;
+}
+
+void NavSystem::AgentCreated() {
+    if (liveAgents++ == 0 && Engine::HasCurrent()) {
+        hookEngine = &Engine::Current();
+        hookId = hookEngine->AddFrameHook(FramePhase::LateUpdate, [] { NavSystem::Get().Update(Time::deltaTime()); });
+        enabled.reserve(1024);
+    }
+}
+
+void NavSystem::AgentDestroyed() {
+    if (--liveAgents == 0 && hookEngine) {
+        if (Engine::HasCurrent() && &Engine::Current() == hookEngine) hookEngine->RemoveFrameHook(hookId);
+        hookEngine = nullptr;
+    }
+}
+
+bool NavSystem::NearestPoint(const float* p, const float* halfExtents, float* out, unsigned long long* ref) const {
+    if (!built()) return false;
+    dtPolyRef r = 0;
+    if (dtStatusFailed(query->findNearestPoly(p, halfExtents, crowd->getFilter(0), &r, out)) || r == 0) return false;
+    *ref = r;
+    return true;
+}
+
+const dtCrowdAgent* NavSystem::CrowdAgent(const NavMeshAgent* a) const {
+    if (!crowd || a->crowdIndex_ < 0) return nullptr;
+    return crowd->getAgent(a->crowdIndex_);
+}
+
+}  // namespace eng
