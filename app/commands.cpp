@@ -1,11 +1,14 @@
 #include <ostream>
 
 #include "app/command.h"
+#include "src/saver/save_cli.h"
 
 namespace app {
 
 const std::vector<Command>& Commands() {
-    static const std::vector<Command> commands = {};
+    static const std::vector<Command> commands = {
+        {"save", "inspect or craft a save file (dump as JSON)", &ba::RunSaveCommand},
+    };
     return commands;
 }
 
