@@ -1,0 +1,181 @@
+#include "src/console/console.h"
+
+#include <cstdint>
+
+#include "src/console/console_text.h"
+#include "src/console/error_notification.h"
+#include "src/console/trace_log.h"
+
+namespace ba {
+
+eng::Ref<Console> Console::instance;
+
+namespace {
+constexpr const char* kDefaultErrorColor = "#FF5555";
+}
+
+int LogCategory(eng::LogType type) {
+    switch (type) {
+        case eng::LogType::Log: return 0;
+        case eng::LogType::Warning: return 1;
+        default: return 2;
+    }
+}
+
+void Console::Reflect(eng::TypeBuilder<Console>& t) {
+    t.Name("Morlo.Console")
+        .Field("highlightColor", &Console::highlightColor)
+        .Field("errorColor", &Console::errorColor)
+        .Field("showingLogs", &Console::showingLogs)
+        .Field("showingWarnings", &Console::showingWarnings)
+        .Field("showingErrors", &Console::showingErrors)
+        .Field("showLogBackground", &Console::showLogBackground)
+        .Method("CleanAllLogs", &Console::CleanAllLogs)
+        .Method("RebuildLayout", &Console::RebuildLayout);
+}
+
+std::string Console::ErrorColor() {
+    return instance ? instance->errorColor : std::string(kDefaultErrorColor);
+}
+
+void Console::Initialize() {
+    instance = this;
+    commands.clear();
+    commands.emplace_back("ls", 0, 0, [this](const std::vector<std::string>& p) { Command_LS(p); });
+    commands.emplace_back("sum", 2, 2, [this](const std::vector<std::string>& p) { Command_SUM(p); });
+    commands.emplace_back("ggv", 1, 1, [this](const std::vector<std::string>& p) { Command_GetGlobalVariable(p); });
+    elements = {};
+    RebuildShown();
+    if (subscription_) eng::Log::Unsubscribe(subscription_);
+    // The engine delivers messages of other threads on the main thread
+    // (queued, then pumped once per frame), so rows are only made here.
+    eng::Ref<Console> self(this);
+    subscription_ = eng::Log::Subscribe([self](const std::string& message, const std::string& trace, eng::LogType type) {
+        if (Console* c = self.get()) c->LogMessageReceived(message, trace, type);
+    });
+}
+
+void Console::OnDestroy() {
+    if (subscription_) eng::Log::Unsubscribe(subscription_);
+    subscription_ = 0;
+    if (instance == this) instance = nullptr;
+}
+
+void Console::AddCommand(Command command) {
+    if (!instance) {
+        eng::Log::Error("Console.AddCommand: no console is initialised; command \"" + command.trigger + "\" dropped");
+        return;
+    }
+    instance->commands.push_back(std::move(command));
+}
+
+void Console::SendCommand(std::string_view line) {
+    std::vector<std::string> pieces = SplitKeepEmpty(line, ' ');
+    if (pieces.empty() || pieces[0].empty()) return;
+    const std::string name = ToLowerAscii(pieces[0]);
+    std::vector<std::string> parameters(std::make_move_iterator(pieces.begin() + 1),
+                                        std::make_move_iterator(pieces.end()));
+    for (const Command& c : commands) {
+        if (c.trigger == name) {
+            // A handler may add commands; run a copy so the table can grow.
+            Command running = c;
+            running.ExecuteCommand(parameters);
+            return;
+        }
+    }
+    eng::Log::Error(FormatText("<color={0}>ERROR: Command {1} not found!</color>", {errorColor, name}));
+}
+
+void Console::Command_LS(const std::vector<std::string>&) {
+    // Listed from a copy: a command's output never changes the table, but a
+    // log subscriber might.
+    const std::vector<Command> table = commands;
+    for (const Command& c : table)
+        eng::Log::Message(FormatText("<color={0}>{1}</color> > parameters {2}/{3}",
+                                     {highlightColor, ToUpperAscii(c.trigger), std::to_string(c.minParameters),
+                                      std::to_string(c.maxParameters)}));
+}
+
+void Console::Command_SUM(const std::vector<std::string>& parameters) {
+    std::int32_t values[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const std::string& p = parameters.at(static_cast<std::size_t>(i));
+        switch (ParseInt32(p, values[i])) {
+            case IntParse::Ok: break;
+            case IntParse::NotDecimal:
+                throw CommandError("sum: parameter \"" + p + "\" is not a decimal integer");
+            case IntParse::OutOfRange:
+                throw CommandError("sum: parameter \"" + p +
+                                   "\" is outside the 32-bit range (-2147483648 to 2147483647)");
+        }
+    }
+    // Added in 64 bits: the sum of two 32-bit values never wraps.
+    const std::int64_t total = static_cast<std::int64_t>(values[0]) + values[1];
+    eng::Log::Message(FormatText("<color={0}>SUM:</color> {1}+{2}={3}",
+                                 {highlightColor, std::to_string(values[0]), std::to_string(values[1]),
+                                  std::to_string(total)}));
+}
+
+void Console::Command_GetGlobalVariable(const std::vector<std::string>& parameters) {
+    const std::string& name = parameters.at(0);
+    // By full name only: the registry's short-name fallback would make one
+    // word reach several types.
+    const eng::TypeInfo* type = nullptr;
+    for (const eng::TypeInfo* t : eng::Registry::All())
+        if (t->fullName == name) { type = t; break; }
+    if (!type) throw CommandError("ggv: no type named \"" + name + "\"");
+    // Copied first: reading a value may register further types.
+    const std::vector<eng::StaticFieldInfo> statics = type->statics;
+    for (const eng::StaticFieldInfo& s : statics)
+        eng::Log::Message(FormatText("{0}: {1}", {s.name, s.get ? s.get() : std::string()}));
+}
+
+bool Console::FlagFor(eng::LogType type) const {
+    switch (LogCategory(type)) {
+        case 0: return showingLogs;
+        case 1: return showingWarnings;
+        default: return showingErrors;
+    }
+}
+
+void Console::LogMessageReceived(const std::string& logString, const std::string& stackTrace, eng::LogType type) {
+    LogRow row;
+    row.text = WithSourceReference(logString, stackTrace);
+    row.trace = stackTrace;
+    row.logType = type;
+    row.background = showLogBackground;
+    showLogBackground = !showLogBackground;
+    if (LogCategory(type) == 2 && errorNotification) errorNotification->ShowError(row.text);
+    row.active = FlagFor(type);
+    if (row.active) {
+        shown_.push_back(static_cast<std::uint32_t>(elements.size()));
+        ++revision_;
+    }
+    elements.push_back(std::move(row));
+}
+
+void Console::SwitchElementsVisibility(int typeIndex, bool show) {
+    if (typeIndex < 0 || typeIndex > 2) return;
+    for (LogRow& r : elements)
+        if (LogCategory(r.logType) == typeIndex) r.active = show;
+    RebuildShown();
+}
+
+void Console::RebuildShown() {
+    shown_.clear();
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        if (elements[i].active) shown_.push_back(static_cast<std::uint32_t>(i));
+    ++revision_;
+}
+
+void Console::CleanAllLogs() {
+    elements = {};
+    shown_ = {};
+    ++revision_;
+}
+
+void Console::ShowTrace(const std::string& trace) {
+    if (traceLog) traceLog->ShowTraceLog(trace);
+}
+
+}  // namespace ba

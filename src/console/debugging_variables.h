@@ -1,0 +1,28 @@
+#pragma once
+// The watch list: one row for every field marked DebugField of the live
+// components, made at start, after every scene load and on request.
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/reflection.h"
+#include "engine/core/object_template.h"
+
+namespace eng {
+class RectTransform;
+}
+
+namespace ba {
+
+class DebuggingVariables : public eng::Component {
+public:
+    // Scene-configured.
+    eng::Ref<eng::RectTransform> spawnPivot;
+    eng::ObjectTemplate debuggingVariableObj;  // carries a DebuggingVariable
+    std::vector<eng::Ref<eng::GameObject>> instancedObjs;
+
+    void LoadData();
+
+    static void Reflect(eng::TypeBuilder<DebuggingVariables>& t);
+};
+
+}  // namespace ba

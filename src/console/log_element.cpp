@@ -1,0 +1,50 @@
+#include "src/console/log_element.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "src/console/console.h"
+#include "src/console/trace_log.h"
+
+namespace ba {
+
+void LogElement::Reflect(eng::TypeBuilder<LogElement>& t) {
+    t.Name("Morlo.LogElement").Method("ShowTrace", &LogElement::ShowTrace);
+}
+
+void LogElement::Awake() {
+    if (background) {
+        plain_ = background->color();
+        plainKnown_ = true;
+    }
+}
+
+void LogElement::InitializeLog(const std::string& log, bool applyBackground, const std::string& stacktrace,
+                               eng::LogType type) {
+    trace = stacktrace;
+    logType = type;
+    if (text) text->SetText(log);
+    if (background) {
+        if (!plainKnown_) {
+            plain_ = background->color();
+            plainKnown_ = true;
+        }
+        // Pooled rows alternate, so the plain look is put back too.
+        background->SetColor(applyBackground ? kDarkBackground : plain_);
+    }
+    if (image) {
+        switch (type) {
+            case eng::LogType::Log: image->SetSprite(logSrite); break;
+            case eng::LogType::Warning: image->SetSprite(warningSprite); break;
+            default: image->SetSprite(errorSprite); break;
+        }
+    }
+    console = gameObject().GetComponentInParent<Console>();
+}
+
+void LogElement::ShowTrace() {
+    if (!console) console = gameObject().GetComponentInParent<Console>();
+    if (console && console->traceLog) console->traceLog->ShowTraceLog(trace);
+}
+
+}  // namespace ba

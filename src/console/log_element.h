@@ -1,0 +1,55 @@
+#pragma once
+// One visible log row: the message, an icon for its kind and the background
+// of every second row. Rows are pooled by the console and re-bound to
+// whichever log rows are in view; a click opens the row's stack trace.
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/reflection.h"
+#include "engine/core/log.h"
+#include "engine/ui/event_handlers.h"
+#include "engine/render/texture.h"
+
+namespace eng {
+class Image;
+class LayoutGroup;
+class Text;
+}  // namespace eng
+
+namespace ba {
+
+class Console;
+
+class LogElement : public eng::Component, public eng::IPointerClickHandler {
+public:
+    // Scene-configured.
+    eng::Ref<eng::Text> text;
+    eng::Ref<eng::Image> image;
+    eng::Ref<eng::Image> background;
+    eng::Ref<eng::LayoutGroup> layoutGroup;
+    const eng::Sprite* logSrite = nullptr;
+    const eng::Sprite* warningSprite = nullptr;
+    const eng::Sprite* errorSprite = nullptr;
+
+    eng::LogType logType = eng::LogType::Log;
+    eng::Ref<Console> console;
+    std::string trace;
+
+    static constexpr eng::Color kDarkBackground{0.13f, 0.13f, 0.13f, 1};
+
+    void InitializeLog(const std::string& log, bool applyBackground, const std::string& stacktrace, eng::LogType type);
+    void ShowTrace();
+
+    void OnPointerClick(eng::PointerEventData&) override { ShowTrace(); }
+
+    static void Reflect(eng::TypeBuilder<LogElement>& t);
+
+protected:
+    void Awake() override;
+
+private:
+    eng::Color plain_{0, 0, 0, 0};  // the background's own colour, for the plain rows
+    bool plainKnown_ = false;
+};
+
+}  // namespace ba
