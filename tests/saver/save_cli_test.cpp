@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "src/saver/save_cli.h"
+#include "tests/saver/saver_fixture.h"
+
+namespace {
+
+class SaveCliTest : public ba_test::SaverTest {
+protected:
+    int Run(std::vector<std::string> args) {
+        out_.str("");
+        err_.str("");
+        return ba::RunSaveCommand(args, out_, err_);
+    }
+    std::ostringstream out_, err_;
+};
+
+TEST_F(SaveCliTest, DumpPrintsTheSectionsInOrderWithTheFilesKeys) {
+    ba::DataSave s;
+    s.boolSave.Set("TutorialCompleted_", true);
+    s.intSave.Set("PlayerXP_", 120);
+    s.intSave.Set("CurrentRank_", 3);
+    s.floatSave.Set("Volume_", 0.1f);
+    s.vector3Save.Set("Pos_", ba::Vec3(1, 2, 3));
+    s.arraySave.Set("Chars_", ba::ArrayWrapper::Of<char16_t>(std::make_shared<std::vector<char16_t>>(std::vector<char16_t>{u'\u00E9'})));
+    ba::DictionaryWrapper d = ba::DictionaryWrapper::Empty(ba::ElementKind::Decimal);
+    d.keys = {"price"};
+    d.values = std::vector<eng::Decimal>{*eng::Decimal::Parse("9.90")};
+    s.dictionarySave.Set("Shop_", d);
+    ba::Saver::Save(s);
+
+    ASSERT_EQ(Run({"dump", "--data-dir", dir_.string()}), 0) << err_.str();
+    auto j = nlohmann::ordered_json::parse(out_.str());
+    std::vector<std::string> members;
+    for (const auto& [k, v] : j.items()) members.push_back(k);
+    EXPECT_EQ(members, (std::vector<std::string>{"bool", "byte", "short", "int", "long", "float", "string", "vector3", "array", "dictionary"}));
+    std::vector<std::string> intKeys;
+    for (const auto& [k, v] : j["int"].items()) intKeys.push_back(k);
+    EXPECT_EQ(intKeys, (std::vector<std::string>{"PlayerXP_", "CurrentRank_"}));
+    EXPECT_EQ(j["bool"]["TutorialCompleted_"], true);
+    EXPECT_EQ(j["float"]["Volume_"].dump(), "0.1");
+    EXPECT_EQ(j["vector3"]["Pos_"], nlohmann::json::parse("[1.0, 2.0, 3.0]"));
+    EXPECT_EQ(j["array"]["Chars_"]["type"], "System.Char");
+    EXPECT_EQ(j["array"]["Chars_"]["values"][0], "\xC3\xA9");
+    EXPECT_EQ(j["dictionary"]["Shop_"]["values"][0], "9.90");
+}
+
+TEST_F(SaveCliTest, WriteBuildsAFileThatDumpsBackTheSame) {
+    const std::string json = R"({"bool":{"a_":true,"b_":false},"byte":{"y_":255},"short":{"s_":-2},"int":{"i_":7},
+        "long":{"l_":-9007199254740993},"float":{"f_":1.5,"n_":"NaN"},"string":{"t_":"Zo\u00eb"},"vector3":{"v_":[0,1,2]},
+        "array":{"a_":{"type":"System.Int32","values":[1,2]}},
+        "dictionary":{"d_":{"type":"System.String","keys":["k"],"values":["v"]}}})";
+    auto in = dir_ / "in.json";
+    std::filesystem::create_directories(dir_);
+    { std::ofstream(in) << json; }
+    auto file = dir_ / "crafted.dat";
+    ASSERT_EQ(Run({"save", "write", in.string(), file.string()}), 0) << err_.str();
+    ba::DataSave s = ba::Saver::Load(file);
+    EXPECT_EQ(*s.longSave.Find("l_"), -9007199254740993LL);
+    EXPECT_EQ(*s.byteSave.Find("y_"), 255);
+    ASSERT_EQ(Run({"dump", "--file", file.string()}), 0) << err_.str();
+    EXPECT_EQ(nlohmann::ordered_json::parse(out_.str()), nlohmann::ordered_json::parse(json));
+}
+
+TEST_F(SaveCliTest, FailuresAndUsage) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+    };
+    std::filesystem::create_directories(dir_);
+    ba_test::WriteFile(dir_ / "garbage.dat", ba_test::Bytes(13, 7));
+    { std::ofstream(dir_ / "bad.json") << R"({"int":{"x_":"seven"}})"; }
+    { std::ofstream(dir_ / "range.json") << R"({"byte":{"x_":256}})"; }
+    { std::ofstream(dir_ / "broken.json") << "{"; }
+    const Case cases[] = {
+        {{"--help"}, 0},
+        {{}, 2},
+        {{"frobnicate"}, 2},
+        {{"dump", "--bogus"}, 2},
+        {{"dump", "a", "b"}, 2},
+        {{"write"}, 2},
+        {{"dump", "--file"}, 2},
+        {{"dump", (dir_ / "missing.dat").string()}, 1},
+        {{"dump", (dir_ / "garbage.dat").string()}, 1},
+        {{"write", (dir_ / "bad.json").string(), (dir_ / "o.dat").string()}, 1},
+        {{"write", (dir_ / "range.json").string(), (dir_ / "o.dat").string()}, 1},
+        {{"write", (dir_ / "broken.json").string(), (dir_ / "o.dat").string()}, 1},
+        {{"write", (dir_ / "nope.json").string(), (dir_ / "o.dat").string()}, 1},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const auto& a : c.args) line += a + " ";
+        EXPECT_EQ(Run(c.args), c.code) << line << "\n" << err_.str();
+        if (c.code != 0) {
+            EXPECT_FALSE(err_.str().empty()) << line;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "o.dat"));
+    Run({"dump", (dir_ / "garbage.dat").string()});
+    const std::string message = err_.str();
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    Run({"--help"});
+    EXPECT_NE(out_.str().find("usage: buffarena save dump"), std::string::npos);
+}
+
+}  // namespace

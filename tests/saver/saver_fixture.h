@@ -1,0 +1,75 @@
+#pragma once
+// A fresh data folder per test, the default pass phrase, an empty save front
+// and a log recorder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/core/data_folder.h"
+#include "engine/core/log.h"
+#include "engine/io/player_prefs.h"
+#include "src/saver/atomic_file.h"
+#include "src/saver/save_manager.h"
+#include "src/saver/saver.h"
+
+namespace ba_test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes ReadFile(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFile(const std::filesystem::path& p, const Bytes& b) {
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+class SaverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("ba-saver-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        eng::DataFolder::Set(dir_);
+        ::unsetenv(ba::Saver::kKeyEnvironment);
+        ba::Saver::Configure(std::string(ba::Saver::kDefaultPassPhrase));
+        ba::SetAtomicWriteFault(ba::AtomicWriteStep::None);
+        ba::SaveManager::Clear();
+        ba::SaveManager::SetCurrentGlobalTag("");
+        ba::SaveManager::instantSave = false;
+        logId_ = eng::Log::Subscribe([this](const std::string& m, const std::string&, eng::LogType t) {
+            if (t == eng::LogType::Error) errors_.push_back(m);
+        });
+        eng::Log::SetEcho(eng::Log::Echo::None);
+    }
+    void TearDown() override {
+        eng::Log::Unsubscribe(logId_);
+        eng::Log::SetEcho(eng::Log::Echo::Errors);
+        ba::SetAtomicWriteFault(ba::AtomicWriteStep::None);
+        ::unsetenv(ba::Saver::kKeyEnvironment);
+        ba::Saver::Configure(std::string(ba::Saver::kDefaultPassPhrase));
+        eng::PlayerPrefs::Close();
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path SaveFile() const { return dir_ / "save.dat"; }
+    bool LoggedError(const std::string& part) const {
+        for (const auto& e : errors_)
+            if (e.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    std::filesystem::path dir_;
+    std::vector<std::string> errors_;
+    eng::Log::HandlerId logId_ = 0;
+};
+
+}  // namespace ba_test
