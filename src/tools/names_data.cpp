@@ -1,6 +1,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/resources.h"
 #include "src/tools/morlo_utilities.h"
 
 namespace ba::MorloUtilities {
@@ -26,6 +28,22 @@ bool ParseNamesData(std::string_view jsonText, NamesDataWrapper& out) {
     }
     out = std::move(parsed);
     return true;
+}
+
+std::string GenerateRandomNameJson() {
+    const eng::Resources::Loaded<std::string> text = eng::Resources::LoadText("RandomNames");
+    if (!text) {
+        eng::Log::Error("RandomNames: " + text.error);
+        return {};
+    }
+    NamesDataWrapper data;
+    if (!ParseNamesData(text.value, data)) return {};
+    if (data.Names.empty()) {
+        eng::Log::Error("RandomNames: \"Names\" is empty");
+        return {};
+    }
+    const int r = eng::Random::Range(0, static_cast<int>(data.Names.size()));
+    return data.Names[static_cast<std::size_t>(r)];
 }
 
 }  // namespace ba::MorloUtilities

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <map>
 #include <set>
@@ -9,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/resources.h"
 #include "src/tools/morlo_utilities.h"
 
 namespace {
@@ -136,6 +138,29 @@ TEST(Geometry, MapDistanceAndRotation) {
     const eng::Vec2 r = util::RotateVector({1, 0}, 90);
     EXPECT_NEAR(r.x, 0, 1e-6);
     EXPECT_NEAR(r.y, 1, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NamesData, JsonNameComesFromTheResource) {
+    eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
+    util::NamesDataWrapper w;
+    ASSERT_TRUE(util::ParseNamesData(eng::Resources::LoadText("RandomNames").value, w));
+    ASSERT_FALSE(w.Names.empty());
+    eng::Random::Seed(13);
+    const int r = eng::Random::Range(0, static_cast<int>(w.Names.size()));
+    eng::Random::Seed(13);
+    EXPECT_EQ(util::GenerateRandomNameJson(), w.Names[static_cast<std::size_t>(r)]);
+
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "ba_tools_no_assets";
+    std::filesystem::create_directories(empty);
+    eng::Resources::SetRoot(empty);
+    LogErrors errors;
+    EXPECT_EQ(util::GenerateRandomNameJson(), "");
+    EXPECT_FALSE(errors.lines.empty());
+    eng::Resources::SetRoot({});
 }
 
 }  // namespace
