@@ -55,6 +55,7 @@ private:
     int lastScreenW_ = -1, lastScreenH_ = -1;
     std::uint64_t enableSerial_ = 0;
     friend class CanvasScaler;
+    friend struct CanvasOrder;
 };
 
 }  // namespace eng

@@ -32,8 +32,8 @@ public:
     static EventSystem* current();
 
     GameObject* currentSelectedGameObject() const { return selected_.get(); }
-    // Sends OnDeselect to the old selection and OnSelect to the new one
-    // (ignored while a selection change is being sent).
+    // Sends OnDeselect to the old selection and OnSelect to the new one. A
+    // change asked for by one of those handlers is carried out right after.
     void SetSelectedGameObject(GameObject* object);
     bool alreadySelecting() const { return selecting_; }
 
@@ -41,7 +41,8 @@ public:
     void SetPixelDragThreshold(int pixels) { dragThreshold_ = pixels < 0 ? 0 : pixels; }
 
     // Whether the pointer (-1: the mouse; a finger id: that touch) was over a
-    // UI object that receives events at the last processing.
+    // UI raycast target at the last processing. While touches drive the
+    // mouse, -1 answers for the first touch.
     bool IsPointerOverGameObject(int pointerId = kMouseLeftPointerId) const;
 
     // Raycast at eventData.position; results cleared and filled topmost first.
@@ -77,8 +78,11 @@ private:
     std::array<PointerState, kMaxTouches + 1> pointers_;
     std::vector<RaycastResult> hits_;
     Ref<GameObject> selected_;
+    Ref<GameObject> pendingSelection_;
+    bool hasPending_ = false;
     BaseEventData baseData_;
     bool selecting_ = false;
+    int mouseStandIn_ = kMouseLeftPointerId;  // pointer that stands for the mouse this frame
     int dragThreshold_ = 10;
     std::uint32_t hook_ = 0;
     bool hooked_ = false;

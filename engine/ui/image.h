@@ -18,8 +18,8 @@ public:
     const Sprite* sprite() const { return sprite_; }
     void SetSprite(const Sprite* s) { sprite_ = s; }
 
-    Type type() const { return type_; }
-    void SetType(Type t) { type_ = t; }
+    Type type() const { return imageType_; }
+    void SetType(Type t) { imageType_ = t; }
     FillMethod fillMethod() const { return fillMethod_; }
     void SetFillMethod(FillMethod m) { fillMethod_ = m; }
     int fillOrigin() const { return fillOrigin_; }
@@ -39,7 +39,7 @@ public:
 
 private:
     const Sprite* sprite_ = nullptr;
-    Type type_ = Type::Simple;
+    Type imageType_ = Type::Simple;
     FillMethod fillMethod_ = FillMethod::Radial360;
     int fillOrigin_ = 0;
     bool fillClockwise_ = true;

@@ -80,7 +80,9 @@ protected:
     void Awake() override;
 
 private:
+    friend class Canvas;
     void ApplyLocalPosition();
+    Vec2 AnchorReference() const;  // anchor reference point in the parent's local space
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};

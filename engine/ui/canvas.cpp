@@ -1,0 +1,107 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
+
+namespace eng {
+namespace {
+
+std::vector<Canvas*>& RootList() {
+    static std::vector<Canvas*> list = [] {
+        std::vector<Canvas*> v;
+        v.reserve(32);
+        return v;
+    }();
+    return list;
+}
+
+std::uint64_t g_enableSerial = 0;
+
+}  // namespace
+
+struct CanvasOrder {
+    static bool Less(const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder_ != b->sortingOrder_) return a->sortingOrder_ < b->sortingOrder_;
+        return a->enableSerial_ < b->enableSerial_;
+    }
+    static void Sort() { std::stable_sort(RootList().begin(), RootList().end(), Less); }
+};
+
+RectTransform& Canvas::rectTransform() const {
+    if (!rect_) rect_ = &RectTransform::Of(gameObject());
+    return *rect_;
+}
+
+bool Canvas::isRootCanvas() const {
+    for (Transform* t = transform().parent(); t; t = t->parent())
+        if (t->gameObject().GetComponent<Canvas>()) return false;
+    return true;
+}
+
+Canvas* Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (Transform* t = transform().parent(); t; t = t->parent())
+        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+void Canvas::SetSortingOrder(int order) {
+    sortingOrder_ = order;
+    CanvasOrder::Sort();
+}
+
+void Canvas::Awake() {
+    rectTransform();
+    Refresh(true);
+}
+
+void Canvas::OnEnable() {
+    Refresh(true);
+    if (!isRootCanvas()) return;
+    auto& list = RootList();
+    if (std::find(list.begin(), list.end(), this) != list.end()) return;
+    enableSerial_ = ++g_enableSerial;
+    list.push_back(this);
+    CanvasOrder::Sort();
+}
+
+void Canvas::OnDisable() {
+    auto& list = RootList();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void Canvas::Update() {
+    Refresh(false);
+    // Cheap and allocation-free: keeps every element placed after reparenting.
+    if (isRootCanvas()) rectTransform().RefreshLayout();
+}
+
+void Canvas::Refresh(bool force) {
+    if (!isRootCanvas()) return;
+    const int w = Screen::width(), h = Screen::height();
+    float sf = 1;
+    if (CanvasScaler* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+        sf = scaler->ComputeScaleFactor(w, h);
+    if (!(sf > 0)) sf = 1;
+    if (!force && w == lastScreenW_ && h == lastScreenH_ && sf == scaleFactor_) return;
+    lastScreenW_ = w;
+    lastScreenH_ = h;
+    scaleFactor_ = sf;
+    RectTransform& r = rectTransform();
+    transform().SetLocalPosition({w * 0.5f, h * 0.5f, 0});
+    transform().SetLocalScale({sf, sf, 1});
+    r.anchorMin_ = {0.5f, 0.5f};
+    r.anchorMax_ = {0.5f, 0.5f};
+    r.pivot_ = {0.5f, 0.5f};
+    r.anchoredPosition_ = {};
+    r.sizeDelta_ = {static_cast<float>(w) / sf, static_cast<float>(h) / sf};
+    r.RefreshLayout();
+}
+
+const std::vector<Canvas*>& Canvas::ActiveRootCanvases() { return RootList(); }
+
+}  // namespace eng

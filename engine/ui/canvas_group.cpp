@@ -1,0 +1,52 @@
+#include "engine/ui/canvas_group.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+
+namespace eng {
+namespace {
+
+// The first enabled group of an object, or none.
+const CanvasGroup* GroupOf(const GameObject& o) {
+    for (const auto& c : o.components())
+        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->IsAlive() && g->enabled()) return g;
+    return nullptr;
+}
+
+template <class F>
+void WalkGroups(const GameObject& object, F&& fn) {
+    if (!object.activeInHierarchy()) return;
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        const CanvasGroup* g = GroupOf(t->gameObject());
+        if (!g) continue;
+        if (!fn(*g) || g->ignoreParentGroups()) return;
+    }
+}
+
+}  // namespace
+
+void CanvasGroup::SetAlpha(float a) { alpha_ = std::isnan(a) ? 0.0f : Clamp01(a); }
+
+float CanvasGroup::EffectiveAlpha(const GameObject& object) {
+    float a = 1;
+    WalkGroups(object, [&](const CanvasGroup& g) {
+        a *= g.alpha();
+        return true;
+    });
+    return a;
+}
+
+bool CanvasGroup::EffectiveInteractable(const GameObject& object) {
+    bool on = true;
+    WalkGroups(object, [&](const CanvasGroup& g) { return on = g.interactable(); });
+    return on;
+}
+
+bool CanvasGroup::EffectiveBlocksRaycasts(const GameObject& object) {
+    bool on = true;
+    WalkGroups(object, [&](const CanvasGroup& g) { return on = g.blocksRaycasts(); });
+    return on;
+}
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+#pragma once
+// Internal: the depth-first walk of a canvas tree shared by drawing and
+// raycasts. Parent before children, siblings in order: later is on top.
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+
+namespace eng::detail {
+
+struct WalkState {
+    float alpha = 1;
+    bool blocks = true;
+    bool interactable = true;
+    bool clipped = false;
+    Rect clip{};
+};
+
+inline Rect Intersect(Rect a, Rect b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+template <class C>
+C* EnabledComponent(const GameObject& o) {
+    for (const auto& c : o.components())
+        if (auto* t = dynamic_cast<C*>(c.get()); t && t->IsAlive() && t->enabled()) return t;
+    return nullptr;
+}
+
+// fn(Graphic&, const WalkState&) for each enabled graphic of an active
+// object, in draw order. Subtrees with a group alpha of 0 are skipped when
+// skipInvisible (drawing); raycasts walk them (an invisible group still blocks).
+template <class F>
+void WalkTree(const Transform& t, WalkState state, bool skipInvisible, F& fn) {
+    const GameObject& go = t.gameObject();
+    if (!go.IsAlive() || !go.activeSelf()) return;
+    if (const CanvasGroup* g = EnabledComponent<CanvasGroup>(go)) {
+        if (g->ignoreParentGroups()) {
+            state.alpha = g->alpha();
+            state.blocks = g->blocksRaycasts();
+            state.interactable = g->interactable();
+        } else {
+            state.alpha *= g->alpha();
+            state.blocks = state.blocks && g->blocksRaycasts();
+            state.interactable = state.interactable && g->interactable();
+        }
+        if (skipInvisible && state.alpha <= 0) return;
+    }
+    if (Graphic* gr = EnabledComponent<Graphic>(go)) fn(*gr, state);
+    if (EnabledComponent<RectMask2D>(go)) {
+        if (RectTransform* r = go.GetComponent<RectTransform>()) {
+            Rect wr = r->WorldRect();
+            state.clip = state.clipped ? Intersect(state.clip, wr) : wr;
+            state.clipped = true;
+            if (skipInvisible && (state.clip.width <= 0 || state.clip.height <= 0)) return;
+        }
+    }
+    const auto& children = t.children();
+    for (std::size_t i = 0; i < children.size(); ++i) WalkTree(*children[i], state, skipInvisible, fn);
+}
+
+}  // namespace eng::detail
