@@ -184,8 +184,9 @@ void DataSave::LoadBools(BinaryReader& r) {
 
 void DataSave::SaveArray(BinaryWriter& w) const {
     WriteCount(w, arraySave.size());
-    for (const auto& [key, wrapper] : arraySave) {
-        w.WriteString(key);
+    for (const auto& entry : arraySave) {
+        const ArrayWrapper& wrapper = entry.second;
+        w.WriteString(entry.first);
         std::visit([&](const auto& list) {
             WriteCount(w, list->size());
             w.WriteString(KindTag(wrapper.type()));
@@ -213,8 +214,9 @@ void DataSave::LoadArray(BinaryReader& r) {
 
 void DataSave::SaveDictionary(BinaryWriter& w) const {
     WriteCount(w, dictionarySave.size());
-    for (const auto& [key, dict] : dictionarySave) {
-        w.WriteString(key);
+    for (const auto& entry : dictionarySave) {
+        const DictionaryWrapper& dict = entry.second;
+        w.WriteString(entry.first);
         WriteCount(w, dict.keys.size());
         w.WriteString(KindTag(dict.dictionaryType()));
         std::visit([&](const auto& values) {
