@@ -1,0 +1,285 @@
+#include "src/progression/ui_layout.h"
+
+#include <array>
+#include <utility>
+
+#include "engine/render/particle_effect.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace ba {
+
+namespace {
+
+using json = nlohmann::json;
+
+bool IsNumberArray(const json& j, std::size_t minSize) {
+    if (!j.is_array() || j.size() < minSize) return false;
+    for (const json& v : j)
+        if (!v.is_number()) return false;
+    return true;
+}
+
+float Num(const json& j, const char* key, float fallback) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_number() ? it->get<float>() : fallback;
+}
+
+bool Flag(const json& j, const char* key, bool fallback) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
+std::string Str(const json& j, const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+constexpr std::pair<const char*, eng::Ease> kEases[] = {
+    {"Linear", eng::Ease::Linear},       {"InSine", eng::Ease::InSine},         {"OutSine", eng::Ease::OutSine},
+    {"InOutSine", eng::Ease::InOutSine}, {"InQuad", eng::Ease::InQuad},         {"OutQuad", eng::Ease::OutQuad},
+    {"InOutQuad", eng::Ease::InOutQuad}, {"InCubic", eng::Ease::InCubic},       {"OutCubic", eng::Ease::OutCubic},
+    {"InOutCubic", eng::Ease::InOutCubic}, {"InCirc", eng::Ease::InCirc},       {"OutCirc", eng::Ease::OutCirc},
+    {"InOutCirc", eng::Ease::InOutCirc}, {"InBack", eng::Ease::InBack},         {"OutBack", eng::Ease::OutBack},
+    {"InOutBack", eng::Ease::InOutBack}, {"InElastic", eng::Ease::InElastic},   {"OutElastic", eng::Ease::OutElastic},
+    {"InBounce", eng::Ease::InBounce},   {"OutBounce", eng::Ease::OutBounce},   {"InOutBounce", eng::Ease::InOutBounce},
+    {"InExpo", eng::Ease::InExpo},       {"OutExpo", eng::Ease::OutExpo},       {"InOutExpo", eng::Ease::InOutExpo},
+};
+
+constexpr std::pair<const char*, eng::TextAnchor> kAnchors[] = {
+    {"UpperLeft", eng::TextAnchor::UpperLeft},     {"UpperCenter", eng::TextAnchor::UpperCenter},
+    {"UpperRight", eng::TextAnchor::UpperRight},   {"MiddleLeft", eng::TextAnchor::MiddleLeft},
+    {"MiddleCenter", eng::TextAnchor::MiddleCenter}, {"MiddleRight", eng::TextAnchor::MiddleRight},
+    {"LowerLeft", eng::TextAnchor::LowerLeft},     {"LowerCenter", eng::TextAnchor::LowerCenter},
+    {"LowerRight", eng::TextAnchor::LowerRight},
+};
+
+constexpr std::pair<const char*, eng::Image::FillMethod> kFills[] = {
+    {"Horizontal", eng::Image::FillMethod::Horizontal}, {"Vertical", eng::Image::FillMethod::Vertical},
+    {"Radial90", eng::Image::FillMethod::Radial90},     {"Radial180", eng::Image::FillMethod::Radial180},
+    {"Radial360", eng::Image::FillMethod::Radial360},
+};
+
+template <class T, std::size_t N>
+bool Lookup(const std::pair<const char*, T> (&table)[N], const std::string& name, T& out) {
+    for (const auto& [key, value] : table)
+        if (name == key) {
+            out = value;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+eng::Vec2 ReadVec2(const json& j, eng::Vec2 fallback) {
+    if (!IsNumberArray(j, 2)) return fallback;
+    return {j[0].get<float>(), j[1].get<float>()};
+}
+
+eng::Vec3 ReadVec3(const json& j, eng::Vec3 fallback) {
+    if (j.is_number()) {
+        const float s = j.get<float>();
+        return {s, s, s};
+    }
+    if (!IsNumberArray(j, 3)) return fallback;
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+eng::Color ReadColor(const json& j, eng::Color fallback) {
+    if (!IsNumberArray(j, 3)) return fallback;
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f};
+}
+
+eng::Ease ReadEase(const json& j, eng::Ease fallback) {
+    eng::Ease e = fallback;
+    if (j.is_string() && !Lookup(kEases, j.get<std::string>(), e))
+        eng::Log::Error("UI layout: unknown easing \"" + j.get<std::string>() + "\"");
+    return e;
+}
+
+eng::Gradient ReadGradient(const json& keys) {
+    eng::Gradient g;
+    std::vector<eng::GradientColorKey> out;
+    if (keys.is_array())
+        for (const json& k : keys)
+            if (IsNumberArray(k, 5)) out.push_back({ReadColor(k, eng::Color::White()), k[4].get<float>()});
+    g.SetKeys(std::move(out));
+    return g;
+}
+
+void RegisterSprites(const json& sprites) {
+    if (!sprites.is_object()) return;
+    for (const auto& [name, colour] : sprites.items()) {
+        if (eng::Sprite::Find(name)) continue;
+        const eng::Color c = ReadColor(colour, eng::Color::White());
+        eng::Texture* tex = eng::Texture::Create("ui/" + name, 4, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) tex->SetPixel(x, y, c);
+        eng::Sprite::Create(name, tex);
+    }
+}
+
+const eng::Sprite* ReadSprite(const json& name) {
+    if (!name.is_string()) return nullptr;
+    const eng::Sprite* s = eng::Sprite::Find(name.get<std::string>());
+    if (!s) eng::Log::Error("UI layout: unknown sprite \"" + name.get<std::string>() + "\"");
+    return s;
+}
+
+std::vector<const eng::Sprite*> ReadSprites(const json& names) {
+    std::vector<const eng::Sprite*> out;
+    if (names.is_array())
+        for (const json& n : names) out.push_back(ReadSprite(n));
+    return out;
+}
+
+std::vector<eng::Color> ReadColors(const json& colors) {
+    std::vector<eng::Color> out;
+    if (colors.is_array())
+        for (const json& c : colors) out.push_back(ReadColor(c, eng::Color::White()));
+    return out;
+}
+
+void UiLayout::Error(const std::string& what) {
+    ++errors_;
+    eng::Log::Error("UI layout: " + what);
+}
+
+eng::GameObject* UiLayout::Find(std::string_view name) const {
+    auto it = named_.find(std::string(name));
+    if (it == named_.end()) {
+        eng::Log::Error("UI layout: no object named \"" + std::string(name) + "\"");
+        return nullptr;
+    }
+    return it->second;
+}
+
+void UiLayout::Build(const json& layout, eng::Scene* scene) {
+    RegisterSprites(layout.value("sprites", json::object()));
+    auto roots = layout.find("roots");
+    if (roots == layout.end() || !roots->is_array()) {
+        Error("the layout has no \"roots\" array");
+        return;
+    }
+    for (const json& root : *roots) BuildNode(root, nullptr, scene);
+}
+
+eng::GameObject* UiLayout::BuildNode(const json& node, eng::Transform* parent, eng::Scene* scene) {
+    if (!node.is_object()) {
+        Error("a node is not an object");
+        return nullptr;
+    }
+    const std::string name = Str(node, "name");
+    if (name.empty()) Error("a node has no name");
+
+    eng::GameObject* go = nullptr;
+    eng::RectTransform* rect = nullptr;
+    if (auto canvasIt = node.find("canvas"); canvasIt != node.end() && !parent) {
+        const json& c = *canvasIt;
+        go = eng::GameObject::Create(name, scene);
+        auto* scaler = go->AddComponent<eng::CanvasScaler>();
+        scaler->SetReferenceResolution(ReadVec2(c.value("reference", json()), {1080, 1920}));
+        scaler->SetMatchWidthOrHeight(Num(c, "match", 0.5f));
+        auto* canvas = go->AddComponent<eng::Canvas>();
+        canvas->SetSortingOrder(static_cast<int>(Num(c, "sortingOrder", 0)));
+        rect = go->GetComponent<eng::RectTransform>();
+        if (!rect) rect = go->AddComponent<eng::RectTransform>();
+    } else {
+        go = eng::GameObject::Create(name, scene);
+        if (parent) go->transform().SetParent(parent, false);
+        rect = go->AddComponent<eng::RectTransform>();
+        if (Flag(node, "stretch", false)) {
+            rect->Stretch();
+        } else {
+            rect->SetAnchors(ReadVec2(node.value("anchorMin", json()), {0.5f, 0.5f}),
+                             ReadVec2(node.value("anchorMax", json()), ReadVec2(node.value("anchorMin", json()), {0.5f, 0.5f})));
+            rect->SetPivot(ReadVec2(node.value("pivot", json()), {0.5f, 0.5f}));
+            rect->SetSizeDelta(ReadVec2(node.value("size", json()), {100, 100}));
+        }
+        rect->SetAnchoredPosition(ReadVec2(node.value("pos", json()), {0, 0}));
+    }
+    if (!name.empty() && !named_.emplace(name, go).second) Error("two nodes are named \"" + name + "\"");
+
+    if (auto it = node.find("scale"); it != node.end()) go->transform().SetLocalScale(ReadVec3(*it, eng::Vec3::One()));
+    if (auto it = node.find("rotation"); it != node.end() && it->is_number())
+        go->transform().SetLocalRotation(eng::Quat::AngleAxis(it->get<float>(), eng::Vec3::Forward()));
+
+    if (auto it = node.find("image"); it != node.end()) {
+        const json& j = *it;
+        auto* image = go->AddComponent<eng::Image>();
+        image->SetColor(ReadColor(j.value("color", json()), eng::Color::White()));
+        if (j.contains("sprite")) image->SetSprite(ReadSprite(j["sprite"]));
+        image->SetRaycastTarget(Flag(j, "raycast", false));
+        if (auto f = j.find("fill"); f != j.end()) {
+            image->SetType(eng::Image::Type::Filled);
+            eng::Image::FillMethod method = eng::Image::FillMethod::Horizontal;
+            const std::string m = Str(*f, "method");
+            if (!m.empty() && !Lookup(kFills, m, method)) Error("node \"" + name + "\": unknown fill method " + m);
+            image->SetFillMethod(method);
+            image->SetFillOrigin(static_cast<int>(Num(*f, "origin", 0)));
+            image->SetFillAmount(Num(*f, "amount", 1));
+        }
+    }
+    if (auto it = node.find("text"); it != node.end()) {
+        const json& j = *it;
+        auto* text = go->AddComponent<eng::Text>();
+        text->SetText(Str(j, "text"));
+        text->SetFontSize(static_cast<int>(Num(j, "size", 40)));
+        text->SetColor(ReadColor(j.value("color", json()), eng::Color::White()));
+        eng::TextAnchor anchor = eng::TextAnchor::MiddleCenter;
+        const std::string a = Str(j, "align");
+        if (!a.empty() && !Lookup(kAnchors, a, anchor)) Error("node \"" + name + "\": unknown alignment " + a);
+        text->SetAlignment(anchor);
+        if (Flag(j, "bold", false)) text->SetFontStyle(eng::FontStyle::Bold);
+    }
+    if (auto it = node.find("group"); it != node.end()) {
+        auto* group = go->AddComponent<eng::CanvasGroup>();
+        group->SetAlpha(Num(*it, "alpha", 1));
+        group->SetInteractable(Flag(*it, "interactable", true));
+        group->SetBlocksRaycasts(Flag(*it, "blocksRaycasts", true));
+    }
+    if (auto it = node.find("gradient"); it != node.end()) {
+        auto* gradient = go->AddComponent<eng::UIGradient>();
+        gradient->effectGradient = ReadGradient(it->value("keys", json()));
+        gradient->direction =
+            Str(*it, "direction") == "Horizontal" ? eng::UIGradient::Direction::Horizontal : eng::UIGradient::Direction::Vertical;
+    }
+    if (Flag(node, "mask", false)) go->AddComponent<eng::RectMask2D>();
+    if (auto it = node.find("particles"); it != node.end()) {
+        const json& j = *it;
+        auto* ps = go->AddComponent<eng::ParticleEffect>();
+        ps->burstCount = static_cast<int>(Num(j, "burst", 20));
+        ps->maxParticles = std::max(ps->burstCount, 8);
+        ps->duration = Num(j, "duration", 0.5f);
+        ps->startLifetime = Num(j, "lifetime", 0.6f);
+        ps->startSpeed = Num(j, "speed", 300);
+        ps->startSize = Num(j, "size", 16);
+        ps->startColor = ReadColor(j.value("color", json()), ps->startColor);
+        if (const std::string look = Str(j, "look"); !look.empty()) ps->look = look;
+    }
+
+    if (auto it = node.find("children"); it != node.end() && it->is_array())
+        for (const json& child : *it) BuildNode(child, &go->transform(), scene);
+
+    // Controls last: they look for their graphics and labels among the children.
+    if (node.contains("button")) go->AddComponent<eng::Button>();
+    if (auto it = node.find("input"); it != node.end()) {
+        auto* field = go->AddComponent<eng::InputField>();
+        field->SetCharacterLimit(static_cast<int>(Num(*it, "limit", 0)));
+        if (const std::string label = Str(*it, "label"); !label.empty())
+            if (eng::GameObject* l = Find(label)) field->SetTextComponent(l->GetComponent<eng::Text>());
+        if (const std::string ph = Str(*it, "placeholder"); !ph.empty())
+            if (eng::GameObject* p = Find(ph)) field->SetPlaceholder(p->GetComponent<eng::Text>());
+    }
+    if (node.contains("active") && !Flag(node, "active", true)) go->SetActive(false);
+    return go;
+}
+
+}  // namespace ba

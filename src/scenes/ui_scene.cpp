@@ -1,0 +1,219 @@
+#include "src/scenes/ui_scene.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/render/particle_effect.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "src/match/level_manager.h"
+#include "src/progression/cheer_text.h"
+#include "src/progression/health_bar.h"
+#include "src/progression/ui_game_over.h"
+#include "src/progression/ui_layout.h"
+#include "src/progression/ui_login_screen.h"
+#include "src/progression/ui_manager.h"
+#include "src/progression/ui_matchmaker.h"
+#include "src/progression/ui_nuke_button.h"
+#include "src/progression/ui_player_info.h"
+
+namespace ba {
+
+namespace {
+
+using json = nlohmann::json;
+
+float Num(const json& j, const char* key, float fallback) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_number() ? it->get<float>() : fallback;
+}
+
+const json& Section(const json& layout, const char* key) {
+    static const json kEmpty = json::object();
+    auto it = layout.find(key);
+    return it != layout.end() && it->is_object() ? *it : kEmpty;
+}
+
+eng::RectTransform* RectOf(const UiLayout& ui, const char* name) { return ui.Get<eng::RectTransform>(name); }
+
+HealthBar* MakeHealthBar(const UiLayout& ui, const std::string& name, const json& hud) {
+    eng::GameObject* go = ui.Find(name);
+    if (!go) return nullptr;
+    auto* bar = go->AddComponent<HealthBar>();
+    bar->healthBar = ui.Get<eng::Image>(name + "Fill");
+    bar->damageEffect = ui.Get<eng::Image>(name + "Damage");
+    bar->healedEffect = ui.Get<eng::Image>(name + "Heal");
+    bar->maxHealth = Num(hud, "maxHealth", 20);
+    bar->currentHealth = bar->maxHealth;
+    bar->effectTime = Num(hud, "effectTime", 0.4f);
+    bar->effectDelay = Num(hud, "effectDelay", 0);
+    bar->easeType = ReadEase(hud.value("ease", json()), eng::Ease::OutCubic);
+    return bar;
+}
+
+UIPlayerInfo* MakeBadge(const UiLayout& ui, const std::string& name, const json& ranks) {
+    eng::GameObject* go = ui.Find(name);
+    if (!go) return nullptr;
+    auto* info = go->AddComponent<UIPlayerInfo>();
+    info->rankSprites = ReadSprites(ranks.value("badgeSprites", json()));
+    info->rankImage = ui.Get<eng::Image>(name + "Rank");
+    info->lblUsername = ui.Get<eng::Text>(name + "Name");
+    return info;
+}
+
+UINukeButton* MakeNukeButton(const UiLayout& ui, const json& hud) {
+    eng::GameObject* go = ui.Find("NukeButton");
+    if (!go) return nullptr;
+    auto* nuke = go->AddComponent<UINukeButton>();
+    const auto sprites = ReadSprites(hud.value("nukeSprites", json()));
+    for (std::size_t i = 0; i < 2 && i < sprites.size(); ++i) nuke->nukeSprites[i] = sprites[i];
+    nuke->nukeFill = ui.Get<eng::Image>("NukeFill");
+    nuke->nukeBackground = go->GetComponent<eng::Image>();
+    nuke->hand = RectOf(ui, "NukeHand");
+    nuke->handCanvas = ui.Get<eng::CanvasGroup>("NukeHand");
+    if (auto* button = go->GetComponent<eng::Button>()) button->onClick.Add(nuke, &UINukeButton::OnClick);
+    return nuke;
+}
+
+UIMatchmaker* MakeMatchmaker(const UiLayout& ui, const json& ranks, const json& tuning) {
+    eng::GameObject* go = ui.Find("MatchmakingScreen");
+    if (!go) return nullptr;
+    auto* mm = go->AddComponent<UIMatchmaker>();
+    mm->inputSprites = ReadSprites(ranks.value("inputSprites", json()));
+    mm->vsRankSprites = ReadSprites(ranks.value("vsSprites", json()));
+    mm->imgPlayerUsername = ui.Get<eng::Image>("MatchPlayerBadge");
+    mm->imgEnemyUsername = ui.Get<eng::Image>("MatchEnemyBadge");
+    mm->lblUsername = ui.Get<eng::Text>("MatchPlayerName");
+    mm->lblEnemyUsername = ui.Get<eng::Text>("MatchEnemyName");
+    mm->canvasGroup = go->GetComponent<eng::CanvasGroup>();
+    for (const char* dot : {"Dot0", "Dot1", "Dot2"}) mm->dots.push_back(RectOf(ui, dot));
+    mm->vsBackgroundsPivot = {RectOf(ui, "VsPlayerPivot"), RectOf(ui, "VsEnemyPivot")};
+    mm->vsBackgrounds = {ui.Get<eng::Image>("VsPlayerHalf"), ui.Get<eng::Image>("VsEnemyHalf")};
+    mm->imgVS = RectOf(ui, "VsEmblem");
+    mm->imgBackground = RectOf(ui, "SearchBackground");
+    mm->searchScreen = RectOf(ui, "SearchScreen");
+    mm->linesPS = {ui.Get<eng::ParticleEffect>("VsLinesA"), ui.Get<eng::ParticleEffect>("VsLinesB")};
+    mm->searchingTime = Num(tuning, "searchingTime", 3);
+    mm->matchFoundTime = Num(tuning, "matchFoundTime", 2);
+    return mm;
+}
+
+void MakeLogin(const UiLayout& ui, const json& ranks) {
+    eng::GameObject* go = ui.Find("LoginScreen");
+    if (!go) return;
+    auto* login = go->AddComponent<UILoginScreen>();
+    login->inputSprites = ReadSprites(ranks.value("inputSprites", json()));
+    login->rankColors = ReadColors(ranks.value("colors", json()));
+    login->lblCurrentRank = ui.Get<eng::Text>("RankLabel");
+    login->lblGamesWon = ui.Get<eng::Text>("WinsLabel");
+    login->txtUsername = ui.Get<eng::InputField>("UsernameField");
+    login->btnStartGame = ui.Get<eng::Button>("LoginStartButton");
+    login->canvasGroup = go->GetComponent<eng::CanvasGroup>();
+    login->usernameRect = RectOf(ui, "UsernamePanel");
+    login->startGameRect = RectOf(ui, "StartPanel");
+    login->infoPanelRect = RectOf(ui, "InfoPanel");
+    eng::Ref<UILoginScreen> ref(login);
+    if (auto* field = login->txtUsername.get()) {
+        field->onValueChanged.AddCallback([ref](const std::string&) {
+            if (ref) ref->CheckInput();
+        });
+        field->onSelect.AddCallback([ref] {
+            if (ref) ref->OnClickInput();
+        });
+    }
+    if (auto* start = login->btnStartGame.get()) start->onClick.Add(login, &UILoginScreen::StartMatchMaker);
+}
+
+void MakeGameOver(const UiLayout& ui, const json& ranks, const json& cheerTuning) {
+    eng::GameObject* go = ui.Find("GameOver");
+    if (!go) return;
+    auto* over = go->AddComponent<UIGameOver>();
+    over->victoryCanvas = ui.Get<eng::CanvasGroup>("VictoryCanvas");
+    over->defeatCanvas = ui.Get<eng::CanvasGroup>("DefeatCanvas");
+    over->victoryBackground = ui.Get<eng::UIGradient>("VictoryBackground");
+    if (auto it = ranks.find("gradients"); it != ranks.end() && it->is_array())
+        for (const json& g : *it) over->rankGradientColors.push_back(ReadGradient(g));
+    over->victoryPS = ui.Get<eng::ParticleEffect>("VictoryEffect");
+    over->defeatPS = ui.Get<eng::ParticleEffect>("DefeatEffect");
+    over->rankUpPS = ui.Get<eng::ParticleEffect>("RankUpEffect");
+    over->rankSprites = ReadSprites(ranks.value("badgeSprites", json()));
+    over->rankIcons = ReadSprites(ranks.value("icons", json()));
+    over->imgUsername = ui.Get<eng::Image>("ResultBadge");
+    over->imgXPBar = ui.Get<eng::Image>("XPFill");
+    over->imgRanksIcons = {ui.Get<eng::Image>("XPIconHeld"), ui.Get<eng::Image>("XPIconNext")};
+    over->lblUsername = ui.Get<eng::Text>("ResultName");
+    over->victoryTitle = RectOf(ui, "VictoryTitle");
+    over->defeatTitle = RectOf(ui, "DefeatTitle");
+    over->btnRestart = RectOf(ui, "RestartPanel");
+    over->xpBar = RectOf(ui, "XPBar");
+    over->crossLines = {RectOf(ui, "CrossLineA"), RectOf(ui, "CrossLineB")};
+    over->fillColor = ReadColors(ranks.value("fillColors", json()));
+
+    if (auto* restart = ui.Get<eng::Button>("RestartButton")) {
+        eng::Ref<eng::Button> ref(restart);
+        restart->onClick.AddCallback([ref] {
+            // One press leads to the next match; a second would ask for a second reload.
+            if (ref) ref->SetInteractable(false);
+            if (LevelManager* level = LevelManager::INS.get()) level->NextLevel();
+        });
+    }
+
+    eng::GameObject* cheerGo = ui.Find("Cheer");
+    if (!cheerGo) return;
+    auto* cheer = cheerGo->AddComponent<CheerText>();
+    cheer->image = ui.Get<eng::Image>("CheerImage");
+    cheer->particle = ui.Get<eng::ParticleEffect>("CheerBurst");
+    cheer->sprites = ReadSprites(cheerTuning.value("sprites", json()));
+    cheer->initialRot = Num(cheerTuning, "initialRot", 45);
+    cheer->animScale = Num(cheerTuning, "animScale", 1);
+    cheer->animLength = Num(cheerTuning, "animLength", 0.4f);
+    cheer->animDelay = Num(cheerTuning, "animDelay", 0.5f);
+    // The cheer pops in over a victory once the result has been presented.
+    if (LevelManager* level = LevelManager::INS.get()) {
+        eng::Ref<CheerText> ref(cheer);
+        const float delay = Num(cheerTuning, "victoryDelay", 1.3f);
+        level->OnGameOver.AddCallback([ref, delay](int loser) {
+            if (ref && loser == ToInt(Team::enemies)) ref->Invoke("StartAnimation", delay);
+        });
+    }
+}
+
+}  // namespace
+
+void BuildUiScene(eng::Scene& scene) {
+    auto loaded = eng::Resources::LoadJson("ui");
+    if (!loaded) {
+        eng::Log::Error("User-interface scene: cannot read its layout: " + loaded.error);
+        return;
+    }
+    const json& layout = loaded.value;
+    UiLayout ui;
+    ui.Build(layout, &scene);
+    const json& ranks = Section(layout, "ranks");
+    const json& hud = Section(layout, "hud");
+
+    eng::GameObject::Create("EventSystem", &scene)->AddComponent<eng::EventSystem>();
+
+    eng::GameObject* hudGo = ui.Find("HUD");
+    if (!hudGo) return;
+    auto* manager = hudGo->AddComponent<UIManager>();
+    manager->btnNuke = MakeNukeButton(ui, hud);
+    manager->teamHealthBars = {MakeHealthBar(ui, "PlayerBar", hud), MakeHealthBar(ui, "OpponentBar", hud)};
+    manager->playersInfo = {MakeBadge(ui, "PlayerBadge", ranks), MakeBadge(ui, "OpponentBadge", ranks)};
+    manager->obscurerCanvas = ui.Get<eng::CanvasGroup>("Obscurer");
+    manager->tutorialHand = RectOf(ui, "TutorialHand");
+    manager->matchmaker = MakeMatchmaker(ui, ranks, Section(layout, "matchmaker"));
+    MakeLogin(ui, ranks);
+    MakeGameOver(ui, ranks, Section(layout, "cheer"));
+    if (ui.errorCount() > 0)
+        eng::Log::Error("User-interface scene: " + std::to_string(ui.errorCount()) + " layout errors");
+}
+
+}  // namespace ba
