@@ -130,6 +130,7 @@ void LevelManager::GameOver(int team) {
     }
     Stats().SetGamesPlayed(Stats().GamesPlayed() + 1);
     MatchLinks::SaveTutorialCompleted();
+    losingTeam = team;
     OnGameOver.Raise(team);
     gameOver = true;
 }

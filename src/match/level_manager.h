@@ -69,6 +69,7 @@ public:
 
     // Counters for summaries and tests (not part of the match rules).
     int nukesFired = 0;
+    int losingTeam = -1;  // the Team value GameOver was called with, -1 before
 
     static void Reflect(eng::TypeBuilder<LevelManager>& t);
 

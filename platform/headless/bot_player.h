@@ -1,0 +1,43 @@
+#pragma once
+// A scripted player for headless matches: it drives the real drag input with
+// a synthetic finger so that the player's buff area follows its own units,
+// taps the real nuke button when it is armed, and presses the start buttons
+// of the screens before a match. Everything goes through the input model.
+#include "engine/core/math.h"
+
+namespace eng {
+class ScriptedInputSource;
+}
+
+namespace ba {
+
+class BotPlayer {
+public:
+    enum class Mode { Bot, Idle };
+
+    BotPlayer(eng::ScriptedInputSource& input, Mode mode) : input_(input), mode_(mode) {}
+
+    // Called once before each frame.
+    void BeforeFrame();
+    // Forget every touch (after a scene reload).
+    void Reset();
+    int nukeTaps() const { return nukeTaps_; }
+
+private:
+    enum class Finger { Up, Dragging, TapDown, TapUp };
+
+    bool TapUiButtons();
+    void Drag();
+    bool NukeReady() const;
+    void Tap(eng::Vec2 screen);
+
+    eng::ScriptedInputSource& input_;
+    Mode mode_;
+    Finger finger_ = Finger::Up;
+    eng::Vec2 fingerScreen_{};
+    eng::Vec3 fingerWorld_{};
+    int cooldown_ = 0;  // frames before the next tap
+    int nukeTaps_ = 0;
+};
+
+}  // namespace ba

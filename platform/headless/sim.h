@@ -1,0 +1,42 @@
+#pragma once
+// `buffarena sim`: whole matches headless, the bot player against the AI, at
+// a fixed step of 1/30 s through the real scenes and the scene reload
+// between matches. Exit codes: 0 done, 1 failed (a match without a winner,
+// an unwritable report), 2 bad usage.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace ba {
+
+struct SimOptions {
+    std::uint64_t seed = 1;
+    int matches = 1;
+    int rank = -1;              // -1: keep the profile's rank
+    bool idlePlayer = false;    // --player idle: nobody plays the player's side
+    std::string jsonFile;       // empty: no JSON report
+    std::string dataDir;        // empty: a fresh folder for this run
+    float maxSeconds = 600.0f;  // game seconds a match may last before it is called off
+    bool progressBar = false;   // draw a progress bar on standard error
+};
+
+struct MatchResult {
+    std::string winner;  // "allies", "enemies" or "none" (called off)
+    float duration = 0;  // game seconds from StartGame to GameOver
+    int spawned[2] = {0, 0};
+    int lost[2] = {0, 0};
+    int nukes[2] = {0, 0};
+    int rankAfter = 0;
+    float xpAfter = 0;
+};
+
+// Plays the matches; false (with the reason in *error) when set-up fails.
+bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::string* error);
+
+// The JSON report: {"seed", "matches": [...], "summary": {...}}.
+std::string SimReportJson(const SimOptions& options, const std::vector<MatchResult>& results);
+
+int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace ba

@@ -1,0 +1,14 @@
+#include "src/scenes/scenes.h"
+
+#include "engine/core/scene.h"
+#include "src/scenes/arena_scene.h"
+#include "src/scenes/ui_scene.h"
+
+namespace ba {
+
+void RegisterGameScenes() {
+    eng::SceneManager::Register(0, "Arena", BuildArenaScene);
+    eng::SceneManager::Register(1, "UI", BuildUiScene);
+}
+
+}  // namespace ba
