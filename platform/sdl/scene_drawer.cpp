@@ -1,0 +1,355 @@
+#include "platform/sdl/scene_drawer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_effect.h"
+#include "engine/render/renderer.h"
+
+namespace ba::sdl {
+
+using eng::Color;
+using eng::Vec3;
+
+namespace {
+
+// A face of a unit mesh in local space (convex, counter-clockwise seen from outside).
+struct Face {
+    std::vector<Vec3> v;
+    Vec3 normal;
+};
+
+struct Mesh {
+    std::vector<Face> faces;
+    bool twoSided = false;
+    bool flat = false;  // lies in a plane: a ground candidate
+};
+
+Face MakeFace(std::vector<Vec3> v) {
+    Vec3 n = Vec3::Cross(v[1] - v[0], v[2] - v[0]).Normalized();
+    return {std::move(v), n};
+}
+
+Mesh Cube() {
+    Mesh m;
+    const float h = 0.5f;
+    Vec3 c[8] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}};
+    int f[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 4, 7, 3}, {1, 2, 6, 5}, {3, 7, 6, 2}, {0, 1, 5, 4}};
+    for (auto& q : f) m.faces.push_back(MakeFace({c[q[0]], c[q[1]], c[q[2]], c[q[3]]}));
+    return m;
+}
+
+// Rings of a surface of revolution about y: (radius, y) pairs from top to bottom.
+Mesh Revolve(const std::vector<std::pair<float, float>>& profile, int sides, bool capTop, bool capBottom) {
+    Mesh m;
+    auto at = [&](std::size_t ring, int s) {
+        float a = 2.0f * eng::kPi * static_cast<float>(s) / static_cast<float>(sides);
+        return Vec3{profile[ring].first * std::cos(a), profile[ring].second, profile[ring].first * std::sin(a)};
+    };
+    for (std::size_t r = 0; r + 1 < profile.size(); ++r) {
+        for (int s = 0; s < sides; ++s) {
+            Vec3 a = at(r, s), b = at(r, s + 1), c = at(r + 1, s + 1), d = at(r + 1, s);
+            std::vector<Vec3> v;
+            if (profile[r].first > 1e-4f) { v.push_back(a); v.push_back(b); }
+            else v.push_back(a);
+            if (profile[r + 1].first > 1e-4f) { v.push_back(c); v.push_back(d); }
+            else v.push_back(d);
+            if (v.size() < 3) continue;
+            Face f = MakeFace(v);
+            Vec3 centre{};
+            for (Vec3 p : v) centre += p;
+            centre = centre / static_cast<float>(v.size());
+            // Smooth-ish shading: the normal points away from the axis at the face's height.
+            Vec3 out{centre.x, 0, centre.z};
+            if (Vec3::Dot(f.normal, out) < 0) {
+                std::reverse(v.begin(), v.end());
+                f = MakeFace(v);
+            }
+            m.faces.push_back(f);
+        }
+    }
+    auto cap = [&](std::size_t ring, bool top) {
+        std::vector<Vec3> v;
+        for (int s = 0; s < sides; ++s) v.push_back(at(ring, top ? sides - s : s));
+        Face f = MakeFace(v);
+        if ((f.normal.y > 0) != top) {
+            std::reverse(v.begin(), v.end());
+            f = MakeFace(v);
+        }
+        m.faces.push_back(f);
+    };
+    if (capTop) cap(0, true);
+    if (capBottom) cap(profile.size() - 1, false);
+    return m;
+}
+
+Mesh Sphere(float cylinderHalf) {
+    std::vector<std::pair<float, float>> profile;
+    const int half = 4;
+    for (int i = 0; i <= half; ++i) {  // upper hemisphere, pole first
+        float a = eng::kPi * 0.5f * static_cast<float>(i) / half;
+        profile.push_back({0.5f * std::sin(a), 0.5f * std::cos(a) + cylinderHalf});
+    }
+    for (int i = 0; i <= half; ++i) {
+        float a = eng::kPi * 0.5f * static_cast<float>(i) / half;
+        profile.push_back({0.5f * std::cos(a), -0.5f * std::sin(a) - cylinderHalf});
+    }
+    return Revolve(profile, 12, false, false);
+}
+
+Mesh FlatPolygon(int sides, float radius) {
+    Mesh m;
+    std::vector<Vec3> v;
+    for (int s = 0; s < sides; ++s) {
+        float a = -2.0f * eng::kPi * static_cast<float>(s) / static_cast<float>(sides);
+        v.push_back({radius * std::cos(a), 0, radius * std::sin(a)});
+    }
+    Face f = MakeFace(v);
+    if (f.normal.y < 0) { std::reverse(v.begin(), v.end()); f = MakeFace(v); }
+    m.faces.push_back(f);
+    m.twoSided = m.flat = true;
+    return m;
+}
+
+Mesh Ring(int sides, float inner, float outer) {
+    Mesh m;
+    for (int s = 0; s < sides; ++s) {
+        float a0 = 2.0f * eng::kPi * static_cast<float>(s) / static_cast<float>(sides);
+        float a1 = 2.0f * eng::kPi * static_cast<float>(s + 1) / static_cast<float>(sides);
+        std::vector<Vec3> v = {{outer * std::cos(a0), 0, outer * std::sin(a0)}, {inner * std::cos(a0), 0, inner * std::sin(a0)},
+                               {inner * std::cos(a1), 0, inner * std::sin(a1)}, {outer * std::cos(a1), 0, outer * std::sin(a1)}};
+        Face f = MakeFace(v);
+        if (f.normal.y < 0) { std::reverse(v.begin(), v.end()); f = MakeFace(v); }
+        m.faces.push_back(f);
+    }
+    m.twoSided = m.flat = true;
+    return m;
+}
+
+struct Meshes {
+    Mesh cube = Cube();
+    Mesh sphere = Sphere(0);
+    Mesh capsule = Sphere(0.5f);
+    Mesh cylinder = Revolve({{0.5f, 1.0f}, {0.5f, -1.0f}}, 12, true, true);
+    Mesh quad = [] {
+        Mesh m;
+        m.faces.push_back(MakeFace({{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}}));
+        m.twoSided = m.flat = true;
+        return m;
+    }();
+    Mesh plane = [] {
+        Mesh m;
+        m.faces.push_back(MakeFace({{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}));
+        m.twoSided = m.flat = true;
+        return m;
+    }();
+    Mesh disc = FlatPolygon(28, 0.5f);
+    Mesh ring = Ring(28, 0.4f, 0.5f);
+    Mesh cone = Revolve({{0.0f, 1.0f}, {0.5f, 0.0f}}, 12, false, true);
+    Mesh pyramid = Revolve({{0.0f, 1.0f}, {0.7071f, 0.0f}}, 4, false, true);
+};
+
+const Meshes& AllMeshes() {
+    static const Meshes m;
+    return m;
+}
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(eng::Clamp01(v) * 255.0f + 0.5f); }
+
+Vec3 ToView(const ViewParams& v, Vec3 world) { return v.inverseRotation * (world - v.position); }
+
+SDL_FPoint Project(const ViewParams& v, Vec3 local) {
+    float nx = local.x / (local.z * v.tanHalf * v.aspect);
+    float ny = local.y / (local.z * v.tanHalf);
+    return {(0.5f + 0.5f * nx) * v.width, (0.5f - 0.5f * ny) * v.height};
+}
+
+struct Look {
+    Color base, emission, flashColor, fresnelColor;
+    float flash, fresnel;
+};
+
+Look LookOf(const eng::MeshRenderer& r) {
+    static const int color = eng::Shader::PropertyToID("_Color");
+    static const int emission = eng::Shader::PropertyToID("_EmissionColor");
+    static const int flash = eng::Shader::PropertyToID("_FlashAmount");
+    static const int flashColor = eng::Shader::PropertyToID("_FlashColor");
+    static const int fresnel = eng::Shader::PropertyToID("_Fresnel");
+    static const int fresnelColor = eng::Shader::PropertyToID("_FresnelColor");
+    return {r.ResolveColor(color, Color::White()), r.ResolveColor(emission, Color::Black()),
+            r.ResolveColor(flashColor, Color::White()), r.ResolveColor(fresnelColor, Color::White()),
+            eng::Clamp01(r.ResolveFloat(flash, 0)), eng::Clamp01(r.ResolveFloat(fresnel, 0))};
+}
+
+const Vec3 kLight = Vec3{0.35f, 1.0f, -0.45f}.Normalized();
+
+}  // namespace
+
+SceneDrawer::SceneDrawer() {
+    tris_.reserve(16384);
+    verts_.reserve(16384 * 3);
+    (void)AllMeshes();
+}
+
+void SceneDrawer::AddPolygon(const Vec3* world, int n, SDL_Color color, int layer, float groundHeight) {
+    constexpr int kMax = 40;
+    if (n < 3 || n > kMax - 8) return;
+    Vec3 in[kMax], out[kMax];
+    for (int i = 0; i < n; ++i) in[i] = ToView(view_, world[i]);
+    // Keep the part in front of the near plane (Sutherland-Hodgman, one plane).
+    int m = 0;
+    const float nz = view_.nearZ;
+    for (int i = 0; i < n; ++i) {
+        Vec3 a = in[i], b = in[(i + 1) % n];
+        bool ain = a.z >= nz, bin = b.z >= nz;
+        if (ain) out[m++] = a;
+        if (ain != bin) {
+            float t = (nz - a.z) / (b.z - a.z);
+            out[m++] = a + (b - a) * t;
+        }
+        if (m >= kMax - 1) break;
+    }
+    if (m < 3) return;
+    float depth = 0;
+    SDL_Vertex sv[kMax];
+    for (int i = 0; i < m; ++i) {
+        depth += out[i].z;
+        sv[i].position = Project(view_, out[i]);
+        sv[i].color = color;
+        sv[i].tex_coord = {0, 0};
+    }
+    depth /= static_cast<float>(m);
+    for (int i = 1; i + 1 < m; ++i) {
+        if (tris_.size() == tris_.capacity()) return;  // never grow mid-frame
+        Tri t;
+        t.v[0] = sv[0];
+        t.v[1] = sv[i];
+        t.v[2] = sv[i + 1];
+        t.depth = layer == 0 ? groundHeight : depth;
+        t.layer = layer;
+        t.order = order_;
+        tris_.push_back(t);
+    }
+}
+
+void SceneDrawer::AddMesh(const eng::MeshRenderer& r) {
+    const Meshes& all = AllMeshes();
+    const Mesh* mesh = &all.cube;
+    switch (r.mesh) {
+        case eng::MeshKind::Cube: mesh = &all.cube; break;
+        case eng::MeshKind::Sphere: mesh = &all.sphere; break;
+        case eng::MeshKind::Capsule: mesh = &all.capsule; break;
+        case eng::MeshKind::Cylinder: mesh = &all.cylinder; break;
+        case eng::MeshKind::Quad: mesh = &all.quad; break;
+        case eng::MeshKind::Plane: mesh = &all.plane; break;
+        case eng::MeshKind::Named:
+            if (r.meshName == "disc") mesh = &all.disc;
+            else if (r.meshName == "ring") mesh = &all.ring;
+            else if (r.meshName == "cone") mesh = &all.cone;
+            else if (r.meshName == "pyramid") mesh = &all.pyramid;
+            else if (std::find(unknownMeshes_.begin(), unknownMeshes_.end(), r.meshName) == unknownMeshes_.end()) {
+                unknownMeshes_.push_back(r.meshName);
+                eng::Log::Error("No mesh named \"" + r.meshName + "\" (on \"" + r.gameObject().name() + "\"); drawing a cube");
+            }
+            break;
+    }
+    const eng::Mat4 m = r.transform().LocalToWorld();
+    Vec3 origin = m.MultiplyPoint({0, 0, 0});
+    Look look = LookOf(r);
+    if (look.base.a <= 0.0f && look.flash <= 0.0f) return;
+    ++order_;
+    for (const Face& f : mesh->faces) {
+        Vec3 world[40];
+        int n = static_cast<int>(std::min<std::size_t>(f.v.size(), 32));
+        Vec3 centre{};
+        for (int i = 0; i < n; ++i) {
+            world[i] = m.MultiplyPoint(f.v[static_cast<std::size_t>(i)]);
+            centre += world[i];
+        }
+        centre = centre / static_cast<float>(n);
+        Vec3 normal = m.MultiplyVector(f.normal).Normalized();
+        Vec3 toCam = (view_.position - centre).Normalized();
+        float facing = Vec3::Dot(normal, toCam);
+        if (facing < 0) {
+            if (!mesh->twoSided) continue;
+            normal = -normal;
+            facing = -facing;
+            std::reverse(world, world + n);
+        }
+        float light = 0.55f + 0.45f * std::max(0.0f, Vec3::Dot(normal, kLight));
+        Color c{look.base.r * light + look.emission.r, look.base.g * light + look.emission.g,
+                look.base.b * light + look.emission.b, look.base.a};
+        float rim = look.fresnel * (1.0f - facing);
+        c = Color::Lerp(c, Color{look.fresnelColor.r, look.fresnelColor.g, look.fresnelColor.b, c.a}, rim);
+        c = Color::Lerp(c, Color{look.flashColor.r, look.flashColor.g, look.flashColor.b, std::max(c.a, look.flash)}, look.flash);
+        bool ground = mesh->flat && std::fabs(normal.y) > 0.9f;
+        AddPolygon(world, n, SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, ground ? 0 : 1, origin.y);
+    }
+}
+
+void SceneDrawer::AddParticles() {
+    const float focal = 0.5f * view_.height / view_.tanHalf;
+    for (eng::ParticleEffect* fx : eng::RenderWorld::ParticleEffects()) {
+        if (!fx->IsActiveAndEnabled() || fx->particleCount() == 0) continue;
+        ++order_;
+        for (const eng::Particle& p : fx->particles()) {
+            Vec3 local = ToView(view_, p.position);
+            if (local.z < view_.nearZ) continue;
+            SDL_FPoint c = Project(view_, local);
+            float radius = std::max(1.0f, 0.5f * p.size * focal / local.z);
+            SDL_Color col{Byte(p.color.r), Byte(p.color.g), Byte(p.color.b), Byte(p.color.a)};
+            constexpr int kSides = 6;
+            for (int i = 0; i < kSides; ++i) {
+                if (tris_.size() == tris_.capacity()) return;
+                float a0 = 2.0f * eng::kPi * static_cast<float>(i) / kSides;
+                float a1 = 2.0f * eng::kPi * static_cast<float>(i + 1) / kSides;
+                Tri t;
+                t.v[0] = {c, col, {0, 0}};
+                t.v[1] = {{c.x + radius * std::cos(a0), c.y + radius * std::sin(a0)}, col, {0, 0}};
+                t.v[2] = {{c.x + radius * std::cos(a1), c.y + radius * std::sin(a1)}, col, {0, 0}};
+                t.depth = local.z - 0.05f;  // just in front of what emits them
+                t.layer = 1;
+                t.order = order_;
+                tris_.push_back(t);
+            }
+        }
+    }
+}
+
+void SceneDrawer::Draw(SDL_Renderer* renderer, const eng::Camera& camera, int width, int height) {
+    view_.position = camera.viewPosition();
+    view_.inverseRotation = camera.viewRotation().Inverse();
+    view_.tanHalf = std::tan(eng::Clamp(camera.fieldOfView, 1.0f, 179.0f) * eng::kDeg2Rad * 0.5f);
+    view_.aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
+    view_.nearZ = std::max(0.01f, camera.nearClipPlane);
+    view_.width = static_cast<float>(width);
+    view_.height = static_cast<float>(height);
+    tris_.clear();
+    order_ = 0;
+    for (eng::MeshRenderer* r : eng::RenderWorld::MeshRenderers())
+        if (r->isVisible()) AddMesh(*r);
+    AddParticles();
+    std::sort(tris_.begin(), tris_.end(), [](const Tri& a, const Tri& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.layer == 0) return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
+        return a.depth > b.depth;
+    });
+    verts_.clear();
+    for (const Tri& t : tris_) {
+        verts_.push_back(t.v[0]);
+        verts_.push_back(t.v[1]);
+        verts_.push_back(t.v[2]);
+    }
+    lastTriangles_ = static_cast<int>(tris_.size());
+    if (!verts_.empty()) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer, nullptr, verts_.data(), static_cast<int>(verts_.size()), nullptr, 0);
+    }
+}
+
+}  // namespace ba::sdl

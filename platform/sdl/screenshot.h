@@ -1,0 +1,20 @@
+#pragma once
+// Headless pictures of the current frame: SDL's software renderer on a
+// surface, no display needed.
+#include <string>
+
+namespace ba::sdl {
+
+// Draws the engine's current state (scene through Camera::main(), then the
+// UI) at width x height pixels and writes a PNG. False with the reason in
+// *error (also logged) when the size is bad or the file cannot be written.
+//
+// NOTE: the UI lays out for the input model's screen size; a caller that
+// wants the UI at this size runs its frames with an input source reporting
+// the same width and height.
+bool SaveFramePng(const std::string& path, int width, int height, std::string* error);
+
+// The command-line form: 0 written, 1 failed (message on stderr).
+int RenderScreenshot(const std::string& path, int width, int height);
+
+}  // namespace ba::sdl

@@ -1,0 +1,56 @@
+#include "platform/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+
+#include "engine/render/camera.h"
+#include "engine/ui/text.h"
+#include "platform/sdl/fonts.h"
+#include "platform/sdl/scene_drawer.h"
+#include "platform/sdl/texture_cache.h"
+#include "platform/sdl/ui_drawer.h"
+
+namespace ba::sdl {
+
+namespace {
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(eng::Clamp01(v) * 255.0f + 0.5f); }
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer),
+      fonts_(std::make_unique<Fonts>()),
+      textures_(std::make_unique<TextureCache>(renderer)),
+      texts_(std::make_unique<TextCache>(renderer, *fonts_)),
+      scene_(std::make_unique<SceneDrawer>()),
+      ui_(std::make_unique<UiDrawer>(*textures_, *texts_, *fonts_)),
+      measurer_(std::make_unique<TtfMeasurer>(*fonts_)) {
+    if (fonts_->ok()) eng::Text::SetMeasurer(measurer_.get());
+}
+
+SdlRenderer::~SdlRenderer() {
+    if (&eng::Text::measurer() == measurer_.get()) eng::Text::SetMeasurer(nullptr);
+}
+
+void SdlRenderer::BeginFrame(int width, int height) {
+    width_ = width;
+    height_ = height;
+    // The camera projects with the size of what is drawn now.
+    eng::Camera::SetScreenSize(width, height);
+    eng::Color bg{0.08f, 0.09f, 0.12f, 1};
+    if (const eng::Camera* cam = eng::Camera::main()) bg = cam->backgroundColor;
+    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::DrawScene(const eng::Camera* camera) {
+    if (camera) scene_->Draw(renderer_, *camera, width_, height_);
+}
+
+void SdlRenderer::DrawUi() { ui_->Draw(renderer_, width_, height_); }
+
+void SdlRenderer::EndFrame() { texts_->EndFrame(); }
+
+int SdlRenderer::sceneTriangles() const { return scene_->lastTriangleCount(); }
+int SdlRenderer::uiItems() const { return ui_->lastItemCount(); }
+bool SdlRenderer::hasFont() const { return fonts_->ok(); }
+
+}  // namespace ba::sdl

@@ -1,0 +1,47 @@
+#pragma once
+// The engine's Renderer on an SDL_Renderer (a window's, or a software one on
+// a surface for screenshots): clears to the camera's background, draws the
+// scene through the camera, then the UI model.
+#include <memory>
+
+#include "engine/render/renderer.h"
+
+struct SDL_Renderer;
+
+namespace ba::sdl {
+
+class Fonts;
+class TextCache;
+class TextureCache;
+class SceneDrawer;
+class UiDrawer;
+class TtfMeasurer;
+
+class SdlRenderer final : public eng::Renderer {
+public:
+    // renderer is not owned and must outlive this object. Installs the font's
+    // text measurer for UI layout while it lives.
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+
+    void BeginFrame(int width, int height) override;
+    void DrawScene(const eng::Camera* camera) override;
+    void DrawUi() override;
+    void EndFrame() override;
+
+    int sceneTriangles() const;
+    int uiItems() const;
+    bool hasFont() const;
+
+private:
+    SDL_Renderer* renderer_;
+    int width_ = 0, height_ = 0;
+    std::unique_ptr<Fonts> fonts_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<TextCache> texts_;
+    std::unique_ptr<SceneDrawer> scene_;
+    std::unique_ptr<UiDrawer> ui_;
+    std::unique_ptr<TtfMeasurer> measurer_;
+};
+
+}  // namespace ba::sdl

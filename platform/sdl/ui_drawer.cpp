@@ -1,0 +1,277 @@
+#include "platform/sdl/ui_drawer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_draw.h"
+#include "platform/sdl/fonts.h"
+#include "platform/sdl/texture_cache.h"
+
+namespace ba::sdl {
+
+using eng::Vec2;
+using eng::Vec3;
+
+namespace {
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(eng::Clamp01(v) * 255.0f + 0.5f); }
+SDL_Color ToSdl(eng::Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+// Maps (u, v) in [0, 1]^2 of an element to screen pixels (SDL's y down).
+struct Frame {
+    Vec3 o, ex, ey;  // lower-left corner, full width and height edges
+    float screenH;
+    SDL_FPoint At(float u, float v) const {
+        Vec3 p = o + ex * u + ey * v;
+        return {p.x, screenH - p.y};
+    }
+};
+
+Frame FrameOf(const eng::UiDrawItem& item, float screenH) {
+    return {item.corners[0], item.corners[3] - item.corners[0], item.corners[1] - item.corners[0], screenH};
+}
+
+}  // namespace
+
+UiDrawer::UiDrawer(TextureCache& textures, TextCache& texts, Fonts& fonts)
+    : textures_(textures), texts_(texts), fonts_(fonts) {
+    words_.reserve(1024);
+    lineHeights_.reserve(128);
+    lineWidths_.reserve(128);
+    fan_.reserve(256);
+}
+
+void UiDrawer::Draw(SDL_Renderer* renderer, int, int height) {
+    renderer_ = renderer;
+    height_ = static_cast<float>(height);
+    items_ = 0;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    eng::UiDraw::WalkAll([](const eng::UiDrawItem& item, void* self) { static_cast<UiDrawer*>(self)->DrawItem(item); }, this);
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void UiDrawer::DrawItem(const eng::UiDrawItem& item) {
+    ++items_;
+    if (item.color.a <= 0.0f) return;
+    if (item.clipped) {
+        SDL_Rect r{static_cast<int>(std::floor(item.clip.x)), static_cast<int>(std::floor(height_ - item.clip.y - item.clip.height)),
+                   static_cast<int>(std::ceil(item.clip.width)), static_cast<int>(std::ceil(item.clip.height))};
+        SDL_RenderSetClipRect(renderer_, &r);
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    if (item.image) DrawImage(item);
+    else if (item.text) DrawText(item);
+}
+
+void UiDrawer::Quad(SDL_Texture* tex, const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Color c) {
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {p[i], c, uv[i]};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+}
+
+void UiDrawer::DrawImage(const eng::UiDrawItem& item) {
+    const eng::Image& img = *item.image;
+    Frame f = FrameOf(item, height_);
+    SDL_Texture* tex = nullptr;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // texture coordinates of the sprite (SDL: v down)
+    const eng::Sprite* sprite = img.sprite();
+    if (sprite && sprite->texture) {
+        tex = textures_.Get(sprite->texture);
+        float tw = static_cast<float>(sprite->texture->width()), th = static_cast<float>(sprite->texture->height());
+        u0 = sprite->rect.x / tw;
+        u1 = (sprite->rect.x + sprite->rect.width) / tw;
+        v0 = 1.0f - sprite->rect.y / th;  // bottom of the sprite
+        v1 = 1.0f - (sprite->rect.y + sprite->rect.height) / th;
+    }
+    // Element fractions [a0, a1] x [b0, b1] actually covered (preserved aspect shrinks them).
+    float a0 = 0, a1 = 1, b0 = 0, b1 = 1;
+    if (img.preserveAspect() && sprite && sprite->rect.height > 0) {
+        float w = std::sqrt(Vec3::Dot(f.ex, f.ex)), h = std::sqrt(Vec3::Dot(f.ey, f.ey));
+        float want = sprite->rect.width / sprite->rect.height;
+        if (w > 0 && h > 0) {
+            if (w / h > want) {
+                float k = want * h / w;
+                a0 = 0.5f - 0.5f * k;
+                a1 = 0.5f + 0.5f * k;
+            } else {
+                float k = w / want / h;
+                b0 = 0.5f - 0.5f * k;
+                b1 = 0.5f + 0.5f * k;
+            }
+        }
+    }
+    auto pos = [&](float u, float v) { return f.At(a0 + (a1 - a0) * u, b0 + (b1 - b0) * v); };
+    auto uv = [&](float u, float v) { return SDL_FPoint{u0 + (u1 - u0) * u, v0 + (v1 - v0) * v}; };
+    SDL_Color c = ToSdl(item.color);
+    float fill = img.fillAmount();
+    if (img.type() == eng::Image::Type::Filled && fill < 1.0f) {
+        if (fill <= 0.0f) return;
+        using M = eng::Image::FillMethod;
+        M method = img.fillMethod();
+        int origin = img.fillOrigin();
+        if (method == M::Horizontal || method == M::Vertical) {
+            float lo = 0, hi = fill;
+            if (origin == 1) { lo = 1 - fill; hi = 1; }
+            bool h = method == M::Horizontal;
+            float us[4] = {h ? lo : 0, h ? lo : 0, h ? hi : 1, h ? hi : 1};
+            float vs[4] = {h ? 0 : lo, h ? 1 : hi, h ? 1 : hi, h ? 0 : lo};
+            SDL_FPoint p[4], t[4];
+            for (int i = 0; i < 4; ++i) { p[i] = pos(us[i], vs[i]); t[i] = uv(us[i], vs[i]); }
+            Quad(tex, p, t, c);
+            return;
+        }
+        // Radial fills: a fan from the centre of the sweep, cut at the element's edges.
+        float cu = 0.5f, cv = 0.5f, start = -90.0f, total = 360.0f;
+        if (method == M::Radial180) {
+            const float cus[4] = {0.5f, 0.0f, 0.5f, 1.0f}, cvs[4] = {0.0f, 0.5f, 1.0f, 0.5f};
+            const float starts[4] = {180.0f, 90.0f, 0.0f, -90.0f};
+            cu = cus[origin & 3]; cv = cvs[origin & 3]; start = starts[origin & 3]; total = 180.0f;
+        } else if (method == M::Radial90) {
+            const float cus[4] = {0, 0, 1, 1}, cvs[4] = {0, 1, 1, 0}, starts[4] = {90.0f, 0.0f, -90.0f, 180.0f};
+            cu = cus[origin & 3]; cv = cvs[origin & 3]; start = starts[origin & 3]; total = 90.0f;
+        } else {
+            const float starts[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
+            start = starts[origin & 3];
+        }
+        float dir = img.fillClockwise() ? -1.0f : 1.0f;
+        // Counter-clockwise half and quarter fills start from the other end of the same edge.
+        if (!img.fillClockwise() && method != M::Radial360) start -= total;
+        float sweep = fill * total;
+        auto edge = [&](float deg) {
+            float a = deg * eng::kDeg2Rad, dx = std::cos(a), dy = std::sin(a);
+            float t = 1e9f;
+            if (dx > 1e-6f) t = std::min(t, (1 - cu) / dx);
+            if (dx < -1e-6f) t = std::min(t, -cu / dx);
+            if (dy > 1e-6f) t = std::min(t, (1 - cv) / dy);
+            if (dy < -1e-6f) t = std::min(t, -cv / dy);
+            return Vec2{cu + dx * t, cv + dy * t};
+        };
+        // Break points: every 15 degrees (covers every corner closely enough) and the end.
+        fan_.clear();
+        SDL_Vertex centre{pos(cu, cv), c, uv(cu, cv)};
+        Vec2 prev = edge(start);
+        for (float s = 15.0f;; s += 15.0f) {
+            float step = std::min(s, sweep);
+            Vec2 next = edge(start + dir * step);
+            // Keep corners: if prev and next are on different edges, pass through the corner between.
+            Vec2 mid = edge(start + dir * (step - std::min(15.0f, step - (s - 15.0f)) * 0.5f));
+            Vec2 pts[3] = {prev, mid, next};
+            for (int k = 0; k < 2; ++k) {
+                fan_.push_back(centre);
+                fan_.push_back({pos(pts[k].x, pts[k].y), c, uv(pts[k].x, pts[k].y)});
+                fan_.push_back({pos(pts[k + 1].x, pts[k + 1].y), c, uv(pts[k + 1].x, pts[k + 1].y)});
+            }
+            prev = next;
+            if (step >= sweep) break;
+        }
+        SDL_RenderGeometry(renderer_, tex, fan_.data(), static_cast<int>(fan_.size()), nullptr, 0);
+        return;
+    }
+    SDL_FPoint p[4] = {pos(0, 0), pos(0, 1), pos(1, 1), pos(1, 0)};
+    SDL_FPoint t[4] = {uv(0, 0), uv(0, 1), uv(1, 1), uv(1, 0)};
+    Quad(tex, p, t, c);
+}
+
+void UiDrawer::DrawText(const eng::UiDrawItem& item) {
+    const eng::Text& text = *item.text;
+    if (text.text().empty()) return;
+    eng::Rect rect = text.rectTransform().rect();
+    Frame f = FrameOf(item, height_);
+    float edgeW = std::sqrt(Vec3::Dot(f.ex, f.ex));
+    float edgeH = std::sqrt(Vec3::Dot(f.ey, f.ey));
+    float scale = rect.width > 0 ? edgeW / rect.width : item.scaleFactor;  // screen px per local unit
+    if (!(scale > 0.01f)) return;
+    float localW = rect.width, localH = rect.height;
+    if (rect.height <= 0 || edgeH <= 0) return;
+
+    // Words with their styles, measured in local units.
+    words_.clear();
+    bool pendingBreak = false, pendingSpace = false;
+    text.ForEachRun([&](std::string_view run, const eng::TextStyle& st) {
+        std::size_t i = 0;
+        while (i < run.size()) {
+            if (run[i] == '\n') { pendingBreak = true; ++i; continue; }
+            if (run[i] == ' ') { pendingSpace = true; ++i; continue; }
+            std::size_t j = i;
+            while (j < run.size() && run[j] != ' ' && run[j] != '\n') ++j;
+            if (words_.size() == words_.capacity()) return;
+            Word w;
+            w.text = run.substr(i, j - i);
+            w.style = st;
+            w.px = std::max(4, static_cast<int>(std::lround(static_cast<float>(st.size) * scale)));
+            Vec2 m = fonts_.Measure(w.text, w.px, st.bold);
+            w.w = m.x / scale;
+            w.h = m.y / scale * text.lineSpacing();
+            w.newline = pendingBreak;
+            w.spaceBefore = pendingSpace;
+            pendingBreak = pendingSpace = false;
+            words_.push_back(w);
+            i = j;
+        }
+    });
+    if (words_.empty()) return;
+    // Greedy line breaking.
+    lineHeights_.clear();
+    lineWidths_.clear();
+    float x = 0;
+    int line = 0;
+    lineHeights_.push_back(0);
+    lineWidths_.push_back(0);
+    for (std::size_t k = 0; k < words_.size(); ++k) {
+        Word& w = words_[k];
+        float space = fonts_.Measure(" ", w.px, w.style.bold).x / scale;
+        float gap = (x > 0 && w.spaceBefore) ? space : 0;
+        if (w.newline || (x > 0 && x + gap + w.w > localW + 0.5f)) {
+            ++line;
+            x = 0;
+            gap = 0;
+            if (lineHeights_.size() < lineHeights_.capacity()) {
+                lineHeights_.push_back(0);
+                lineWidths_.push_back(0);
+            } else {
+                break;
+            }
+        }
+        w.x = x + gap;
+        w.line = line;
+        x = w.x + w.w;
+        lineHeights_.back() = std::max(lineHeights_.back(), w.h);
+        lineWidths_.back() = x;
+    }
+    float total = 0;
+    for (float h : lineHeights_) total += h;
+    int align = static_cast<int>(text.alignment());
+    int hAlign = align % 3, vAlign = align / 3;  // 0 upper/left, 1 middle/center, 2 lower/right
+    float top = vAlign == 0 ? localH : vAlign == 1 ? 0.5f * (localH + total) : total;
+    float lineTop = top;
+    int current = -1;
+    float offsetX = 0;
+    for (const Word& w : words_) {
+        if (w.line >= static_cast<int>(lineHeights_.size())) break;
+        while (current < w.line) {
+            ++current;
+            if (current > 0) lineTop -= lineHeights_[static_cast<std::size_t>(current - 1)];
+            float lw = lineWidths_[static_cast<std::size_t>(current)];
+            offsetX = hAlign == 0 ? 0 : hAlign == 1 ? 0.5f * (localW - lw) : localW - lw;
+        }
+        TextTexture tt = texts_.Get(w.text, w.px, w.style.bold, w.style.italic);
+        if (!tt.texture) continue;
+        float lh = lineHeights_[static_cast<std::size_t>(current)];
+        float tw = static_cast<float>(tt.w) / scale, th = static_cast<float>(tt.h) / scale;
+        float x0 = offsetX + w.x, y1 = lineTop - (lh - w.h) * 0.5f, y0 = y1 - th;
+        float u0 = x0 / localW, u1 = (x0 + tw) / localW, v0 = y0 / localH, v1 = y1 / localH;
+        // Run colours come from the tags; the groups' alpha above still applies.
+        eng::Color col = w.style.color;
+        col.a *= item.groupAlpha;
+        SDL_FPoint p[4] = {f.At(u0, v0), f.At(u0, v1), f.At(u1, v1), f.At(u1, v0)};
+        SDL_FPoint t[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+        Quad(tt.texture, p, t, ToSdl(col));
+    }
+}
+
+}  // namespace ba::sdl

@@ -1,0 +1,129 @@
+#include "platform/sdl/window.h"
+
+#include <SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/render/renderer.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_renderer.h"
+
+namespace ba::sdl {
+
+bool DisplayAvailable(std::string* reason) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (reason) *reason = SDL_GetError();
+        return false;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+namespace {
+
+void PortraitSize(int* w, int* h) {
+    SDL_Rect usable{0, 0, 1280, 1024};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    int height = std::max(480, static_cast<int>(static_cast<float>(usable.h) * 0.9f));
+    int width = height * 9 / 16;
+    if (width > usable.w) {
+        width = std::max(270, usable.w - 40);
+        height = width * 16 / 9;
+    }
+    *w = width;
+    *h = height;
+}
+
+void SaveWindow(SDL_Renderer* r, const std::string& path) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return;
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0 ||
+        IMG_SavePNG(s, path.c_str()) != 0)
+        eng::Log::Error("Cannot save the window to " + path + ": " + SDL_GetError());
+    SDL_FreeSurface(s);
+}
+
+}  // namespace
+
+int RunWindow(eng::Engine& engine, const WindowOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        eng::Log::Error(std::string("No display for a window: ") + SDL_GetError());
+        return 1;
+    }
+    int w = options.width, h = options.height;
+    if (w <= 0 || h <= 0) PortraitSize(&w, &h);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        eng::Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return 1;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        eng::Log::Error(std::string("Cannot draw in the window: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return 1;
+    }
+    SDL_StartTextInput();
+    {
+        SdlInputSource input(window);
+        eng::Input::Attach(engine, &input);
+        SdlRenderer drawer(renderer);
+        const Uint64 freq = SDL_GetPerformanceFrequency();
+        const Uint64 started = SDL_GetPerformanceCounter();
+        Uint64 next = started;
+        bool running = true;
+        while (running && !eng::Application::quitRequested()) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                input.Handle(e);
+                if (e.type == SDL_QUIT) running = false;
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) eng::Application::NotifyFocus(true);
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) eng::Application::NotifyFocus(false);
+                if (e.type == SDL_APP_WILLENTERBACKGROUND) eng::Application::NotifyPause(true);
+                if (e.type == SDL_APP_DIDENTERFOREGROUND) eng::Application::NotifyPause(false);
+            }
+            if (!running) break;
+            int fps = eng::Application::targetFrameRate();
+            if (fps <= 0) fps = 60;
+            engine.Step(1.0f / static_cast<float>(fps));
+            int dw = 0, dh = 0;
+            SDL_GetRendererOutputSize(renderer, &dw, &dh);
+            eng::RenderFrame(drawer, dw, dh);
+            SDL_RenderPresent(renderer);
+            if (options.quitAfterSeconds > 0 &&
+                static_cast<double>(SDL_GetPerformanceCounter() - started) / static_cast<double>(freq) >= options.quitAfterSeconds)
+                running = false;
+            // Hold the requested rate; if a frame ran late, do not try to catch up.
+            next += freq / static_cast<Uint64>(fps);
+            Uint64 now = SDL_GetPerformanceCounter();
+            if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / freq));
+            else next = now;
+        }
+        if (!options.finalScreenshot.empty()) {
+            int dw = 0, dh = 0;
+            SDL_GetRendererOutputSize(renderer, &dw, &dh);
+            eng::RenderFrame(drawer, dw, dh);
+            SaveWindow(renderer, options.finalScreenshot);
+        }
+        eng::Input::Detach();
+    }
+    if (eng::Application::quitRequested() == false) eng::Application::Quit();
+    SDL_StopTextInput();
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return 0;
+}
+
+}  // namespace ba::sdl

@@ -1,0 +1,35 @@
+#pragma once
+// The game in a window: SDL events into the input model, one fixed engine
+// step per frame at the frame rate the game requests, the frame drawn through
+// the engine's camera and UI, until the window closes or the game quits.
+#include <string>
+
+namespace eng {
+class Engine;
+}
+
+namespace ba::sdl {
+
+struct WindowOptions {
+    std::string title = "Buff Arena";
+    // Window size in screen units; 0 picks a portrait phone shape (9:16)
+    // that fits the display.
+    int width = 0;
+    int height = 0;
+    // Ends the run after this many seconds of real time (0: run until closed).
+    // Used by scripted window tests.
+    float quitAfterSeconds = 0;
+    // When set, the last frame shown is written here as a PNG at the end.
+    std::string finalScreenshot;
+};
+
+// Whether a window can be opened here (a display is reachable).
+bool DisplayAvailable(std::string* reason = nullptr);
+
+// Runs until the window closes or eng::Application::Quit. The engine and the
+// game in it are the caller's; the input model is attached to the window for
+// the run and detached after. Returns 0, or 1 when no window could be opened
+// (the reason is logged).
+int RunWindow(eng::Engine& engine, const WindowOptions& options = {});
+
+}  // namespace ba::sdl

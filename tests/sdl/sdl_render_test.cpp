@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_image.h>
+
+#include <filesystem>
+
+#include "engine/render/particle_effect.h"
+#include "engine/render/virtual_camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "tests/sdl/sdl_test_scene.h"
+
+namespace sdltest {
+
+SDL_Surface* DrawFrame(int width, int height) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    {
+        ba::sdl::SdlRenderer drawer(r);
+        eng::RenderFrame(drawer, width, height);
+    }
+    SDL_RenderPresent(r);
+    SDL_DestroyRenderer(r);
+    return s;
+}
+
+}  // namespace sdltest
+
+namespace {
+
+using sdltest::PixelAt;
+
+class SdlSceneTest : public ::testing::Test {
+protected:
+    static constexpr int W = 270, H = 480;
+    eng::Engine engine;
+    eng::Camera* cam = sdltest::TopCamera();
+    void SetUp() override {
+        sdltest::Shape("floor", eng::MeshKind::Plane, {0, 0, 0}, {4, 1, 6}, {0, 0.5f, 0, 1});
+        red = sdltest::Shape("block", eng::MeshKind::Cube, {-6, 1, 4}, {3, 2, 3}, {1, 0, 0, 1});
+        blue = sdltest::Shape("unit", eng::MeshKind::Sphere, {6, 1, -4}, {2, 2, 2}, {0, 0, 1, 1});
+        eng::Camera::SetScreenSize(W, H);
+    }
+    void TearDown() override {
+        if (shot) SDL_FreeSurface(shot);
+    }
+    SDL_Color At(eng::Vec3 world) {
+        eng::Vec3 s = cam->WorldToScreenPoint(world);
+        return PixelAt(shot, static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+    eng::MeshRenderer* red = nullptr;
+    eng::MeshRenderer* blue = nullptr;
+    SDL_Surface* shot = nullptr;
+};
+
+TEST_F(SdlSceneTest, DrawsFloorAndShapesWhereTheCameraSeesThem) {
+    shot = sdltest::DrawFrame(W, H);
+    SDL_Color floor = At({0, 0, 0}), block = At({-6, 2, 4}), unit = At({6, 1, -4});
+    EXPECT_GT(floor.g, 60);
+    EXPECT_LT(floor.r, 30);
+    EXPECT_GT(block.r, 120);
+    EXPECT_LT(block.g, 40);
+    EXPECT_GT(unit.b, 120);
+    EXPECT_LT(unit.r, 40);
+    SDL_Color corner = PixelAt(shot, 0, H - 1);  // the sky above the far edge of the floor
+    EXPECT_EQ(corner.g, 0);
+}
+
+TEST_F(SdlSceneTest, HiddenRenderersAndDestroyedMaterialsAreHandled) {
+    red->gameObject().SetActive(false);
+    eng::Material* m = blue->sharedMaterial();
+    eng::Object::Destroy(m);  // draws in the fallback white
+    shot = sdltest::DrawFrame(W, H);
+    SDL_Color block = At({-6, 2, 4}), unit = At({6, 1, -4});
+    EXPECT_LT(block.r, 30) << "an inactive block is not drawn";
+    EXPECT_GT(unit.r, 120);
+    EXPECT_GT(unit.g, 120);
+}
+
+TEST_F(SdlSceneTest, FlashAndBlockOverridesChangeTheLook) {
+    eng::MaterialPropertyBlock b;
+    b.SetFloat("_FlashAmount", 1);
+    red->SetPropertyBlock(b);
+    shot = sdltest::DrawFrame(W, H);
+    SDL_Color block = At({-6, 2, 4});
+    EXPECT_GT(block.g, 200) << "full flash is white";
+}
+
+TEST_F(SdlSceneTest, NearObjectsCoverFarOnesAndNearPlaneIsClipped) {
+    // A tall block straight in front of the camera hides the floor behind it;
+    // the floor passes under the camera and must still draw without artefacts.
+    sdltest::Shape("wall", eng::MeshKind::Cube, {0, 3, -6}, {4, 6, 1}, {1, 1, 0, 1});
+    shot = sdltest::DrawFrame(W, H);
+    SDL_Color wall = At({0, 3, -6.5f});
+    EXPECT_GT(wall.r, 120);
+    EXPECT_GT(wall.g, 120);
+    EXPECT_LT(wall.b, 40);
+}
+
+TEST_F(SdlSceneTest, ParticlesAndShakeShowUp) {
+    auto* fx = eng::GameObject::Create("bombPS")->AddComponent<eng::ParticleEffect>();
+    fx->transform().SetPosition({0, 1, 0});
+    fx->startSpeed = 0;
+    fx->startSize = 3;
+    fx->startColor = {1, 0, 1, 1};
+    fx->Play();
+    shot = sdltest::DrawFrame(W, H);
+    SDL_Color p = At({0, 1, 0});
+    EXPECT_GT(p.r, 150);
+    EXPECT_GT(p.b, 150);
+    SDL_FreeSurface(shot);
+
+    fx->Clear();
+    auto* vgo = eng::GameObject::Create("vcam");
+    vgo->transform().SetPosition(cam->transform().position());
+    vgo->transform().SetRotation(cam->transform().rotation());
+    auto* vcam = vgo->AddComponent<eng::VirtualCamera>();
+    auto* noise = vgo->AddComponent<eng::CameraNoise>();
+    noise->amplitudeGain = 0;
+    engine.Step();
+    SDL_Surface* still = sdltest::DrawFrame(W, H);
+    noise->amplitudeGain = 3;
+    for (int i = 0; i < 5; ++i) engine.Step();
+    shot = sdltest::DrawFrame(W, H);
+    int differing = 0;
+    for (int y = 0; y < H; y += 8)
+        for (int x = 0; x < W; x += 8) {
+            SDL_Color a = PixelAt(still, x, y), b = PixelAt(shot, x, y);
+            differing += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    SDL_FreeSurface(still);
+    EXPECT_GT(differing, 20) << "the shake moves the picture";
+    (void)vcam;
+}
+
+TEST_F(SdlSceneTest, ScreenshotWritesAPngAndRejectsBadInput) {
+    auto path = std::filesystem::temp_directory_path() / "ba_sdl_shot.png";
+    std::string error;
+    ASSERT_TRUE(ba::sdl::SaveFramePng(path.string(), W, H, &error)) << error;
+    SDL_Surface* png = IMG_Load(path.string().c_str());
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->w, W);
+    EXPECT_EQ(png->h, H);
+    SDL_FreeSurface(png);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(ba::sdl::SaveFramePng(path.string(), 0, 10, &error));
+    EXPECT_NE(error.find("size"), std::string::npos);
+    EXPECT_FALSE(ba::sdl::SaveFramePng("/nonexistent-dir/x.png", W, H, &error));
+    EXPECT_EQ(ba::sdl::RenderScreenshot("/nonexistent-dir/x.png", W, H), 1);
+}
+
+class SdlUiTest : public ::testing::Test {
+protected:
+    static constexpr int W = 1080, H = 1920;  // the UI's default screen
+    eng::Engine engine;
+    eng::Canvas* canvas = nullptr;
+    void SetUp() override {
+        auto* go = eng::GameObject::Create("Canvas");
+        canvas = go->AddComponent<eng::Canvas>();
+        engine.Step();
+    }
+    template <class T>
+    T* Add(const char* name, eng::Vec2 pos, eng::Vec2 size) {
+        auto* go = eng::GameObject::Create(name);
+        go->transform().SetParent(&canvas->transform(), false);
+        auto& rt = eng::RectTransform::Of(*go);
+        rt.SetSizeDelta(size);
+        rt.SetAnchoredPosition(pos);
+        return go->AddComponent<T>();
+    }
+};
+
+TEST_F(SdlUiTest, DrawsImagesWithFillsAndGroupAlpha) {
+    auto* bar = Add<eng::Image>("bar", {0, 0}, {400, 100});
+    bar->SetColor({1, 0, 0, 1});
+    bar->SetType(eng::Image::Type::Filled);
+    bar->SetFillMethod(eng::Image::FillMethod::Horizontal);
+    bar->SetFillOrigin(0);
+    bar->SetFillAmount(0.5f);
+    SDL_Surface* s = sdltest::DrawFrame(W, H);
+    SDL_Color left = PixelAt(s, W / 2 - 100, H / 2), right = PixelAt(s, W / 2 + 100, H / 2);
+    SDL_FreeSurface(s);
+    EXPECT_GT(left.r, 200);
+    EXPECT_LT(right.r, 30) << "the unfilled half is not drawn";
+
+    bar->SetFillMethod(eng::Image::FillMethod::Radial360);
+    bar->SetFillAmount(1);
+    s = sdltest::DrawFrame(W, H);
+    SDL_Color full = PixelAt(s, W / 2 + 150, H / 2 + 30);
+    SDL_FreeSurface(s);
+    EXPECT_GT(full.r, 200);
+}
+
+TEST_F(SdlUiTest, DrawsSpritesAndRichTextLabels) {
+    eng::Texture* tex = eng::Texture::Create("test_checker", 16, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) tex->SetPixel(x, y, x < 8 ? eng::Color{0, 0, 1, 1} : eng::Color{0, 1, 0, 1});
+    auto* img = Add<eng::Image>("icon", {0, 300}, {200, 100});
+    img->SetSprite(eng::Sprite::Create("test_checker", tex));
+    auto* label = Add<eng::Text>("label", {0, -300}, {800, 200});
+    label->SetFontSize(80);
+    label->SetAlignment(eng::TextAnchor::MiddleCenter);
+    label->SetText("<color=#ff0000>RED</color> <b>bold</b>");
+    SDL_Surface* s = sdltest::DrawFrame(W, H);
+    SDL_Color leftHalf = PixelAt(s, W / 2 - 50, H / 2 + 300), rightHalf = PixelAt(s, W / 2 + 50, H / 2 + 300);
+    EXPECT_GT(leftHalf.b, 200);
+    EXPECT_GT(rightHalf.g, 200);
+    int redPixels = 0, whitePixels = 0;
+    for (int y = H / 2 - 400; y < H / 2 - 200; y += 2)
+        for (int x = 140; x < W - 140; x += 2) {
+            SDL_Color c = PixelAt(s, x, y);
+            redPixels += c.r > 200 && c.g < 60;
+            whitePixels += c.r > 200 && c.g > 200 && c.b > 200;
+        }
+    SDL_FreeSurface(s);
+    if (!ba::sdl::SdlRenderer(nullptr).hasFont()) GTEST_SKIP() << "no font on this machine";
+    EXPECT_GT(redPixels, 50);
+    EXPECT_GT(whitePixels, 50);
+}
+
+}  // namespace
