@@ -112,7 +112,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& eventData) {
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     if (eventData.button != PointerButton::Left || !IsActiveAndEnabled() || !content_) return;
-    if (!viewport()->ScreenToLocal(eventData.position, pointerStartLocal_)) return;
+    // From the press point, so the content keeps up with the finger across the drag threshold.
+    if (!viewport()->ScreenToLocal(eventData.pressPosition, pointerStartLocal_)) return;
     contentStart_ = content_->anchoredPosition();
     dragging_ = true;
 }
