@@ -53,7 +53,8 @@ bool DataSave::HasTag(std::string_view tag) const {
 }
 
 std::vector<std::string> DataSave::GetKeysByTag(std::string_view tagToSearch) const {
-    std::string p = "_" + std::string(tagToSearch);
+    std::string p(1, '_');  // built by append: g++ 12 -O3 warns falsely on "_" + string
+    p.append(tagToSearch);
     std::vector<std::string> out;
     ForEachMap(*this, [&](const auto& m) {
         for (const auto& e : m) {
