@@ -1,0 +1,80 @@
+// One frame of the open console with N log rows kept: the cost of a frame
+// must not grow with N (only the rows in view have objects), and a steady
+// frame allocates nothing. Also one frame while the view scrolls, which
+// re-binds the pooled rows.
+#include <benchmark/benchmark.h>
+
+#include "bench/common/alloc_counter.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input_source.h"
+#include "engine/ui/rect_transform.h"
+#include "src/console/console.h"
+#include "src/console/debugger_overlay.h"
+#include "src/console/morlo_debugger.h"
+
+namespace {
+
+struct OpenConsole {
+    eng::Engine engine;
+    eng::ScriptedInputSource input;
+    ba::MorloDebugger* debugger = nullptr;
+
+    explicit OpenConsole(long long rows) {
+        eng::Log::SetEcho(eng::Log::Echo::None);
+        input.SetScreen(1080, 1920);
+        eng::Input::Attach(engine, &input);
+        debugger = ba::CreateDebuggerOverlay()->GetComponent<ba::MorloDebugger>();
+        engine.Step();
+        debugger->ShowDebugger();
+        debugger->SetActiveWindow(0);
+        ba::Console& c = *debugger->console;
+        c.elements.reserve(static_cast<std::size_t>(rows));
+        for (long long i = 0; i < rows; ++i)
+            c.LogMessageReceived("row " + std::to_string(i), "", i % 7 ? eng::LogType::Log : eng::LogType::Warning);
+        for (int i = 0; i < 20; ++i) engine.Step();
+    }
+    ~OpenConsole() {
+        eng::Input::Detach();
+        eng::Log::SetEcho(eng::Log::Echo::Errors);
+    }
+};
+
+void Report(benchmark::State& state, long long before, long long frames, ba::Console& c) {
+    const long long allocs = ba_bench::AllocationCount() - before;
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+    state.counters["bound_rows"] = static_cast<double>(c.BoundRowViews());
+}
+
+void BM_ConsoleFrame(benchmark::State& state) {
+    OpenConsole open(state.range(0));
+    const long long before = ba_bench::AllocationCount();
+    long long frames = 0;
+    for (auto _ : state) {
+        open.engine.Step();
+        ++frames;
+    }
+    Report(state, before, frames, *open.debugger->console);
+}
+BENCHMARK(BM_ConsoleFrame)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_ConsoleScrollFrame(benchmark::State& state) {
+    OpenConsole open(state.range(0));
+    ba::Console& c = *open.debugger->console;
+    const float span = static_cast<float>(c.VisibleRowCount()) * c.rowHeight;
+    float y = 0;
+    const long long before = ba_bench::AllocationCount();
+    long long frames = 0;
+    for (auto _ : state) {
+        y += c.rowHeight * 3;
+        if (y > span - 2000) y = 0;
+        c.viewport->SetAnchoredPositionY(y);
+        open.engine.Step();
+        ++frames;
+    }
+    Report(state, before, frames, c);
+}
+BENCHMARK(BM_ConsoleScrollFrame)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
