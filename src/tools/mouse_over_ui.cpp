@@ -1,8 +1,11 @@
+#include "engine/input/input.h"
+#include "engine/ui/ui_raycast.h"
 #include "src/tools/morlo_utilities.h"
 
 namespace ba::MorloUtilities {
 
-// Answers false until the UI event system is linked in below.
-bool MouseOverUI() { return false; }
+// Raycasts the UI at the mouse pointer. Called by the drag input every frame,
+// so it asks only whether anything is hit and keeps no event or hit list.
+bool MouseOverUI() { return eng::UiRaycast::AnyHit(eng::Input::mousePosition()); }
 
 }  // namespace ba::MorloUtilities
