@@ -1,0 +1,220 @@
+// Input fields, images, texts and rich text.
+#include "engine/ui/input_field.h"
+
+#include "tests/engine/ui/ui_fixture.h"
+
+namespace {
+
+using ui_test::UiTest;
+using Strings = std::vector<std::string>;
+
+class InputFieldTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        field = eng::UiBuilder::CreateInputField("Name", root(), {0, 0}, {400, 80}, "Your name");
+        field->onValueChanged.AddCallback([this](const std::string& s) { changes.push_back(s); });
+        field->onEndEdit.AddCallback([this](const std::string& s) { ends.push_back(s); });
+        field->onSelect.AddCallback([this] { ++selects; });
+    }
+    void TearDown() override {
+        // The field outlives this fixture's members (the engine goes last): stop reporting to them.
+        field->onValueChanged.Clear();
+        field->onEndEdit.Clear();
+        UiTest::TearDown();
+    }
+    void Type(std::string_view s) {
+        input.TypeText(s);
+        engine.Step();
+    }
+    eng::InputField* field = nullptr;
+    Strings changes, ends;
+    int selects = 0;
+};
+
+TEST_F(InputFieldTest, ClickFocusesThenTypingEditsAndEnterEnds) {
+    Type("ignored");  // not focused yet
+    EXPECT_EQ(field->text(), "");
+    Tap(At(0, 0));
+    EXPECT_TRUE(field->isFocused());
+    EXPECT_EQ(selects, 1);
+    Type("Ana");
+    Type("x\b\bí");
+    EXPECT_EQ(field->text(), "Aní");
+    EXPECT_EQ(field->textComponent()->text(), "Aní");
+    EXPECT_FALSE(field->placeholder()->gameObject().activeSelf());
+    EXPECT_EQ(changes, (Strings{"Ana", "Aní"}));
+    Type("\nafter");
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(ends, (Strings{"Aní"}));
+    EXPECT_EQ(field->text(), "Aní");
+}
+
+TEST_F(InputFieldTest, EscapeAndClickingElsewhereEndTheEdit) {
+    Tap(At(0, 0));
+    input.TapKey(eng::KeyCode::Escape);
+    engine.Step();
+    EXPECT_FALSE(field->isFocused());
+    Tap(At(0, 0));
+    Tap(At(0, 600));
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(ends.size(), 2u);
+}
+
+TEST_F(InputFieldTest, LimitAndContentTypeFilterTypedAndSetText) {
+    struct Case {
+        eng::InputField::ContentType type;
+        int limit;
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {eng::InputField::ContentType::Standard, 0, "any text!", "any text!"},
+        {eng::InputField::ContentType::Standard, 3, "abcdef", "abc"},
+        {eng::InputField::ContentType::Standard, 3, "ab😀", "ab"},  // the emoji is two UTF-16 units
+        {eng::InputField::ContentType::Standard, 0, "a\tb\x01", "ab"},
+        {eng::InputField::ContentType::IntegerNumber, 0, "-12-3a4", "-1234"},
+        {eng::InputField::ContentType::DecimalNumber, 0, "-1.5.2x", "-1.52"},
+        {eng::InputField::ContentType::Alphanumeric, 0, "a b_c9é", "abc9"},
+        {eng::InputField::ContentType::Standard, 0, "bad\xff utf8", "bad utf8"},
+    };
+    for (const Case& c : cases) {
+        field->SetTextWithoutNotify("");
+        field->SetContentType(c.type);
+        field->SetCharacterLimit(c.limit);
+        field->SetText(c.in);
+        EXPECT_EQ(field->text(), c.out) << c.in;
+    }
+}
+
+TEST_F(InputFieldTest, SetTextNotifiesOnlyOnChangeAndWithoutNotifyIsSilent) {
+    field->SetText("Bob");
+    field->SetText("Bob");
+    field->SetTextWithoutNotify("Eve");
+    EXPECT_EQ(changes, (Strings{"Bob"}));
+    EXPECT_EQ(field->text(), "Eve");
+    field->SetCharacterLimit(2);
+    EXPECT_EQ(field->text(), "Ev");
+    field->SetTextWithoutNotify("");
+    EXPECT_TRUE(field->placeholder()->gameObject().activeSelf());
+}
+
+TEST_F(InputFieldTest, NonInteractableOrReadOnlyFieldTakesNoText) {
+    field->SetInteractable(false);
+    Tap(At(0, 0));
+    EXPECT_FALSE(field->isFocused());
+    field->SetInteractable(true);
+    field->SetReadOnly(true);
+    Tap(At(0, 0));
+    Type("abc");
+    EXPECT_EQ(field->text(), "");
+}
+
+class GraphicsTest : public UiTest {};
+
+TEST_F(GraphicsTest, FillAmountIsClampedAndShapesTheFilledRect) {
+    eng::Image* img = eng::UiBuilder::CreateImage("Bar", root(), {0, 0}, {200, 20});
+    struct Case {
+        float in, out;
+    } amounts[] = {{0.5f, 0.5f}, {-1, 0}, {2, 1}, {std::nanf(""), 0}};
+    for (const Case& c : amounts) {
+        img->SetFillAmount(c.in);
+        EXPECT_EQ(img->fillAmount(), c.out);
+    }
+    img->SetType(eng::Image::Type::Filled);
+    img->SetFillMethod(eng::Image::FillMethod::Horizontal);
+    img->SetFillAmount(0.25f);
+    EXPECT_EQ(img->FilledRect(), (eng::Rect{-100, -10, 50, 20}));
+    img->SetFillOrigin(1);
+    EXPECT_EQ(img->FilledRect(), (eng::Rect{50, -10, 50, 20}));
+    img->SetFillOrigin(3);  // no such origin for a horizontal fill: refused
+    EXPECT_EQ(img->fillOrigin(), 1);
+}
+
+TEST_F(GraphicsTest, DrawWalkGoesBackToFrontWithGroupAlphaAndClipping) {
+    eng::Image* back = eng::UiBuilder::CreateImage("Back", root(), {0, 0}, {500, 500}, {1, 0, 0, 1});
+    eng::RectTransform* panel = eng::UiBuilder::CreateRect("Panel", root(), {0, 0}, {100, 100});
+    panel->gameObject().AddComponent<eng::CanvasGroup>()->SetAlpha(0.5f);
+    panel->gameObject().AddComponent<eng::RectMask2D>();
+    eng::Text* label = eng::UiBuilder::CreateText("Label", &panel->transform(), {0, 0}, {300, 50}, "<b>hi</b>");
+    eng::RectTransform* hidden = eng::UiBuilder::CreateRect("Hidden", root(), {0, 0}, {10, 10});
+    hidden->gameObject().AddComponent<eng::CanvasGroup>()->SetAlpha(0);
+    eng::UiBuilder::CreateImage("Invisible", &hidden->transform(), {0, 0}, {10, 10});
+    eng::UiBuilder::CreateImage("Outside", &panel->transform(), {400, 0}, {10, 10});  // clipped away
+
+    Strings order;
+    std::vector<eng::UiDrawItem> items;
+    eng::UiDraw::ForEach([&](const eng::UiDrawItem& item) {
+        order.push_back(item.graphic->gameObject().name());
+        items.push_back(item);
+    });
+    ASSERT_EQ(order, (Strings{"Back", "Label"}));
+    EXPECT_EQ(items[0].image, back);
+    EXPECT_EQ(items[1].text, label);
+    EXPECT_FLOAT_EQ(items[1].color.a, 0.5f);
+    EXPECT_TRUE(items[1].clipped);
+    EXPECT_EQ(items[1].clip, (eng::Rect{490, 910, 100, 100}));
+    EXPECT_LT(items[0].depth, items[1].depth);
+}
+
+TEST(RichTextTest, SplitsIntoStyledRunsAndKeepsBadTagsAsText) {
+    struct Run {
+        std::string text;
+        eng::TextStyle style;
+    };
+    auto runs = [](std::string_view s) {
+        std::vector<Run> out;
+        eng::TextStyle base;
+        base.size = 20;
+        eng::RichText::ForEachRun(s, base, [&](std::string_view t, const eng::TextStyle& st) {
+            out.push_back({std::string(t), st});
+        });
+        return out;
+    };
+    auto r = runs("a<color=#ff0000>red <b>bold</b></color><size=18>\n(x)</size>");
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[0].text, "a");
+    EXPECT_EQ(r[1].text, "red ");
+    EXPECT_EQ(r[1].style.color, (eng::Color{1, 0, 0, 1}));
+    EXPECT_EQ(r[2].text, "bold");
+    EXPECT_TRUE(r[2].style.bold);
+    EXPECT_EQ(r[2].style.color, (eng::Color{1, 0, 0, 1}));
+    EXPECT_EQ(r[3].text, "\n(x)");
+    EXPECT_EQ(r[3].style.size, 18);
+    EXPECT_FALSE(r[3].style.bold);
+
+    const char* literal[] = {"<color=nope>x</color>", "<b>x</i>", "<size=0>x", "a < b", "<unknown>x"};
+    for (const char* s : literal) {
+        std::string joined;
+        for (const Run& run : runs(s)) joined += run.text;
+        char plain[64];
+        std::size_t n = eng::RichText::StripTags(s, plain, sizeof plain);
+        EXPECT_EQ(std::string(plain, n), joined) << s;
+        EXPECT_NE(joined.find('<'), std::string::npos) << s;  // the bad tag stays visible
+    }
+    char plain[32];
+    std::size_t n = eng::RichText::StripTags("<i>ok</i> <color=red>go</color>", plain, sizeof plain);
+    EXPECT_EQ(std::string(plain, n), "ok go");
+}
+
+TEST(RichTextTest, ParsesColoursInEveryForm) {
+    struct Case {
+        const char* in;
+        bool ok;
+        eng::Color out;
+    } cases[] = {
+        {"#ff8000", true, {1, 128 / 255.0f, 0, 1}}, {"#ff000080", true, {1, 0, 0, 128 / 255.0f}},
+        {"#f00", true, {1, 0, 0, 1}},               {"red", true, {1, 0, 0, 1}},
+        {"\"Yellow\"", true, {1, 1, 0, 1}},         {"#12345", false, {}},
+        {"#gg0000", false, {}},                     {"", false, {}},
+    };
+    for (const Case& c : cases) {
+        eng::Color got{};
+        EXPECT_EQ(eng::RichText::ParseColor(c.in, got), c.ok) << c.in;
+        if (c.ok) {
+            EXPECT_NEAR(got.r, c.out.r, 1e-4) << c.in;
+            EXPECT_NEAR(got.a, c.out.a, 1e-4) << c.in;
+        }
+    }
+}
+
+}  // namespace
