@@ -55,6 +55,10 @@ void Console::Initialize() {
     });
 }
 
+Console::~Console() {
+    if (subscription_) eng::Log::Unsubscribe(subscription_);
+}
+
 void Console::OnDestroy() {
     if (subscription_) eng::Log::Unsubscribe(subscription_);
     subscription_ = 0;

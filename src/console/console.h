@@ -49,6 +49,10 @@ class Console : public eng::Component {
 public:
     static eng::Ref<Console> instance;
 
+    Console() = default;
+    // Also unsubscribes a console that was freed without ever waking.
+    ~Console() override;
+
     // Scene-configured.
     std::string highlightColor = "#FFB347";
     std::string errorColor = "#FF5555";

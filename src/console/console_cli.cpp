@@ -39,6 +39,11 @@ std::string OneLine(const std::string& text) {
 }  // namespace
 
 int RunConsoleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return RunConsoleCommand(args, out, err, {});
+}
+
+int RunConsoleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                      const std::function<void()>& prepare) {
     std::vector<std::string> lines;
     std::size_t i = (!args.empty() && args[0] == "console") ? 1 : 0;
     for (; i < args.size(); ++i) {
@@ -74,6 +79,10 @@ int RunConsoleCommand(const std::vector<std::string>& args, std::ostream& out, s
         eng::GameObject* host = eng::GameObject::Create("Console");
         Console* console = host->AddComponent<Console>();
         console->Initialize();
+        if (prepare) {
+            prepare();
+            engine.Step();
+        }
         for (const std::string& line : lines) {
             const std::size_t before = console->elements.size();
             console->SendCommand(line);

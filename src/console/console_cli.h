@@ -6,6 +6,7 @@
 // args are the arguments after the subcommand word (a leading "console" is
 // skipped too). Exit codes: 0 every line ran, 1 some line produced an error
 // row, 2 bad usage.
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -13,5 +14,11 @@
 namespace ba {
 
 int RunConsoleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The same, with prepare called once the headless engine exists and before
+// the first line runs (to build scenes, so that "ggv" reaches the game's
+// types and their current values). Rows it logs are not printed.
+int RunConsoleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                      const std::function<void()>& prepare);
 
 }  // namespace ba

@@ -4,6 +4,9 @@
 
 #include <sstream>
 
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+
 namespace {
 
 struct CliResult {
@@ -68,6 +71,28 @@ TEST(ConsoleCliTest, ExitCodes) {
         }
     }
     EXPECT_NE(Cli({"-h"}).out.find("usage: buffarena console"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+struct Tally {
+    static int total;
+    static void Reflect(eng::TypeBuilder<Tally>& t) { t.Name("test.Tally").Static("total", &Tally::total); }
+};
+int Tally::total = 0;
+
+TEST(ConsoleCliTest, PrepareRunsBeforeTheLinesAndItsRowsAreNotPrinted) {
+    std::ostringstream out, err;
+    int code = ba::RunConsoleCommand({"--exec", "ggv test.Tally"}, out, err, [] {
+        eng::Registry::Ensure<Tally>();
+        Tally::total = 5;
+        eng::Log::Message("scene built");
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(out.str().rfind("message: total: 5", 0), 0u) << out.str();
+    EXPECT_EQ(out.str().find("scene built"), std::string::npos);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ TEST_F(OverlayTest, WindowOneIsSelectedAtStartAndTabsShowTheSelection) {
 
 TEST_F(OverlayTest, ErrorsRaiseTheStripOnlyWhileTheConsoleIsOffScreen) {
     ba::ErrorNotification& strip = *debugger->errorNotification;
+    EXPECT_FLOAT_EQ(strip.container->anchoredPosition().y, -80);  // below the edge until an error comes
     eng::Log::Error("while hidden");
     EXPECT_TRUE(strip.raised());
     EXPECT_EQ(strip.text->text(), console().elements.back().text);
@@ -132,6 +133,27 @@ TEST_F(OverlayTest, TheCommandFieldIsEmptiedAndItsLineRun) {
     field.SetText(" ls");
     console().SendCommand(field);
     EXPECT_EQ(field.text(), "");
+}
+
+TEST_F(OverlayTest, EnterInTheCommandFieldSubmitsItAndLeavingItDoesNot) {
+    debugger->ShowDebugger();
+    debugger->SetActiveWindow(0);
+    std::vector<eng::InputField*> fields;
+    debugger->windows[0]->GetComponentsInChildren(fields, true);
+    eng::InputField& field = *fields[0];
+    field.ActivateInputField();
+    input.TypeText("sum 4 5\n");
+    Frames(2);
+    EXPECT_EQ(ba_test::LastMessage(console()), "<color=" + console().highlightColor + ">SUM:</color> 4+5=9");
+    EXPECT_EQ(field.text(), "");
+    const std::size_t rows = console().elements.size();
+    field.ActivateInputField();
+    input.TypeText("ls");
+    Frames(2);
+    field.DeactivateInputField();  // focus lost: the line stays, nothing runs
+    Frames(1);
+    EXPECT_EQ(console().elements.size(), rows);
+    EXPECT_EQ(field.text(), "ls");
 }
 
 TEST(MorloInfoTest, FramesPerSecondHaveNoDecimals) {
