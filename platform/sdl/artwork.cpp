@@ -1,0 +1,230 @@
+#include "platform/sdl/artwork.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/render/texture.h"
+
+namespace ba::sdl {
+
+using eng::Color;
+
+namespace {
+
+constexpr int kSize = 128;
+
+// Shapes as signed distances in a unit square centred at 0 (negative inside).
+float Circle(float x, float y, float r) { return std::sqrt(x * x + y * y) - r; }
+float RoundedBox(float x, float y, float hw, float hh, float r) {
+    float qx = std::fabs(x) - hw + r, qy = std::fabs(y) - hh + r;
+    float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+float Polygon(float x, float y, int n, float r, float rot) {
+    float a = std::atan2(y, x) - rot;
+    float seg = 2 * eng::kPi / static_cast<float>(n);
+    a = std::fmod(std::fmod(a, seg) + seg, seg) - seg / 2;
+    return std::sqrt(x * x + y * y) * std::cos(a) - r * std::cos(seg / 2);
+}
+float Star(float x, float y, int points, float outer, float inner) {
+    float a = std::atan2(y, x) + eng::kPi / 2;
+    float seg = 2 * eng::kPi / static_cast<float>(points);
+    float t = std::fabs(std::fmod(std::fmod(a, seg) + seg, seg) / seg - 0.5f) * 2;  // 1 at the tips
+    float r = inner + (outer - inner) * t * t;
+    return std::sqrt(x * x + y * y) - r;
+}
+
+float Cover(float d) { return eng::Clamp01(0.5f - d * kSize * 0.5f); }  // one-pixel smooth edge
+
+Color Over(Color dst, Color src, float a) {
+    a *= src.a;
+    float out = a + dst.a * (1 - a);
+    if (out <= 0) return {0, 0, 0, 0};
+    auto mix = [&](float s, float d) { return (s * a + d * dst.a * (1 - a)) / out; };
+    return {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), out};
+}
+
+Color Shade(Color c, float k) { return {eng::Clamp01(c.r * k), eng::Clamp01(c.g * k), eng::Clamp01(c.b * k), c.a}; }
+
+using Painter = std::function<Color(float x, float y)>;
+
+void Paint(const std::string& name, const Painter& paint, int w = kSize, int h = kSize) {
+    eng::Texture* tex = eng::Texture::Create("art/" + name, w, h);
+    for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w; ++px) {
+            // Centred coordinates, y up, the shorter side spanning [-1, 1].
+            float s = 2.0f / static_cast<float>(std::min(w, h));
+            float x = (static_cast<float>(px) + 0.5f - static_cast<float>(w) * 0.5f) * s;
+            float y = (static_cast<float>(py) + 0.5f - static_cast<float>(h) * 0.5f) * s;
+            tex->SetPixel(px, py, paint(x, y));
+        }
+    eng::Sprite::Create(name, tex);
+}
+
+Painter Badge(Color c, int rank) {
+    return [c, rank](float x, float y) {
+        Color out{0, 0, 0, 0};
+        out = Over(out, Shade(c, 0.55f), Cover(Polygon(x, y, 6, 0.96f, eng::kPi / 6)));
+        out = Over(out, c, Cover(Polygon(x, y, 6, 0.82f, eng::kPi / 6)));
+        out = Over(out, Shade(c, 1.25f), Cover(Polygon(x, y - 0.05f, 6, 0.55f, eng::kPi / 6)) * 0.35f);
+        int points = std::max(3, 3 + rank);
+        out = Over(out, Color{1, 1, 1, 0.95f}, Cover(Star(x, y, points, 0.5f, 0.24f)));
+        return out;
+    };
+}
+
+Painter Plate(Color c) {
+    return [c](float x, float y) {
+        Color out{0, 0, 0, 0};
+        out = Over(out, Shade(c, 0.6f), Cover(RoundedBox(x, y, 0.98f, 0.98f, 0.3f)));
+        out = Over(out, c, Cover(RoundedBox(x, y, 0.88f, 0.88f, 0.24f)));
+        out = Over(out, Shade(c, 1.2f), Cover(RoundedBox(x, y - 0.45f, 0.88f, 0.1f, 0.1f)) * 0.5f);
+        return out;
+    };
+}
+
+Painter Banner(Color c) {
+    return [c](float x, float y) {
+        Color out{0, 0, 0, 0};
+        float inside = Cover(RoundedBox(x, y, 0.98f, 0.98f, 0.12f));
+        bool stripe = std::fmod(std::fabs(x + y + 4.0f), 0.5f) < 0.25f;
+        out = Over(out, stripe ? c : Shade(c, 0.8f), inside);
+        out = Over(out, Shade(c, 1.5f), Cover(std::fabs(RoundedBox(x, y, 0.92f, 0.92f, 0.1f)) - 0.03f));
+        return out;
+    };
+}
+
+Painter RankIcon(Color c, int rank) {
+    return [c, rank](float x, float y) {
+        Color out{0, 0, 0, 0};
+        out = Over(out, Shade(c, 0.6f), Cover(Circle(x, y, 0.96f)));
+        out = Over(out, c, Cover(Circle(x, y, 0.8f)));
+        // One chevron per rank step, stacked.
+        int n = std::clamp(rank, 1, 5);
+        for (int i = 0; i < n; ++i) {
+            float cy = -0.45f + 0.9f * (static_cast<float>(i) + 0.5f) / static_cast<float>(n) - 0.08f;
+            float d = std::fabs(y - cy - (0.25f - std::fabs(x)) * 0.6f) - 0.05f;
+            if (std::fabs(x) < 0.45f) out = Over(out, Color{1, 1, 1, 0.95f}, Cover(d));
+        }
+        return out;
+    };
+}
+
+Painter Nuke(Color c, bool ready) {
+    return [c, ready](float x, float y) {
+        Color out{0, 0, 0, 0};
+        Color ring = ready ? Color{1.0f, 0.85f, 0.2f, 1} : Shade(c, 0.6f);
+        out = Over(out, ring, Cover(Circle(x, y, 0.98f)));
+        out = Over(out, c, Cover(Circle(x, y, 0.84f)));
+        // Trefoil: three blades between 0.22 and 0.68, and a hub.
+        float a = std::atan2(y, x) + eng::kPi / 2;
+        float seg = 2 * eng::kPi / 3;
+        float m = std::fmod(std::fmod(a, seg) + seg, seg);
+        float r = std::sqrt(x * x + y * y);
+        bool blade = m < seg / 2 && r > 0.24f && r < 0.66f;
+        Color mark = ready ? Color{0.1f, 0.1f, 0.1f, 1} : Color{0.15f, 0.15f, 0.15f, 0.8f};
+        if (blade) out = Over(out, mark, 1);
+        out = Over(out, mark, Cover(Circle(x, y, 0.14f)));
+        return out;
+    };
+}
+
+Painter Hand(Color c) {
+    return [c](float x, float y) {
+        Color out{0, 0, 0, 0};
+        // An index finger pointing up from a fist, thumb to the side, outlined.
+        auto shape = [&](float grow) {
+            float finger = RoundedBox(x + 0.32f, y - 0.3f, 0.15f + grow, 0.6f + grow, 0.15f + grow);
+            float fist = RoundedBox(x - 0.05f, y + 0.45f, 0.52f + grow, 0.4f + grow, 0.22f + grow);
+            float thumb = RoundedBox(x - 0.58f, y + 0.3f, 0.2f + grow, 0.13f + grow, 0.13f + grow);
+            return std::min(std::min(finger, fist), thumb);
+        };
+        out = Over(out, Shade(c, 0.35f), Cover(shape(0.06f)));
+        out = Over(out, c, Cover(shape(0.0f)));
+        return out;
+    };
+}
+
+Painter Cheer(Color c, int i) {
+    return [c, i](float x, float y) {
+        Color out{0, 0, 0, 0};
+        out = Over(out, Shade(c, 0.6f), Cover(Star(x, y, 8 + 2 * i, 0.98f, 0.62f)));
+        out = Over(out, c, Cover(Star(x, y, 8 + 2 * i, 0.86f, 0.54f)));
+        out = Over(out, Color{1, 1, 1, 0.9f}, Cover(Circle(x, y, 0.3f)));
+        return out;
+    };
+}
+
+Painter ConsoleIcon(Color c, char mark) {
+    return [c, mark](float x, float y) {
+        Color out{0, 0, 0, 0};
+        out = Over(out, c, Cover(Circle(x, y, 0.9f)));
+        float d = 1;
+        if (mark == '!') d = std::min(RoundedBox(x, y - 0.15f, 0.1f, 0.4f, 0.08f), Circle(x, y + 0.5f, 0.12f));
+        if (mark == 'i') d = std::min(RoundedBox(x, y + 0.15f, 0.1f, 0.4f, 0.08f), Circle(x, y - 0.5f, 0.12f));
+        if (mark == 'x') {
+            float a = std::fabs(x - y) / 1.4142f - 0.1f, b = std::fabs(x + y) / 1.4142f - 0.1f;
+            d = std::max(std::min(a, b), Circle(x, y, 0.55f));
+        }
+        out = Over(out, Color{1, 1, 1, 1}, Cover(d));
+        return out;
+    };
+}
+
+int Suffix(const std::string& name) {
+    auto u = name.find_last_of('_');
+    if (u == std::string::npos) return 0;
+    try {
+        return std::stoi(name.substr(u + 1));
+    } catch (...) {
+        return 0;
+    }
+}
+
+Color ReadColour(const nlohmann::json& j, Color fallback) {
+    if (!j.is_array() || j.size() < 3) return fallback;
+    for (const auto& v : j)
+        if (!v.is_number()) return fallback;
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f};
+}
+
+}  // namespace
+
+int RegisterArtwork() {
+    int made = 0;
+    auto make = [&](const std::string& name, const Painter& p) {
+        if (eng::Sprite::Find(name)) return;
+        Paint(name, p);
+        ++made;
+    };
+    nlohmann::json table = nlohmann::json::object();
+    if (eng::Resources::Find("ui")) {
+        auto ui = eng::Resources::LoadJson("ui");
+        if (ui && ui.value.contains("sprites") && ui.value["sprites"].is_object()) table = ui.value["sprites"];
+    }
+    for (const auto& [name, colour] : table.items()) {
+        Color c = ReadColour(colour, Color::White());
+        int n = Suffix(name);
+        if (name.rfind("badge_", 0) == 0) make(name, Badge(c, n));
+        else if (name.rfind("input_", 0) == 0) make(name, Plate(c));
+        else if (name.rfind("vs_", 0) == 0) make(name, Banner(c));
+        else if (name.rfind("icon_", 0) == 0) make(name, RankIcon(c, n));
+        else if (name == "nuke_idle") make(name, Nuke(c, false));
+        else if (name == "nuke_ready") make(name, Nuke(c, true));
+        else if (name == "hand") make(name, Hand(c));
+        else if (name.rfind("cheer_", 0) == 0) make(name, Cheer(c, n));
+        else make(name, Plate(c));
+    }
+    make("console_log", ConsoleIcon({0.35f, 0.55f, 0.85f, 1}, 'i'));
+    make("console_warning", ConsoleIcon({0.95f, 0.7f, 0.1f, 1}, '!'));
+    make("console_error", ConsoleIcon({0.85f, 0.2f, 0.2f, 1}, 'x'));
+    return made;
+}
+
+}  // namespace ba::sdl

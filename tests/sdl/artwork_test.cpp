@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_image.h>
+
+#include <cstdlib>
+
+#include "engine/core/resources.h"
+#include "engine/render/texture.h"
+#include "platform/sdl/artwork.h"
+
+namespace {
+
+TEST(Artwork, DrawsEverySpriteOfTheUiTableOnceWithShapes) {
+    eng::Texture::ClearAll();
+    int made = ba::sdl::RegisterArtwork();
+    EXPECT_GE(made, 3);
+    EXPECT_EQ(ba::sdl::RegisterArtwork(), 0) << "existing sprites keep their place";
+    for (const char* name : {"console_log", "console_warning", "console_error"}) {
+        const eng::Sprite* s = eng::Sprite::Find(name);
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_EQ(s->texture->GetPixel(0, 0).a, 0.0f) << name << ": corners are transparent";
+        EXPECT_EQ(s->texture->GetPixel(64, 64).a, 1.0f) << name;
+    }
+    if (!eng::Resources::Find("ui")) GTEST_SKIP() << "no ui resource";
+    for (const char* name : {"badge_0", "badge_5", "input_2", "vs_1", "icon_3", "nuke_idle", "nuke_ready", "hand", "cheer_1"}) {
+        const eng::Sprite* s = eng::Sprite::Find(name);
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_EQ(s->texture->width(), 128);
+    }
+    // The nuke's ready look differs from its idle one.
+    EXPECT_NE(eng::Sprite::Find("nuke_idle")->texture->GetPixel(64, 2), eng::Sprite::Find("nuke_ready")->texture->GetPixel(64, 2));
+    if (const char* dump = std::getenv("BA_ARTWORK_DUMP")) {
+        // A contact sheet for looking at the artwork by eye.
+        const char* names[] = {"badge_0", "badge_3", "badge_5", "input_1", "vs_2", "icon_0", "icon_4", "nuke_idle",
+                               "nuke_ready", "hand", "cheer_0", "console_error"};
+        SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, 128 * 4, 128 * 3, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int i = 0; i < 12; ++i) {
+            const eng::Texture* t = eng::Sprite::Find(names[i])->texture;
+            for (int y = 0; y < 128; ++y)
+                for (int x = 0; x < 128; ++x) {
+                    eng::Color c = t->GetPixel(x, 127 - y);
+                    auto* px = static_cast<Uint8*>(sheet->pixels) + (i / 4 * 128 + y) * sheet->pitch + (i % 4 * 128 + x) * 4;
+                    px[0] = static_cast<Uint8>(c.r * 255); px[1] = static_cast<Uint8>(c.g * 255);
+                    px[2] = static_cast<Uint8>(c.b * 255); px[3] = static_cast<Uint8>(c.a * 255);
+                }
+        }
+        IMG_SavePNG(sheet, dump);
+        SDL_FreeSurface(sheet);
+    }
+}
+
+}  // namespace
