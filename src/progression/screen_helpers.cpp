@@ -1,5 +1,6 @@
 #include "src/progression/screen_helpers.h"
 
+#include "engine/core/engine.h"
 #include "src/match/level_manager.h"
 
 namespace ba {
@@ -16,5 +17,7 @@ void AfterDelay(eng::Object* target, float delay, eng::InplaceFunction<void()> s
     }
     eng::Tweens::DelayedCall(target, delay, std::move(start));
 }
+
+eng::WaitSeconds WaitUntil(double due) { return eng::WaitSeconds{static_cast<float>(due - eng::Time::timeExact())}; }
 
 }  // namespace ba

@@ -8,6 +8,7 @@
 #include "engine/core/function.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "engine/core/tween.h"
 
 namespace ba {
@@ -31,5 +32,10 @@ T RankEntry(const std::vector<T>& table, std::int32_t rank) {
 // Runs start after delay seconds on the tween clock, cancelled with target.
 // Used for delayed UI tweens whose start value must be read when they begin.
 void AfterDelay(eng::Object* target, float delay, eng::InplaceFunction<void()> start);
+
+// A routine's wait until the game clock reaches due (the next frame when it
+// already has). Loops that add their step to a due time rather than waiting
+// from each resume keep their period exact on average at any frame length.
+eng::WaitSeconds WaitUntil(double due);
 
 }  // namespace ba

@@ -1,5 +1,6 @@
 #include "src/progression/ui_login_screen.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/tween.h"
 #include "engine/ui/button.h"
@@ -77,11 +78,13 @@ void UILoginScreen::Init() {
 }
 
 eng::Routine UILoginScreen::ClickMeAnim() {
-    co_await eng::WaitSeconds{0.5f};
+    double due = eng::Time::timeExact() + 0.5;
+    co_await WaitUntil(due);
     if (!usernameRect) co_return;
     for (;;) {
         eng::Tweens::Scale(&usernameRect->transform(), {1.1f, 1.1f, 1.1f}, 0.1f).SetLoopPingPong(2);
-        co_await eng::WaitSeconds{1.0f};
+        due += 1.0;
+        co_await WaitUntil(due);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "src/progression/ui_manager.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/tween.h"
 #include "engine/input/input.h"
@@ -72,11 +73,13 @@ eng::Routine UIManager::TutorialHandAnim() {
     if (!tutorialHand) co_return;
     eng::RectTransform* hand = tutorialHand.get();
     eng::Tweens::Scale(&hand->transform(), eng::Vec3::One(), 0.2f).SetEase(eng::Ease::OutBounce);
+    double due = eng::Time::timeExact();
     for (;;) {
         for (eng::Vec2 point : kHandPath) {
             // The default easing of the tween package.
             eng::UiTweens::AnchoredPosition(hand, point, 0.15f);
-            co_await eng::WaitSeconds{0.15f};
+            due += 0.15;
+            co_await WaitUntil(due);
         }
     }
 }

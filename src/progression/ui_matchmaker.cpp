@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -60,7 +61,8 @@ void UIMatchmaker::SearchForOpponent() {
 }
 
 eng::Routine UIMatchmaker::SearchingAnim() {
-    co_await eng::WaitSeconds{0.4f};
+    double due = eng::Time::timeExact() + 0.4;
+    co_await WaitUntil(due);
     // Without dots there is nothing to wait between: stop rather than spin.
     if (dots.empty()) co_return;
     for (;;) {
@@ -72,9 +74,11 @@ eng::Routine UIMatchmaker::SearchingAnim() {
                     if (ref) eng::UiTweens::AnchoredPositionY(ref.get(), 30.0f, 0.2f).SetEase(eng::Ease::InCirc);
                 });
             }
-            co_await eng::WaitSeconds{0.2f};
+            due += 0.2;
+            co_await WaitUntil(due);
         }
-        co_await eng::WaitSeconds{0.4f};
+        due += 0.4;
+        co_await WaitUntil(due);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_tweens.h"
 #include "src/match/level_manager.h"
+#include "src/progression/screen_helpers.h"
 #include "src/progression/stored_keys.h"
 #include "src/saver/save_manager.h"
 
@@ -66,12 +67,14 @@ void UINukeButton::Pulse() {
 
 eng::Routine UINukeButton::NukeReadyEffect() {
     // Two quick pulses, then a rest: one cycle lasts 1.0 s.
+    double due = eng::Time::timeExact();
     for (;;) {
         Pulse();
-        co_await eng::WaitSeconds{0.1f};
+        due += 0.1;
+        co_await WaitUntil(due);
         Pulse();
-        co_await eng::WaitSeconds{0.1f};
-        co_await eng::WaitSeconds{0.8f};
+        due += 0.1 + 0.8;
+        co_await WaitUntil(due);
     }
 }
 
@@ -79,18 +82,23 @@ eng::Routine UINukeButton::NukeOnBoarding() {
     if (!hand || !handCanvas) co_return;
     hand->SetAnchoredPosition({325, 80});
     eng::Transform* handTransform = &hand->transform();
+    double due = eng::Time::timeExact();
     for (;;) {
+        // Appear.
         handTransform->SetLocalScale({2, 2, 2});
         eng::UiTweens::Alpha(handCanvas.get(), 1.0f, 0.2f).SetEase(eng::Ease::OutSine);
         eng::Tweens::Scale(handTransform, eng::Vec3::One(), 0.3f).SetEase(eng::Ease::OutSine);
-        co_await eng::WaitSeconds{0.5f};
-
+        due += 0.5;
+        co_await WaitUntil(due);
+        // Press.
         eng::Tweens::Scale(handTransform, {0.88f, 0.88f, 0.88f}, 0.15f).SetLoopPingPong(1);
-        co_await eng::WaitSeconds{0.4f};
-
+        due += 0.4;
+        co_await WaitUntil(due);
+        // Leave.
         eng::Tweens::Scale(handTransform, {2, 2, 2}, 0.3f).SetEase(eng::Ease::InSine);
         eng::UiTweens::Alpha(handCanvas.get(), 0.0f, 0.2f).SetEase(eng::Ease::InSine);
-        co_await eng::WaitSeconds{1.0f};
+        due += 1.0;
+        co_await WaitUntil(due);
     }
 }
 

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "hud_fixture.h"
+#include "src/progression/health_bar.h"
+#include "src/progression/ui_nuke_button.h"
+#include "src/saver/save_manager.h"
+
+namespace {
+
+using ba::SaveManager;
+using HudTest = ba_test::HudTest;
+
+TEST_F(HudTest, ADepletedBaseBarEndsTheMatchWithThatSideAsLoser) {
+    struct Case {
+        int bar, loser;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, 1}}) {
+        LoadArena();
+        std::vector<int> losers;
+        Level().OnGameOver.AddCallback([&](int team) { losers.push_back(team); });
+        for (int hit = 0; hit < 25; ++hit)
+            c.bar == 0 ? Hud().UpdateTeam1Healthbar(1) : Hud().UpdateTeam2Healthbar(1);
+        EXPECT_EQ(losers, std::vector<int>{c.loser}) << "bar " << c.bar << ": only the first GameOver counts";
+        EXPECT_EQ(Hud().teamHealthBars[c.bar]->currentHealth, 0.0f);
+        EXPECT_EQ(Hud().teamHealthBars[1 - c.bar]->currentHealth, 20.0f);
+    }
+}
+
+TEST_F(HudTest, TheCoverFadesOutAtStartAndBackInOnRequest) {
+    LoadArena();
+    eng::CanvasGroup& cover = *Hud().obscurerCanvas;
+    EXPECT_TRUE(cover.blocksRaycasts()) << "covered while the scene comes up";
+    Run(0.3f);
+    EXPECT_FLOAT_EQ(cover.alpha(), 0.0f);
+    EXPECT_FALSE(cover.blocksRaycasts());
+    EXPECT_FALSE(cover.interactable());
+
+    Hud().ShowObscurer();
+    EXPECT_TRUE(cover.blocksRaycasts());
+    EXPECT_TRUE(cover.interactable());
+    Run(0.3f);
+    EXPECT_FLOAT_EQ(cover.alpha(), 1.0f);
+}
+
+TEST_F(HudTest, TheArenaHandTracesItsFigureUntilTheFirstTap) {
+    LoadArena();
+    Level().StartGame();
+    ASSERT_NE(Hud().onBoardingRoutine, 0u);
+    eng::RectTransform& hand = *Hud().tutorialHand;
+    Run(0.3f);
+    EXPECT_FLOAT_EQ(hand.transform().localScale().x, 1.0f);
+    const eng::Vec2 early = hand.anchoredPosition();
+    for (int frame = 0; frame < 63; ++frame) engine.Step();  // 2.1 s: two rounds of 1.05 s
+    EXPECT_NEAR(hand.anchoredPosition().x, early.x, 0.01f) << "the path repeats every 1.05 s";
+    EXPECT_NEAR(hand.anchoredPosition().y, early.y, 0.01f);
+    float widest = 0;
+    for (int i = 0; i < 40; ++i) {
+        engine.Step();
+        widest = std::max(widest, std::abs(hand.anchoredPosition().x));
+    }
+    EXPECT_NEAR(widest, 88.0f, 1.0f);
+
+    input.Click({10, 10});
+    engine.Step();
+    EXPECT_EQ(Hud().onBoardingRoutine, 0u);
+    Run(0.3f);
+    EXPECT_FLOAT_EQ(hand.transform().localScale().x, 0.0f);
+    const eng::Vec2 stopped = hand.anchoredPosition();
+    Run(0.5f);
+    EXPECT_EQ(hand.anchoredPosition(), stopped);
+}
+
+TEST_F(HudTest, APlayerWhoFinishedAMatchSeesNoArenaHand) {
+    SaveManager::Save("TutorialCompleted", false);  // presence counts, not the value
+    LoadArena();
+    Level().StartGame();
+    EXPECT_EQ(Hud().onBoardingRoutine, 0u);
+}
+
+class NukeButtonTest : public ba_test::HudTest {
+protected:
+    // A ranked player (the nuke is hidden from unranked ones), in a started match.
+    void StartRankedMatch(bool tutorialDone, bool nukeTutorialDone) {
+        SaveManager::Save("CurrentRank", std::int32_t{1});
+        if (tutorialDone) SaveManager::Save("TutorialCompleted", true);
+        if (nukeTutorialDone) SaveManager::Save("NukeTutorialCompleted", true);
+        LoadArena();
+        eng::Engine::Current().FindObjectOfType<ba::UILoginScreen>()->Hide();  // it would take the taps
+        Level().maxNukeTimer = 10;
+        Level().StartGame();
+        button = Hud().btnNuke.get();
+        ASSERT_NE(button, nullptr);
+        ui = button->ButtonScript();
+    }
+    ba::UINukeButton* button = nullptr;
+    eng::Button* ui = nullptr;
+};
+
+TEST_F(NukeButtonTest, IdleWhileChargingThenArmedAndPulsing) {
+    StartRankedMatch(true, true);
+    EXPECT_TRUE(button->gameObject().activeSelf());
+    EXPECT_FALSE(ui->interactable());
+    EXPECT_EQ(button->nukeBackground->sprite(), button->nukeSprites[0]);
+    Run(5.0f);
+    EXPECT_NEAR(button->nukeFill->fillAmount(), 0.5f, 0.03f) << "the fill follows the charge";
+    Run(5.1f);
+    EXPECT_TRUE(ui->interactable());
+    EXPECT_EQ(button->nukeBackground->sprite(), button->nukeSprites[1]);
+    EXPECT_EQ(button->routine, 0u) << "no hand once the nuke tutorial is done";
+
+    std::vector<double> rises;  // frames at which a pulse peaks
+    float before = 1, last = 1;
+    for (int frame = 0; frame < 75; ++frame) {
+        engine.Step();
+        const float now = button->transform().localScale().x;
+        if (last > 1.1f && last > before && last >= now) rises.push_back(eng::Time::timeExact() - 1.0 / 30);
+        before = last;
+        last = now;
+    }
+    ASSERT_GE(rises.size(), 4u);
+    EXPECT_NEAR(rises[1] - rises[0], 0.1, 0.035) << "two pulses 0.1 s apart";
+    EXPECT_NEAR(rises[2] - rises[0], 1.0, 0.035) << "one cycle lasts 1.0 s";
+    EXPECT_NEAR(rises[3] - rises[2], 0.1, 0.035);
+}
+
+TEST_F(NukeButtonTest, TheFirstReadyNukeShowsTheHandAndAClickFiresIt) {
+    StartRankedMatch(true, false);
+    int nukes = 0;
+    Level().OnNuke.AddCallback([&] { ++nukes; });
+    Run(10.1f);
+    ASSERT_NE(button->routine, 0u);
+    EXPECT_EQ(button->hand->anchoredPosition(), eng::Vec2(325, 80));
+    Run(0.3f);
+    EXPECT_GT(button->handCanvas->alpha(), 0.9f);
+
+    Tap("NukeButton");
+    EXPECT_EQ(nukes, 1);
+    EXPECT_FLOAT_EQ(button->handCanvas->alpha(), 0.0f);
+    EXPECT_TRUE(SaveManager::HasKey("NukeTutorialCompleted"));
+    EXPECT_FALSE(ui->interactable());
+    EXPECT_EQ(button->nukeBackground->sprite(), button->nukeSprites[0]);
+    Run(0.5f);
+    EXPECT_LT(button->nukeFill->fillAmount(), 0.05f) << "the fill eases back down";
+
+    Run(11.2f);
+    ASSERT_TRUE(ui->interactable()) << "armed again after the longer recharge";
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(button->handCanvas->alpha(), 0.0f) << "the hand shows once per match";
+}
+
+TEST_F(NukeButtonTest, NoHandBeforeTheFirstFinishedMatch) {
+    StartRankedMatch(false, false);
+    Run(10.1f);
+    EXPECT_TRUE(ui->interactable());
+    EXPECT_EQ(button->routine, 0u);
+}
+
+TEST_F(NukeButtonTest, AnUnrankedPlayerNeverSeesTheButton) {
+    LoadArena();
+    Level().StartGame();
+    EXPECT_FALSE(Hud().btnNuke->gameObject().activeSelf());
+}
+
+TEST_F(NukeButtonTest, DestroyingTheButtonEndsEveryTweenOfTheGame) {
+    StartRankedMatch(true, true);
+    eng::GameObject* other = eng::GameObject::Create("Other");
+    const eng::TweenId id = eng::Tweens::Scale(&other->transform(), {3, 3, 3}, 5.0f).id();
+    engine.Step();
+    eng::Object::Destroy(&button->gameObject());
+    engine.Step();
+    EXPECT_FALSE(eng::Tweens::IsTweening(id));
+}
+
+}  // namespace
