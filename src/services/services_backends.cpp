@@ -1,0 +1,146 @@
+#include "src/services/services_backends.h"
+
+namespace ba {
+namespace {
+
+// Silent stand-ins for services nobody installed: nothing is shown, sent or
+// scheduled, and the ad SDK never reports ready.
+class NullAds final : public IAdMediation {
+public:
+    void SetSdkKey(std::string_view) override {}
+    void SetUserId(std::string_view) override {}
+    void InitializeSdk() override {}
+    void LoadInterstitial(const std::string&) override {}
+    bool IsInterstitialReady(const std::string&) override { return false; }
+    void ShowInterstitial(const std::string&) override {}
+    void LoadRewardedAd(const std::string&) override {}
+    bool IsRewardedAdReady(const std::string&) override { return false; }
+    void ShowRewardedAd(const std::string&) override {}
+    void CreateBanner(const std::string&, BannerPosition) override {}
+    void SetBannerBackgroundColor(const std::string&, eng::Color) override {}
+    void ShowBanner(const std::string&) override {}
+    void HideBanner(const std::string&) override {}
+};
+class NullDesign final : public IDesignAnalytics {
+public:
+    void Initialize() override {}
+    void DesignEvent(const std::string&, const ServiceParameters&) override {}
+};
+class NullCustom final : public ICustomAnalytics {
+public:
+    void Initialize() override {}
+    void CustomEvent(const std::string&) override {}
+    void CustomEvent(const std::string&, float) override {}
+    void ProgressionEvent(ProgressionStatus, const std::string&, const std::string&) override {}
+};
+class NullPublisher final : public IPublisherAnalytics {
+public:
+    void GameStart() override {}
+    void Event(const std::string&, const ServiceParameters&) override {}
+    void LevelStart(std::int32_t, std::int32_t) override {}
+    void LevelComplete(std::int32_t, std::int32_t) override {}
+    void LevelFail(std::int32_t, std::int32_t) override {}
+    void LevelRestart(std::int32_t, std::int32_t) override {}
+};
+class NullSocial final : public ISocialSdk {
+public:
+    bool IsInitialized() override { return false; }
+    void Initialize(std::function<void()> done, std::function<void(bool)>) override {
+        if (done) done();
+    }
+    void ActivateApp() override {}
+};
+class NullAttribution final : public IAttributionSdk {
+public:
+    void Start(const AttributionConfig&) override {}
+};
+class NullNotifications final : public INotifications {
+public:
+    void RegisterChannel(const NotificationChannel&) override {}
+    std::int32_t SendNotification(const Notification&, const std::string&) override { return ++next_; }
+    void UpdateScheduledNotification(std::int32_t, const Notification&, const std::string&) override {}
+
+private:
+    std::int32_t next_ = 0;
+};
+class NullReview final : public IReview {
+public:
+    std::shared_ptr<ReviewOperation> RequestReviewFlow() override { return Done(); }
+    std::shared_ptr<ReviewOperation> LaunchReviewFlow(const std::string&) override { return Done(); }
+
+private:
+    static std::shared_ptr<ReviewOperation> Done() {
+        auto op = std::make_shared<ReviewOperation>();
+        op->done = true;
+        return op;
+    }
+};
+class NullHaptics final : public IHaptics {
+public:
+    void Vibrate() override {}
+};
+class SystemClock final : public IClock {
+public:
+    std::chrono::system_clock::time_point Now() override { return std::chrono::system_clock::now(); }
+};
+
+struct Installed {
+    NullAds ads;
+    NullDesign design;
+    NullCustom custom;
+    NullPublisher publisher;
+    NullSocial social;
+    NullAttribution attribution;
+    NullNotifications notifications;
+    NullReview review;
+    NullHaptics haptics;
+    SystemClock clock;
+    ServiceBackends current;
+
+    Installed() { Fill({}); }
+    void Fill(const ServiceBackends& b) {
+        current.ads = b.ads ? b.ads : &ads;
+        current.designAnalytics = b.designAnalytics ? b.designAnalytics : &design;
+        current.customAnalytics = b.customAnalytics ? b.customAnalytics : &custom;
+        current.publisher = b.publisher ? b.publisher : &publisher;
+        current.social = b.social ? b.social : &social;
+        current.attribution = b.attribution ? b.attribution : &attribution;
+        current.notifications = b.notifications ? b.notifications : &notifications;
+        current.review = b.review ? b.review : &review;
+        current.haptics = b.haptics ? b.haptics : &haptics;
+        current.clock = b.clock ? b.clock : &clock;
+    }
+};
+
+Installed& State() {
+    static Installed s;
+    return s;
+}
+
+}  // namespace
+
+void InstallServiceBackends(const ServiceBackends& backends) { State().Fill(backends); }
+
+const ServiceBackends& Services() { return State().current; }
+
+const char* ProgressionStatusName(ProgressionStatus s) {
+    switch (s) {
+        case ProgressionStatus::Started: return "started";
+        case ProgressionStatus::Completed: return "completed";
+        case ProgressionStatus::Failed: return "failed";
+    }
+    return "unknown";
+}
+
+const char* ReviewErrorCodeName(ReviewErrorCode code) {
+    switch (code) {
+        case ReviewErrorCode::NoError: return "NoError";
+        case ReviewErrorCode::PlayStoreNotFound: return "PlayStoreNotFound";
+        case ReviewErrorCode::NetworkError: return "NetworkError";
+        case ReviewErrorCode::InternalError: return "InternalError";
+        case ReviewErrorCode::InvalidRequest: return "InvalidRequest";
+    }
+    return "Unknown";
+}
+
+}  // namespace ba
