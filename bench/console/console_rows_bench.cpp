@@ -6,7 +6,9 @@
 
 #include "bench/common/alloc_counter.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/reflection.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/ui/rect_transform.h"
@@ -76,5 +78,40 @@ void BM_ConsoleScrollFrame(benchmark::State& state) {
     Report(state, before, frames, c);
 }
 BENCHMARK(BM_ConsoleScrollFrame)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The watch list refreshing 60 watched fields (integers, reals, booleans,
+// short texts) each frame, a third of them changing every frame.
+struct Watched : eng::Component {
+    int ticks = 0;
+    float speed = 1.5f;
+    bool on = false;
+    std::string state = "idle";
+    static void Reflect(eng::TypeBuilder<Watched>& t) {
+        t.Name("bench.Watched")
+            .Field("ticks", &Watched::ticks, eng::Marker::DebugField)
+            .Field("speed", &Watched::speed, eng::Marker::DebugField)
+            .Field("on", &Watched::on, eng::Marker::DebugField)
+            .Field("state", &Watched::state, eng::Marker::DebugField);
+    }
+
+protected:
+    void Update() override { ++ticks; }
+};
+
+void BM_WatchListFrame(benchmark::State& state) {
+    OpenConsole open(0);
+    for (int i = 0; i < 15; ++i) eng::GameObject::Create("watched")->AddComponent<Watched>();
+    open.debugger->RefreshDebuggableVariables();
+    open.debugger->SetActiveWindow(3);
+    for (int i = 0; i < 20; ++i) open.engine.Step();
+    const long long before = ba_bench::AllocationCount();
+    long long frames = 0;
+    for (auto _ : state) {
+        open.engine.Step();
+        ++frames;
+    }
+    Report(state, before, frames, *open.debugger->console);
+}
+BENCHMARK(BM_WatchListFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

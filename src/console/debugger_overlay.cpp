@@ -205,8 +205,8 @@ void BuildWatchWindow(eng::GameObject& window, MorloDebugger& debugger) {
     eng::Button* refresh = eng::UiBuilder::CreateButton("Refresh", &window.transform(), {}, {200, kBarHeight}, "Refresh");
     TopStrip(refresh->gameObject().GetComponent<eng::RectTransform>(), kBarHeight);
     refresh->onClick.Add(&debugger, &MorloDebugger::RefreshDebuggableVariables);
+    // Rows stacked by the list itself at each scan (no layout group).
     eng::RectTransform* content = ScrollView(&window.transform(), 8, kBarHeight + 4, nullptr);
-    Stack(content);
     DebuggingVariables* watch = window.AddComponent<DebuggingVariables>();
     watch->spawnPivot = content;
     watch->debuggingVariableObj = WatchRowTemplate();

@@ -49,7 +49,28 @@ void DebuggingVariables::LoadData() {
     if (auto* group = pivot->GetComponent<eng::LayoutGroup>()) {
         group->CalculateLayoutInputVertical();
         eng::LayoutRebuilder::ForceRebuildLayoutImmediate(*pivot);
+    } else {
+        StackRows();
     }
+}
+
+// Without a layout group the rows are stacked here, once per scan: a group
+// would lay the whole list out again every frame, though rows only change
+// when the list is rebuilt.
+void DebuggingVariables::StackRows() {
+    eng::RectTransform* pivot = spawnPivot.get();
+    float y = rowSpacing;
+    for (auto& r : instancedObjs) {
+        auto* rect = r ? r->GetComponent<eng::RectTransform>() : nullptr;
+        if (!rect) continue;
+        rect->SetAnchors({0, 1}, {1, 1});
+        rect->SetPivot({0.5f, 1});
+        const float h = rect->sizeDelta().y;
+        rect->SetSizeDelta({-2 * rowSpacing, h});
+        rect->SetAnchoredPosition({0, -y});
+        y += h + rowSpacing;
+    }
+    pivot->SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Vertical, y);
 }
 
 }  // namespace ba

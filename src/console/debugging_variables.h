@@ -19,10 +19,15 @@ public:
     eng::Ref<eng::RectTransform> spawnPivot;
     eng::ObjectTemplate debuggingVariableObj;  // carries a DebuggingVariable
     std::vector<eng::Ref<eng::GameObject>> instancedObjs;
+    // Gap between rows when they are stacked without a layout group, in UI units.
+    float rowSpacing = 4;
 
     void LoadData();
 
     static void Reflect(eng::TypeBuilder<DebuggingVariables>& t);
+
+private:
+    void StackRows();
 };
 
 }  // namespace ba

@@ -164,6 +164,15 @@ TEST_F(InspectTest, TheWatchListShowsMarkedFieldsAndRewritesOnlyOnChange) {
     ba::DebuggingVariables& watch = *debugger->debuggingVariables;
     EXPECT_EQ(WatchLabels(watch),
               (std::vector<std::string>{"count: 3", "on: True", "speed: 1.5", "title: bob", "where: "}));
+    // Stacked top down without overlap, inside the list's height.
+    float lastBottom = 0;
+    for (auto& r : watch.instancedObjs) {
+        auto* rect = r->GetComponent<eng::RectTransform>();
+        const float top = -rect->anchoredPosition().y;
+        EXPECT_GE(top, lastBottom);
+        lastBottom = top + rect->size().y;
+    }
+    EXPECT_GE(watch.spawnPivot->size().y, lastBottom);
     auto* count = watch.instancedObjs[0]->GetComponent<ba::DebuggingVariable>();
     auto* where = watch.instancedObjs[4]->GetComponent<ba::DebuggingVariable>();
     EXPECT_EQ(where->type, -1);
