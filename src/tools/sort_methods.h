@@ -57,9 +57,6 @@ struct KeyOf<E> {
     static bool Present(const E&) { return true; }
 };
 
-template <class E>
-concept Keyed = requires(const E& e) { KeyOf<std::remove_cv_t<E>>::Get(e); };
-
 inline constexpr int kSmallRange = 16;
 
 template <class E>
