@@ -221,6 +221,9 @@ int RegisterArtwork() {
         else if (name.rfind("cheer_", 0) == 0) make(name, Cheer(c, n));
         else make(name, Plate(c));
     }
+    // Plain white shapes for images that want a round or ringed look, tinted by their colour.
+    make("circle", [](float x, float y) { return Color{1, 1, 1, Cover(Circle(x, y, 0.98f))}; });
+    make("ring", [](float x, float y) { return Color{1, 1, 1, Cover(std::fabs(Circle(x, y, 0.86f)) - 0.12f)}; });
     make("console_log", ConsoleIcon({0.35f, 0.55f, 0.85f, 1}, 'i'));
     make("console_warning", ConsoleIcon({0.95f, 0.7f, 0.1f, 1}, '!'));
     make("console_error", ConsoleIcon({0.85f, 0.2f, 0.2f, 1}, 'x'));

@@ -1,7 +1,8 @@
 #pragma once
 // The game's sprites and icons, drawn in code: rank badges, name plates,
 // versus banners, rank icons, the nuke button's two looks, the tutorial hand,
-// cheer bursts and the console's log icons.
+// cheer bursts, the console's log icons, and white "circle" and "ring"
+// shapes for tinted round images.
 //
 // Colours come from the "sprites" table of the resource "ui" (name -> RGBA)
 // when it has the name; shapes come from the name's prefix. Sprites already

@@ -1,0 +1,110 @@
+// A frame of a full match (arena, units of both teams, effects, HUD) drawn
+// with SDL's software renderer at phone resolution, as screenshots and a
+// window without a GPU draw it.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstdlib>
+
+#include <filesystem>
+#include <memory>
+
+#include <unistd.h>
+
+#include "bench/common/alloc_counter.h"
+#include "engine/core/data_folder.h"
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input_source.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "platform/headless/bot_player.h"
+#include "platform/sdl/artwork.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "src/match/character_spawner.h"
+#include "src/match/level_manager.h"
+#include "src/progression/stored_keys.h"
+#include "src/progression/ui_login_screen.h"
+#include "src/saver/save_manager.h"
+#include "src/scenes/scenes.h"
+
+namespace {
+
+// The game, started and played by the bot for a while, ready to draw.
+struct Match {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("ba-bench-render-" + std::to_string(::getpid()));
+    std::unique_ptr<eng::Engine> engine;
+    eng::ScriptedInputSource input;
+    std::unique_ptr<ba::BotPlayer> bot;
+
+    Match(int width, int height, float playSeconds) {
+        std::filesystem::remove_all(folder);
+        eng::DataFolder::Set(folder);
+        engine = std::make_unique<eng::Engine>();
+        eng::Random::Seed(7);
+        input.SetScreen(width, height);
+        eng::Input::Attach(*engine, &input);
+        eng::Camera::SetScreenSize(width, height);
+        ba::SaveManager::Init();
+        ba::SaveManager::Save(ba::StoredKeys::CurrentRank, static_cast<std::int32_t>(2), "");  // ranked: nuke button shown
+        ba::sdl::RegisterArtwork();
+        ba::RegisterGameScenes();
+        eng::SceneManager::LoadSceneNow(0);
+        bot = std::make_unique<ba::BotPlayer>(input, ba::BotPlayer::Mode::Bot);
+        // Through the login and matchmaking screens, then into the fight.
+        float started = -1;
+        for (int i = 0; i < 30 * 120; ++i) {
+            Step();
+            ba::LevelManager* lm = ba::LevelManager::INS.get();
+            bool running = lm && !lm->spawners.empty() && lm->spawners[0] && lm->spawners[0]->canSpawn;
+            if (running && started < 0) started = eng::Time::time();
+            if (started >= 0 && eng::Time::time() - started >= playSeconds) break;
+        }
+    }
+    ~Match() {
+        eng::Input::Detach();
+        engine.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    void Step() {
+        bot->BeforeFrame();
+        engine->Step();
+    }
+};
+
+void BM_RenderFrame(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    Match match(w, h, 20.0f);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    {
+        ba::sdl::SdlRenderer renderer(sdl);
+        for (int i = 0; i < 5; ++i) eng::RenderFrame(renderer, w, h);  // warm the font and sprite caches
+        long long allocs = 0, frames = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            match.Step();  // the picture changes from frame to frame, as in play
+            long long before = ba_bench::AllocationCount();
+            state.ResumeTiming();
+            eng::RenderFrame(renderer, w, h);
+            state.PauseTiming();
+            allocs += ba_bench::AllocationCount() - before;
+            ++frames;
+            state.ResumeTiming();
+        }
+        if (const char* dump = std::getenv("BA_RENDER_DUMP")) IMG_SavePNG(surface, dump);  // the last frame, to look at
+        state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+        state.counters["triangles"] = renderer.sceneTriangles();
+        state.counters["ui_items"] = renderer.uiItems();
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_RenderFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
