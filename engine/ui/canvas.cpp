@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_components.h"
 
 namespace eng {
 namespace {
@@ -38,14 +39,14 @@ RectTransform& Canvas::rectTransform() const {
 
 bool Canvas::isRootCanvas() const {
     for (Transform* t = transform().parent(); t; t = t->parent())
-        if (t->gameObject().GetComponent<Canvas>()) return false;
+        if (detail::Find<Canvas>(t->gameObject(), false)) return false;
     return true;
 }
 
 Canvas* Canvas::rootCanvas() {
     Canvas* root = this;
     for (Transform* t = transform().parent(); t; t = t->parent())
-        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+        if (Canvas* c = detail::Find<Canvas>(t->gameObject(), false)) root = c;
     return root;
 }
 
@@ -84,7 +85,7 @@ void Canvas::Refresh(bool force) {
     if (!isRootCanvas()) return;
     const int w = Screen::width(), h = Screen::height();
     float sf = 1;
-    if (CanvasScaler* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+    if (CanvasScaler* scaler = detail::Find<CanvasScaler>(gameObject(), true))
         sf = scaler->ComputeScaleFactor(w, h);
     if (!(sf > 0)) sf = 1;
     if (!force && w == lastScreenW_ && h == lastScreenH_ && sf == scaleFactor_) return;

@@ -3,15 +3,14 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/ui_components.h"
 
 namespace eng {
 namespace {
 
 // The first enabled group of an object, or none.
 const CanvasGroup* GroupOf(const GameObject& o) {
-    for (const auto& c : o.components())
-        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->IsAlive() && g->enabled()) return g;
-    return nullptr;
+    return detail::Find<CanvasGroup>(o, true);
 }
 
 template <class F>

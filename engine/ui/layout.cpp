@@ -7,23 +7,17 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_components.h"
 
 namespace eng {
 namespace {
 
 template <class C>
 C* Enabled(const GameObject& o) {
-    for (const auto& c : o.components())
-        if (auto* t = dynamic_cast<C*>(c.get()); t && t->IsAlive() && t->enabled()) return t;
-    return nullptr;
+    return detail::Find<C>(o, true);
 }
-
-bool TakesPart(const Transform& t) {
-    const GameObject& go = t.gameObject();
-    if (!go.IsAlive() || !go.activeSelf() || !go.GetComponent<RectTransform>()) return false;
-    const LayoutElement* e = Enabled<LayoutElement>(go);
-    return !(e && e->ignoreLayout);
-}
+using detail::RectOf;
+bool TakesPart(const Transform& t) { return detail::TakesPartInLayout(t); }
 
 float Axis(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
 
@@ -36,7 +30,7 @@ float ScaleOf(const RectTransform& r, int axis) {
 void Calculate(RectTransform& rect, int axis) {
     for (Transform* child : rect.transform().children())
         if (child->gameObject().activeSelf())
-            if (RectTransform* r = child->gameObject().GetComponent<RectTransform>()) Calculate(*r, axis);
+            if (RectTransform* r = RectOf(child->gameObject())) Calculate(*r, axis);
     if (LayoutGroup* g = Enabled<LayoutGroup>(rect.gameObject())) {
         if (axis == 0) g->CalculateLayoutInputHorizontal();
         else g->CalculateLayoutInputVertical();
@@ -61,7 +55,7 @@ void Control(RectTransform& rect, int axis) {
     }
     for (Transform* child : rect.transform().children())
         if (child->gameObject().activeSelf())
-            if (RectTransform* r = child->gameObject().GetComponent<RectTransform>()) Control(*r, axis);
+            if (RectTransform* r = RectOf(child->gameObject())) Control(*r, axis);
 }
 
 // The rect whose subtree is rebuilt: the highest ancestor chain laid out by groups or fitters.
@@ -81,6 +75,15 @@ bool IsLayoutRoot(const Component& c) {
 }
 
 }  // namespace
+
+RectTransform* detail::RectOf(const GameObject& o) { return detail::Find<RectTransform>(o, false); }
+
+bool detail::TakesPartInLayout(const Transform& t) {
+    const GameObject& go = t.gameObject();
+    if (!go.IsAlive() || !go.activeSelf() || !RectOf(go)) return false;
+    const LayoutElement* e = detail::Find<LayoutElement>(go, true);
+    return !(e && e->ignoreLayout);
+}
 
 LayoutSizes LayoutUtility::GetSizes(const RectTransform& rect) {
     LayoutSizes s;
@@ -134,7 +137,7 @@ int LayoutGroup::ChildCount() const {
 
 RectTransform* LayoutGroup::Child(int i) const {
     for (Transform* c : transform().children())
-        if (TakesPart(*c) && i-- == 0) return c->gameObject().GetComponent<RectTransform>();
+        if (TakesPart(*c) && i-- == 0) return RectOf(c->gameObject());
     return nullptr;
 }
 
@@ -145,8 +148,8 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
 
 // Positions are measured from the group's upper-left corner, y downward.
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) {
-    Vec2 amin = child.anchorMin(), amax = child.anchorMax(), sd = child.sizeDelta(), ap = child.anchoredPosition();
-    Vec2 pv = child.pivot();
+    Vec2 amin = child.anchorMin_, amax = child.anchorMax_, sd = child.sizeDelta_, ap = child.anchoredPosition_;
+    Vec2 pv = child.pivot_;
     float scale = ScaleOf(child, axis);
     if (axis == 0) {
         amin.x = amax.x = 0;
@@ -157,9 +160,15 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, f
         sd.y = size;
         ap.y = -pos - size * (1 - pv.y) * scale;
     }
-    child.SetAnchors(amin, amax);
-    child.SetSizeDelta(sd);
-    child.SetAnchoredPosition(ap);
+    if (amin == child.anchorMin_ && amax == child.anchorMax_ && sd == child.sizeDelta_ && ap == child.anchoredPosition_)
+        return;  // already in place: the subtree needs no refresh
+    const bool resized = !(amin == child.anchorMin_ && amax == child.anchorMax_ && sd == child.sizeDelta_);
+    child.anchorMin_ = amin;
+    child.anchorMax_ = amax;
+    child.sizeDelta_ = sd;
+    child.anchoredPosition_ = ap;
+    if (resized) child.RefreshLayout();
+    else child.ApplyLocalPosition();
 }
 
 void LayoutGroup::SetChildPosAlongAxis(RectTransform& child, int axis, float pos) {
@@ -194,12 +203,12 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
     float totalMin = pad, totalPreferred = pad, totalFlexible = 0;
     bool alongOther = isVertical ^ (axis == 1);
-    int n = ChildCount();
-    for (int i = 0; i < n; ++i) {
-        RectTransform* child = Child(i);
-        ChildSizes c = GetChildSizes(*child, axis, control, expand);
+    int n = 0;
+    ForEachChild([&](RectTransform& child) {
+        ++n;
+        ChildSizes c = GetChildSizes(child, axis, control, expand);
         if (useScale) {
-            float s = ScaleOf(*child, axis);
+            float s = ScaleOf(child, axis);
             c.min *= s;
             c.preferred *= s;
             c.flexible *= s;
@@ -213,7 +222,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
             totalPreferred += c.preferred + spacing;
             totalFlexible += c.flexible;
         }
-    }
+    });
     if (!alongOther && n > 0) {
         totalMin -= spacing;
         totalPreferred -= spacing;
@@ -232,24 +241,22 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     float pad = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
     float lead = static_cast<float>(axis == 0 ? padding.left : padding.top);
     bool alongOther = isVertical ^ (axis == 1);
-    int n = ChildCount();
     auto startOffset = [&](float required) { return lead + (size - (required + pad)) * align; };
 
     if (alongOther) {
         float inner = size - pad;
-        for (int i = 0; i < n; ++i) {
-            RectTransform* child = Child(reverseArrangement ? n - 1 - i : i);
-            ChildSizes c = GetChildSizes(*child, axis, control, expand);
-            float scale = useScale ? ScaleOf(*child, axis) : 1;
+        ForEachChild([&](RectTransform& child) {
+            ChildSizes c = GetChildSizes(child, axis, control, expand);
+            float scale = useScale ? ScaleOf(child, axis) : 1;
             float required = Clamp(inner, c.min, c.flexible > 0 ? size : c.preferred);
             float start = startOffset(required * scale);
             if (control) {
-                SetChildAlongAxis(*child, axis, start, required);
+                SetChildAlongAxis(child, axis, start, required);
             } else {
-                float inCell = (required - Axis(child->sizeDelta(), axis)) * align;
-                SetChildPosAlongAxis(*child, axis, start + inCell);
+                float inCell = (required - Axis(child.sizeDelta(), axis)) * align;
+                SetChildPosAlongAxis(child, axis, start + inCell);
             }
-        }
+        }, reverseArrangement);
         return;
     }
     float pos = lead;
@@ -262,19 +269,18 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     float lerp = 0;
     if (totals_.min[axis] != totals_.preferred[axis])
         lerp = Clamp01((size - totals_.min[axis]) / (totals_.preferred[axis] - totals_.min[axis]));
-    for (int i = 0; i < n; ++i) {
-        RectTransform* child = Child(reverseArrangement ? n - 1 - i : i);
-        ChildSizes c = GetChildSizes(*child, axis, control, expand);
-        float scale = useScale ? ScaleOf(*child, axis) : 1;
+    ForEachChild([&](RectTransform& child) {
+        ChildSizes c = GetChildSizes(child, axis, control, expand);
+        float scale = useScale ? ScaleOf(child, axis) : 1;
         float childSize = LerpUnclamped(c.min, c.preferred, lerp) + c.flexible * flexMultiplier;
         if (control) {
-            SetChildAlongAxis(*child, axis, pos, childSize);
+            SetChildAlongAxis(child, axis, pos, childSize);
         } else {
-            float inCell = (childSize - Axis(child->sizeDelta(), axis)) * align;
-            SetChildPosAlongAxis(*child, axis, pos + inCell);
+            float inCell = (childSize - Axis(child.sizeDelta(), axis)) * align;
+            SetChildPosAlongAxis(child, axis, pos + inCell);
         }
         pos += childSize * scale + spacing;
-    }
+    }, reverseArrangement);
 }
 
 // --- Grid ---
@@ -324,11 +330,10 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     int n = ChildCount();
     if (axis == 0) {
         // Sizes only; positions need both axes' counts and are set on the vertical pass.
-        for (int i = 0; i < n; ++i) {
-            RectTransform* c = Child(i);
-            SetChildAlongAxis(*c, 0, 0, cellSize.x);
-            SetChildAlongAxis(*c, 1, 0, cellSize.y);
-        }
+        ForEachChild([&](RectTransform& c) {
+            SetChildAlongAxis(c, 0, 0, cellSize.x);
+            SetChildAlongAxis(c, 1, 0, cellSize.y);
+        });
         return;
     }
     Vec2 size = rectTransform().size();
@@ -367,7 +372,8 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     Vec2 required{actualX * cellSize.x + (actualX - 1) * spacing.x, actualY * cellSize.y + (actualY - 1) * spacing.y};
     float startX = padding.left + (size.x - (required.x + padding.horizontal())) * AlignmentOnAxis(0);
     float startY = padding.top + (size.y - (required.y + padding.vertical())) * AlignmentOnAxis(1);
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+    ForEachChild([&](RectTransform& c) {
         int px, py;
         if (startAxis == Axis::Horizontal) {
             px = i % perMain;
@@ -378,10 +384,10 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         }
         if (cornerX == 1) px = actualX - 1 - px;
         if (cornerY == 1) py = actualY - 1 - py;
-        RectTransform* c = Child(i);
-        SetChildAlongAxis(*c, 0, startX + (cellSize.x + spacing.x) * px, cellSize.x);
-        SetChildAlongAxis(*c, 1, startY + (cellSize.y + spacing.y) * py, cellSize.y);
-    }
+        SetChildAlongAxis(c, 0, startX + (cellSize.x + spacing.x) * px, cellSize.x);
+        SetChildAlongAxis(c, 1, startY + (cellSize.y + spacing.y) * py, cellSize.y);
+        ++i;
+    });
 }
 
 // --- ContentSizeFitter ---

@@ -9,6 +9,7 @@
 // subtree each frame after every LateUpdate of theirs; ForceRebuildLayoutImmediate
 // does it at once for code that reads positions in the same frame.
 #include "engine/core/component.h"
+#include "engine/core/transform.h"
 #include "engine/core/math.h"
 #include "engine/ui/text.h"
 
@@ -59,6 +60,9 @@ protected:
     // Children that take part: active, with a RectTransform, not ignoring layout.
     int ChildCount() const;
     RectTransform* Child(int i) const;  // i-th taking part (linear scan)
+    // fn(RectTransform&) for each child taking part, in order (or reversed).
+    template <class F>
+    void ForEachChild(F&& fn, bool reversed = false) const;
     // Places child along axis at pos (from the top-left corner, in the group's rect) with size.
     void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size);
     void SetChildPosAlongAxis(RectTransform& child, int axis, float pos);  // keeps its size
@@ -131,6 +135,21 @@ public:
 protected:
     void LateUpdate() override;
 };
+
+namespace detail {
+bool TakesPartInLayout(const Transform& t);
+RectTransform* RectOf(const GameObject& o);
+}  // namespace detail
+
+template <class F>
+void LayoutGroup::ForEachChild(F&& fn, bool reversed) const {
+    const auto& children = transform().children();
+    const std::size_t n = children.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const Transform* c = children[reversed ? n - 1 - k : k];
+        if (detail::TakesPartInLayout(*c)) fn(*detail::RectOf(c->gameObject()));
+    }
+}
 
 namespace LayoutUtility {
 // What an element reports on axis (0 horizontal, 1 vertical): a layout

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_components.h"
 
 namespace eng {
 namespace {
@@ -12,7 +13,7 @@ constexpr float kDegenerate = 1e-6f;
 }
 
 RectTransform& RectTransform::Of(GameObject& object) {
-    if (RectTransform* r = object.GetComponent<RectTransform>()) return *r;
+    if (RectTransform* r = detail::Find<RectTransform>(object, false)) return *r;
     return *object.AddComponent<RectTransform>();
 }
 
@@ -20,7 +21,7 @@ void RectTransform::Awake() { ApplyLocalPosition(); }
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform().parent();
-    return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+    return p ? detail::Find<RectTransform>(p->gameObject(), false) : nullptr;
 }
 
 Rect RectTransform::rect() const {
@@ -41,7 +42,7 @@ Vec2 RectTransform::AnchorReference() const {
 
 void RectTransform::ApplyLocalPosition() {
     // A root canvas places itself at the screen centre.
-    if (!parentRect() && gameObject().GetComponent<Canvas>()) return;
+    if (!parentRect() && detail::Find<Canvas>(gameObject(), false)) return;
     Vec2 ref = AnchorReference();
     Vec3 lp = transform().localPosition();
     transform().SetLocalPosition({ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, lp.z});
@@ -50,7 +51,7 @@ void RectTransform::ApplyLocalPosition() {
 void RectTransform::RefreshLayout() {
     ApplyLocalPosition();
     for (Transform* child : transform().children())
-        if (RectTransform* r = child->gameObject().GetComponent<RectTransform>()) r->RefreshLayout();
+        if (RectTransform* r = detail::Find<RectTransform>(child->gameObject(), false)) r->RefreshLayout();
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) { anchorMin_ = v; RefreshLayout(); }

@@ -81,6 +81,7 @@ protected:
 
 private:
     friend class Canvas;
+    friend class LayoutGroup;
     void ApplyLocalPosition();
     Vec2 AnchorReference() const;  // anchor reference point in the parent's local space
 

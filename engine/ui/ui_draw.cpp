@@ -3,6 +3,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_components.h"
 #include "engine/ui/ui_walk.h"
 
 namespace eng::UiDraw {
@@ -21,8 +22,8 @@ void Walk(const Canvas& canvas, Visitor visit, void* user) {
         if (st.clipped && detail::Intersect(st.clip, wr).width <= 0) return;
         if (st.clipped && detail::Intersect(st.clip, wr).height <= 0) return;
         item.graphic = &g;
-        item.image = dynamic_cast<const Image*>(&g);
-        item.text = item.image ? nullptr : dynamic_cast<const Text*>(&g);
+        item.image = detail::As<Image>(&g);
+        item.text = item.image ? nullptr : detail::As<Text>(&g);
         Color c = g.color(), t = g.tint();
         item.groupAlpha = st.alpha;
         item.color = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a * st.alpha};

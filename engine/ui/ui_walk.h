@@ -5,6 +5,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_components.h"
 
 namespace eng::detail {
 
@@ -24,9 +25,7 @@ inline Rect Intersect(Rect a, Rect b) {
 
 template <class C>
 C* EnabledComponent(const GameObject& o) {
-    for (const auto& c : o.components())
-        if (auto* t = dynamic_cast<C*>(c.get()); t && t->IsAlive() && t->enabled()) return t;
-    return nullptr;
+    return Find<C>(o, true);
 }
 
 // fn(Graphic&, const WalkState&) for each enabled graphic of an active
@@ -50,7 +49,7 @@ void WalkTree(const Transform& t, WalkState state, bool skipInvisible, F& fn) {
     }
     if (Graphic* gr = EnabledComponent<Graphic>(go)) fn(*gr, state);
     if (EnabledComponent<RectMask2D>(go)) {
-        if (RectTransform* r = go.GetComponent<RectTransform>()) {
+        if (RectTransform* r = Find<RectTransform>(go, false)) {
             Rect wr = r->WorldRect();
             state.clip = state.clipped ? Intersect(state.clip, wr) : wr;
             state.clipped = true;
