@@ -1,6 +1,7 @@
 #include <ostream>
 
 #include "app/command.h"
+#include "src/joypad/joypad_demo.h"
 #include "src/saver/save_cli.h"
 
 namespace app {
@@ -8,6 +9,7 @@ namespace app {
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"save", "inspect or craft a save file (dump as JSON)", &ba::RunSaveCommand},
+        {"joypad-demo", "two joysticks and a button driven by touches, mouse and keys", &ba::RunJoypadDemo},
     };
     return commands;
 }
