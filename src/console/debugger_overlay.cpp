@@ -22,6 +22,7 @@ namespace ba {
 namespace {
 
 constexpr eng::Color kPanel{0.08f, 0.08f, 0.09f, 0.94f};
+constexpr eng::Color kTraceWindow{0.11f, 0.11f, 0.12f, 1};
 constexpr eng::Color kRowPlain{0.18f, 0.18f, 0.19f, 1};
 constexpr eng::Color kText{0.92f, 0.92f, 0.92f, 1};
 constexpr eng::Color kStrip{0.55f, 0.12f, 0.12f, 0.95f};
@@ -42,6 +43,30 @@ void TopStrip(eng::RectTransform* r, float h, float below = 0) {
     r->SetPivot({0.5f, 1});
     r->SetSizeDelta({0, h});
     r->SetAnchoredPosition({0, -below});
+}
+
+constexpr eng::Color kButton{0.26f, 0.26f, 0.28f, 1};
+constexpr eng::Color kField{0.12f, 0.12f, 0.13f, 1};
+
+// The builder's controls are white with white labels: give them the overlay's dark look.
+eng::Button* Styled(eng::Button* b, int fontSize = 22) {
+    if (auto* img = b->gameObject().GetComponent<eng::Image>()) img->SetColor(kButton);
+    std::vector<eng::Text*> labels;
+    b->gameObject().GetComponentsInChildren(labels, true);
+    for (eng::Text* t : labels) t->SetFontSize(fontSize);
+    return b;
+}
+
+eng::InputField* Styled(eng::InputField* f) {
+    if (auto* img = f->gameObject().GetComponent<eng::Image>()) img->SetColor(kField);
+    std::vector<eng::Text*> labels;
+    f->gameObject().GetComponentsInChildren(labels, true);
+    for (eng::Text* t : labels) {
+        t->SetFontSize(22);
+        t->SetAlignment(eng::TextAnchor::MiddleLeft);
+        Fill(&t->rectTransform(), 10, 0, 10, 0);
+    }
+    return f;
 }
 
 eng::Text* Label(std::string_view name, eng::Transform* parent, std::string_view text, int size,
@@ -71,8 +96,8 @@ eng::RectTransform* ScrollView(eng::Transform* parent, float bottom, float top, 
 }
 
 eng::Button* BarButton(std::string_view name, eng::Transform* parent, int index, int count, std::string_view label) {
-    eng::Button* b = eng::UiBuilder::CreateButton(name, parent, {}, {100, 40}, label);
-    eng::RectTransform& r = b->gameObject().transform().gameObject().GetComponent<eng::RectTransform>()[0];
+    eng::Button* b = Styled(eng::UiBuilder::CreateButton(name, parent, {}, {100, 40}, label));
+    eng::RectTransform& r = *b->gameObject().GetComponent<eng::RectTransform>();
     const float w = 1.0f / static_cast<float>(count);
     r.SetAnchors({w * static_cast<float>(index), 0}, {w * static_cast<float>(index + 1), 1});
     r.SetSizeDelta({-6, -6});
@@ -110,13 +135,13 @@ void BuildConsoleWindow(eng::GameObject& window, MorloDebugger& debugger, ErrorN
     console->scrollRect = scroll;
 
     // The command line: input field and its send button.
-    eng::InputField* input = eng::UiBuilder::CreateInputField("Command", w, {}, {100, 56}, "command, e.g. ls");
+    eng::InputField* input = Styled(eng::UiBuilder::CreateInputField("Command", w, {}, {100, 56}, "command, e.g. ls"));
     eng::RectTransform& ir = *input->gameObject().GetComponent<eng::RectTransform>();
     ir.SetAnchors({0, 0}, {1, 0});
     ir.SetPivot({0.5f, 0});
     ir.SetOffsetMin({8, 8});
     ir.SetOffsetMax({-136, 64});
-    eng::Button* send = eng::UiBuilder::CreateButton("Send", w, {}, {120, 56}, "Send");
+    eng::Button* send = Styled(eng::UiBuilder::CreateButton("Send", w, {}, {120, 56}, "Send"));
     eng::RectTransform& sr = *send->gameObject().GetComponent<eng::RectTransform>();
     sr.SetAnchors({1, 0}, {1, 0});
     sr.SetPivot({1, 0});
@@ -145,19 +170,22 @@ void BuildConsoleWindow(eng::GameObject& window, MorloDebugger& debugger, ErrorN
     Fill(&backdrop->rectTransform());
     trace->background = backdrop->gameObject().AddComponent<eng::CanvasGroup>();
     trace->background->SetAlpha(0);
-    eng::Image* box = eng::UiBuilder::CreateImage("Window", &panel->transform(), {}, {100, 100}, kPanel);
+    eng::Image* box = eng::UiBuilder::CreateImage("Window", &panel->transform(), {}, {100, 100}, kTraceWindow);
     Fill(&box->rectTransform(), 30, 30, 30, 30);
     box->transform().SetLocalScale(eng::Vec3::Zero());
     trace->main = &box->gameObject();
     eng::ScrollRect* traceScroll = nullptr;
     eng::RectTransform* traceContent = ScrollView(&box->transform(), 70, 8, &traceScroll);
     trace->scrollRect = traceScroll;
-    eng::Text* traceText = Label("Text", &traceContent->transform(), "", 18, eng::TextAnchor::UpperLeft);
-    Fill(&traceText->rectTransform(), 6, 0, 6, 0);
+    // The content is the label itself, so it grows to the trace's height and scrolls.
+    eng::Text* traceText = traceContent->gameObject().AddComponent<eng::Text>();
+    traceText->SetColor(kText);
+    traceText->SetFontSize(20);
+    traceText->SetAlignment(eng::TextAnchor::UpperLeft);
     traceContent->gameObject().AddComponent<eng::ContentSizeFitter>()->verticalFit =
         eng::ContentSizeFitter::FitMode::PreferredSize;
     trace->text = traceText;
-    eng::Button* close = eng::UiBuilder::CreateButton("Close", &box->transform(), {}, {160, 50}, "Close");
+    eng::Button* close = Styled(eng::UiBuilder::CreateButton("Close", &box->transform(), {}, {160, 50}, "Close"));
     eng::RectTransform& cr = *close->gameObject().GetComponent<eng::RectTransform>();
     cr.SetAnchors({0.5f, 0}, {0.5f, 0});
     cr.SetPivot({0.5f, 0});
@@ -202,7 +230,8 @@ void BuildActionsWindow(eng::GameObject& window, MorloDebugger& debugger) {
 }
 
 void BuildWatchWindow(eng::GameObject& window, MorloDebugger& debugger) {
-    eng::Button* refresh = eng::UiBuilder::CreateButton("Refresh", &window.transform(), {}, {200, kBarHeight}, "Refresh");
+    eng::Button* refresh =
+        Styled(eng::UiBuilder::CreateButton("Refresh", &window.transform(), {}, {200, kBarHeight}, "Refresh"));
     TopStrip(refresh->gameObject().GetComponent<eng::RectTransform>(), kBarHeight);
     refresh->onClick.Add(&debugger, &MorloDebugger::RefreshDebuggableVariables);
     // Rows stacked by the list itself at each scan (no layout group).
@@ -314,7 +343,7 @@ eng::ObjectTemplate FieldRowTemplate() {
         tr.SetOffsetMin({10, 0});
         tr.SetOffsetMax({0, 0});
 
-        eng::InputField* input = eng::UiBuilder::CreateInputField("Input", &row.transform(), {}, {100, 44});
+        eng::InputField* input = Styled(eng::UiBuilder::CreateInputField("Input", &row.transform(), {}, {100, 44}));
         eng::RectTransform& inr = *input->gameObject().GetComponent<eng::RectTransform>();
         inr.SetAnchors({0.5f, 0}, {1, 1});
         inr.SetOffsetMin({4, 6});

@@ -33,10 +33,16 @@ void LogElement::InitializeLog(const std::string& log, bool applyBackground, con
         background->SetColor(applyBackground ? kDarkBackground : plain_);
     }
     if (image) {
-        switch (type) {
-            case eng::LogType::Log: image->SetSprite(logSrite); break;
-            case eng::LogType::Warning: image->SetSprite(warningSprite); break;
-            default: image->SetSprite(errorSprite); break;
+        const eng::Sprite* icon = type == eng::LogType::Log       ? logSrite
+                                  : type == eng::LogType::Warning ? warningSprite
+                                                                  : errorSprite;
+        image->SetSprite(icon);
+        // Without icon artwork the kinds still tell apart by colour.
+        if (tintWithoutSprite) {
+            const eng::Color tint = type == eng::LogType::Log       ? kMessageTint
+                                    : type == eng::LogType::Warning ? kWarningTint
+                                                                    : kErrorTint;
+            image->SetColor(icon ? eng::Color::White() : tint);
         }
     }
     console = gameObject().GetComponentInParent<Console>();

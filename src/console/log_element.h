@@ -35,6 +35,12 @@ public:
     eng::Ref<Console> console;
     std::string trace;
 
+    // Icon colours used while a kind has no sprite (when tintWithoutSprite).
+    bool tintWithoutSprite = true;
+    static constexpr eng::Color kMessageTint{0.55f, 0.7f, 0.9f, 1};
+    static constexpr eng::Color kWarningTint{1, 0.8f, 0.25f, 1};
+    static constexpr eng::Color kErrorTint{0.95f, 0.3f, 0.3f, 1};
+
     static constexpr eng::Color kDarkBackground{0.13f, 0.13f, 0.13f, 1};
 
     void InitializeLog(const std::string& log, bool applyBackground, const std::string& stacktrace, eng::LogType type);
