@@ -1,0 +1,144 @@
+#include "platform/sdk/sim_services.h"
+
+#include <fstream>
+
+#include "engine/core/data_folder.h"
+#include "engine/core/log.h"
+
+namespace ba::sdk {
+namespace {
+
+std::int64_t Seconds(std::chrono::system_clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
+}
+
+}  // namespace
+
+nlohmann::ordered_json ToJson(const ServiceParameters& p) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const auto& [k, v] : p) std::visit([&](const auto& x) { out[k] = x; }, v);
+    return out;
+}
+
+void SimSocial::Initialize(std::function<void()> onInitialized, std::function<void(bool)> onHideGame) {
+    log_.Record("social", "initialize");
+    onHideGame_ = std::move(onHideGame);
+    initialized_ = !failInitialization;
+    if (onInitialized) onInitialized();
+}
+
+// ---- notifications ------------------------------------------------------------
+
+SimNotifications::SimNotifications(ServiceLog& log) : log_(log) {
+    std::ifstream in(FilePath());
+    if (!in) return;
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        eng::Log::Warning("Simulated notifications: " + FilePath().string() + " is unreadable; starting with no schedule");
+        return;
+    }
+    nextId_ = j.value("nextId", 1);
+    for (const auto& n : j.value("scheduled", nlohmann::json::array())) {
+        if (!n.is_object()) continue;
+        ScheduledNotification s;
+        s.id = n.value("id", 0);
+        s.channel = n.value("channel", "");
+        s.title = n.value("title", "");
+        s.text = n.value("text", "");
+        s.fireTime = std::chrono::system_clock::time_point(std::chrono::seconds(n.value("fireTime", std::int64_t{0})));
+        scheduled_.push_back(std::move(s));
+    }
+}
+
+std::filesystem::path SimNotifications::FilePath() const { return eng::DataFolder::Path() / "notifications.json"; }
+
+void SimNotifications::Persist() {
+    nlohmann::json j = {{"nextId", nextId_}, {"scheduled", nlohmann::json::array()}};
+    for (const auto& s : scheduled_)
+        j["scheduled"].push_back({{"id", s.id}, {"channel", s.channel}, {"title", s.title}, {"text", s.text}, {"fireTime", Seconds(s.fireTime)}});
+    std::filesystem::path p = FilePath(), tmp = FilePath();
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << j.dump(2);
+        if (!out) {
+            eng::Log::Error("Simulated notifications: cannot write " + tmp.string());
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, p, ec);
+    if (ec) eng::Log::Error("Simulated notifications: cannot replace " + p.string() + ": " + ec.message());
+}
+
+void SimNotifications::RegisterChannel(const NotificationChannel& c) {
+    log_.Record("notifications", "register_channel", {{"channel", c.id}, {"name", c.name}, {"description", c.description}, {"importance", c.importance}});
+    for (auto& existing : channels_)
+        if (existing.id == c.id) {
+            existing = c;
+            return;
+        }
+    channels_.push_back(c);
+}
+
+std::int32_t SimNotifications::SendNotification(const Notification& n, const std::string& channelId) {
+    std::int32_t id = nextId_++;
+    scheduled_.push_back({id, channelId, n.title, n.text, n.fireTime});
+    log_.Record("notifications", "schedule", {{"id", id}, {"channel", channelId}, {"title", n.title}, {"fire_time", Seconds(n.fireTime)}});
+    Persist();
+    return id;
+}
+
+void SimNotifications::UpdateScheduledNotification(std::int32_t id, const Notification& n, const std::string& channelId) {
+    log_.Record("notifications", "update", {{"id", id}, {"channel", channelId}, {"title", n.title}, {"fire_time", Seconds(n.fireTime)}});
+    for (auto& s : scheduled_)
+        if (s.id == id) {
+            s.channel = channelId;
+            s.title = n.title;
+            s.text = n.text;
+            s.fireTime = n.fireTime;
+            Persist();
+            return;
+        }
+    // An id the system no longer knows (cleared by the user): schedule it again under that id.
+    scheduled_.push_back({id, channelId, n.title, n.text, n.fireTime});
+    if (id >= nextId_) nextId_ = id + 1;
+    Persist();
+}
+
+// ---- review ----------------------------------------------------------------------
+
+std::shared_ptr<ReviewOperation> SimReview::RequestReviewFlow() {
+    ++requests;
+    log_.Record("review", "request_review");
+    auto op = std::make_shared<ReviewOperation>();
+    ops_.push_back({op, framesToComplete, requestError, true});
+    if (framesToComplete <= 0) Tick();
+    return op;
+}
+
+std::shared_ptr<ReviewOperation> SimReview::LaunchReviewFlow(const std::string&) {
+    ++launches;
+    log_.Record("review", "launch_review");
+    auto op = std::make_shared<ReviewOperation>();
+    ops_.push_back({op, framesToComplete, launchError, false});
+    if (framesToComplete <= 0) Tick();
+    return op;
+}
+
+void SimReview::Tick() {
+    for (std::size_t i = 0; i < ops_.size();) {
+        Op& o = ops_[i];
+        if (--o.framesLeft > 0) {
+            ++i;
+            continue;
+        }
+        o.op->error = o.error;
+        if (o.request && o.error == ReviewErrorCode::NoError) o.op->reviewInfo = "review-info";
+        o.op->done = true;
+        log_.Record("review", o.request ? "request_done" : "launch_done", {{"error", ReviewErrorCodeName(o.error)}});
+        ops_.erase(ops_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+}  // namespace ba::sdk
