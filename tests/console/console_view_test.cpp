@@ -86,6 +86,7 @@ TEST_F(ConsoleViewTest, ARowOpensItsTraceAndIconsFollowTheKind) {
     EXPECT_EQ(rows[0]->text->text(), "bad<size=18>\n(x.cpp:3)</size>");
     EXPECT_EQ(rows[0]->logType, eng::LogType::Error);
     EXPECT_EQ(rows[0]->image->sprite(), rows[0]->errorSprite);
+    EXPECT_EQ(rows[0]->image->color(), ba::LogElement::kErrorTint);  // no artwork: told apart by colour
     rows[0]->console = nullptr;  // found again among the ancestors
     rows[0]->ShowTrace();
     EXPECT_TRUE(console().traceLog->gameObject().activeSelf());
