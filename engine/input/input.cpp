@@ -1,6 +1,7 @@
 #include "engine/input/input.h"
 
 #include <array>
+#include <memory>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -13,6 +14,7 @@ struct InputState {
     Engine* engine = nullptr;
     Engine::HookId hook = 0;
     bool hooked = false;
+    std::uint64_t attachment = 0;  // which Attach the installed hook belongs to
 
     InputFrame frame{};
     InputFrame previous{};
@@ -27,6 +29,8 @@ struct InputState {
     std::bitset<static_cast<std::size_t>(KeyCode::Count)> keyDown, keyUp;
     std::int64_t badAxisFrame = -1;
 };
+
+std::uint64_t g_attachments = 0;
 
 InputState& S() {
     static InputState s;
@@ -71,14 +75,24 @@ void Input::Attach(Engine& engine, InputSource* source) {
     InputState& s = S();
     s.source = source;
     s.engine = &engine;
-    s.hook = engine.AddFrameHook(FramePhase::Input, [] { Input::Sample(); });
+    const std::uint64_t attachment = ++g_attachments;
+    s.attachment = attachment;
+    // The hook's last copy goes when the hook is removed or its engine is
+    // destroyed; from then on Detach must not remove a hook id of another engine.
+    std::shared_ptr<void> life(nullptr, [attachment](void*) {
+        if (S().attachment == attachment) S().hooked = false;
+    });
+    s.hook = engine.AddFrameHook(FramePhase::Input, [life] { Input::Sample(); });
     s.hooked = true;
 }
 
 void Input::Detach() {
     InputState& s = S();
-    // The engine may be gone already (a test's engine destroyed first).
-    if (s.hooked && Engine::HasCurrent() && &Engine::Current() == s.engine) s.engine->RemoveFrameHook(s.hook);
+    // The engine may be gone already (a test's engine destroyed first): then the hook went with it.
+    if (s.hooked && Engine::HasCurrent() && &Engine::Current() == s.engine) {
+        s.hooked = false;
+        s.engine->RemoveFrameHook(s.hook);
+    }
     bool simulate = s.simulateMouse;
     s = InputState{};
     s.simulateMouse = simulate;

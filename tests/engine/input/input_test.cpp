@@ -211,3 +211,21 @@ TEST(InputDetachedTest, WithoutASourceNothingIsPressed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InputAttachTest, DetachAfterTheEngineIsGoneLeavesANewEnginesHooksAlone) {
+    eng::ScriptedInputSource source;
+    {
+        eng::Engine first;
+        eng::Input::Attach(first, &source);
+    }  // destroyed while attached
+    eng::Engine second;
+    int runs = 0;
+    second.AddFrameHook(eng::FramePhase::Input, [&] { ++runs; });
+    eng::Input::Detach();  // must not take the new engine's hook
+    second.Step();
+    EXPECT_EQ(runs, 1);
+}
+
+}  // namespace
