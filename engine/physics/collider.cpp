@@ -25,7 +25,9 @@ void Collider::SetLayer(int layer) {
         Log::Error("Collider layer out of range: " + std::to_string(layer));
         return;
     }
-    layer_ = layer;  // layers are tested per query; the grid does not care
+    if (layer_ == layer) return;
+    layer_ = layer;
+    Changed();  // the world keeps each collider's layer bit beside its box
 }
 
 void Collider::SetEnabled(bool on) {

@@ -54,8 +54,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, L
     const Collider* found = nullptr;
     geom::RayHitInfo bestInfo, info;
     auto test = [&](std::uint32_t slot) {
+        if ((proxies_[slot].bit & mask) == 0) return;
         const Collider& c = *slots_[slot];
-        if (!Accepts(c, mask, 0)) return;
         if (RayCollider(c, o, d, info) && info.distance <= best) {
             // Equal distances go to the older collider, as the overlaps order them.
             if (found && info.distance == best && found->id() < c.id()) return;
@@ -66,8 +66,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, L
     };
 
     if (!settings_.useGrid) {
-        for (std::uint32_t s = 0; s < slots_.size(); ++s)
-            if (slots_[s]) test(s);
+        for (std::uint32_t s = 0; s < slots_.size(); ++s) test(s);  // removed slots have no layer bit
     } else {
         for (std::uint32_t s : oversized_) test(s);
         float t0 = 0.0f, t1 = best;
@@ -87,11 +86,14 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, L
             // Enough steps to cross the clipped span, with a margin for rounding.
             long long guard = 4 + static_cast<long long>((std::fabs(d.x) + std::fabs(d.z)) * (t1 - t0) * invCell_);
             for (long long i = 0; i <= guard; ++i) {
-                for (std::uint32_t s : Bucket(cx, cz))
-                    if (stamps_[s] != stamp) {
-                        stamps_[s] = stamp;
-                        test(s);
+                const std::uint32_t b = BucketIndex(cx, cz);
+                for (std::uint32_t k = 0; k < buckets_[b].count; ++k) {
+                    const GridEntry& e = EntryAt(b, k);
+                    if ((e.bit & mask) != 0 && stamps_[e.slot] != stamp) {
+                        stamps_[e.slot] = stamp;
+                        test(e.slot);
                     }
+                }
                 float cellExit = std::min(nextX, nextZ);
                 if (cellExit >= std::min(t1, best)) break;
                 if (nextX < nextZ) {

@@ -17,9 +17,6 @@ constexpr int kMaxCellsPerCollider = 64;
 // Cell coordinates are clamped so that far-away or huge values cannot
 // overflow the arithmetic; beyond this everything shares the edge cells.
 constexpr float kMaxCellCoord = 1 << 20;
-// Room kept in every bucket up front, so that colliders moving between
-// cells during a match seldom make a bucket grow.
-constexpr std::size_t kBucketReserve = 8;
 
 int CellCoord(float v, float invCell) {
     float c = std::floor(v * invCell);
@@ -31,7 +28,6 @@ bool Finite(const Bounds& b) {
            std::isfinite(b.extents.x) && std::isfinite(b.extents.y) && std::isfinite(b.extents.z);
 }
 
-geom::Obb ObbOf(const Collider& c) { return {c.worldCenter(), c.rotation(), c.worldHalfExtents()}; }
 
 }  // namespace
 
@@ -42,31 +38,29 @@ struct PhysicsWorld::QueryShape {
     geom::Obb box{};      // box
     Bounds bounds{};
 
-    bool Touches(const Collider& c) const {
+    bool Touches(const Proxy& c) const {
         if (shape == ColliderShape::Sphere) {
-            float r = radius;
-            switch (c.shape()) {
+            switch (c.shape) {
                 case ColliderShape::Sphere: {
-                    float rr = r + c.worldRadius();
-                    return (c.worldCenter() - center).SqrLength() <= rr * rr;
+                    float rr = radius + c.radius;
+                    return (c.a - center).SqrLength() <= rr * rr;
                 }
                 case ColliderShape::Capsule: {
-                    float rr = r + c.worldRadius();
-                    return geom::SqrDistPointSegment(center, c.segmentA(), c.segmentB()) <= rr * rr;
+                    float rr = radius + c.radius;
+                    return geom::SqrDistPointSegment(center, c.a, c.b) <= rr * rr;
                 }
                 case ColliderShape::Box:
-                    return geom::SqrDistPointObb(center, ObbOf(c)) <= r * r;
+                    return geom::SqrDistPointObb(center, {c.a, c.rotation, c.half}) <= radius * radius;
             }
             return false;
         }
-        switch (c.shape()) {
+        switch (c.shape) {
             case ColliderShape::Sphere:
-                return geom::SqrDistPointObb(c.worldCenter(), box) <= c.worldRadius() * c.worldRadius();
+                return geom::SqrDistPointObb(c.a, box) <= c.radius * c.radius;
             case ColliderShape::Capsule:
-                return geom::SqrDistSegmentObb(c.segmentA(), c.segmentB(), box) <=
-                       c.worldRadius() * c.worldRadius();
+                return geom::SqrDistSegmentObb(c.a, c.b, box) <= c.radius * c.radius;
             case ColliderShape::Box:
-                return geom::ObbOverlap(box, ObbOf(c));
+                return geom::ObbOverlap(box, {c.a, c.rotation, c.half});
         }
         return false;
     }
@@ -86,7 +80,7 @@ PhysicsWorld::PhysicsWorld(const Settings& settings) : settings_(settings) {
     settings_.bucketCount = static_cast<int>(n);
     bucketMask_ = n - 1;
     buckets_.resize(n);
-    for (auto& b : buckets_) b.reserve(kBucketReserve);
+    spills_.resize(n);
     Reserve(64);
 }
 
@@ -98,6 +92,8 @@ void PhysicsWorld::Reserve(int n) {
     slots_.reserve(want);
     freeSlots_.reserve(want);
     stamps_.reserve(want);
+    candidates_.reserve(want);
+    proxies_.reserve(want);
     hits_.reserve(want);
     oversized_.reserve(std::min<std::size_t>(want, 256));
 }
@@ -110,8 +106,10 @@ Collider* PhysicsWorld::Add(ColliderShape shape, Vec3 position, int layer) {
     } else {
         slot = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
+        proxies_.emplace_back();
         stamps_.push_back(0);
         hits_.reserve(slots_.size());
+        candidates_.reserve(slots_.size());
     }
     slots_[slot].reset(new Collider(this, nextId_++, slot, shape));
     Collider* c = slots_[slot].get();
@@ -157,6 +155,7 @@ void PhysicsWorld::Remove(Collider* collider) {
     Refresh(*collider);  // leaves grid and oversized list
     std::uint32_t slot = collider->slot_;
     slots_[slot].reset();
+    proxies_[slot] = {};
     stamps_[slot] = 0;
     freeSlots_.push_back(slot);
     --liveCount_;
@@ -172,34 +171,77 @@ bool PhysicsWorld::CellRange(const Bounds& b, int& x0, int& z0, int& x1, int& z1
     return cells <= kMaxCellsPerCollider;
 }
 
-std::vector<std::uint32_t>& PhysicsWorld::Bucket(int cx, int cz) const {
+std::uint32_t PhysicsWorld::BucketIndex(int cx, int cz) const {
     std::uint32_t h = static_cast<std::uint32_t>(cx) * 73856093u ^ static_cast<std::uint32_t>(cz) * 19349663u;
-    return buckets_[h & bucketMask_];
+    return h & bucketMask_;
+}
+
+PhysicsWorld::GridEntry& PhysicsWorld::EntryAt(std::uint32_t b, std::uint32_t i) const {
+    return i < kInlineEntries ? buckets_[b].entries[i] : spills_[b][i - kInlineEntries];
+}
+
+void PhysicsWorld::BucketPush(std::uint32_t b, const GridEntry& e) {
+    GridBucket& bucket = buckets_[b];
+    if (bucket.count < kInlineEntries)
+        bucket.entries[bucket.count] = e;
+    else
+        spills_[b].push_back(e);  // grows once for a crowded cell, then keeps its room
+    ++bucket.count;
+}
+
+void PhysicsWorld::BucketErase(std::uint32_t b, std::uint32_t slot) {
+    // One entry per covered cell: two cells of the collider may share a
+    // bucket, so remove exactly one entry each time.
+    GridBucket& bucket = buckets_[b];
+    for (std::uint32_t i = 0; i < bucket.count; ++i) {
+        if (EntryAt(b, i).slot != slot) continue;
+        std::uint32_t last = bucket.count - 1;
+        EntryAt(b, i) = EntryAt(b, last);
+        if (last >= kInlineEntries) spills_[b].pop_back();
+        --bucket.count;
+        return;
+    }
 }
 
 void PhysicsWorld::GridInsert(Collider& c) {
+    const Proxy& p = proxies_[c.slot_];
+    const GridEntry e{p.x0, p.z0, p.x1, p.z1, p.bit, c.slot_};
     for (int z = c.cz0_; z <= c.cz1_; ++z)
-        for (int x = c.cx0_; x <= c.cx1_; ++x) Bucket(x, z).push_back(c.slot_);
+        for (int x = c.cx0_; x <= c.cx1_; ++x) BucketPush(BucketIndex(x, z), e);
     c.inGrid_ = true;
+}
+
+void PhysicsWorld::GridUpdate(Collider& c) {
+    const Proxy& p = proxies_[c.slot_];
+    const GridEntry e{p.x0, p.z0, p.x1, p.z1, p.bit, c.slot_};
+    for (int z = c.cz0_; z <= c.cz1_; ++z)
+        for (int x = c.cx0_; x <= c.cx1_; ++x) {
+            // Two cells of the collider may share a bucket: every entry of the slot is rewritten.
+            std::uint32_t b = BucketIndex(x, z);
+            for (std::uint32_t i = 0; i < buckets_[b].count; ++i)
+                if (GridEntry& g = EntryAt(b, i); g.slot == c.slot_) g = e;
+        }
 }
 
 void PhysicsWorld::GridErase(Collider& c) {
     for (int z = c.cz0_; z <= c.cz1_; ++z)
-        for (int x = c.cx0_; x <= c.cx1_; ++x) {
-            auto& b = Bucket(x, z);
-            // One entry per covered cell: two cells of the collider may share
-            // a bucket, so remove exactly one entry each time.
-            auto it = std::find(b.begin(), b.end(), c.slot_);
-            if (it != b.end()) {
-                *it = b.back();
-                b.pop_back();
-            }
-        }
+        for (int x = c.cx0_; x <= c.cx1_; ++x) BucketErase(BucketIndex(x, z), c.slot_);
     c.inGrid_ = false;
 }
 
 void PhysicsWorld::Refresh(Collider& c) {
     c.UpdateWorldShape();
+    Proxy& px = proxies_[c.slot_];
+    const Vec3 lo = c.bounds_.min(), hi = c.bounds_.max();
+    px.x0 = lo.x; px.z0 = lo.z; px.x1 = hi.x; px.z1 = hi.z; px.y0 = lo.y; px.y1 = hi.y;
+    px.bit = c.enabled_ ? MaskOfLayer(c.layer_) : 0;
+    px.id = c.id_;
+    px.shape = c.shape_;
+    px.radius = c.worldRadius_;
+    px.a = c.shape_ == ColliderShape::Capsule ? c.segA_ : c.worldCenter_;
+    px.b = c.segB_;
+    px.rotation = c.rotation_;
+    px.half = c.worldHalf_;
     bool wantGrid = false, wantOversized = false;
     int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
     if (c.enabled_) {
@@ -208,8 +250,12 @@ void PhysicsWorld::Refresh(Collider& c) {
         else
             wantOversized = true;
     }
-    if (c.inGrid_ && (!wantGrid || x0 != c.cx0_ || z0 != c.cz0_ || x1 != c.cx1_ || z1 != c.cz1_))
-        GridErase(c);
+    if (c.inGrid_) {
+        if (!wantGrid || x0 != c.cx0_ || z0 != c.cz0_ || x1 != c.cx1_ || z1 != c.cz1_)
+            GridErase(c);
+        else
+            GridUpdate(c);  // same cells: only the boxes in them change
+    }
     if (wantGrid && !c.inGrid_) {
         c.cx0_ = x0; c.cz0_ = z0; c.cx1_ = x1; c.cz1_ = z1;
         GridInsert(c);
@@ -242,15 +288,20 @@ std::uint32_t PhysicsWorld::NextStamp() const {
     return stamp_;
 }
 
-bool PhysicsWorld::Accepts(const Collider& c, LayerMask mask, ColliderId startAfter) const {
-    return c.enabled_ && (MaskOfLayer(c.layer_) & mask) != 0 && c.id_ > startAfter;
-}
-
 int PhysicsWorld::Emit(std::span<Collider*> results) const {
-    std::sort(hits_.begin(), hits_.end(),
-              [this](std::uint32_t a, std::uint32_t b) { return slots_[a]->id_ < slots_[b]->id_; });
+    // By id, the high half. Queries find a few dozen at most: insertion sort.
+    if (hits_.size() <= 48) {
+        for (std::size_t i = 1; i < hits_.size(); ++i) {
+            std::uint64_t v = hits_[i];
+            std::size_t j = i;
+            for (; j > 0 && hits_[j - 1] > v; --j) hits_[j] = hits_[j - 1];
+            hits_[j] = v;
+        }
+    } else {
+        std::sort(hits_.begin(), hits_.end());
+    }
     std::size_t n = std::min(hits_.size(), results.size());
-    for (std::size_t i = 0; i < n; ++i) results[i] = slots_[hits_[i]].get();
+    for (std::size_t i = 0; i < n; ++i) results[i] = slots_[static_cast<std::uint32_t>(hits_[i])].get();
     return static_cast<int>(n);
 }
 
@@ -258,14 +309,16 @@ int PhysicsWorld::Overlap(const QueryShape& q, std::span<Collider*> results, Lay
                           ColliderId startAfter) const {
     hits_.clear();
     if (results.empty() || mask == 0 || !Finite(q.bounds)) return 0;
+    const Vec3 qlo = q.bounds.min(), qhi = q.bounds.max();
     auto consider = [&](std::uint32_t slot) {
-        const Collider& c = *slots_[slot];
-        if (Accepts(c, mask, startAfter) && c.bounds_.Intersects(q.bounds) && q.Touches(c))
-            hits_.push_back(slot);
+        const Proxy& p = proxies_[slot];
+        if ((p.bit & mask) == 0 || p.id <= startAfter || p.x0 > qhi.x || p.x1 < qlo.x || p.z0 > qhi.z ||
+            p.z1 < qlo.z || p.y0 > qhi.y || p.y1 < qlo.y)
+            return;
+        if (q.Touches(p)) hits_.push_back(std::uint64_t{p.id} << 32 | slot);
     };
     if (!settings_.useGrid) {
-        for (std::uint32_t s = 0; s < slots_.size(); ++s)
-            if (slots_[s]) consider(s);
+        for (std::uint32_t s = 0; s < slots_.size(); ++s) consider(s);  // removed slots have no layer bit
         return Emit(results);
     }
     for (std::uint32_t s : oversized_) consider(s);
@@ -275,25 +328,45 @@ int PhysicsWorld::Overlap(const QueryShape& q, std::span<Collider*> results, Lay
         Bounds clip = Bounds::FromMinMax(Vec3::Max(q.bounds.min(), gridBounds_.min()),
                                          Vec3::Min(q.bounds.max(), gridBounds_.max()));
         int x0, z0, x1, z1;
-        bool small = CellRange(clip, x0, z0, x1, z1);
-        std::uint32_t stamp = NextStamp();
-        if (!small && static_cast<long long>(x1 - x0 + 1) * (z1 - z0 + 1) > settings_.bucketCount) {
+        CellRange(clip, x0, z0, x1, z1);
+        const std::uint32_t stamp = NextStamp();
+        std::uint32_t* stamps = stamps_.data();
+        // Three passes so that memory is asked for ahead of use: the buckets,
+        // then the records of the colliders near the query, then the tests.
+        candidates_.clear();
+        auto visitEntries = [&](const GridEntry* e, std::uint32_t n) {
+            for (std::uint32_t i = 0; i < n; ++i, ++e) {
+                // One branch instead of five: about half the entries pass, so
+                // the single tests would mispredict often.
+                const bool near = ((e->bit & mask) != 0) & (e->x0 <= qhi.x) & (e->x1 >= qlo.x) &
+                                  (e->z0 <= qhi.z) & (e->z1 >= qlo.z);
+                if (!near || stamps[e->slot] == stamp) continue;  // or met in another cell already
+                stamps[e->slot] = stamp;
+                __builtin_prefetch(&proxies_[e->slot]);
+                candidates_.push_back(e->slot);
+            }
+        };
+        auto visit = [&](std::uint32_t b) {
+            const GridBucket& bucket = buckets_[b];
+            visitEntries(bucket.entries, std::min(bucket.count, kInlineEntries));
+            if (bucket.count > kInlineEntries) visitEntries(spills_[b].data(), bucket.count - kInlineEntries);
+        };
+        const long long cells = static_cast<long long>(x1 - x0 + 1) * (z1 - z0 + 1);
+        if (cells > settings_.bucketCount) {
             // A query wider than the hash table: visiting every bucket once is cheaper.
-            for (const auto& b : buckets_)
-                for (std::uint32_t s : b)
-                    if (stamps_[s] != stamp) {
-                        stamps_[s] = stamp;
-                        consider(s);
-                    }
+            for (std::uint32_t b = 0; b < buckets_.size(); ++b) visit(b);
         } else {
+            if (cells <= 64)
+                for (int z = z0; z <= z1; ++z)
+                    for (int x = x0; x <= x1; ++x) {
+                        const char* b = reinterpret_cast<const char*>(&buckets_[BucketIndex(x, z)]);
+                        __builtin_prefetch(b);
+                        __builtin_prefetch(b + 64);
+                    }
             for (int z = z0; z <= z1; ++z)
-                for (int x = x0; x <= x1; ++x)
-                    for (std::uint32_t s : Bucket(x, z))
-                        if (stamps_[s] != stamp) {
-                            stamps_[s] = stamp;
-                            consider(s);
-                        }
+                for (int x = x0; x <= x1; ++x) visit(BucketIndex(x, z));
         }
+        for (std::uint32_t slot : candidates_) consider(slot);
     }
     return Emit(results);
 }

@@ -40,7 +40,7 @@ public:
         // works best. [Limit: > 0]
         float cellSize = 4.0f;
         // Hash buckets the cells fall into (rounded up to a power of two).
-        int bucketCount = 4096;
+        int bucketCount = 2048;
         // Off: every query tests every collider (for comparisons).
         bool useGrid = true;
     };
@@ -92,23 +92,58 @@ private:
     void Refresh(Collider& c);  // after a change of pose, shape or enabled
     void GridInsert(Collider& c);
     void GridErase(Collider& c);
-    std::vector<std::uint32_t>& Bucket(int cx, int cz) const;
+    // A collider's record in one grid cell: its box and layer bit beside
+    // the slot, so a query rejects most candidates reading the bucket alone.
+    struct GridEntry {
+        float x0 = 0, z0 = 0, x1 = 0, z1 = 0;  // the box across; height is checked later
+        LayerMask bit = 0;
+        std::uint32_t slot = 0;
+    };
+    // A hash bucket keeps its first entries inline, so a query reaches them
+    // without following a pointer; crowded buckets spill into spills_.
+    static constexpr std::uint32_t kInlineEntries = 5;
+    struct alignas(64) GridBucket {
+        std::uint32_t count = 0;
+        GridEntry entries[kInlineEntries];
+    };
+    std::uint32_t BucketIndex(int cx, int cz) const;
+    GridEntry& EntryAt(std::uint32_t bucket, std::uint32_t i) const;
+    void BucketPush(std::uint32_t bucket, const GridEntry& e);
+    void BucketErase(std::uint32_t bucket, std::uint32_t slot);
+    void GridUpdate(Collider& c);
     bool CellRange(const Bounds& b, int& x0, int& z0, int& x1, int& z1) const;
     std::uint32_t NextStamp() const;
     int Overlap(const QueryShape& q, std::span<Collider*> results, LayerMask mask,
                 ColliderId startAfter) const;
-    bool Accepts(const Collider& c, LayerMask mask, ColliderId startAfter) const;
     int Emit(std::span<Collider*> results) const;
+
+    // What a query reads of a collider, dense per slot: box, layer bit (0
+    // while disabled or removed), id and world shape. The first cache line
+    // holds everything a sphere or capsule test needs; boxes read the second.
+    struct alignas(64) Proxy {
+        float x0 = 0, z0 = 0, x1 = 0, z1 = 0, y0 = 0, y1 = 0;
+        LayerMask bit = 0;
+        ColliderId id = 0;
+        ColliderShape shape = ColliderShape::Sphere;
+        float radius = 0;
+        Vec3 a{};  // sphere and box: centre; capsule: one end of the core
+        Vec3 b{};  // capsule: the other end
+        Quat rotation{};  // box
+        Vec3 half{};      // box
+    };
 
     Settings settings_;
     float invCell_ = 0.25f;
     std::uint32_t bucketMask_ = 0;
     std::vector<std::unique_ptr<Collider>> slots_;  // null where removed
+    std::vector<Proxy> proxies_;                    // per slot
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::uint32_t> oversized_;  // slots of enabled colliders outside the grid
-    mutable std::vector<std::vector<std::uint32_t>> buckets_;
+    mutable std::vector<GridBucket> buckets_;
+    mutable std::vector<std::vector<GridEntry>> spills_;  // per bucket, empty unless crowded
     mutable std::vector<std::uint32_t> stamps_;  // per slot: last query that saw it
-    mutable std::vector<std::uint32_t> hits_;    // slots found by the current query
+    mutable std::vector<std::uint64_t> hits_;    // found by the current query: id << 32 | slot
+    mutable std::vector<std::uint32_t> candidates_;  // slots near the current query
     mutable std::uint32_t stamp_ = 0;
     ColliderId nextId_ = 1;
     int liveCount_ = 0;

@@ -169,4 +169,51 @@ TEST(OverlapGrid, MatchesBruteForceOnARandomWorld) {
     }
 }
 
+// Crowded cells and a tiny hash table: buckets overflow their inline room
+// and cells share buckets; colliders shuffle about, leave and come back.
+TEST(OverlapGrid, CrowdedSharedBucketsStayExactThroughChanges) {
+    PhysicsWorld::Settings gs;
+    gs.cellSize = 1.0f;
+    gs.bucketCount = 64;  // the sphere walks its 36 cells, the wide box every bucket
+    PhysicsWorld grid(gs);
+    PhysicsWorld::Settings bs;
+    bs.useGrid = false;
+    PhysicsWorld brute(bs);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> pos(-6, 6), jiggle(-0.05f, 0.05f);
+    std::vector<std::pair<Collider*, Collider*>> pairs;
+    for (int i = 0; i < 300; ++i) {
+        Vec3 p{pos(rng), 0, pos(rng)};
+        pairs.push_back({grid.AddSphere(p, 0.3f), brute.AddSphere(p, 0.3f)});
+    }
+    std::array<Collider*, 400> a{}, b{};
+    for (int step = 0; step < 60; ++step) {
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            auto& [g, f] = pairs[i];
+            if (!g) continue;
+            Vec3 p = g->position() + Vec3{jiggle(rng), 0, jiggle(rng)};
+            g->SetPosition(p);
+            f->SetPosition(p);
+            if ((i + static_cast<std::size_t>(step)) % 37 == 0) {
+                g->SetEnabled(!g->enabled());
+                f->SetEnabled(g->enabled());
+            }
+        }
+        if (step % 10 == 9) {  // some leave for good, new ones arrive
+            auto& [g, f] = pairs[static_cast<std::size_t>(step) * 3];
+            grid.Remove(g);
+            brute.Remove(f);
+            Vec3 p{pos(rng), 0, pos(rng)};
+            g = grid.AddSphere(p, 0.3f);
+            f = brute.AddSphere(p, 0.3f);
+        }
+        Vec3 c{pos(rng), 0, pos(rng)};
+        int n = grid.OverlapSphere(c, 2.5f, a);
+        ASSERT_EQ(n, brute.OverlapSphere(c, 2.5f, b)) << "step " << step;
+        for (int k = 0; k < n; ++k) ASSERT_EQ(a[static_cast<std::size_t>(k)]->id(), b[static_cast<std::size_t>(k)]->id());
+        int m = grid.OverlapBox(c, {8, 1, 8}, a);  // nearly everything
+        ASSERT_EQ(m, brute.OverlapBox(c, {8, 1, 8}, b)) << "step " << step;
+    }
+}
+
 }  // namespace
