@@ -14,6 +14,7 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/physics.h"
 #include "src/match/buff_area.h"
 #include "src/match/character.h"
@@ -63,6 +64,28 @@ protected:
     LevelManager& Level() { return *LevelManager::INS; }
     CharacterSpawner& Spawner(Team t) { return *Level().spawners[static_cast<std::size_t>(ToInt(t))]; }
     void RunFor(float seconds) { engine->RunFor(seconds); }
+
+    // Puts pool unit `index` of a team at pos, lets it grow in and pins it
+    // there (its agent off), as if it had walked there.
+    Character* Place(Team t, int index, eng::Vec3 pos) {
+        CharacterSpawner& sp = Spawner(t);
+        Character* u = sp.characterPool[static_cast<std::size_t>(index)].get();
+        u->gameObject().SetActive(true);
+        u->countedBack = false;
+        u->Init(pos, {}, sp.enemyBase.get(), t, &sp.charData[0]);
+        return u;
+    }
+    // Lets placed units grow in (0.25 s), then pins every placed unit.
+    void GrowAndPin() {
+        RunFor(0.3f);
+        for (int t = 0; t < 2; ++t)
+            for (auto& u : Spawner(static_cast<Team>(t)).characterPool)
+                if (u && u->gameObject().activeSelf() && u->Agent()) u->Agent()->SetEnabled(false);
+    }
+    void Pin(Character* u, eng::Vec3 pos) {
+        if (u->Agent()) u->Agent()->SetEnabled(false);
+        u->MyTransform().SetPosition(pos);
+    }
 
     int UnitsInPlay(Team t) {
         int n = 0;
