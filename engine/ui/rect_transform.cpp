@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_components.h"
@@ -10,7 +11,17 @@
 namespace eng {
 namespace {
 constexpr float kDegenerate = 1e-6f;
+
+// Non-finite layout values would spread through every child: refuse them.
+bool Finite(Vec2 v, const char* what, const GameObject& go) {
+    if (std::isfinite(v.x) && std::isfinite(v.y)) return true;
+    Log::Error(std::string("RectTransform ") + what + " of " + go.name() + " must be finite; ignored");
+    return false;
 }
+bool Finite(Vec3 v, const char* what, const GameObject& go) {
+    return Finite(Vec2{v.x, v.y}, what, go) && (std::isfinite(v.z) || Finite(Vec2{v.z, 0}, what, go));
+}
+}  // namespace
 
 RectTransform& RectTransform::Of(GameObject& object) {
     if (RectTransform* r = detail::Find<RectTransform>(object, false)) return *r;
@@ -54,21 +65,40 @@ void RectTransform::RefreshLayout() {
         if (RectTransform* r = detail::Find<RectTransform>(child->gameObject(), false)) r->RefreshLayout();
 }
 
-void RectTransform::SetAnchorMin(Vec2 v) { anchorMin_ = v; RefreshLayout(); }
-void RectTransform::SetAnchorMax(Vec2 v) { anchorMax_ = v; RefreshLayout(); }
+void RectTransform::SetAnchorMin(Vec2 v) {
+    if (!Finite(v, "anchorMin", gameObject())) return;
+    anchorMin_ = v;
+    RefreshLayout();
+}
+void RectTransform::SetAnchorMax(Vec2 v) {
+    if (!Finite(v, "anchorMax", gameObject())) return;
+    anchorMax_ = v;
+    RefreshLayout();
+}
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    if (!Finite(min, "anchorMin", gameObject()) || !Finite(max, "anchorMax", gameObject())) return;
     anchorMin_ = min;
     anchorMax_ = max;
     RefreshLayout();
 }
-void RectTransform::SetPivot(Vec2 v) { pivot_ = v; RefreshLayout(); }
+void RectTransform::SetPivot(Vec2 v) {
+    if (!Finite(v, "pivot", gameObject())) return;
+    pivot_ = v;
+    RefreshLayout();
+}
 void RectTransform::SetAnchoredPosition(Vec2 v) {
+    if (!Finite(v, "anchoredPosition", gameObject())) return;
     anchoredPosition_ = v;
     ApplyLocalPosition();
 }
-void RectTransform::SetSizeDelta(Vec2 v) { sizeDelta_ = v; RefreshLayout(); }
+void RectTransform::SetSizeDelta(Vec2 v) {
+    if (!Finite(v, "sizeDelta", gameObject())) return;
+    sizeDelta_ = v;
+    RefreshLayout();
+}
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    if (!Finite(Vec2{size, 0}, "size", gameObject())) return;
     Vec2 parentSize{};
     if (RectTransform* pr = parentRect()) parentSize = pr->size();
     if (axis == Axis::Horizontal) sizeDelta_.x = size - parentSize.x * (anchorMax_.x - anchorMin_.x);
@@ -83,12 +113,14 @@ Vec2 RectTransform::offsetMax() const {
     return {anchoredPosition_.x + sizeDelta_.x * (1 - pivot_.x), anchoredPosition_.y + sizeDelta_.y * (1 - pivot_.y)};
 }
 void RectTransform::SetOffsetMin(Vec2 v) {
+    if (!Finite(v, "offsetMin", gameObject())) return;
     Vec2 d = v - offsetMin();
     sizeDelta_ = sizeDelta_ - d;
     anchoredPosition_ = anchoredPosition_ + Vec2{d.x * (1 - pivot_.x), d.y * (1 - pivot_.y)};
     RefreshLayout();
 }
 void RectTransform::SetOffsetMax(Vec2 v) {
+    if (!Finite(v, "offsetMax", gameObject())) return;
     Vec2 d = v - offsetMax();
     sizeDelta_ = sizeDelta_ + d;
     anchoredPosition_ = anchoredPosition_ + Vec2{d.x * pivot_.x, d.y * pivot_.y};
@@ -106,13 +138,22 @@ Vec3 RectTransform::position() const { return transform().position(); }
 
 void RectTransform::SetPosition(Vec3 world) {
     Transform* p = transform().parent();
+    if (p) {
+        Vec3 ps = p->lossyScale();
+        if (std::fabs(ps.x) < kDegenerate || std::fabs(ps.y) < kDegenerate) {
+            Log::Error("RectTransform position of " + gameObject().name() + " cannot be set under a parent scaled to zero");
+            return;
+        }
+    }
     Vec3 local = p ? p->InverseTransformPoint(world) : world;
+    if (!Finite(local, "position (parent scaled to zero?)", gameObject())) return;
     SetLocalPosition(local);
 }
 
 Vec3 RectTransform::localPosition() const { return transform().localPosition(); }
 
 void RectTransform::SetLocalPosition(Vec3 local) {
+    if (!Finite(local, "localPosition", gameObject())) return;
     Vec2 ref = AnchorReference();
     anchoredPosition_ = {local.x - ref.x, local.y - ref.y};
     Vec3 lp = transform().localPosition();

@@ -12,7 +12,9 @@
 // anchor reference point. Scale and rotation are those of the object's
 // Transform (so Transform scale tweens work on UI elements); the Transform's
 // local position is derived from the anchored position and kept in sync by
-// every setter here: move UI elements through this class, not the Transform.
+// every setter here (and by the canvas each frame, e.g. after reparenting):
+// move UI elements through this class, not the Transform. Non-finite values
+// are refused with an error.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 

@@ -124,3 +124,22 @@ TEST_F(RectTransformTest, CanvasFollowsTheScreenAndItsScaler) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RectTransformTest, NonFiniteValuesAreRefused) {
+    eng::RectTransform* r = eng::UiBuilder::CreateRect("R", root(), {5, 6}, {10, 10});
+    const float nan = std::nanf("");
+    r->SetAnchoredPosition({nan, 0});
+    r->SetSizeDelta({1, INFINITY});
+    r->SetPivot({nan, nan});
+    EXPECT_EQ(r->anchoredPosition(), (Vec2{5, 6}));
+    EXPECT_EQ(r->sizeDelta(), (Vec2{10, 10}));
+    EXPECT_EQ(r->pivot(), (Vec2{0.5f, 0.5f}));
+    eng::RectTransform* child = eng::UiBuilder::CreateRect("C", &r->transform(), {1, 1}, {1, 1});
+    r->transform().SetLocalScale({0, 0, 0});
+    child->SetPosition({100, 100, 0});  // no inverse through a zero scale
+    EXPECT_EQ(child->anchoredPosition(), (Vec2{1, 1}));
+}
+
+}  // namespace
