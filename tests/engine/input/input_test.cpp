@@ -229,3 +229,23 @@ TEST(InputAttachTest, DetachAfterTheEngineIsGoneLeavesANewEnginesHooksAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputTest, SetTouchReportsTheGivenPhaseWhateverTheHistory) {
+    source.SetTouch(8, {10, 10}, TouchPhase::Stationary);
+    engine.Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+    source.SetTouch(8, {12, 10}, TouchPhase::Ended);
+    engine.Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vec2{2, 0}));
+    engine.Step();
+    EXPECT_EQ(Input::touchCount(), 0);
+    source.MoveTouch(8, {1, 1});  // not down: an error, nothing happens
+    engine.Step();
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+}  // namespace

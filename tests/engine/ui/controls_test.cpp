@@ -218,3 +218,71 @@ TEST(RichTextTest, ParsesColoursInEveryForm) {
 }
 
 }  // namespace
+
+namespace {
+
+class SelectableTest : public ui_test::UiTest {};
+
+TEST_F(SelectableTest, TintFollowsPressHoverAndInteractable) {
+    eng::Button* b = eng::UiBuilder::CreateButton("B", root(), {0, 0}, {200, 200});
+    eng::Graphic* g = b->targetGraphic();
+    ASSERT_NE(g, nullptr);
+    const eng::ColorBlock& c = b->colors();
+    EXPECT_EQ(g->tint(), c.normalColor);
+    input.SetMousePosition(At(0, 0));
+    engine.Step();
+    EXPECT_EQ(g->tint(), c.highlightedColor);
+    input.PressMouse();
+    engine.Step();
+    EXPECT_EQ(b->currentSelectionState(), eng::Selectable::SelectionState::Pressed);
+    EXPECT_EQ(g->tint(), c.pressedColor);
+    b->InstantClearState();
+    EXPECT_EQ(g->tint(), c.normalColor);
+    input.ReleaseMouse();
+    engine.Step();
+    b->SetInteractable(false);
+    EXPECT_EQ(g->tint(), c.disabledColor);
+    int presses = 0;
+    b->onClick.AddCallback([&] { ++presses; });
+    b->Press();
+    EXPECT_EQ(presses, 0);
+    b->SetInteractable(true);
+    b->Press();
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(SelectableTest, GroupsCombineUpTheHierarchy) {
+    eng::RectTransform* outer = eng::UiBuilder::CreateRect("Outer", root());
+    eng::RectTransform* inner = eng::UiBuilder::CreateRect("Inner", &outer->transform());
+    eng::Image* leaf = eng::UiBuilder::CreateImage("Leaf", &inner->transform(), {0, 0}, {10, 10});
+    auto* go = outer->gameObject().AddComponent<eng::CanvasGroup>();
+    auto* gi = inner->gameObject().AddComponent<eng::CanvasGroup>();
+    go->SetAlpha(0.5f);
+    gi->SetAlpha(0.5f);
+    go->SetInteractable(false);
+    EXPECT_FLOAT_EQ(eng::CanvasGroup::EffectiveAlpha(leaf->gameObject()), 0.25f);
+    EXPECT_FALSE(eng::CanvasGroup::EffectiveInteractable(leaf->gameObject()));
+    gi->SetIgnoreParentGroups(true);
+    EXPECT_FLOAT_EQ(eng::CanvasGroup::EffectiveAlpha(leaf->gameObject()), 0.5f);
+    EXPECT_TRUE(eng::CanvasGroup::EffectiveInteractable(leaf->gameObject()));
+    gi->SetEnabled(false);  // a disabled group counts for nothing
+    EXPECT_FLOAT_EQ(eng::CanvasGroup::EffectiveAlpha(leaf->gameObject()), 0.5f);
+    go->SetAlpha(7);
+    EXPECT_FLOAT_EQ(go->alpha(), 1);
+}
+
+TEST(GradientTest, EvaluatesBetweenSortedKeysAndRecoloursInPlace) {
+    eng::Gradient g;
+    EXPECT_EQ(g.Evaluate(0.3f), eng::Color::White());
+    g.SetKeys({{{0, 0, 1, 1}, 1}, {{1, 0, 0, 1}, 0}});
+    EXPECT_EQ(g.colorKeys()[0].time, 0);
+    eng::Color mid = g.Evaluate(0.5f);
+    EXPECT_NEAR(mid.r, 0.5f, 1e-5);
+    EXPECT_NEAR(mid.b, 0.5f, 1e-5);
+    EXPECT_EQ(g.Evaluate(-3), (eng::Color{1, 0, 0, 1}));
+    g.SetKeyColor(1, {0, 1, 0, 1});
+    g.SetKeyColor(9, {0, 0, 0, 0});  // no such key: ignored
+    EXPECT_EQ(g.Evaluate(1), (eng::Color{0, 1, 0, 1}));
+}
+
+}  // namespace
