@@ -76,10 +76,18 @@ bool Lookup(const std::pair<const char*, T> (&table)[N], const std::string& name
     return false;
 }
 
+void WrongShape(const json& j, const char* expected) {
+    eng::Log::Error(std::string("UI layout: expected ") + expected + ", got " + j.dump());
+}
+
 }  // namespace
 
 eng::Vec2 ReadVec2(const json& j, eng::Vec2 fallback) {
-    if (!IsNumberArray(j, 2)) return fallback;
+    if (j.is_null()) return fallback;
+    if (!IsNumberArray(j, 2)) {
+        WrongShape(j, "[x, y]");
+        return fallback;
+    }
     return {j[0].get<float>(), j[1].get<float>()};
 }
 
@@ -88,12 +96,20 @@ eng::Vec3 ReadVec3(const json& j, eng::Vec3 fallback) {
         const float s = j.get<float>();
         return {s, s, s};
     }
-    if (!IsNumberArray(j, 3)) return fallback;
+    if (j.is_null()) return fallback;
+    if (!IsNumberArray(j, 3)) {
+        WrongShape(j, "a number or [x, y, z]");
+        return fallback;
+    }
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 
 eng::Color ReadColor(const json& j, eng::Color fallback) {
-    if (!IsNumberArray(j, 3)) return fallback;
+    if (j.is_null()) return fallback;
+    if (!IsNumberArray(j, 3)) {
+        WrongShape(j, "[r, g, b] or [r, g, b, a]");
+        return fallback;
+    }
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f};
 }
 
@@ -108,8 +124,10 @@ eng::Gradient ReadGradient(const json& keys) {
     eng::Gradient g;
     std::vector<eng::GradientColorKey> out;
     if (keys.is_array())
-        for (const json& k : keys)
+        for (const json& k : keys) {
             if (IsNumberArray(k, 5)) out.push_back({ReadColor(k, eng::Color::White()), k[4].get<float>()});
+            else WrongShape(k, "a gradient key [r, g, b, a, time]");
+        }
     g.SetKeys(std::move(out));
     return g;
 }

@@ -48,6 +48,8 @@ void UILoginScreen::Start() {
         const std::int32_t rank = stats->CurrentRank();
         if (txtUsername) {
             txtUsername->SetTextWithoutNotify(stats->PlayerName());
+            // A stored name that fails the check (an old or edited save) leaves start disabled.
+            if (btnStartGame) btnStartGame->SetInteractable(IsValidName(txtUsername->text()));
             if (auto* background = txtUsername->GetComponent<eng::Image>())
                 background->SetSprite(RankEntry(inputSprites, rank));
         }

@@ -4,6 +4,8 @@
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+#include "src/progression/ui_layout.h"
 #include "progression_fixture.h"
 #include "src/progression/health_bar.h"
 #include "src/progression/ui_game_over.h"
@@ -40,6 +42,61 @@ TEST_F(UiSceneTest, LayoutBuildsEveryScreenWithoutErrors) {
         EXPECT_NE(eng::GameObject::Find(name)->GetComponent<eng::Button>(), nullptr) << name;
     EXPECT_NE(eng::Engine::Current().FindObjectOfType<ba::UILoginScreen>(), nullptr);
     EXPECT_NE(eng::Engine::Current().FindObjectOfType<ba::UIGameOver>(true), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using UiLayoutTest = ba_test::ProgressionTest;
+
+TEST_F(UiSceneTest, ASecondHudRemovesItselfAndTheFirstStays) {
+    eng::SceneManager::Register(1, "UI", ba::BuildUiScene);
+    eng::SceneManager::LoadSceneNow(1, eng::LoadSceneMode::Additive);
+    engine.Step();
+    eng::Ref<ba::UIManager> first = ba::UIManager::INS;
+    eng::SceneManager::LoadSceneNow(1, eng::LoadSceneMode::Additive);
+    engine.Step();
+    EXPECT_EQ(ba::UIManager::INS, first);
+    std::vector<ba::UIManager*> huds;
+    engine.FindObjectsOfType(huds, true);
+    EXPECT_EQ(huds.size(), 1u);
+}
+
+TEST_F(UiLayoutTest, BadLayoutDataIsLoggedAndTheRestIsBuilt) {
+    const auto layout = nlohmann::json::parse(R"({
+        "roots": [
+            {"name": "Root", "canvas": {}, "children": [
+                {"name": "Twin"}, {"name": "Twin"},
+                {"pos": [1, 2]},
+                42,
+                {"name": "Bar", "image": {"fill": {"method": "Sideways"}}, "size": "wide"},
+                {"name": "Kept", "text": {"text": "hi", "align": "Nowhere"}}
+            ]}
+        ]})");
+    ba::UiLayout ui;
+    ui.Build(layout, nullptr);
+    EXPECT_EQ(ui.errorCount(), 5);
+    ASSERT_NE(ui.Get<eng::Text>("Kept"), nullptr);
+    EXPECT_EQ(ui.Get<eng::Text>("Kept")->text(), "hi");
+    EXPECT_EQ(ui.Find("Missing"), nullptr);
+    EXPECT_FALSE(errors_.empty());
+
+    ba::UiLayout empty;
+    empty.Build(nlohmann::json::object(), nullptr);
+    EXPECT_EQ(empty.errorCount(), 1) << "no roots";
+}
+
+TEST_F(UiLayoutTest, ValueReadersFallBackOnOtherShapes) {
+    using nlohmann::json;
+    EXPECT_EQ(ba::ReadVec2(json::parse("[1, 2]"), {}), eng::Vec2(1, 2));
+    EXPECT_EQ(ba::ReadVec2(json::parse("[1]"), {7, 7}), eng::Vec2(7, 7));
+    EXPECT_EQ(ba::ReadVec3(json(2.0), {}), eng::Vec3(2, 2, 2));
+    EXPECT_EQ(ba::ReadColor(json::parse("[1, 0, 0]"), {}), eng::Color(1, 0, 0, 1));
+    EXPECT_EQ(ba::ReadColor(json::parse("\"red\""), eng::Color::Blue()), eng::Color::Blue());
+    EXPECT_EQ(ba::ReadEase(json("OutBack"), eng::Ease::Linear), eng::Ease::OutBack);
+    EXPECT_EQ(ba::ReadEase(json("Wobble"), eng::Ease::Linear), eng::Ease::Linear);
+    EXPECT_EQ(ba::ReadGradient(json::parse("[[1,1,1,1,0],[0,0,0,1,1],[5]]")).colorKeys().size(), 2u);
 }
 
 }  // namespace
