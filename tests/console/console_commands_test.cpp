@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/random.h"
 #include "engine/core/reflection.h"
 #include "tests/console/console_fixture.h"
 
@@ -132,6 +133,32 @@ TEST_F(ConsoleTest, CommandOutputCarriesItsSourceReference) {
     const std::string& text = console->elements.back().text;
     EXPECT_EQ(text.rfind("<color=#HL>SUM:</color> 1+2=3<size=18>\n(src/console/", 0), 0u) << text;
     EXPECT_EQ(text.substr(text.size() - 8), ")</size>");
+}
+
+}  // namespace
+
+namespace {
+
+// Lines stitched from the pieces that break parsers: nothing may crash, and
+// every line answers with at most the rows its command can produce.
+TEST_F(ConsoleTest, RandomLinesNeverCrashTheConsole) {
+    const char* pieces[] = {"sum", "SUM", "ls", "ggv", "test.Globals", " ", "  ", "-", "+", "0", "7",
+                            "2147483647", "-2147483648", "99999999999999999999", "1.5", "\xff\xfe", "\t",
+                            "\n", "<color=red>", "{0}", "{99}", "%s%n", "\\", "\"", "(long)"};
+    const std::string longPiece(300, 'x');
+    eng::Random::Seed(20261223);
+    for (int i = 0; i < 1500; ++i) {
+        std::string line;
+        const int n = eng::Random::Range(0, 6);
+        for (int k = 0; k < n; ++k) {
+            const int p = eng::Random::Range(0, static_cast<int>(std::size(pieces)));
+            line += p == static_cast<int>(std::size(pieces)) - 1 ? longPiece : std::string(pieces[p]);
+            if (eng::Random::Range(0, 3) > 0) line += ' ';
+        }
+        line.push_back(static_cast<char>(eng::Random::Range(0, 2) ? '\0' : 'z'));
+        const auto rows = Run(line);
+        EXPECT_LE(rows.size(), 3u) << line;
+    }
 }
 
 }  // namespace
