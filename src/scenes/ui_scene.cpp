@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -199,7 +200,9 @@ void BuildUiScene(eng::Scene& scene) {
     const json& ranks = Section(layout, "ranks");
     const json& hud = Section(layout, "hud");
 
-    eng::GameObject::Create("EventSystem", &scene)->AddComponent<eng::EventSystem>();
+    // The screens need an event system; one kept across loads (the debugger's) serves as well.
+    if (!eng::Engine::Current().FindObjectOfType<eng::EventSystem>())
+        eng::GameObject::Create("EventSystem", &scene)->AddComponent<eng::EventSystem>();
 
     eng::GameObject* hudGo = ui.Find("HUD");
     if (!hudGo) return;
