@@ -6,7 +6,7 @@ const char* Format(bool rewarded) { return rewarded ? "rewarded" : "interstitial
 }  // namespace
 
 void SimAdMediation::InitializeSdk() {
-    log_.Record("ads", "initialize", {{"user_id", userId_}});
+    log_.Record("ads", "initialize");
     initDue_ = now_ + config_.initDelaySeconds;
 }
 

@@ -28,6 +28,12 @@ public:
         double loadDelaySeconds = 0.5;
         double autoCloseSeconds = 0;  // 0: stays until Close()
         bool rewardOnClose = true;    // a rewarded ad watched to the end grants its reward
+        // Headless runs: nobody taps the close control, so ads close by themselves.
+        static Config Headless() {
+            Config c;
+            c.autoCloseSeconds = 3.0;
+            return c;
+        }
     };
     explicit SimAdMediation(ServiceLog& log) : log_(log) {}
     SimAdMediation(ServiceLog& log, const Config& config) : log_(log), config_(config) {}

@@ -13,6 +13,19 @@ namespace ba {
 
 class ShowDataSaved : public eng::Component {
 public:
+    // Awake runs inside AddComponent on an active object, so a scene builder
+    // either passes the configuration here or adds the component to an
+    // inactive object and configures it before activating.
+    struct Settings {
+        bool enableInsantSave = false;
+        bool timeSaving = false;
+        bool saveOnSceneChange = true;
+        float timeToSave = 10.0f;
+    };
+    ShowDataSaved() = default;
+    explicit ShowDataSaved(const Settings& s)
+        : enableInsantSave(s.enableInsantSave), timeSaving(s.timeSaving), saveOnSceneChange(s.saveOnSceneChange), timeToSave(s.timeToSave) {}
+
     bool enableInsantSave = false;
     bool timeSaving = false;
     bool saveOnSceneChange = true;

@@ -21,6 +21,10 @@ std::string DayKey(const char* prefix, int day) { return prefix + std::to_string
 void SDKManager::Reflect(eng::TypeBuilder<SDKManager>& t) {
     t.Name("ba.SDKManager")
         .Field("isDebug", &SDKManager::isDebug, eng::Marker::SceneData)
+        // Keys, tokens and ids: settings from the scene's data, never logged.
+        .Field("attributionTokenAndroid", &SDKManager::attributionTokenAndroid, eng::Marker::SceneData)
+        .Field("attributionTokenIOS", &SDKManager::attributionTokenIOS, eng::Marker::SceneData)
+        .Field("adMediationKey", &SDKManager::adMediationKey, eng::Marker::SceneData)
         .Field("adMediationUserId", &SDKManager::adMediationUserId, eng::Marker::SceneData)
         .Field("banner_ID_Android", &SDKManager::banner_ID_Android, eng::Marker::SceneData)
         .Field("autoLoadBanner", &SDKManager::autoLoadBanner, eng::Marker::SceneData)
@@ -97,7 +101,11 @@ void SDKManager::Update() {
 
 void SDKManager::OnDestroy() {
     if (!primary_) return;
-    Services().ads->initialized().RemoveCallback(initToken_);
+    if (Services().ads == adsAtInit_) {
+        adsAtInit_->initialized().RemoveCallback(initToken_);
+    } else {
+        for (auto& ad : ads) ad->Forget();  // that SDK was uninstalled and may be gone
+    }
     ads.clear();  // the units unsubscribe from the SDK's events
     if (instance == this) instance = nullptr;
 }
@@ -110,6 +118,7 @@ void SDKManager::Schedule(int delayMs, std::function<void()> call) {
 
 void SDKManager::InitializeAdMediation() {
     IAdMediation& sdk = *Services().ads;
+    adsAtInit_ = &sdk;
     initToken_ = sdk.initialized().AddCallback([this] { OnAdMediationInitialized(); });
     sdk.SetSdkKey(adMediationKey);
     sdk.SetUserId(adMediationUserId);

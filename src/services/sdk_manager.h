@@ -105,6 +105,7 @@ private:
     };
     std::vector<Pending> pending_;
     std::uint64_t initToken_ = 0;
+    IAdMediation* adsAtInit_ = nullptr;
     bool primary_ = false;
 };
 

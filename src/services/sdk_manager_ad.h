@@ -47,6 +47,8 @@ public:
     // The back-off before the next reload after the latest failure, in ms.
     static int RetryDelayMs(std::int32_t attempt);
     bool initialized() const { return sdk_ != nullptr; }
+    // Drops the SDK without touching it (it is gone already).
+    void Forget() { sdk_ = nullptr; }
 
     // The SDK's events (public so that tests and the SDK glue can drive them).
     void Loaded(const std::string& adUnitId);

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/io/player_prefs.h"
 #include "src/saver/currency_manager.h"
 #include "src/saver/show_data_saved.h"
@@ -85,6 +86,23 @@ TEST_F(ShowDataSavedTest, TimerSavesEveryTimeToSaveSeconds) {
     EXPECT_FALSE(std::filesystem::exists(SaveFile()));
     engine_->RunFor(0.6f);
     EXPECT_TRUE(std::filesystem::exists(SaveFile()));
+}
+
+TEST_F(ShowDataSavedTest, SettingsPassedAtCreationApplyBeforeItsFirstStep) {
+    ba::ShowDataSaved::Settings s;
+    s.enableInsantSave = true;
+    eng::GameObject::Create("Saver")->AddComponent<ba::ShowDataSaved>(s);
+    EXPECT_TRUE(ba::SaveManager::instantSave);
+    ba::SaveManager::Save("Gold", 2);
+    EXPECT_EQ(*ba::Saver::Load().intSave.Find("Gold_"), 2);
+}
+
+TEST_F(ShowDataSavedTest, SceneLoadsSaveWhenConfigured) {
+    eng::SceneManager::Register(0, "arena", [](eng::Scene&) {});
+    Make(false);
+    ba::SaveManager::Save("Gold", 5);
+    eng::SceneManager::LoadSceneNow(0);
+    EXPECT_EQ(*ba::Saver::Load().intSave.Find("Gold_"), 5);
 }
 
 TEST_F(ShowDataSavedTest, DestroyedComponentNoLongerSaves) {
