@@ -49,8 +49,12 @@ void Console::BindVisibleRows() {
         // Stay with the newest row when the view was at the end before it came.
         followTail = grew && content->anchoredPosition().y + viewHeight >= content->size().y - rowHeight;
     }
-    if (grew) content->SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Vertical, total);
-    if (followTail && total > viewHeight) content->SetAnchoredPositionY(total - viewHeight);
+    if (grew) {
+        content->SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Vertical, total);
+        // A list that shrank (cleared, filtered) must not leave the view past its end.
+        const float maxOffset = std::max(0.0f, total - viewHeight);
+        if (followTail || content->anchoredPosition().y > maxOffset) content->SetAnchoredPositionY(maxOffset);
+    }
 
     // Content is anchored at the top of the viewport: y grows as it scrolls up.
     const float offset = std::max(0.0f, content->anchoredPosition().y);

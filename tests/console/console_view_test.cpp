@@ -99,6 +99,11 @@ TEST_F(ConsoleViewTest, CleaningEmptiesTheList) {
     console().CleanAllLogs();
     engine.Step();
     EXPECT_TRUE(ActiveRows().empty());
+    // New rows after a clean show from the top again.
+    Fill(2);
+    engine.Step();
+    EXPECT_FLOAT_EQ(console().viewport->anchoredPosition().y, 0);
+    EXPECT_EQ(ActiveRows().size(), 2u);
 }
 
 }  // namespace
