@@ -165,6 +165,31 @@ TEST_F(ScrollTest, ElasticContentSpringsBackAfterRelease) {
     EXPECT_NEAR(content->anchoredPosition().y, 0, 1);
 }
 
+TEST_F(ScrollTest, AFlickKeepsGlidingAfterReleaseAndSlowsDown) {
+    scroll->inertia = true;
+    input.BeginTouch(0, At(0, 0));
+    engine.Step();
+    for (int i = 1; i <= 4; ++i) {
+        input.MoveTouch(0, At(0, 40.0f * i));
+        engine.Step();
+    }
+    input.EndTouch(0);
+    engine.Step();
+    float atRelease = content->anchoredPosition().y;
+    engine.Step();
+    float v1 = content->anchoredPosition().y - atRelease;
+    for (int i = 0; i < 10; ++i) engine.Step();
+    float before = content->anchoredPosition().y;
+    engine.Step();
+    float v2 = content->anchoredPosition().y - before;
+    EXPECT_GT(v1, 0);
+    EXPECT_GT(v1, v2);
+    EXPECT_GE(v2, 0);
+    for (int i = 0; i < 300; ++i) engine.Step();
+    EXPECT_EQ(scroll->velocity(), (Vec2{0, 0}));
+    EXPECT_LE(content->anchoredPosition().y, 1000 + 1);  // never glides past the bottom for long
+}
+
 TEST_F(ScrollTest, WheelScrollsAndReportsTheChange) {
     std::vector<Vec2> changes;
     scroll->onValueChanged.AddCallback([&](Vec2 p) { changes.push_back(p); });
