@@ -26,6 +26,8 @@ struct LineCase {
     std::vector<std::pair<LogType, std::string>> rows;
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) { *os << '"' << c.line << '"'; }
+
 class ConsoleLineTest : public ConsoleTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(ConsoleLineTest, ProducesTheseRows) {

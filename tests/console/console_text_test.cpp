@@ -22,6 +22,8 @@ struct RefCase {
     const char* expected;  // null: none
 };
 
+void PrintTo(const RefCase& c, std::ostream* os) { *os << (c.expected ? c.expected : "none"); }
+
 class SourceReferenceTest : public ::testing::TestWithParam<RefCase> {};
 
 TEST_P(SourceReferenceTest, ReadsTheFirstSourceLine) {

@@ -17,6 +17,8 @@ struct Swipe {
     bool expectShowing;
 };
 
+void PrintTo(const Swipe& s, std::ostream* os) { *os << s.name; }
+
 class GestureTest : public OverlayTest, public ::testing::WithParamInterface<Swipe> {
 protected:
     // Fingers go down at once, then move evenly (whole pixels) to the full travel.
