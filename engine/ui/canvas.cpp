@@ -76,6 +76,13 @@ void Canvas::OnDisable() {
 }
 
 void Canvas::Update() {
+    // A canvas moved under another canvas (or out from one) changes lists.
+    auto& list = RootList();
+    const bool listed = std::find(list.begin(), list.end(), this) != list.end();
+    if (listed != isRootCanvas()) {
+        OnDisable();
+        if (!listed) OnEnable();
+    }
     Refresh(false);
     // Cheap and allocation-free: keeps every element placed after reparenting.
     if (isRootCanvas()) rectTransform().RefreshLayout();

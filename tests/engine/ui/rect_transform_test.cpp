@@ -143,3 +143,21 @@ TEST_F(RectTransformTest, NonFiniteValuesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RectTransformTest, CanvasMovedUnderAnotherIsNoLongerARoot) {
+    eng::Canvas* inner = eng::UiBuilder::CreateCanvas("Inner", {1080, 1920});
+    EXPECT_EQ(eng::Canvas::ActiveRootCanvases().size(), 2u);
+    inner->transform().SetParent(root(), false);
+    engine.Step();
+    ASSERT_EQ(eng::Canvas::ActiveRootCanvases().size(), 1u);
+    EXPECT_EQ(eng::Canvas::ActiveRootCanvases()[0], canvas);
+    EXPECT_FALSE(inner->isRootCanvas());
+    EXPECT_EQ(inner->rootCanvas(), canvas);
+    inner->transform().SetParent(nullptr, false);
+    engine.Step();
+    EXPECT_EQ(eng::Canvas::ActiveRootCanvases().size(), 2u);
+}
+
+}  // namespace
