@@ -65,17 +65,25 @@ void ColliderComponent::Sync() {
         v.halfExtents = Vec3::Max(v.halfExtents, Vec3{});
     }
     int layer = gameObject().layer();
+    bool layerChanged = false;
     if (layer != c.layer_) {
         if (layer >= 0 && layer < kLayerCount) {
             c.layer_ = layer;
+            layerChanged = true;
         } else if (!reportedBadLayer_) {
             Log::Error("Object '" + gameObject().name() + "' has a layer out of range: " + std::to_string(layer));
             reportedBadLayer_ = true;
         }
     }
-    c.position_ = t.position();
-    c.rotation_ = t.rotation();
-    c.scale_ = t.lossyScale();
+    const Vec3 position = t.position(), scale = t.lossyScale();
+    const Quat rotation = t.rotation();
+    // Most objects stand still most frames: leave their grid cells alone.
+    if (!layerChanged && position == c.position_ && rotation == c.rotation_ && scale == c.scale_ &&
+        v.center == c.center_ && v.radius == c.radius_ && v.height == c.height_ && v.halfExtents == c.half_)
+        return;
+    c.position_ = position;
+    c.rotation_ = rotation;
+    c.scale_ = scale;
     c.center_ = v.center;
     c.radius_ = v.radius;
     c.height_ = v.height;

@@ -8,27 +8,7 @@ namespace {
 
 float Axis(Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 
-// Distance squared from a point to an axis-aligned box centred at the origin.
-float SqrDistPointLocalBox(Vec3 p, Vec3 h) {
-    Vec3 q{Clamp(p.x, -h.x, h.x), Clamp(p.y, -h.y, h.y), Clamp(p.z, -h.z, h.z)};
-    return (p - q).SqrLength();
-}
-
 }  // namespace
-
-Vec3 ClosestOnSegment(Vec3 p, Vec3 a, Vec3 b) {
-    Vec3 ab = b - a;
-    float len2 = ab.SqrLength();
-    if (len2 <= 0.0f) return a;
-    float t = Clamp01(Vec3::Dot(p - a, ab) / len2);
-    return a + ab * t;
-}
-
-float SqrDistPointSegment(Vec3 p, Vec3 a, Vec3 b) { return (p - ClosestOnSegment(p, a, b)).SqrLength(); }
-
-float SqrDistPointObb(Vec3 p, const Obb& box) {
-    return SqrDistPointLocalBox(box.rotation.Inverse() * (p - box.center), box.half);
-}
 
 float SqrDistSegmentObb(Vec3 a, Vec3 b, const Obb& box) {
     Quat inv = box.rotation.Inverse();

@@ -38,7 +38,7 @@ struct PhysicsWorld::QueryShape {
     geom::Obb box{};      // box
     Bounds bounds{};
 
-    bool Touches(const Proxy& c) const {
+    bool Touches(const Proxy& c, const BoxShape& bx) const {
         if (shape == ColliderShape::Sphere) {
             switch (c.shape) {
                 case ColliderShape::Sphere: {
@@ -50,7 +50,7 @@ struct PhysicsWorld::QueryShape {
                     return geom::SqrDistPointSegment(center, c.a, c.b) <= rr * rr;
                 }
                 case ColliderShape::Box:
-                    return geom::SqrDistPointObb(center, {c.a, c.rotation, c.half}) <= radius * radius;
+                    return geom::SqrDistPointObb(center, {c.a, bx.rotation, bx.half}) <= radius * radius;
             }
             return false;
         }
@@ -60,7 +60,7 @@ struct PhysicsWorld::QueryShape {
             case ColliderShape::Capsule:
                 return geom::SqrDistSegmentObb(c.a, c.b, box) <= c.radius * c.radius;
             case ColliderShape::Box:
-                return geom::ObbOverlap(box, {c.a, c.rotation, c.half});
+                return geom::ObbOverlap(box, {c.a, bx.rotation, bx.half});
         }
         return false;
     }
@@ -94,6 +94,7 @@ void PhysicsWorld::Reserve(int n) {
     stamps_.reserve(want);
     candidates_.reserve(want);
     proxies_.reserve(want);
+    boxes_.reserve(want);
     hits_.reserve(want);
     oversized_.reserve(std::min<std::size_t>(want, 256));
 }
@@ -107,6 +108,7 @@ Collider* PhysicsWorld::Add(ColliderShape shape, Vec3 position, int layer) {
         slot = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
         proxies_.emplace_back();
+        boxes_.emplace_back();
         stamps_.push_back(0);
         hits_.reserve(slots_.size());
         candidates_.reserve(slots_.size());
@@ -240,8 +242,7 @@ void PhysicsWorld::Refresh(Collider& c) {
     px.radius = c.worldRadius_;
     px.a = c.shape_ == ColliderShape::Capsule ? c.segA_ : c.worldCenter_;
     px.b = c.segB_;
-    px.rotation = c.rotation_;
-    px.half = c.worldHalf_;
+    boxes_[c.slot_] = {c.rotation_, c.worldHalf_};
     bool wantGrid = false, wantOversized = false;
     int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
     if (c.enabled_) {
@@ -315,7 +316,7 @@ int PhysicsWorld::Overlap(const QueryShape& q, std::span<Collider*> results, Lay
         if ((p.bit & mask) == 0 || p.id <= startAfter || p.x0 > qhi.x || p.x1 < qlo.x || p.z0 > qhi.z ||
             p.z1 < qlo.z || p.y0 > qhi.y || p.y1 < qlo.y)
             return;
-        if (q.Touches(p)) hits_.push_back(std::uint64_t{p.id} << 32 | slot);
+        if (q.Touches(p, boxes_[slot])) hits_.push_back(std::uint64_t{p.id} << 32 | slot);
     };
     if (!settings_.useGrid) {
         for (std::uint32_t s = 0; s < slots_.size(); ++s) consider(s);  // removed slots have no layer bit

@@ -119,7 +119,7 @@ private:
 
     // What a query reads of a collider, dense per slot: box, layer bit (0
     // while disabled or removed), id and world shape. The first cache line
-    // holds everything a sphere or capsule test needs; boxes read the second.
+    // holds everything a sphere or capsule test needs; boxes also read boxes_.
     struct alignas(64) Proxy {
         float x0 = 0, z0 = 0, x1 = 0, z1 = 0, y0 = 0, y1 = 0;
         LayerMask bit = 0;
@@ -128,8 +128,11 @@ private:
         float radius = 0;
         Vec3 a{};  // sphere and box: centre; capsule: one end of the core
         Vec3 b{};  // capsule: the other end
-        Quat rotation{};  // box
-        Vec3 half{};      // box
+    };
+    static_assert(sizeof(Proxy) == 64);
+    struct BoxShape {
+        Quat rotation{};
+        Vec3 half{};
     };
 
     Settings settings_;
@@ -137,6 +140,7 @@ private:
     std::uint32_t bucketMask_ = 0;
     std::vector<std::unique_ptr<Collider>> slots_;  // null where removed
     std::vector<Proxy> proxies_;                    // per slot
+    std::vector<BoxShape> boxes_;                   // per slot, used by boxes
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::uint32_t> oversized_;  // slots of enabled colliders outside the grid
     mutable std::vector<GridBucket> buckets_;
