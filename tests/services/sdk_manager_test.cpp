@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "src/services/services_setup.h"
 #include "tests/services/services_fixture.h"
 
 namespace {
@@ -184,6 +185,26 @@ TEST_F(SDKManagerTest, AttributionStartsOnlyWithAToken) {
     f->attributionTokenAndroid = "token";
     f->Initialize();
     EXPECT_TRUE(sim_->attribution.started);
+}
+
+}  // namespace
+
+namespace {
+
+class ServicesSetupTest : public ba_test::ServicesTest {};
+
+TEST_F(ServicesSetupTest, DefaultsGiveTheUnitTheMatchControllerAsksFor) {
+    sim_->ads.config().autoCloseSeconds = 0.5;
+    ba::SDKManager* f = ba::CreateSDKManager(ba::SDKManagerSettings::Defaults());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(ba::CreateSDKManager(ba::SDKManagerSettings::Defaults()), nullptr);
+    engine_->RunFor(1.0f);
+    EXPECT_TRUE(f->IsAdReady("Intertistial"));
+    EXPECT_TRUE(f->IsAdReady("Rewarded"));
+    f->ShowAd("Intertistial");
+    EXPECT_TRUE(sim_->ads.overlay().visible);
+    EXPECT_EQ(sim_->notifications.scheduled().size(), 4u);
+    EXPECT_EQ(sim_->notifications.scheduled()[0].title, "Your arena awaits!");
 }
 
 }  // namespace
