@@ -1,5 +1,6 @@
 // The crowd's frame: every agent steps toward its destination, avoiding the
-// others; arrived agents get a new destination. Detour's allocations are
+// others; arrived agents get a new destination and one pooled agent is
+// disabled and enabled again. Detour's allocations are
 // counted too (they bypass operator new).
 #include <benchmark/benchmark.h>
 #include <recastnavigation/DetourAlloc.h>
@@ -51,12 +52,19 @@ void BM_CrowdUpdate(benchmark::State& state) {
     }
     std::vector<eng::Vec3> goals;
     for (int i = 0; i < 512; ++i) goals.push_back({x(rng), 0, z(rng)});
+    engine.Step();  // components start
     for (int i = 0; i < 30; ++i) eng::NavMesh::UpdateCrowd(1.0f / 30.0f);  // paths planned, crowd moving
     std::size_t g = 0;
     long long before = Allocs();
+    std::size_t frame = 0;
     for (auto _ : state) {
         for (eng::NavMeshAgent* a : agents)
             if (a->remainingDistance() <= a->stoppingDistance) a->SetDestination(goals[g++ & 511]);
+        // A pooled unit dies and respawns now and then: its agent leaves the crowd and comes back.
+        eng::NavMeshAgent* pooled = agents[frame++ % agents.size()];
+        pooled->SetEnabled(false);
+        pooled->SetEnabled(true);
+        pooled->SetDestination(goals[g++ & 511]);
         eng::NavMesh::UpdateCrowd(1.0f / 30.0f);
     }
     state.counters["allocs_per_frame"] =

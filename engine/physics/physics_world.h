@@ -12,8 +12,9 @@
 //
 // A uniform grid over the x-z plane finds the candidates, so a query costs
 // about the same in a world of 20 colliders as in one of 2,000 (of the same
-// density). Moving a collider only touches the grid when it crosses into
-// other cells. Queries keep scratch state in the world: one thread at a time.
+// density). A collider that moves within its cells only has its records
+// there rewritten; crossing into other cells moves them. Queries keep scratch
+// state in the world: one thread at a time.
 #include <cstdint>
 #include <limits>
 #include <memory>
