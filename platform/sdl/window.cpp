@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -14,15 +15,43 @@
 
 namespace ba::sdl {
 
-bool DisplayAvailable(std::string* reason) {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (reason) *reason = SDL_GetError();
-        return false;
-    }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+namespace {
+
+// SDL falls back to windows nobody can see when there is no display; those
+// count as a display only when asked for by name (SDL_VIDEODRIVER).
+bool Invisible(const char* driver) {
+    if (!driver) return true;
+    std::string d = driver;
+    if (d != "offscreen" && d != "dummy" && d != "evdev") return false;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return !(asked && d == asked);
 }
+
+// Video starts once and stays up until the process ends: shutting it down
+// unloads the desktop libraries SDL opened, and starting again costs more
+// than keeping it.
+bool OpenVideo(std::string* reason) {
+    static int state = 0;  // 0 not tried, 1 usable, -1 not usable
+    static std::string failure;
+    if (state == 0) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            failure = SDL_GetError();
+            state = -1;
+        } else if (Invisible(SDL_GetCurrentVideoDriver())) {
+            failure = "no display (set DISPLAY or WAYLAND_DISPLAY)";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            state = -1;
+        } else {
+            state = 1;
+        }
+    }
+    if (state < 0 && reason) *reason = failure;
+    return state > 0;
+}
+
+}  // namespace
+
+bool DisplayAvailable(std::string* reason) { return OpenVideo(reason); }
 
 namespace {
 
@@ -53,8 +82,9 @@ void SaveWindow(SDL_Renderer* r, const std::string& path) {
 }  // namespace
 
 int RunWindow(eng::Engine& engine, const WindowOptions& options) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        eng::Log::Error(std::string("No display for a window: ") + SDL_GetError());
+    std::string why;
+    if (!OpenVideo(&why)) {
+        eng::Log::Error("Cannot open a window: " + why);
         return 1;
     }
     int w = options.width, h = options.height;
@@ -63,7 +93,6 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         eng::Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 1;
     }
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
@@ -71,7 +100,6 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
     if (!renderer) {
         eng::Log::Error(std::string("Cannot draw in the window: ") + SDL_GetError());
         SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 1;
     }
     SDL_StartTextInput();
@@ -122,7 +150,6 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
     SDL_StopTextInput();
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 0;
 }
 
