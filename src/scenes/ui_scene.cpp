@@ -144,7 +144,7 @@ void MakeGameOver(const UiLayout& ui, const json& ranks, const json& cheerTuning
     over->victoryPS = ui.Get<eng::ParticleEffect>("VictoryEffect");
     over->defeatPS = ui.Get<eng::ParticleEffect>("DefeatEffect");
     over->rankUpPS = ui.Get<eng::ParticleEffect>("RankUpEffect");
-    over->rankSprites = ReadSprites(ranks.value("badgeSprites", json()));
+    over->rankSprites = ReadSprites(ranks.value("inputSprites", json()));  // name plates
     over->rankIcons = ReadSprites(ranks.value("icons", json()));
     over->imgUsername = ui.Get<eng::Image>("ResultBadge");
     over->imgXPBar = ui.Get<eng::Image>("XPFill");
