@@ -33,8 +33,11 @@ struct OpenConsole {
         debugger->SetActiveWindow(0);
         ba::Console& c = *debugger->console;
         c.elements.reserve(static_cast<std::size_t>(rows));
+        // Rows as the log makes them: a message, and a trace naming a source line.
+        const std::string trace = "at void ba::Spawner::Update() (src/match/character_spawner.cpp:120)";
         for (long long i = 0; i < rows; ++i)
-            c.LogMessageReceived("row " + std::to_string(i), "", i % 7 ? eng::LogType::Log : eng::LogType::Warning);
+            c.LogMessageReceived("spawned unit " + std::to_string(i) + " of the allies' pool", trace,
+                                 i % 7 ? eng::LogType::Log : eng::LogType::Warning);
         for (int i = 0; i < 20; ++i) engine.Step();
     }
     ~OpenConsole() {
