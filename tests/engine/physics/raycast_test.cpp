@@ -60,8 +60,14 @@ TEST(Raycast, MissesAreReported) {
     for (const Case& c : cases) EXPECT_FALSE(world.Raycast(c.o, c.d, hit, c.max, c.mask)) << c.name;
 }
 
-TEST(Raycast, GridWalkMatchesBruteForce) {
-    PhysicsWorld grid;
+// Small cells make colliders span many cells and rays cross hundreds of them.
+class RaycastGrid : public ::testing::TestWithParam<float> {};
+INSTANTIATE_TEST_SUITE_P(CellSizes, RaycastGrid, ::testing::Values(0.5f, 4.0f));
+
+TEST_P(RaycastGrid, WalkMatchesBruteForce) {
+    PhysicsWorld::Settings gs;
+    gs.cellSize = GetParam();
+    PhysicsWorld grid(gs);
     PhysicsWorld::Settings s;
     s.useGrid = false;
     PhysicsWorld brute(s);
