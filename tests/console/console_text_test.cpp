@@ -40,8 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
     Traces, SourceReferenceTest,
     ::testing::Values(
         RefCase{"at void ba::Hud::Tick() (/x/y/hud.cpp:42)", "/x/y/hud.cpp:42"},
-        RefCase{"UnityEngine.Debug:Log (object)\nMorlo.Console:Start () (at Assets/Console.cs:12)\n",
-                "Assets/Console.cs:12"},
+        RefCase{"Log:Write (object)\nGame.Hud:Start () (at Scripts/Hud.cs:12)\n",
+                "Scripts/Hud.cs:12"},
         RefCase{"engine frame\nat f() (a/b.h:7)\nat g() (c.cpp:9)", "a/b.h:7"},
         RefCase{"", nullptr}, RefCase{"no source here\nnor here", nullptr},
         // Only the first line naming a source file is examined.
