@@ -260,6 +260,11 @@ void SceneDrawer::AddMesh(const eng::MeshRenderer& r) {
     }
     const eng::Mat4 m = r.transform().LocalToWorld();
     Vec3 origin = m.MultiplyPoint({0, 0, 0});
+    // A shape squashed flat and lying level (a disc made of a cylinder, a
+    // thin slab) belongs to the ground like a plane does.
+    float height = mesh == &all.cylinder || mesh == &all.capsule ? 2.0f : 1.0f;
+    Vec3 ax = m.MultiplyVector({1, 0, 0}), ay = m.MultiplyVector({0, height, 0}), az = m.MultiplyVector({0, 0, 1});
+    bool squashed = ay.Length() < 0.08f * std::min(ax.Length(), az.Length()) && std::fabs(ay.Normalized().y) > 0.9f;
     Look look = LookOf(r);
     if (look.base.a <= 0.0f && look.flash <= 0.0f) return;
     ++order_;
@@ -284,10 +289,12 @@ void SceneDrawer::AddMesh(const eng::MeshRenderer& r) {
         float light = 0.55f + 0.45f * std::max(0.0f, Vec3::Dot(normal, kLight));
         Color c{look.base.r * light + look.emission.r, look.base.g * light + look.emission.g,
                 look.base.b * light + look.emission.b, look.base.a};
-        float rim = look.fresnel * (1.0f - facing);
+        // Rim light: strongest on faces seen edge-on, but visible on every face of a small unit.
+        float rim = look.fresnel * (0.4f + 0.6f * (1.0f - facing));
         c = Color::Lerp(c, Color{look.fresnelColor.r, look.fresnelColor.g, look.fresnelColor.b, c.a}, rim);
         c = Color::Lerp(c, Color{look.flashColor.r, look.flashColor.g, look.flashColor.b, std::max(c.a, look.flash)}, look.flash);
-        bool ground = mesh->flat && std::fabs(normal.y) > 0.9f;
+        bool ground = (mesh->flat || squashed) && std::fabs(normal.y) > 0.9f;
+        if (squashed && !ground) continue;  // the rim of a flat disc is a sliver: not worth sorting
         AddPolygon(world, n, SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, ground ? 0 : 1, origin.y);
     }
 }

@@ -2,7 +2,8 @@
 // Turns the render world (mesh renderers, particles) into screen triangles
 // through a camera, back to front, and draws them with SDL_RenderGeometry.
 //
-// Flat-lying shapes (planes, quads, discs and rings facing up) form the
+// Flat-lying shapes (planes, quads, discs, rings, and any shape squashed
+// flat and lying level, like a disc made of a cylinder) form the
 // ground and are drawn first, lowest first; everything else is sorted by
 // depth per face (painter's algorithm), which suits an arena of separate
 // objects. Faces are clipped at the near plane. Buffers are reserved once:
