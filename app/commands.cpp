@@ -1,14 +1,30 @@
 #include <ostream>
 
 #include "app/command.h"
+#include "engine/core/scene.h"
+#include "src/console/console_cli.h"
 #include "src/joypad/joypad_demo.h"
 #include "src/saver/save_cli.h"
+#include "src/scenes/scenes.h"
 
 namespace app {
+namespace {
+
+// Console lines run against the loaded arena, so that "ggv" and the actions
+// reach the game's live components.
+int RunConsole(const Args& args, std::ostream& out, std::ostream& err) {
+    return ba::RunConsoleCommand(args, out, err, [] {
+        ba::RegisterGameScenes();
+        eng::SceneManager::LoadSceneNow(0);
+    });
+}
+
+}  // namespace
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"save", "inspect or craft a save file (dump as JSON)", &ba::RunSaveCommand},
+        {"console", "run developer-console command lines headless", &RunConsole},
         {"joypad-demo", "two joysticks and a button driven by touches, mouse and keys", &ba::RunJoypadDemo},
     };
     return commands;

@@ -77,6 +77,7 @@ int RunConsoleCommand(const std::vector<std::string>& args, std::ostream& out, s
     {
         eng::Engine engine;
         eng::GameObject* host = eng::GameObject::Create("Console");
+        eng::GameObject::DontDestroyOnLoad(host);  // prepare may load scenes
         Console* console = host->AddComponent<Console>();
         console->Initialize();
         if (prepare) {
