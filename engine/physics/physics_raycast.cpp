@@ -11,6 +11,7 @@ namespace eng {
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kMaxWalkCells = 1 << 16;
 
 bool RayCollider(const Collider& c, Vec3 o, Vec3 d, geom::RayHitInfo& hit) {
     switch (c.shape()) {
@@ -70,7 +71,15 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, L
     } else {
         for (std::uint32_t s : oversized_) test(s);
         float t0 = 0.0f, t1 = best;
-        if (!gridEmpty_ && ClipToBox(o, d, gridBounds_, t0, t1)) {
+        const float reach = 0.5f * kMaxCellCoord * settings_.cellSize;  // well inside the clamped cells
+        auto far = [reach](Vec3 q) { return !(std::fabs(q.x) < reach && std::fabs(q.z) < reach); };
+        const bool crossesGrid = !gridEmpty_ && ClipToBox(o, d, gridBounds_, t0, t1);
+        if (crossesGrid && (far(o + d * t0) || far(o + d * t1) ||
+                            !((std::fabs(d.x) + std::fabs(d.z)) * (t1 - t0) * invCell_ < kMaxWalkCells))) {
+            // A walk this long, or out where the cells are clamped, would cost
+            // more than testing every collider, or go wrong: test them all.
+            for (std::uint32_t s = 0; s < slots_.size(); ++s) test(s);
+        } else if (crossesGrid) {
             std::uint32_t stamp = NextStamp();
             Vec3 p = o + d * t0;
             int cx = static_cast<int>(std::floor(p.x * invCell_));

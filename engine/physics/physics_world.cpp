@@ -14,13 +14,10 @@ namespace {
 // and checked by every query instead (floors, walls): cheaper than touching
 // hundreds of buckets whenever it moves.
 constexpr int kMaxCellsPerCollider = 64;
-// Cell coordinates are clamped so that far-away or huge values cannot
-// overflow the arithmetic; beyond this everything shares the edge cells.
-constexpr float kMaxCellCoord = 1 << 20;
 
-int CellCoord(float v, float invCell) {
+int CellCoord(float v, float invCell, float limit) {
     float c = std::floor(v * invCell);
-    return static_cast<int>(Clamp(c, -kMaxCellCoord, kMaxCellCoord));
+    return static_cast<int>(Clamp(c, -limit, limit));
 }
 
 bool Finite(const Bounds& b) {
@@ -165,10 +162,10 @@ void PhysicsWorld::Remove(Collider* collider) {
 
 bool PhysicsWorld::CellRange(const Bounds& b, int& x0, int& z0, int& x1, int& z1) const {
     Vec3 lo = b.min(), hi = b.max();
-    x0 = CellCoord(lo.x, invCell_);
-    z0 = CellCoord(lo.z, invCell_);
-    x1 = CellCoord(hi.x, invCell_);
-    z1 = CellCoord(hi.z, invCell_);
+    x0 = CellCoord(lo.x, invCell_, kMaxCellCoord);
+    z0 = CellCoord(lo.z, invCell_, kMaxCellCoord);
+    x1 = CellCoord(hi.x, invCell_, kMaxCellCoord);
+    z1 = CellCoord(hi.z, invCell_, kMaxCellCoord);
     long long cells = (static_cast<long long>(x1) - x0 + 1) * (static_cast<long long>(z1) - z0 + 1);
     return cells <= kMaxCellsPerCollider;
 }

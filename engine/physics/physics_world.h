@@ -103,6 +103,9 @@ private:
     // A hash bucket keeps its first entries inline, so a query reaches them
     // without following a pointer; crowded buckets spill into spills_.
     static constexpr std::uint32_t kInlineEntries = 5;
+    // Cell coordinates are clamped to +-this, so that far-away or huge values
+    // cannot overflow the arithmetic; beyond it everything shares edge cells.
+    static constexpr float kMaxCellCoord = 1 << 20;
     struct alignas(64) GridBucket {
         std::uint32_t count = 0;
         GridEntry entries[kInlineEntries];

@@ -43,6 +43,22 @@ TEST(Raycast, UnlimitedLengthFromACameraDownOntoAFloor) {
     EXPECT_GT(hit.distance, 9000.0f);
 }
 
+TEST(Raycast, FarAwayCollidersAndLongWalksStayExact) {
+    PhysicsWorld world;  // cells of 4 m: a walk from one end to the other would cross millions
+    Collider* nearOne = world.AddSphere({0, 0, 0}, 1);
+    Collider* farOne = world.AddSphere({1e7f, 0, 1e7f}, 10);  // in the grid, beyond its clamped cells
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({-10, 0, -10}, {1, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, nearOne);
+    nearOne->SetEnabled(false);
+    ASSERT_TRUE(world.Raycast({-10, 0, -10}, {1, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, farOne);
+    EXPECT_FALSE(world.Raycast({-10, 0, -10}, {-1, 0, 1}, hit));
+    // Across a grid stretched to 1e12 m: answered at once, not cell by cell.
+    world.AddSphere({1e12f, 0, 1e12f}, 10);
+    EXPECT_FALSE(world.Raycast({-10, 0, -10}, {1, 0, 0.5f}, hit));
+}
+
 TEST(Raycast, MissesAreReported) {
     PhysicsWorld world;
     world.AddSphere({0, 0, 10}, 1);
