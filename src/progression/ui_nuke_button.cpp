@@ -1,5 +1,7 @@
 #include "src/progression/ui_nuke_button.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/tween.h"
@@ -27,6 +29,7 @@ eng::Button* UINukeButton::ButtonScript() {
 }
 
 void UINukeButton::Update() {
+    if (readyEffect_) NukeReadyEffect();
     if (!nukeFill) return;
     const float fill = nukeFill->fillAmount();
     nukeFill->SetFillAmount(fill + (currentValue - fill) * std::min(1.0f, 8.0f * eng::Time::deltaTime()));
@@ -38,6 +41,7 @@ void UINukeButton::ToggleButton(bool toggle) {
     // A pulse cut short would leave the button enlarged.
     transform().SetLocalScale(eng::Vec3::One());
     StopAllRoutines();
+    readyEffect_ = false;
     if (!toggle) {
         if (nukeBackground) nukeBackground->SetSprite(nukeSprites[0]);
         return;
@@ -47,7 +51,10 @@ void UINukeButton::ToggleButton(bool toggle) {
         routine = StartRoutine(NukeOnBoarding());
     }
     if (nukeBackground) nukeBackground->SetSprite(nukeSprites[1]);
-    StartRoutine(NukeReadyEffect());
+    readyEffect_ = true;
+    secondPulse_ = false;
+    nextPulse_ = eng::Time::timeExact();
+    NukeReadyEffect();
 }
 
 void UINukeButton::OnClick() {
@@ -65,17 +72,14 @@ void UINukeButton::Pulse() {
     eng::Tweens::Scale(&transform(), eng::Vec3::One(), 0.05f).SetDelay(0.05f);
 }
 
-eng::Routine UINukeButton::NukeReadyEffect() {
-    // Two quick pulses, then a rest: one cycle lasts 1.0 s.
-    double due = eng::Time::timeExact();
-    for (;;) {
-        Pulse();
-        due += 0.1;
-        co_await WaitUntil(due);
-        Pulse();
-        due += 0.1 + 0.8;
-        co_await WaitUntil(due);
-    }
+void UINukeButton::NukeReadyEffect() {
+    // Two quick pulses 0.1 s apart, then a rest of 0.8 s after the second
+    // one ends: one cycle lasts 1.0 s.
+    const double now = eng::Time::timeExact();
+    if (now < nextPulse_) return;
+    Pulse();
+    nextPulse_ = std::max(nextPulse_ + (secondPulse_ ? 0.9 : 0.1), now);
+    secondPulse_ = !secondPulse_;
 }
 
 eng::Routine UINukeButton::NukeOnBoarding() {

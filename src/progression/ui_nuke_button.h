@@ -48,11 +48,17 @@ protected:
     void OnDestroy() override;
 
 private:
-    eng::Routine NukeReadyEffect();
+    // The ready pulse runs as a schedule in Update rather than as a routine:
+    // the button arms many times a match, and a routine's frame would be
+    // allocated at each arming.
+    void NukeReadyEffect();
     eng::Routine NukeOnBoarding();
     void Pulse();
 
     eng::Ref<eng::Button> _ButtonScript;
+    bool readyEffect_ = false;
+    bool secondPulse_ = false;
+    double nextPulse_ = 0;
 };
 
 }  // namespace ba
