@@ -7,6 +7,7 @@
 #include "engine/render/particle_effect.h"
 #include "engine/render/virtual_camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -174,7 +175,7 @@ protected:
     }
 };
 
-TEST_F(SdlUiTest, DrawsImagesWithFillsAndGroupAlpha) {
+TEST_F(SdlUiTest, DrawsHorizontalAndFullFills) {
     auto* bar = Add<eng::Image>("bar", {0, 0}, {400, 100});
     bar->SetColor({1, 0, 0, 1});
     bar->SetType(eng::Image::Type::Filled);
@@ -220,6 +221,72 @@ TEST_F(SdlUiTest, DrawsSpritesAndRichTextLabels) {
     if (!ba::sdl::SdlRenderer(nullptr).hasFont()) GTEST_SKIP() << "no font on this machine";
     EXPECT_GT(redPixels, 50);
     EXPECT_GT(whitePixels, 50);
+}
+
+TEST_F(SdlUiTest, RadialFillsCoverTheirSectorOnly) {
+    auto* dial = Add<eng::Image>("dial", {0, 0}, {400, 400});
+    dial->SetColor({0, 1, 0, 1});
+    dial->SetType(eng::Image::Type::Filled);
+    dial->SetFillMethod(eng::Image::FillMethod::Radial360);
+    dial->SetFillOrigin(2);  // from the top
+    dial->SetFillClockwise(true);
+    dial->SetFillAmount(0.25f);  // twelve to three o'clock
+    SDL_Surface* s = sdltest::DrawFrame(W, H);
+    const int cx = W / 2, cy = H / 2;
+    struct Probe { int dx, dy; bool filled; } probes[] = {
+        {100, 100, true}, {150, 20, true}, {20, 150, true},   // upper right quarter
+        {-100, 100, false}, {100, -100, false}, {-100, -100, false},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(PixelAt(s, cx + p.dx, cy + p.dy).g > 200, p.filled) << p.dx << "," << p.dy;
+    SDL_FreeSurface(s);
+    dial->SetFillClockwise(false);  // twelve to nine o'clock
+    s = sdltest::DrawFrame(W, H);
+    EXPECT_GT(PixelAt(s, cx - 100, cy + 100).g, 200);
+    EXPECT_LT(PixelAt(s, cx + 100, cy + 100).g, 60);
+    SDL_FreeSurface(s);
+}
+
+TEST_F(SdlUiTest, GroupAlphaFadesWhatIsBelowIt) {
+    auto* panel = Add<eng::Image>("panel", {0, 0}, {400, 400});
+    panel->SetColor({1, 1, 1, 1});
+    auto* group = panel->gameObject().AddComponent<eng::CanvasGroup>();
+    group->SetAlpha(0.5f);
+    SDL_Surface* s = sdltest::DrawFrame(W, H);
+    SDL_Color c = PixelAt(s, W / 2, H / 2);
+    SDL_FreeSurface(s);
+    EXPECT_GT(c.r, 110);
+    EXPECT_LT(c.r, 160) << "half of white over the dark background";
+    group->SetAlpha(0);
+    s = sdltest::DrawFrame(W, H);
+    EXPECT_LT(PixelAt(s, W / 2, H / 2).r, 40);
+    SDL_FreeSurface(s);
+}
+
+TEST_F(SdlUiTest, LongLabelsWrapInsideTheirRectangle) {
+    if (!ba::sdl::SdlRenderer(nullptr).hasFont()) GTEST_SKIP() << "no font on this machine";
+    auto* label = Add<eng::Text>("label", {0, 0}, {300, 600});
+    label->SetFontSize(60);
+    label->SetColor({1, 1, 1, 1});
+    label->SetText("one two three four five six");
+    SDL_Surface* s = sdltest::DrawFrame(W, H);
+    int rows = 0, outside = 0;
+    bool inRow = false;
+    for (int y = H / 2 + 300; y > H / 2 - 300; --y) {
+        bool ink = false;
+        for (int x = 0; x < W; x += 2) {
+            SDL_Color c = PixelAt(s, x, y);
+            if (c.r > 180) {
+                ink = true;
+                outside += x < W / 2 - 160 || x > W / 2 + 160;
+            }
+        }
+        rows += ink && !inRow;
+        inRow = ink;
+    }
+    SDL_FreeSurface(s);
+    EXPECT_GE(rows, 3) << "six words at this size need several lines in 300 units";
+    EXPECT_EQ(outside, 0) << "no word runs past the rectangle";
 }
 
 }  // namespace
