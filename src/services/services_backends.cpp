@@ -123,24 +123,4 @@ void InstallServiceBackends(const ServiceBackends& backends) { State().Fill(back
 
 const ServiceBackends& Services() { return State().current; }
 
-const char* ProgressionStatusName(ProgressionStatus s) {
-    switch (s) {
-        case ProgressionStatus::Started: return "started";
-        case ProgressionStatus::Completed: return "completed";
-        case ProgressionStatus::Failed: return "failed";
-    }
-    return "unknown";
-}
-
-const char* ReviewErrorCodeName(ReviewErrorCode code) {
-    switch (code) {
-        case ReviewErrorCode::NoError: return "NoError";
-        case ReviewErrorCode::PlayStoreNotFound: return "PlayStoreNotFound";
-        case ReviewErrorCode::NetworkError: return "NetworkError";
-        case ReviewErrorCode::InternalError: return "InternalError";
-        case ReviewErrorCode::InvalidRequest: return "InvalidRequest";
-    }
-    return "Unknown";
-}
-
 }  // namespace ba

@@ -81,7 +81,15 @@ public:
 };
 
 enum class ProgressionStatus { Started, Completed, Failed };
-const char* ProgressionStatusName(ProgressionStatus s);  // "started", "completed", "failed"
+// "started", "completed", "failed". Inline, so backends need no game library.
+inline const char* ProgressionStatusName(ProgressionStatus s) {
+    switch (s) {
+        case ProgressionStatus::Started: return "started";
+        case ProgressionStatus::Completed: return "completed";
+        case ProgressionStatus::Failed: return "failed";
+    }
+    return "unknown";
+}
 
 // Custom and progression events.
 class ICustomAnalytics {
@@ -156,7 +164,16 @@ public:
 // ---- review and haptics ----------------------------------------------------
 
 enum class ReviewErrorCode { NoError = 0, PlayStoreNotFound, NetworkError, InternalError, InvalidRequest };
-const char* ReviewErrorCodeName(ReviewErrorCode code);
+inline const char* ReviewErrorCodeName(ReviewErrorCode code) {
+    switch (code) {
+        case ReviewErrorCode::NoError: return "NoError";
+        case ReviewErrorCode::PlayStoreNotFound: return "PlayStoreNotFound";
+        case ReviewErrorCode::NetworkError: return "NetworkError";
+        case ReviewErrorCode::InternalError: return "InternalError";
+        case ReviewErrorCode::InvalidRequest: return "InvalidRequest";
+    }
+    return "Unknown";
+}
 
 // An asynchronous step of the review flow; poll done.
 struct ReviewOperation {
@@ -202,6 +219,7 @@ struct ServiceBackends {
     IClock* clock = nullptr;
 };
 
+// Defined in the game library (services_backends.cpp).
 void InstallServiceBackends(const ServiceBackends& backends);
 // The installed set with every gap filled by a silent stand-in.
 const ServiceBackends& Services();
