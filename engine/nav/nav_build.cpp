@@ -52,11 +52,12 @@ dtNavMesh* BuildNavMeshData(const Rect& floor, float floorY, std::span<const Nav
     cfg.detailSampleMaxError = 1.0f * cfg.ch;
     cfg.bmin[0] = x0; cfg.bmin[1] = floorY - 1.0f; cfg.bmin[2] = z0;
     cfg.bmax[0] = x1; cfg.bmax[1] = floorY + s.agentHeight + 1.0f; cfg.bmax[2] = z1;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (static_cast<long long>(cfg.width) * cfg.height > 16'000'000LL) {
+    // Checked before Recast converts the size to ints.
+    if (!(static_cast<double>(floor.width) / cfg.cs * (static_cast<double>(floor.height) / cfg.cs) <= 16e6)) {
         Fail("floor too large for the cell size (over 16 million cells)");
         return nullptr;
     }
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     rcContext ctx(false);
     std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
@@ -77,7 +78,13 @@ dtNavMesh* BuildNavMeshData(const Rect& floor, float floorY, std::span<const Nav
     // Obstacles are cut out before the erosion, so the agent radius keeps
     // agents off their sides as it keeps them off the floor's edge.
     for (const NavObstacle& o : obstacles) {
-        if (o.center.y - o.halfExtents.y > floorY + s.agentHeight) continue;  // overhead: nothing to cut
+        if (!std::isfinite(o.center.x) || !std::isfinite(o.center.y) || !std::isfinite(o.center.z) ||
+            !std::isfinite(o.halfExtents.x) || !std::isfinite(o.halfExtents.y) || !std::isfinite(o.halfExtents.z) ||
+            !std::isfinite(o.yawDegrees)) {
+            Log::Error("NavMesh build: an obstacle with a non-finite position or size is left out");
+            continue;
+        }
+        if (o.center.y - std::fabs(o.halfExtents.y) > floorY + s.agentHeight) continue;  // overhead: nothing to cut
         float rad = o.yawDegrees * 3.14159265358979f / 180.0f;
         float c = std::cos(rad), sn = std::sin(rad);
         float hx = std::fabs(o.halfExtents.x), hz = std::fabs(o.halfExtents.z);

@@ -83,7 +83,9 @@ void NavMesh::UpdateCrowd(float dt) { NavSystem::Get().Update(dt); }
 
 bool NavMesh::SamplePosition(Vec3 p, float maxDistance, Vec3& hit) {
     NavSystem& sys = NavSystem::Get();
-    if (!sys.built() || !(maxDistance >= 0.0f)) return false;
+    if (!sys.built() || !(maxDistance >= 0.0f) || !std::isfinite(maxDistance) || !std::isfinite(p.x) ||
+        !std::isfinite(p.y) || !std::isfinite(p.z))
+        return false;
     const float pos[3] = {p.x, p.y, p.z};
     const float ext[3] = {maxDistance, sys.settings.agentHeight, maxDistance};
     float out[3];

@@ -26,13 +26,16 @@ constexpr float kResumeMargin = 0.1f;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 Vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// A field set to NaN, infinity or below its limit falls back to lo.
+float AtLeast(float v, float lo) { return std::isfinite(v) && v >= lo ? v : lo; }
 
 dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, const NavMeshSettings& s) {
     dtCrowdAgentParams p{};
-    p.radius = Clamp(a.radius, 0.01f, s.maxAgentRadius);
-    p.height = std::max(a.height, 0.01f);
-    p.maxAcceleration = std::max(a.acceleration, 0.0f);
-    p.maxSpeed = std::max(a.speed, 0.0f);
+    p.radius = std::min(AtLeast(a.radius, 0.01f), s.maxAgentRadius);
+    p.height = AtLeast(a.height, 0.01f);
+    p.maxAcceleration = AtLeast(a.acceleration, 0.0f);
+    p.maxSpeed = AtLeast(a.speed, 0.0f);
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
@@ -114,7 +117,7 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
     const float ext[3] = {kDestinationReach, sys.settings.agentHeight * 2.0f, kDestinationReach};
     float out[3];
     unsigned long long ref = 0;
-    if (!sys.NearestPoint(p, ext, out, &ref)) {
+    if (!Finite(target) || !sys.NearestPoint(p, ext, out, &ref)) {
         Log::Error("SetDestination: no point of the NavMesh near the destination ('" + gameObject().name() + "')");
         return false;
     }
@@ -153,7 +156,7 @@ bool NavMeshAgent::Warp(Vec3 p) {
     const float ext[3] = {kDestinationReach, sys.settings.agentHeight * 2.0f, kDestinationReach};
     float out[3];
     unsigned long long ref = 0;
-    if (!sys.NearestPoint(pos, ext, out, &ref)) {
+    if (!Finite(p) || !sys.NearestPoint(pos, ext, out, &ref)) {
         Log::Error("Warp: no point of the NavMesh near the position ('" + gameObject().name() + "')");
         return false;
     }
@@ -186,6 +189,10 @@ void NavSystem::Disabled(NavMeshAgent* a) {
 
 void NavSystem::Place(NavMeshAgent* a) {
     Vec3 p = a->transform().position();
+    if (!Finite(p)) {
+        Log::Error("NavMeshAgent on '" + a->gameObject().name() + "' stands at a non-finite position: off the mesh");
+        return;
+    }
     const float pos[3] = {p.x, p.y, p.z};
     Place(a, pos);
 }

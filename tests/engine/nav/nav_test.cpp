@@ -148,6 +148,23 @@ TEST_F(Nav, SpeedAndRotationFollowTheFields) {
     EXPECT_GT(a->remainingDistance(), 10.0f);
 }
 
+TEST_F(Nav, NonFiniteInputIsRefused) {
+    ErrorCount errors;
+    NavMeshAgent* a = Agent({5, 0, -10});
+    EXPECT_FALSE(a->SetDestination({NAN, 0, 0}));
+    EXPECT_FALSE(a->Warp({0, INFINITY, 0}));
+    a->speed = NAN;  // falls back to standing still
+    ASSERT_TRUE(a->SetDestination({5, 0, 10}));
+    Run(1.0f);
+    Vec3 p = a->transform().position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.z));
+    Vec3 hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({NAN, 0, 0}, 1, hit));
+    NavMeshAgent* lost = Agent({NAN, 0, 0});
+    EXPECT_FALSE(lost->isOnNavMesh());
+    EXPECT_EQ(errors.n, 3);
+}
+
 TEST_F(Nav, RebuildKeepsEnabledAgentsOnTheMesh) {
     NavMeshAgent* a = Agent({5, 0, -10});
     NavMesh::Clear();
@@ -176,7 +193,11 @@ TEST(NavBuild, BadInputLeavesNoMesh) {
     // A floor covered by an obstacle has nothing left to walk on.
     std::array<eng::NavObstacle, 1> cover{eng::NavObstacle{{5, 0, 5}, {6, 1, 6}}};
     EXPECT_FALSE(NavMesh::Build({0, 0, 10, 10}, 0.0f, cover));
-    EXPECT_EQ(errors.n, 3);
+    EXPECT_FALSE(NavMesh::Build({0, 0, 1e30f, 1e30f}));  // too many cells, refused before any is made
+    std::array<eng::NavObstacle, 1> broken{eng::NavObstacle{{NAN, 0, 5}, {1, 1, 1}}};
+    EXPECT_TRUE(NavMesh::Build({0, 0, 10, 10}, 0.0f, broken));  // the bad obstacle is left out
+    NavMesh::Clear();
+    EXPECT_EQ(errors.n, 5);
     Vec3 hit;
     EXPECT_FALSE(NavMesh::SamplePosition({5, 0, 5}, 1, hit));
 }
