@@ -26,7 +26,9 @@ public:
     // (height 2, diameter 1, along y), Quad (1 x 1 in x/y), Plane (10 x 10 in
     // x/z). The transform's scale sizes them.
     MeshKind mesh = MeshKind::Cube;
-    std::string meshName;  // for MeshKind::Named, e.g. "unit_basic"; the platform maps it
+    // For MeshKind::Named; the platform maps names to shapes. The SDL front
+    // end knows "disc", "ring", "cone" and "pyramid" (unit size, on x/z).
+    std::string meshName;
 
     // The material is not owned; a destroyed material reads as none.
     Material* sharedMaterial() const { return material_.get(); }

@@ -225,7 +225,11 @@ void SceneDrawer::AddPolygon(const Vec3* world, int n, SDL_Color color, int laye
     }
     depth /= static_cast<float>(m);
     for (int i = 1; i + 1 < m; ++i) {
-        if (tris_.size() == tris_.capacity()) return;  // never grow mid-frame
+        if (tris_.size() == tris_.capacity()) {  // never grow mid-frame
+            if (!overflowReported_) eng::Log::Warning("Scene has more faces than the drawer holds; some are not drawn");
+            overflowReported_ = true;
+            return;
+        }
         Tri t;
         t.v[0] = sv[0];
         t.v[1] = sv[i];

@@ -60,6 +60,7 @@ private:
     std::vector<std::string> unknownMeshes_;
     int order_ = 0;
     int lastTriangles_ = 0;
+    bool overflowReported_ = false;
 };
 
 }  // namespace ba::sdl
