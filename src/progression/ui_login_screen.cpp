@@ -61,6 +61,9 @@ void UILoginScreen::Start() {
     }
     if (FirstMatch) {
         StartMatchMaker();
+        // A stored name that fails the check cannot hand over: show the
+        // screen so that it can be mended, rather than leave the run stuck.
+        if (!handedOver_) Invoke("Init", 0.4f);
         return;
     }
     FirstMatch = true;

@@ -136,6 +136,19 @@ TEST_F(LoginTest, TheNextMatchOfTheRunSkipsTheLogin) {
     EXPECT_FLOAT_EQ(Login().canvasGroup->alpha(), 0.0f);
 }
 
+TEST_F(LoginTest, AStoredNameThatFailsTheCheckKeepsTheLoginOpenForAFix) {
+    SaveManager::Save("Username", "bad,name");
+    ba::UILoginScreen::FirstMatch = true;  // a later match of the run
+    LoadArena();
+    Run(0.8f);
+    EXPECT_FLOAT_EQ(Hud().matchmaker->canvasGroup->alpha(), 0.0f);
+    EXPECT_FALSE(Start().interactable());
+    EXPECT_EQ(Login().usernameRect->anchoredPosition().y, -515.0f) << "the name panel slides in";
+    TypeName("Fixed");
+    Tap("LoginStartButton");
+    EXPECT_FLOAT_EQ(Hud().matchmaker->canvasGroup->alpha(), 1.0f);
+}
+
 TEST(OpponentRank, DrawsStayNearThePlayersRank) {
     eng::Random::Seed(7);
     const std::map<int, std::set<int>> expected = {
