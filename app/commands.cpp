@@ -4,6 +4,7 @@
 #include "engine/core/scene.h"
 #include "src/console/console_cli.h"
 #include "src/joypad/joypad_demo.h"
+#include "platform/headless/sim.h"
 #include "src/saver/save_cli.h"
 #include "src/scenes/scenes.h"
 
@@ -23,16 +24,12 @@ int RunConsole(const Args& args, std::ostream& out, std::ostream& err) {
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
+        {"sim", "play matches headless, bot player against the AI", &ba::RunSimCommand},
         {"save", "inspect or craft a save file (dump as JSON)", &ba::RunSaveCommand},
         {"console", "run developer-console command lines headless", &RunConsole},
         {"joypad-demo", "two joysticks and a button driven by touches, mouse and keys", &ba::RunJoypadDemo},
     };
     return commands;
-}
-
-int RunDefault(const Args&, std::ostream&, std::ostream& err) {
-    err << "buffarena: nothing to run yet\n";
-    return 1;
 }
 
 }  // namespace app

@@ -1,0 +1,34 @@
+#include "app/game_boot.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "platform/sdk/simulated_services.h"
+#include "src/console/debugger_overlay.h"
+#include "src/match/level_manager.h"
+#include "src/saver/save_manager.h"
+#include "src/scenes/scenes.h"
+#include "src/services/services_setup.h"
+
+namespace app {
+
+GameBoot::GameBoot() = default;
+GameBoot::~GameBoot() = default;
+
+bool GameBoot::Start(eng::Engine& engine) {
+    services_ = std::make_unique<ba::sdk::SimulatedServices>();
+    services_->Install();
+    services_->Attach(engine);
+    ba::CreateSDKManager(ba::SDKManagerSettings::Defaults());
+    ba::SaveManager::Init();
+    ba::CreateDebuggerOverlay();
+    ba::RegisterGameScenes();
+    eng::SceneManager::LoadSceneNow(0);
+    if (!ba::LevelManager::INS) {
+        eng::Log::Error("The arena scene could not be built");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+// Start-up of the game as a player gets it: the outside services and their
+// front first, the save front, the developer overlay, then the arena scene
+// (which loads the user-interface scene itself).
+#include <memory>
+
+namespace eng {
+class Engine;
+}
+namespace ba::sdk {
+class SimulatedServices;
+}
+
+namespace app {
+
+class GameBoot {
+public:
+    // The data folder must be set before. Returns false when the arena could
+    // not be built (the reason is in the log).
+    bool Start(eng::Engine& engine);
+    GameBoot();
+    ~GameBoot();
+
+private:
+    std::unique_ptr<ba::sdk::SimulatedServices> services_;
+};
+
+}  // namespace app
