@@ -50,7 +50,8 @@ void ReportAllocs(benchmark::State& state, long long before) {
         static_cast<double>(ba_bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 
-// One target finder's search: radius 5 on the "Character" layer into 20 colliders.
+// One target finder's search as the arena configures it: radius 3.5 on the
+// "Character" layer into 20 colliders.
 void Overlap(benchmark::State& state, bool grid) {
     World w = MakeWorld(static_cast<int>(state.range(0)), grid);
     std::array<Collider*, 20> buf{};
@@ -59,7 +60,7 @@ void Overlap(benchmark::State& state, bool grid) {
     int found = 0;
     long long before = ba_bench::AllocationCount();
     for (auto _ : state) {
-        found += w.world->OverlapSphere(w.probes[i++ & 255], 5.0f, buf, mask);
+        found += w.world->OverlapSphere(w.probes[i++ & 255], 3.5f, buf, mask);
         benchmark::DoNotOptimize(buf.data());
     }
     ReportAllocs(state, before);
