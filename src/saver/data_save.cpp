@@ -88,12 +88,7 @@ void DataSave::DeleteKey(std::string_view key) {
 }
 
 void DataSave::DeleteAllKeysByTag(std::string_view tag) {
-    ForEachMap(*this, [&](auto& m) {
-        std::vector<std::string> snapshot;
-        for (const auto& e : m)
-            if (KeyMatchesTag(e.first, tag)) snapshot.push_back(e.first);
-        for (const std::string& k : snapshot) m.Erase(k);
-    });
+    ForEachMap(*this, [&](auto& m) { m.EraseIf([&](std::string_view k) { return KeyMatchesTag(k, tag); }); });
 }
 
 void DataSave::DeleteAllKeys() {

@@ -66,6 +66,22 @@ public:
             if (i > at) --i;
         return true;
     }
+    // Removes every entry whose key satisfies pred, in one pass; returns the count.
+    template <class Pred>
+    std::size_t EraseIf(Pred pred) {
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < entries_.size(); ++r) {
+            if (pred(std::string_view(entries_[r].first))) continue;
+            if (w != r) entries_[w] = std::move(entries_[r]);
+            ++w;
+        }
+        std::size_t removed = entries_.size() - w;
+        if (removed == 0) return 0;
+        entries_.resize(w);
+        index_.clear();
+        for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
+        return removed;
+    }
     void Clear() {
         entries_.clear();
         index_.clear();

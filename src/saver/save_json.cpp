@@ -68,6 +68,13 @@ double RealFromJson(const Json& j, const std::string& where) {
     Fail(where, "expected a number");
 }
 
+float SingleFromJson(const Json& j, const std::string& where) {
+    double v = RealFromJson(j, where);
+    if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+        Fail(where, "out of range for a 32-bit real");
+    return static_cast<float>(v);
+}
+
 template <class T>
 T IntegerFromJson(const Json& j, const std::string& where) {
     if (j.is_number_integer()) {
@@ -104,7 +111,7 @@ T ValueFromJson(const Json& j, const std::string& where) {
         if (!d) Fail(where, "expected a decimal number as text, e.g. \"-12.50\"");
         return *d;
     } else if constexpr (std::is_same_v<T, float>) {
-        return static_cast<float>(RealFromJson(j, where));
+        return SingleFromJson(j, where);
     } else if constexpr (std::is_same_v<T, double>) {
         return RealFromJson(j, where);
     } else if constexpr (std::is_same_v<T, std::string>) {
@@ -112,8 +119,7 @@ T ValueFromJson(const Json& j, const std::string& where) {
         return j.get<std::string>();
     } else if constexpr (std::is_same_v<T, Vec3>) {
         if (!j.is_array() || j.size() != 3) Fail(where, "expected [x, y, z]");
-        return Vec3(static_cast<float>(RealFromJson(j[0], where)), static_cast<float>(RealFromJson(j[1], where)),
-                    static_cast<float>(RealFromJson(j[2], where)));
+        return Vec3(SingleFromJson(j[0], where), SingleFromJson(j[1], where), SingleFromJson(j[2], where));
     } else {
         return IntegerFromJson<T>(j, where);
     }

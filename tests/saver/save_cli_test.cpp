@@ -79,6 +79,7 @@ TEST_F(SaveCliTest, FailuresAndUsage) {
     { std::ofstream(dir_ / "bad.json") << R"({"int":{"x_":"seven"}})"; }
     { std::ofstream(dir_ / "range.json") << R"({"byte":{"x_":256}})"; }
     { std::ofstream(dir_ / "broken.json") << "{"; }
+    { std::ofstream(dir_ / "real.json") << R"({"vector3":{"v_":[0,1e39,0]}})"; }
     const Case cases[] = {
         {{"--help"}, 0},
         {{}, 2},
@@ -92,6 +93,7 @@ TEST_F(SaveCliTest, FailuresAndUsage) {
         {{"write", (dir_ / "bad.json").string(), (dir_ / "o.dat").string()}, 1},
         {{"write", (dir_ / "range.json").string(), (dir_ / "o.dat").string()}, 1},
         {{"write", (dir_ / "broken.json").string(), (dir_ / "o.dat").string()}, 1},
+        {{"write", (dir_ / "real.json").string(), (dir_ / "o.dat").string()}, 1},
         {{"write", (dir_ / "nope.json").string(), (dir_ / "o.dat").string()}, 1},
     };
     for (const Case& c : cases) {
