@@ -3,6 +3,8 @@
 #include <chrono>
 #include <fstream>
 
+#include "engine/core/scene.h"
+
 #include <nlohmann/json.hpp>
 
 #include "src/services/services_setup.h"
@@ -11,6 +13,9 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// A scene that carries its own front, as the start-up scene does.
+void SceneWithItsOwnFront(eng::Scene&) { eng::GameObject::Create("SDKManager")->AddComponent<ba::SDKManager>(); }
 
 class SDKManagerTest : public ba_test::ServicesTest {};
 
@@ -26,6 +31,27 @@ TEST_F(SDKManagerTest, ASecondFrontDestroysItselfAndInitialisesNothing) {
     EXPECT_EQ(Count("ads", "initialize"), 1u);
     EXPECT_EQ(Count("publisher", "game_start"), 1u);
     EXPECT_EQ(eng::Application::targetFrameRate(), 90);
+}
+
+TEST_F(SDKManagerTest, TheFrontSurvivesSceneReloadsAndTheReloadedCopyGoes) {
+    eng::SceneManager::Register(0, "arena", SceneWithItsOwnFront);
+    eng::SceneManager::LoadSceneNow(0);
+    ba::SDKManager* first = ba::SDKManager::instance;
+    ASSERT_NE(first, nullptr);
+    engine_->RunFor(0.5f);
+    for (int reload = 0; reload < 2; ++reload) {
+        eng::SceneManager::LoadScene(0);
+        engine_->Step();
+        engine_->Step();
+    }
+    EXPECT_EQ(ba::SDKManager::instance, first);
+    EXPECT_TRUE(first->IsAlive());
+    std::vector<ba::SDKManager*> fronts;
+    engine_->FindObjectsOfType(fronts);
+    EXPECT_EQ(fronts.size(), 1u);
+    EXPECT_EQ(Count("ads", "initialize"), 1u);
+    EXPECT_EQ(Count("publisher", "game_start"), 1u);
+    EXPECT_EQ(Count("notifications", "register_channel"), 1u);
 }
 
 TEST_F(SDKManagerTest, InterstitialLoadsShowsClosesAndReloads) {
