@@ -28,7 +28,7 @@ LevelManager* Match() { return LevelManager::INS.get(); }
 
 bool MatchRunning() {
     LevelManager* lm = Match();
-    return lm && !lm->gameOver && !lm->spawners.empty() && lm->spawners[0] && lm->spawners[0]->canSpawn;
+    return lm && lm->MatchStarted() && !lm->gameOver;
 }
 
 BuffArea* PlayerArea() {

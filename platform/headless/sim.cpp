@@ -63,9 +63,7 @@ private:
     bool owned_ = false;
 };
 
-bool Started(LevelManager* lm) {
-    return lm && !lm->spawners.empty() && lm->spawners[0] && lm->spawners[0]->canSpawn;
-}
+bool Started(LevelManager* lm) { return lm && lm->MatchStarted(); }
 
 // What the matchmaking screen does when there is none: an opponent for the
 // HUD, then the start of the match.

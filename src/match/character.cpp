@@ -173,7 +173,7 @@ void Character::Update() {
     if (!currentTarget) return;
     const eng::Vec3 dest = currentTarget->position() + offset;
     // Asking the crowd again for the same point only restarts its path search.
-    if ((dest - lastDestination_).SqrLength() > 0.0025f || !agent->hasPath()) {
+    if (agent->isOnNavMesh() && ((dest - lastDestination_).SqrLength() > 0.0025f || !agent->hasPath())) {
         if (agent->SetDestination(dest)) lastDestination_ = dest;
     }
 }

@@ -36,6 +36,11 @@ void CharacterSpawner::OnEnable() {
 }
 
 void CharacterSpawner::Init() {
+    if (initialised_) {
+        eng::Log::Warning("CharacterSpawner.Init: already armed for this match");
+        return;
+    }
+    initialised_ = true;
     if (team == Team::enemies) {
         const int opponentRank = MatchLinks::OpponentRank();
         if (opponentRank == 1) {

@@ -46,7 +46,7 @@ public:
     int totalSpawned = 0;
     int totalLost = 0;  // deaths only
 
-    void Init();
+    void Init();  // once per scene: a second call is logged and ignored
     void Stop();
     const std::vector<eng::Ref<Character>>& GetCharacterArray() const { return characterPool; }
     void OnCharacterDied(Character* deadCharacter);
@@ -66,6 +66,7 @@ protected:
 private:
     void OnUnitDied(Character* c);
     bool firstEnabled_ = false;
+    bool initialised_ = false;
 };
 
 }  // namespace ba

@@ -67,6 +67,13 @@ void LevelManager::OnEnable() {
 }
 
 void LevelManager::StartGame() {
+    // A second start would shift the spawn boxes and rescale the AI's
+    // spawner again; a match starts once per scene.
+    if (matchStarted_) {
+        eng::Log::Warning("LevelManager.StartGame: the match has already started");
+        return;
+    }
+    matchStarted_ = true;
     for (auto& s : spawners)
         if (s) s->Init();
     if (aiManager) aiManager->StartMatch();

@@ -58,7 +58,8 @@ public:
     const PlayerRankProgression& RankProgress() const { return rankProgress_; }
     void SetRankProgress(PlayerRankProgression table) { rankProgress_ = std::move(table); }
 
-    void StartGame();
+    void StartGame();  // once per scene; later calls are logged and ignored
+    bool MatchStarted() const { return matchStarted_; }
     void GameOver(int team);
     void NextLevel();
     void RestartLevel();
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<PlayerStats> stats_;
     PlayerRankProgression rankProgress_;
     bool firstEnabled_ = false;
+    bool matchStarted_ = false;
 };
 
 // Loads the user-interface scene (build index 1) on top of the arena.

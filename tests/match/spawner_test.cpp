@@ -89,6 +89,16 @@ TEST_F(SpawnerTest, AUnitKilledWhileEnteringABaseIsCountedBackOnce) {
     EXPECT_EQ(sp.totalLost, 0);
 }
 
+TEST_F(SpawnerTest, ASecondStartLeavesTheSpawnBoxWhereItIs) {
+    Level().StartGame();
+    const eng::Bounds box = Spawner(Team::allies).spawnBounds;
+    const float aiInterval = Spawner(Team::enemies).spawnInterval;
+    Level().StartGame();
+    Spawner(Team::allies).Init();
+    EXPECT_EQ(Spawner(Team::allies).spawnBounds, box);
+    EXPECT_FLOAT_EQ(Spawner(Team::enemies).spawnInterval, aiInterval);
+}
+
 TEST_F(SpawnerTest, StopFreezesEveryUnitAndEndsSpawning) {
     CharacterSpawner& sp = Spawner(Team::allies);
     sp.spawnInterval = 0.3f;

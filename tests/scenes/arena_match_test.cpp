@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/data_folder.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input_source.h"
+#include "src/match/character_spawner.h"
+#include "src/match/level_manager.h"
+#include "src/match/team_base.h"
+#include "src/progression/player_stats.h"
+#include "src/progression/ui_login_screen.h"
+#include "src/progression/ui_manager.h"
+#include "src/saver/save_manager.h"
+#include "src/scenes/scenes.h"
+
+namespace ba::test {
+namespace {
+
+// Both real scenes, as the game runs them.
+class GameScenesTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+    std::unique_ptr<eng::Engine> engine;
+    eng::ScriptedInputSource input;
+
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              (std::string("ba-scenes-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        eng::DataFolder::Set(dir);
+        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
+        engine = std::make_unique<eng::Engine>();
+        eng::Random::Seed(5);
+        eng::Input::Attach(*engine, &input);
+        SaveManager::Init();
+        UILoginScreen::FirstMatch = false;  // the login screen waits for its button: the test starts the match
+        RegisterGameScenes();
+    }
+    void TearDown() override {
+        eng::Input::Detach();
+        engine.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    void Load() {
+        eng::SceneManager::LoadSceneNow(0);
+        engine->Step();
+        ASSERT_TRUE(LevelManager::INS);
+        ASSERT_TRUE(UIManager::INS) << "the arena loads the user-interface scene on top";
+    }
+    void Start(int opponentRank) {
+        UIManager::INS->SetOpponentStats(AIStats("Rival", opponentRank));
+        LevelManager::INS->StartGame();
+    }
+    TeamBase* BaseOf(Team t) {
+        std::vector<TeamBase*> bases;
+        engine->FindObjectsOfType(bases);
+        for (TeamBase* b : bases)
+            if (b->baseTeam == t) return b;
+        return nullptr;
+    }
+};
+
+TEST_F(GameScenesTest, AWholeMatchEndsWithTheSideWhoseBaseFell) {
+    Load();
+    LevelManager& lm = *LevelManager::INS;
+    Start(0);
+    for (int i = 0; i < 30 * 400 && !lm.gameOver; ++i) engine->Step();
+    ASSERT_TRUE(lm.gameOver) << "no base fell in 400 s; arrivals " << BaseOf(Team::allies)->arrivals << "/"
+                             << BaseOf(Team::enemies)->arrivals << ", spawned " << lm.spawners[0]->totalSpawned << "/"
+                             << lm.spawners[1]->totalSpawned;
+    const Team loser = static_cast<Team>(lm.losingTeam);
+    const int need = 20;  // the HUD bars' health
+    EXPECT_GE(BaseOf(loser)->arrivals, need);
+    EXPECT_LT(BaseOf(OtherTeam(loser))->arrivals, need);
+    EXPECT_EQ(PlayerStats().GamesPlayed(), 1);
+    EXPECT_EQ(PlayerStats().GamesWon(), loser == Team::enemies ? 1 : 0);
+    for (auto& s : lm.spawners) EXPECT_FALSE(s->canSpawn) << "the spawners stop at the end";
+}
+
+TEST_F(GameScenesTest, TheNextLevelReloadsTheArenaWithTheProfileKept) {
+    Load();
+    LevelManager::INS->GameOver(ToInt(Team::enemies));
+    LevelManager::INS->NextLevel();
+    eng::Ref<LevelManager> old = LevelManager::INS;
+    engine->RunFor(0.5f);
+    EXPECT_FALSE(old);
+    ASSERT_TRUE(LevelManager::INS);
+    EXPECT_FALSE(LevelManager::INS->gameOver);
+    EXPECT_EQ(LevelManager::INS->Stats().GamesWon(), 1) << "the new profile re-reads the saved one";
+}
+
+struct HandicapRow {
+    int opponentRank;
+    float intervalFactor;
+    int limit;
+};
+
+TEST_F(GameScenesTest, TheAISpawnerIsSlowedAgainstWeakOpponentRanks) {
+    const HandicapRow rows[] = {{0, 1.8f, 10}, {1, 1.5f, 15}, {2, 1.0f, 0}, {5, 1.0f, 0}};
+    for (const HandicapRow& r : rows) {
+        Load();
+        CharacterSpawner& ai = *LevelManager::INS->spawners[1];
+        CharacterSpawner& player = *LevelManager::INS->spawners[0];
+        const float interval = ai.spawnInterval, playerInterval = player.spawnInterval;
+        Start(r.opponentRank);
+        EXPECT_FLOAT_EQ(ai.spawnInterval, interval * r.intervalFactor) << "rank " << r.opponentRank;
+        EXPECT_EQ(ai.maxSpawnQuantity, r.limit) << "rank " << r.opponentRank;
+        EXPECT_FLOAT_EQ(player.spawnInterval, playerInterval) << "the player's spawner is never changed";
+    }
+}
+
+}  // namespace
+}  // namespace ba::test
