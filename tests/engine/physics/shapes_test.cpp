@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/physics/bounds.h"
 #include "engine/physics/layers.h"
 
@@ -59,7 +61,11 @@ TEST_F(Layers, BadInputIsRejected) {
     EXPECT_EQ(eng::PhysicsLayers::NameToLayer(""), -1);
     EXPECT_EQ(eng::PhysicsLayers::LayerToName(40), "");
     EXPECT_EQ(eng::MaskOfLayer(32), 0u);
-    for (int i = 2; i < eng::kLayerCount; ++i) eng::PhysicsLayers::Add("L" + std::to_string(i));
+    for (int i = 2; i < eng::kLayerCount; ++i) {
+        char name[8];  // not "L" + std::to_string(i): GCC 12 warns falsely on that at -O3
+        std::snprintf(name, sizeof name, "L%d", i);
+        eng::PhysicsLayers::Add(name);
+    }
     EXPECT_EQ(eng::PhysicsLayers::Add("OneTooMany"), -1);
 }
 
