@@ -118,9 +118,12 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
     float out[3];
     unsigned long long ref = 0;
     if (!Finite(target) || !sys.NearestPoint(p, ext, out, &ref)) {
-        Log::Error("SetDestination: no point of the NavMesh near the destination ('" + gameObject().name() + "')");
+        if (!reportedOffMesh_)
+            Log::Error("SetDestination: no point of the NavMesh near the destination ('" + gameObject().name() + "')");
+        reportedOffMesh_ = true;  // a caller retrying every frame is told once
         return false;
     }
+    reportedOffMesh_ = false;
     Vec3 placed = V(out);
     bool same = hasDestination_ && (placed - destination_).SqrLength() < 1e-6f;
     destination_ = placed;
@@ -210,6 +213,7 @@ void NavSystem::Place(NavMeshAgent* a, const float* p) {
         return;
     }
     a->crowdIndex_ = idx;
+    a->reportedOffMesh_ = false;
     ++onCrowd;
 }
 

@@ -53,9 +53,10 @@ public:
     // Asks the agent to walk to the point of the mesh nearest to target
     // (looked for within 10 m across). Calling it every frame with the same
     // or a nearby point is cheap; an agent that has arrived stays put while
-    // the point stays within its stopping distance. Logs an error (once until the agent is on a mesh again) and returns
-    // false when the agent is not on a mesh or no point of the mesh is near
-    // the target.
+    // the point stays within its stopping distance. Logs an error (once,
+    // until a call succeeds or the agent is placed on a mesh again) and
+    // returns false when the agent is not on a mesh, the target is not
+    // finite, or no point of the mesh is near it.
     bool SetDestination(Vec3 target);
     // Forgets the destination; the agent brakes to a stop.
     void ResetPath();
@@ -86,7 +87,7 @@ private:
     bool hasDestination_ = false;
     bool appliedStop_ = false;    // isStopped as last told to the crowd
     bool arrived_ = false;        // braked within stoppingDistance
-    bool reportedOffMesh_ = false;
+    bool reportedOffMesh_ = false;  // a failed SetDestination was logged
     Vec3 destination_{};
     std::uint64_t destinationRef_ = 0;  // polygon of the destination
 };

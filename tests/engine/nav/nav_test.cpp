@@ -152,6 +152,7 @@ TEST_F(Nav, NonFiniteInputIsRefused) {
     ErrorCount errors;
     NavMeshAgent* a = Agent({5, 0, -10});
     EXPECT_FALSE(a->SetDestination({NAN, 0, 0}));
+    EXPECT_FALSE(a->SetDestination({500, 0, 500}));  // failing again, retried each frame: logged once
     EXPECT_FALSE(a->Warp({0, INFINITY, 0}));
     a->speed = NAN;  // falls back to standing still
     ASSERT_TRUE(a->SetDestination({5, 0, 10}));
