@@ -18,6 +18,8 @@ struct Command {
 // Every subcommand, in the order --help lists them.
 const std::vector<Command>& Commands();
 
+int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err);
+
 // What `buffarena` with no subcommand does.
 int RunDefault(const Args& args, std::ostream& out, std::ostream& err);
 

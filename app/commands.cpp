@@ -25,6 +25,7 @@ int RunConsole(const Args& args, std::ostream& out, std::ostream& err) {
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"sim", "play matches headless, bot player against the AI", &ba::RunSimCommand},
+        {"screenshot", "render a frame of the game headless to a PNG", &RunScreenshotCommand},
         {"save", "inspect or craft a save file (dump as JSON)", &ba::RunSaveCommand},
         {"console", "run developer-console command lines headless", &RunConsole},
         {"joypad-demo", "two joysticks and a button driven by touches, mouse and keys", &ba::RunJoypadDemo},

@@ -6,6 +6,7 @@
 #include "platform/sdk/simulated_services.h"
 #include "src/console/debugger_overlay.h"
 #include "src/match/level_manager.h"
+#include "src/progression/stored_keys.h"
 #include "src/saver/save_manager.h"
 #include "src/scenes/scenes.h"
 #include "src/services/services_setup.h"
@@ -15,12 +16,16 @@ namespace app {
 GameBoot::GameBoot() = default;
 GameBoot::~GameBoot() = default;
 
-bool GameBoot::Start(eng::Engine& engine) {
+bool GameBoot::Start(eng::Engine& engine, int rank) {
     services_ = std::make_unique<ba::sdk::SimulatedServices>();
     services_->Install();
     services_->Attach(engine);
     ba::CreateSDKManager(ba::SDKManagerSettings::Defaults());
     ba::SaveManager::Init();
+    if (rank >= 0) {
+        ba::SaveManager::Save(ba::StoredKeys::CurrentRank, static_cast<std::int32_t>(rank), "");
+        ba::SaveManager::SaveAll();
+    }
     ba::CreateDebuggerOverlay();
     ba::RegisterGameScenes();
     eng::SceneManager::LoadSceneNow(0);

@@ -15,9 +15,10 @@ namespace app {
 
 class GameBoot {
 public:
-    // The data folder must be set before. Returns false when the arena could
-    // not be built (the reason is in the log).
-    bool Start(eng::Engine& engine);
+    // The data folder must be set before. rank >= 0 stores that rank in the
+    // profile first (screenshots of ranked play). Returns false when the
+    // arena could not be built (the reason is in the log).
+    bool Start(eng::Engine& engine, int rank = -1);
     GameBoot();
     ~GameBoot();
 
