@@ -28,3 +28,9 @@ foreach(d ${BA_TEST_DIRS})
   gtest_discover_tests(${tname} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "BA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endforeach()
+
+# The command line, driven as a user drives it.
+if(TARGET buffarena)
+  add_test(NAME app_cli COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/cli_test.sh $<TARGET_FILE:buffarena>)
+  set_tests_properties(app_cli PROPERTIES TIMEOUT 600)
+endif()
