@@ -17,7 +17,9 @@ void CheerText::Reflect(eng::TypeBuilder<CheerText>& t) {
         .Method("StartAnimation", &CheerText::StartAnimation, eng::Marker::ConsoleFunction);
 }
 
-void CheerText::Awake() { ResetAnim(); }
+void CheerText::Awake() {
+    ResetAnim();
+}
 
 void CheerText::ResetAnim() {
     if (!image) return;
@@ -29,7 +31,8 @@ void CheerText::ResetAnim() {
 void CheerText::StartAnimation() {
     if (!image) return;
     if (!sprites.empty())
-        image->SetSprite(sprites[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(sprites.size())))]);
+        image->SetSprite(sprites[static_cast<std::size_t>(
+            eng::Random::Range(0, static_cast<int>(sprites.size())))]);
     eng::Transform* t = &image->transform();
     eng::Ref<CheerText> self(this);
     eng::Tweens::Rotate(t, eng::Vec3::Zero(), animLength);

@@ -22,8 +22,8 @@ public:
     std::vector<const eng::Sprite*> sprites;
     float initialRot = 45.0f;  // degrees, rotation while hidden
     float animScale = 1.0f;
-    float animLength = 0.4f;   // seconds of each tween
-    float animDelay = 0.5f;    // seconds shown
+    float animLength = 0.4f;  // seconds of each tween
+    float animDelay = 0.5f;   // seconds shown
 
     void StartAnimation();
     void EndAnimation();

@@ -6,7 +6,9 @@
 namespace ba {
 
 namespace {
-float FillOf(const eng::Ref<eng::Image>& image) { return image ? image->fillAmount() : 0.0f; }
+float FillOf(const eng::Ref<eng::Image>& image) {
+    return image ? image->fillAmount() : 0.0f;
+}
 void SetFill(const eng::Ref<eng::Image>& image, float fill) {
     if (image) image->SetFillAmount(fill);
 }
@@ -23,7 +25,9 @@ void HealthBar::Reflect(eng::TypeBuilder<HealthBar>& t) {
         .Field("effectDelay", &HealthBar::effectDelay, eng::Marker::SceneData);
 }
 
-void HealthBar::Awake() { currentHealth = maxHealth; }
+void HealthBar::Awake() {
+    currentHealth = maxHealth;
+}
 
 void HealthBar::SetMaxHealth(float health) {
     maxHealth = health;
@@ -43,7 +47,9 @@ void HealthBar::ClampAndNotify() {
     }
 }
 
-void HealthBar::ClampHealth() { ClampAndNotify(); }
+void HealthBar::ClampHealth() {
+    ClampAndNotify();
+}
 
 void HealthBar::GetDamaged(float amount) {
     eng::Tweens::Cancel(healedEffect_Id);

@@ -17,13 +17,13 @@ namespace ba {
 class HealthBar : public eng::Component {
 public:
     // Scene-configured.
-    eng::Ref<eng::Image> healthBar;      // the main fill
+    eng::Ref<eng::Image> healthBar;  // the main fill
     float maxHealth = 10.0f;
-    float currentHealth = 10.0f;         // in [0, maxHealth] after each change
-    eng::Ref<eng::Image> damageEffect;   // trails the main fill down after damage
-    eng::Ref<eng::Image> healedEffect;   // leads the main fill up after a heal
-    float effectTime = 0.5f;             // seconds of the overlay animation
-    float effectDelay = 0.0f;            // not read
+    float currentHealth = 10.0f;        // in [0, maxHealth] after each change
+    eng::Ref<eng::Image> damageEffect;  // trails the main fill down after damage
+    eng::Ref<eng::Image> healedEffect;  // leads the main fill up after a heal
+    float effectTime = 0.5f;            // seconds of the overlay animation
+    float effectDelay = 0.0f;           // not read
     eng::Ease easeType = eng::Ease::OutCubic;
 
     eng::TweenId healedEffect_Id = 0;

@@ -11,7 +11,9 @@ namespace {
 void SetFill(const eng::Ref<eng::Image>& image, float fill) {
     if (image) image->SetFillAmount(fill);
 }
-float FillOf(const eng::Ref<eng::Image>& image) { return image ? image->fillAmount() : 0.0f; }
+float FillOf(const eng::Ref<eng::Image>& image) {
+    return image ? image->fillAmount() : 0.0f;
+}
 void EndMatch(int loser) {
     if (LevelManager* level = LevelManager::INS.get()) level->GameOver(loser);
 }
@@ -26,7 +28,9 @@ void HealthBar_Teams::Reflect(eng::TypeBuilder<HealthBar_Teams>& t) {
         .Method("DebugDamage", &HealthBar_Teams::DebugDamage, eng::Marker::ConsoleFunction);
 }
 
-void HealthBar_Teams::Awake() { SetMaxHealth(maxHealth); }
+void HealthBar_Teams::Awake() {
+    SetMaxHealth(maxHealth);
+}
 
 void HealthBar_Teams::Start() {
     if (healthBars[0]) healthBars[0]->SetColor(team_1_color);
@@ -46,9 +50,13 @@ void HealthBar_Teams::SetMaxHealth(float health) {
     }
 }
 
-void HealthBar_Teams::Damage(float amount, Team team) { StartRoutine(HealthBarPush(amount, team)); }
+void HealthBar_Teams::Damage(float amount, Team team) {
+    StartRoutine(HealthBarPush(amount, team));
+}
 
-void HealthBar_Teams::DebugDamage() { StartRoutine(HealthBarPush(1, attacker)); }
+void HealthBar_Teams::DebugDamage() {
+    StartRoutine(HealthBarPush(1, attacker));
+}
 
 void HealthBar_Teams::UpdateBars(float fill1, float fill2) {
     if (totalHealth <= 0) return;

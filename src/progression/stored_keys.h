@@ -5,13 +5,15 @@
 namespace ba::StoredKeys {
 
 // Save file.
-inline constexpr const char* CurrentRank = "CurrentRank";                  // 32-bit integer, default 0
-inline constexpr const char* Username = "Username";                        // text, "AnonPlayer#NNNN"
-inline constexpr const char* GamesWon = "GamesWon";                        // 32-bit integer, default 0
-inline constexpr const char* GamesPlayed = "GamesPlayed";                  // 32-bit integer, default 0
-inline constexpr const char* PlayerXP = "PlayerXP";                        // 32-bit float, default 0
-inline constexpr const char* TutorialCompleted = "TutorialCompleted";      // boolean true, presence only
-inline constexpr const char* NukeTutorialCompleted = "NukeTutorialCompleted";  // boolean true, presence only
+inline constexpr const char* CurrentRank = "CurrentRank";  // 32-bit integer, default 0
+inline constexpr const char* Username = "Username";        // text, "AnonPlayer#NNNN"
+inline constexpr const char* GamesWon = "GamesWon";        // 32-bit integer, default 0
+inline constexpr const char* GamesPlayed = "GamesPlayed";  // 32-bit integer, default 0
+inline constexpr const char* PlayerXP = "PlayerXP";        // 32-bit float, default 0
+inline constexpr const char* TutorialCompleted =
+    "TutorialCompleted";  // boolean true, presence only
+inline constexpr const char* NukeTutorialCompleted =
+    "NukeTutorialCompleted";  // boolean true, presence only
 
 // Stored preferences (services front), followed by the day number 1, 3, 5 or 7.
 inline constexpr const char* NotificationIdPrefix = "ID_NOTIFICATION_DAY_";      // 32-bit integer

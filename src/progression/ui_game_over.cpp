@@ -21,7 +21,9 @@ namespace ba {
 namespace {
 // Fill of the bar for an amount of experience; a requirement of 0 or less
 // (a defeat, or a rank beyond the progression table) gives an empty bar.
-float BarFill(float xp, float requirement) { return requirement > 0 ? xp / requirement : 0.0f; }
+float BarFill(float xp, float requirement) {
+    return requirement > 0 ? xp / requirement : 0.0f;
+}
 
 void ScaleIn(const eng::Ref<eng::RectTransform>& rect, eng::Ease ease) {
     if (rect) eng::Tweens::Scale(&rect->transform(), eng::Vec3::One(), 0.2f).SetEase(ease);
@@ -45,7 +47,8 @@ void UIGameOver::Start() {
 
 void UIGameOver::OnDestroy() {
     if (!subscribed_) return;
-    if (LevelManager* level = LevelManager::INS.get()) level->OnGameOver.Remove(this, &UIGameOver::Init);
+    if (LevelManager* level = LevelManager::INS.get())
+        level->OnGameOver.Remove(this, &UIGameOver::Init);
 }
 
 void UIGameOver::Init(int loser) {
@@ -74,18 +77,23 @@ void UIGameOver::Present(int loser) {
     Invoke(0.2f, [this, target] { StartBar(target); });
 
     if (imgUsername)
-        eng::Tweens::Scale(&imgUsername->transform(), eng::Vec3::One(), 0.2f).SetEase(eng::Ease::OutSine);
-    if (btnRestart) eng::UiTweens::AnchoredPositionY(btnRestart.get(), 300.0f, 0.2f).SetEase(eng::Ease::OutSine);
+        eng::Tweens::Scale(&imgUsername->transform(), eng::Vec3::One(), 0.2f)
+            .SetEase(eng::Ease::OutSine);
+    if (btnRestart)
+        eng::UiTweens::AnchoredPositionY(btnRestart.get(), 300.0f, 0.2f)
+            .SetEase(eng::Ease::OutSine);
 
     eng::ParticleEffect* effect = nullptr;
     if (victory) {
         if (victoryBackground) victoryBackground->effectGradient = RankEntry(rankGradientColors, r);
         ScaleIn(victoryTitle, eng::Ease::OutElastic);
         ScaleIn(xpBar, eng::Ease::OutSine);
-        if (victoryCanvas) eng::UiTweens::Alpha(victoryCanvas.get(), 1.0f, 0.25f).SetEase(eng::Ease::OutCirc);
+        if (victoryCanvas)
+            eng::UiTweens::Alpha(victoryCanvas.get(), 1.0f, 0.25f).SetEase(eng::Ease::OutCirc);
         effect = victoryPS.get();
     } else {
-        if (defeatCanvas) eng::UiTweens::Alpha(defeatCanvas.get(), 1.0f, 0.25f).SetEase(eng::Ease::OutCirc);
+        if (defeatCanvas)
+            eng::UiTweens::Alpha(defeatCanvas.get(), 1.0f, 0.25f).SetEase(eng::Ease::OutCirc);
         ScaleIn(defeatTitle, eng::Ease::OutElastic);
         constexpr eng::Vec2 kCrossEnds[2] = {{-169, -408}, {-241, -367}};
         for (int i = 0; i < 2; ++i) {
@@ -93,7 +101,9 @@ void UIGameOver::Present(int loser) {
             eng::Ref<eng::RectTransform> line = crossLines[i];
             const eng::Vec2 to = kCrossEnds[i];
             AfterDelay(line.get(), 0.25f, [line, to] {
-                if (line) eng::UiTweens::AnchoredPosition(line.get(), to, 0.3f).SetEase(eng::Ease::OutCubic);
+                if (line)
+                    eng::UiTweens::AnchoredPosition(line.get(), to, 0.3f)
+                        .SetEase(eng::Ease::OutCubic);
             });
         }
         effect = defeatPS.get();
@@ -114,7 +124,8 @@ void UIGameOver::StartBar(float target) {
 void UIGameOver::Update() {
     if (!imgXPBar) return;
     const float fill = imgXPBar->fillAmount();
-    imgXPBar->SetFillAmount(fill + (fillAmmount - fill) * std::min(1.0f, 4.0f * eng::Time::deltaTime()));
+    imgXPBar->SetFillAmount(fill +
+                            (fillAmmount - fill) * std::min(1.0f, 4.0f * eng::Time::deltaTime()));
     // Asked again on every frame while the bar stays full: each request runs
     // the effect once, 0.25 s later, which blends the colours a step further.
     if (imgXPBar->fillAmount() >= 0.98f) Invoke("RankUpEffect", 0.25f);
@@ -133,7 +144,8 @@ void UIGameOver::RankUpEffect() {
         onRankUp = true;
     }
     const float t = std::min(1.0f, 4.0f * eng::Time::deltaTime());
-    if (imgXPBar) imgXPBar->SetColor(eng::Color::Lerp(imgXPBar->color(), RankEntry(fillColor, n), t));
+    if (imgXPBar)
+        imgXPBar->SetColor(eng::Color::Lerp(imgXPBar->color(), RankEntry(fillColor, n), t));
     if (victoryBackground) {
         const eng::Gradient goal = RankEntry(rankGradientColors, n);
         std::vector<eng::GradientColorKey> keys = victoryBackground->effectGradient.colorKeys();

@@ -13,8 +13,8 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
-#include "engine/ui/gradient.h"
 #include "engine/render/texture.h"
+#include "engine/ui/gradient.h"
 
 namespace eng {
 class CanvasGroup;
@@ -32,7 +32,8 @@ public:
     eng::Ref<eng::CanvasGroup> victoryCanvas;
     eng::Ref<eng::CanvasGroup> defeatCanvas;
     eng::Ref<eng::UIGradient> victoryBackground;
-    std::vector<eng::Gradient> rankGradientColors;  // by rank; at least as many keys as the background's
+    std::vector<eng::Gradient>
+        rankGradientColors;  // by rank; at least as many keys as the background's
     eng::Ref<eng::ParticleEffect> victoryPS;
     eng::Ref<eng::ParticleEffect> defeatPS;
     eng::Ref<eng::ParticleEffect> rankUpPS;

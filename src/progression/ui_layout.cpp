@@ -42,27 +42,33 @@ std::string Str(const json& j, const char* key) {
 }
 
 constexpr std::pair<const char*, eng::Ease> kEases[] = {
-    {"Linear", eng::Ease::Linear},       {"InSine", eng::Ease::InSine},         {"OutSine", eng::Ease::OutSine},
-    {"InOutSine", eng::Ease::InOutSine}, {"InQuad", eng::Ease::InQuad},         {"OutQuad", eng::Ease::OutQuad},
-    {"InOutQuad", eng::Ease::InOutQuad}, {"InCubic", eng::Ease::InCubic},       {"OutCubic", eng::Ease::OutCubic},
-    {"InOutCubic", eng::Ease::InOutCubic}, {"InCirc", eng::Ease::InCirc},       {"OutCirc", eng::Ease::OutCirc},
-    {"InOutCirc", eng::Ease::InOutCirc}, {"InBack", eng::Ease::InBack},         {"OutBack", eng::Ease::OutBack},
-    {"InOutBack", eng::Ease::InOutBack}, {"InElastic", eng::Ease::InElastic},   {"OutElastic", eng::Ease::OutElastic},
-    {"InBounce", eng::Ease::InBounce},   {"OutBounce", eng::Ease::OutBounce},   {"InOutBounce", eng::Ease::InOutBounce},
-    {"InExpo", eng::Ease::InExpo},       {"OutExpo", eng::Ease::OutExpo},       {"InOutExpo", eng::Ease::InOutExpo},
+    {"Linear", eng::Ease::Linear},           {"InSine", eng::Ease::InSine},
+    {"OutSine", eng::Ease::OutSine},         {"InOutSine", eng::Ease::InOutSine},
+    {"InQuad", eng::Ease::InQuad},           {"OutQuad", eng::Ease::OutQuad},
+    {"InOutQuad", eng::Ease::InOutQuad},     {"InCubic", eng::Ease::InCubic},
+    {"OutCubic", eng::Ease::OutCubic},       {"InOutCubic", eng::Ease::InOutCubic},
+    {"InCirc", eng::Ease::InCirc},           {"OutCirc", eng::Ease::OutCirc},
+    {"InOutCirc", eng::Ease::InOutCirc},     {"InBack", eng::Ease::InBack},
+    {"OutBack", eng::Ease::OutBack},         {"InOutBack", eng::Ease::InOutBack},
+    {"InElastic", eng::Ease::InElastic},     {"OutElastic", eng::Ease::OutElastic},
+    {"InBounce", eng::Ease::InBounce},       {"OutBounce", eng::Ease::OutBounce},
+    {"InOutBounce", eng::Ease::InOutBounce}, {"InExpo", eng::Ease::InExpo},
+    {"OutExpo", eng::Ease::OutExpo},         {"InOutExpo", eng::Ease::InOutExpo},
 };
 
 constexpr std::pair<const char*, eng::TextAnchor> kAnchors[] = {
-    {"UpperLeft", eng::TextAnchor::UpperLeft},     {"UpperCenter", eng::TextAnchor::UpperCenter},
-    {"UpperRight", eng::TextAnchor::UpperRight},   {"MiddleLeft", eng::TextAnchor::MiddleLeft},
+    {"UpperLeft", eng::TextAnchor::UpperLeft},       {"UpperCenter", eng::TextAnchor::UpperCenter},
+    {"UpperRight", eng::TextAnchor::UpperRight},     {"MiddleLeft", eng::TextAnchor::MiddleLeft},
     {"MiddleCenter", eng::TextAnchor::MiddleCenter}, {"MiddleRight", eng::TextAnchor::MiddleRight},
-    {"LowerLeft", eng::TextAnchor::LowerLeft},     {"LowerCenter", eng::TextAnchor::LowerCenter},
+    {"LowerLeft", eng::TextAnchor::LowerLeft},       {"LowerCenter", eng::TextAnchor::LowerCenter},
     {"LowerRight", eng::TextAnchor::LowerRight},
 };
 
 constexpr std::pair<const char*, eng::Image::FillMethod> kFills[] = {
-    {"Horizontal", eng::Image::FillMethod::Horizontal}, {"Vertical", eng::Image::FillMethod::Vertical},
-    {"Radial90", eng::Image::FillMethod::Radial90},     {"Radial180", eng::Image::FillMethod::Radial180},
+    {"Horizontal", eng::Image::FillMethod::Horizontal},
+    {"Vertical", eng::Image::FillMethod::Vertical},
+    {"Radial90", eng::Image::FillMethod::Radial90},
+    {"Radial180", eng::Image::FillMethod::Radial180},
     {"Radial360", eng::Image::FillMethod::Radial360},
 };
 
@@ -110,7 +116,8 @@ eng::Color ReadColor(const json& j, eng::Color fallback) {
         WrongShape(j, "[r, g, b] or [r, g, b, a]");
         return fallback;
     }
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f};
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+            j.size() > 3 ? j[3].get<float>() : 1.0f};
 }
 
 eng::Ease ReadEase(const json& j, eng::Ease fallback) {
@@ -125,8 +132,10 @@ eng::Gradient ReadGradient(const json& keys) {
     std::vector<eng::GradientColorKey> out;
     if (keys.is_array())
         for (const json& k : keys) {
-            if (IsNumberArray(k, 5)) out.push_back({ReadColor(k, eng::Color::White()), k[4].get<float>()});
-            else WrongShape(k, "a gradient key [r, g, b, a, time]");
+            if (IsNumberArray(k, 5))
+                out.push_back({ReadColor(k, eng::Color::White()), k[4].get<float>()});
+            else
+                WrongShape(k, "a gradient key [r, g, b, a, time]");
         }
     g.SetKeys(std::move(out));
     return g;
@@ -217,17 +226,21 @@ eng::GameObject* UiLayout::BuildNode(const json& node, eng::Transform* parent, e
             rect->Stretch();
         } else {
             rect->SetAnchors(ReadVec2(node.value("anchorMin", json()), {0.5f, 0.5f}),
-                             ReadVec2(node.value("anchorMax", json()), ReadVec2(node.value("anchorMin", json()), {0.5f, 0.5f})));
+                             ReadVec2(node.value("anchorMax", json()),
+                                      ReadVec2(node.value("anchorMin", json()), {0.5f, 0.5f})));
             rect->SetPivot(ReadVec2(node.value("pivot", json()), {0.5f, 0.5f}));
             rect->SetSizeDelta(ReadVec2(node.value("size", json()), {100, 100}));
         }
         rect->SetAnchoredPosition(ReadVec2(node.value("pos", json()), {0, 0}));
     }
-    if (!name.empty() && !named_.emplace(name, go).second) Error("two nodes are named \"" + name + "\"");
+    if (!name.empty() && !named_.emplace(name, go).second)
+        Error("two nodes are named \"" + name + "\"");
 
-    if (auto it = node.find("scale"); it != node.end()) go->transform().SetLocalScale(ReadVec3(*it, eng::Vec3::One()));
+    if (auto it = node.find("scale"); it != node.end())
+        go->transform().SetLocalScale(ReadVec3(*it, eng::Vec3::One()));
     if (auto it = node.find("rotation"); it != node.end() && it->is_number())
-        go->transform().SetLocalRotation(eng::Quat::AngleAxis(it->get<float>(), eng::Vec3::Forward()));
+        go->transform().SetLocalRotation(
+            eng::Quat::AngleAxis(it->get<float>(), eng::Vec3::Forward()));
 
     if (auto it = node.find("image"); it != node.end()) {
         const json& j = *it;
@@ -239,7 +252,8 @@ eng::GameObject* UiLayout::BuildNode(const json& node, eng::Transform* parent, e
             image->SetType(eng::Image::Type::Filled);
             eng::Image::FillMethod method = eng::Image::FillMethod::Horizontal;
             const std::string m = Str(*f, "method");
-            if (!m.empty() && !Lookup(kFills, m, method)) Error("node \"" + name + "\": unknown fill method " + m);
+            if (!m.empty() && !Lookup(kFills, m, method))
+                Error("node \"" + name + "\": unknown fill method " + m);
             image->SetFillMethod(method);
             image->SetFillOrigin(static_cast<int>(Num(*f, "origin", 0)));
             image->SetFillAmount(Num(*f, "amount", 1));
@@ -253,7 +267,8 @@ eng::GameObject* UiLayout::BuildNode(const json& node, eng::Transform* parent, e
         text->SetColor(ReadColor(j.value("color", json()), eng::Color::White()));
         eng::TextAnchor anchor = eng::TextAnchor::MiddleCenter;
         const std::string a = Str(j, "align");
-        if (!a.empty() && !Lookup(kAnchors, a, anchor)) Error("node \"" + name + "\": unknown alignment " + a);
+        if (!a.empty() && !Lookup(kAnchors, a, anchor))
+            Error("node \"" + name + "\": unknown alignment " + a);
         text->SetAlignment(anchor);
         if (Flag(j, "bold", false)) text->SetFontStyle(eng::FontStyle::Bold);
     }
@@ -266,8 +281,9 @@ eng::GameObject* UiLayout::BuildNode(const json& node, eng::Transform* parent, e
     if (auto it = node.find("gradient"); it != node.end()) {
         auto* gradient = go->AddComponent<eng::UIGradient>();
         gradient->effectGradient = ReadGradient(it->value("keys", json()));
-        gradient->direction =
-            Str(*it, "direction") == "Horizontal" ? eng::UIGradient::Direction::Horizontal : eng::UIGradient::Direction::Vertical;
+        gradient->direction = Str(*it, "direction") == "Horizontal"
+                                  ? eng::UIGradient::Direction::Horizontal
+                                  : eng::UIGradient::Direction::Vertical;
     }
     if (Flag(node, "mask", false)) go->AddComponent<eng::RectMask2D>();
     if (auto it = node.find("particles"); it != node.end()) {
@@ -292,7 +308,8 @@ eng::GameObject* UiLayout::BuildNode(const json& node, eng::Transform* parent, e
         auto* field = go->AddComponent<eng::InputField>();
         field->SetCharacterLimit(static_cast<int>(Num(*it, "limit", 0)));
         if (const std::string label = Str(*it, "label"); !label.empty())
-            if (eng::GameObject* l = Find(label)) field->SetTextComponent(l->GetComponent<eng::Text>());
+            if (eng::GameObject* l = Find(label))
+                field->SetTextComponent(l->GetComponent<eng::Text>());
         if (const std::string ph = Str(*it, "placeholder"); !ph.empty())
             if (eng::GameObject* p = Find(ph)) field->SetPlaceholder(p->GetComponent<eng::Text>());
     }

@@ -21,12 +21,11 @@
 //
 // Errors (a value of the wrong shape, a duplicate or missing name) are
 // logged with the node's name; the rest of the tree is still built.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -54,13 +53,16 @@ public:
         eng::GameObject* go = Find(name);
         if (!go) return nullptr;
         T* c = go->GetComponent<T>();
-        if (!c) eng::Log::Error("UI layout: \"" + std::string(name) + "\" lacks the expected component");
+        if (!c)
+            eng::Log::Error("UI layout: \"" + std::string(name) +
+                            "\" lacks the expected component");
         return c;
     }
     int errorCount() const { return errors_; }
 
 private:
-    eng::GameObject* BuildNode(const nlohmann::json& node, eng::Transform* parent, eng::Scene* scene);
+    eng::GameObject* BuildNode(const nlohmann::json& node, eng::Transform* parent,
+                               eng::Scene* scene);
     void Error(const std::string& what);
 
     std::unordered_map<std::string, eng::GameObject*> named_;

@@ -40,7 +40,9 @@ bool UILoginScreen::IsValidName(const std::string& name) {
     return MorloExtensions::VerifyName(name, 0, kNameLimit, std::u16string_view(InvalidChars));
 }
 
-const std::string& UILoginScreen::FieldText() const { return txtUsername ? txtUsername->text() : kNoText; }
+const std::string& UILoginScreen::FieldText() const {
+    return txtUsername ? txtUsername->text() : kNoText;
+}
 
 void UILoginScreen::Start() {
     PlayerStats* stats = MatchStats();
@@ -71,10 +73,15 @@ void UILoginScreen::Start() {
 }
 
 void UILoginScreen::Init() {
-    if (usernameRect) eng::UiTweens::AnchoredPositionY(usernameRect.get(), -515.0f, 0.3f).SetEase(eng::Ease::OutSine);
-    if (startGameRect) eng::UiTweens::AnchoredPositionY(startGameRect.get(), 285.0f, 0.3f).SetEase(eng::Ease::OutSine);
+    if (usernameRect)
+        eng::UiTweens::AnchoredPositionY(usernameRect.get(), -515.0f, 0.3f)
+            .SetEase(eng::Ease::OutSine);
+    if (startGameRect)
+        eng::UiTweens::AnchoredPositionY(startGameRect.get(), 285.0f, 0.3f)
+            .SetEase(eng::Ease::OutSine);
     if (SaveManager::HasKey(StoredKeys::TutorialCompleted)) {
-        if (infoPanelRect) eng::UiTweens::Size(infoPanelRect.get(), {755, 525}, 0.3f).SetEase(eng::Ease::InCirc);
+        if (infoPanelRect)
+            eng::UiTweens::Size(infoPanelRect.get(), {755, 525}, 0.3f).SetEase(eng::Ease::InCirc);
     } else {
         // A player who never finished a match: pulse the name panel.
         StartRoutine(ClickMeAnim());
@@ -102,7 +109,9 @@ void UILoginScreen::CheckInput() {
     }
 }
 
-void UILoginScreen::OnClickInput() { StopAllRoutines(); }
+void UILoginScreen::OnClickInput() {
+    StopAllRoutines();
+}
 
 void UILoginScreen::StartMatchMaker() {
     if (!IsValidName(FieldText())) return;
@@ -111,8 +120,11 @@ void UILoginScreen::StartMatchMaker() {
     if (handedOver_) return;
     handedOver_ = true;
     if (UIManager* hud = UIManager::INS.get()) hud->StartMatchmaking();
-    if (startGameRect) eng::UiTweens::AnchoredPositionY(startGameRect.get(), -450.0f, 0.3f).SetEase(eng::Ease::InSine);
-    if (infoPanelRect) eng::UiTweens::Size(infoPanelRect.get(), {0, 525}, 0.3f).SetEase(eng::Ease::InCirc);
+    if (startGameRect)
+        eng::UiTweens::AnchoredPositionY(startGameRect.get(), -450.0f, 0.3f)
+            .SetEase(eng::Ease::InSine);
+    if (infoPanelRect)
+        eng::UiTweens::Size(infoPanelRect.get(), {0, 525}, 0.3f).SetEase(eng::Ease::InCirc);
     Invoke("Hide", 0.3f);
 }
 

@@ -34,7 +34,7 @@ public:
 
     // Scene-configured.
     std::vector<const eng::Sprite*> inputSprites;  // name field background, by rank
-    std::vector<eng::Color> rankColors;     // rank label colour, by rank
+    std::vector<eng::Color> rankColors;            // rank label colour, by rank
     eng::Ref<eng::Text> lblCurrentRank;
     eng::Ref<eng::Text> lblGamesWon;
     eng::Ref<eng::InputField> txtUsername;

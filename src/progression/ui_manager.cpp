@@ -22,7 +22,8 @@ eng::Ref<UIManager> UIManager::INS;
 
 namespace {
 // The arena hand's figure eight, 176 units wide.
-constexpr eng::Vec2 kHandPath[] = {{0, 0}, {44, -34}, {88, 0}, {44, 44}, {-44, -34}, {-88, 0}, {-44, 44}};
+constexpr eng::Vec2 kHandPath[] = {{0, 0},     {44, -34}, {88, 0},  {44, 44},
+                                   {-44, -34}, {-88, 0},  {-44, 44}};
 
 void EndMatch(int loser) {
     if (LevelManager* level = LevelManager::INS.get()) level->GameOver(loser);
@@ -54,11 +55,13 @@ void UIManager::Start() {
 
 void UIManager::Update() {
     if (onBoardingRoutine == 0) return;
-    const bool tapped = eng::Input::GetMouseButtonDown(0) ||
-                        (eng::Input::touchCount() > 0 && eng::Input::GetTouch(0).phase == eng::TouchPhase::Began);
+    const bool tapped =
+        eng::Input::GetMouseButtonDown(0) ||
+        (eng::Input::touchCount() > 0 && eng::Input::GetTouch(0).phase == eng::TouchPhase::Began);
     if (!tapped) return;
     if (tutorialHand)
-        eng::Tweens::Scale(&tutorialHand->transform(), eng::Vec3::Zero(), 0.2f).SetEase(eng::Ease::InCirc);
+        eng::Tweens::Scale(&tutorialHand->transform(), eng::Vec3::Zero(), 0.2f)
+            .SetEase(eng::Ease::InCirc);
     StopRoutine(onBoardingRoutine);
     onBoardingRoutine = 0;
 }
@@ -124,11 +127,13 @@ void UIManager::HideObscurer() {
     if (!obscurerCanvas) return;
     eng::Tweens::Cancel(obscurerCanvas.get());
     eng::Ref<eng::CanvasGroup> cover = obscurerCanvas;
-    eng::UiTweens::Alpha(obscurerCanvas.get(), 0.0f, 0.25f).SetEase(eng::Ease::InCubic).SetOnComplete([cover] {
-        if (!cover) return;
-        cover->SetInteractable(false);
-        cover->SetBlocksRaycasts(false);
-    });
+    eng::UiTweens::Alpha(obscurerCanvas.get(), 0.0f, 0.25f)
+        .SetEase(eng::Ease::InCubic)
+        .SetOnComplete([cover] {
+            if (!cover) return;
+            cover->SetInteractable(false);
+            cover->SetBlocksRaycasts(false);
+        });
 }
 
 void UIManager::UpdateTeam1Healthbar(float ammount) {

@@ -42,7 +42,9 @@ const json& Section(const json& layout, const char* key) {
     return it != layout.end() && it->is_object() ? *it : kEmpty;
 }
 
-eng::RectTransform* RectOf(const UiLayout& ui, const char* name) { return ui.Get<eng::RectTransform>(name); }
+eng::RectTransform* RectOf(const UiLayout& ui, const char* name) {
+    return ui.Get<eng::RectTransform>(name);
+}
 
 HealthBar* MakeHealthBar(const UiLayout& ui, const std::string& name, const json& hud) {
     eng::GameObject* go = ui.Find(name);
@@ -79,7 +81,8 @@ UINukeButton* MakeNukeButton(const UiLayout& ui, const json& hud) {
     nuke->nukeBackground = go->GetComponent<eng::Image>();
     nuke->hand = RectOf(ui, "NukeHand");
     nuke->handCanvas = ui.Get<eng::CanvasGroup>("NukeHand");
-    if (auto* button = go->GetComponent<eng::Button>()) button->onClick.Add(nuke, &UINukeButton::OnClick);
+    if (auto* button = go->GetComponent<eng::Button>())
+        button->onClick.Add(nuke, &UINukeButton::OnClick);
     return nuke;
 }
 
@@ -100,7 +103,8 @@ UIMatchmaker* MakeMatchmaker(const UiLayout& ui, const json& ranks, const json& 
     mm->imgVS = RectOf(ui, "VsEmblem");
     mm->imgBackground = RectOf(ui, "SearchBackground");
     mm->searchScreen = RectOf(ui, "SearchScreen");
-    mm->linesPS = {ui.Get<eng::ParticleEffect>("VsLinesA"), ui.Get<eng::ParticleEffect>("VsLinesB")};
+    mm->linesPS = {ui.Get<eng::ParticleEffect>("VsLinesA"),
+                   ui.Get<eng::ParticleEffect>("VsLinesB")};
     mm->searchingTime = Num(tuning, "searchingTime", 3);
     mm->matchFoundTime = Num(tuning, "matchFoundTime", 2);
     return mm;
@@ -129,7 +133,8 @@ void MakeLogin(const UiLayout& ui, const json& ranks) {
             if (ref) ref->OnClickInput();
         });
     }
-    if (auto* start = login->btnStartGame.get()) start->onClick.Add(login, &UILoginScreen::StartMatchMaker);
+    if (auto* start = login->btnStartGame.get())
+        start->onClick.Add(login, &UILoginScreen::StartMatchMaker);
 }
 
 void MakeGameOver(const UiLayout& ui, const json& ranks, const json& cheerTuning) {
@@ -208,15 +213,18 @@ void BuildUiScene(eng::Scene& scene) {
     if (!hudGo) return;
     auto* manager = hudGo->AddComponent<UIManager>();
     manager->btnNuke = MakeNukeButton(ui, hud);
-    manager->teamHealthBars = {MakeHealthBar(ui, "PlayerBar", hud), MakeHealthBar(ui, "OpponentBar", hud)};
-    manager->playersInfo = {MakeBadge(ui, "PlayerBadge", ranks), MakeBadge(ui, "OpponentBadge", ranks)};
+    manager->teamHealthBars = {MakeHealthBar(ui, "PlayerBar", hud),
+                               MakeHealthBar(ui, "OpponentBar", hud)};
+    manager->playersInfo = {MakeBadge(ui, "PlayerBadge", ranks),
+                            MakeBadge(ui, "OpponentBadge", ranks)};
     manager->obscurerCanvas = ui.Get<eng::CanvasGroup>("Obscurer");
     manager->tutorialHand = RectOf(ui, "TutorialHand");
     manager->matchmaker = MakeMatchmaker(ui, ranks, Section(layout, "matchmaker"));
     MakeLogin(ui, ranks);
     MakeGameOver(ui, ranks, Section(layout, "cheer"));
     if (ui.errorCount() > 0)
-        eng::Log::Error("User-interface scene: " + std::to_string(ui.errorCount()) + " layout errors");
+        eng::Log::Error("User-interface scene: " + std::to_string(ui.errorCount()) +
+                        " layout errors");
 }
 
 }  // namespace ba

@@ -1,3 +1,5 @@
+#include "src/progression/health_bar.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
@@ -5,7 +7,6 @@
 #include "engine/ui/rect_transform.h"
 #include "hud_fixture.h"
 #include "progression_fixture.h"
-#include "src/progression/health_bar.h"
 #include "src/progression/health_bar_teams.h"
 
 namespace {
@@ -78,7 +79,8 @@ TEST_F(HealthBarTest, AHealBeyondFullLeadsWithTheOverlayAndCancelsTheDamageTrail
     EXPECT_FALSE(eng::Tweens::IsTweening(s.bar->damageEffect_Id));
     EXPECT_FLOAT_EQ(s.bar->healedEffect->fillAmount(), 1.0f);
     EXPECT_FLOAT_EQ(s.bar->damageEffect->fillAmount(), 1.0f);
-    EXPECT_FLOAT_EQ(s.bar->healthBar->fillAmount(), 0.5f) << "the main fill grows after the overlay";
+    EXPECT_FLOAT_EQ(s.bar->healthBar->fillAmount(), 0.5f)
+        << "the main fill grows after the overlay";
     engine.RunFor(0.35f);
     EXPECT_FLOAT_EQ(s.bar->healthBar->fillAmount(), 1.0f);
     EXPECT_EQ(s.bar->currentHealth, 10.0f);
@@ -115,7 +117,8 @@ TEST_F(TeamsBarTest, APushOutEndsTheMatchWithTheOtherSideAsLoser) {
     EXPECT_FLOAT_EQ(bar->arrowPivot->anchoredPosition().y, 777.0f);
     EXPECT_FLOAT_EQ(bar->healthBars[1]->fillAmount(), 0.0f);
     const eng::Quat turned = bar->arrow->transform().rotation();
-    EXPECT_NEAR(std::abs(turned.z), 1.0f, 1e-5f) << "a push by team 0 turns the arrow by 180 degrees";
+    EXPECT_NEAR(std::abs(turned.z), 1.0f, 1e-5f)
+        << "a push by team 0 turns the arrow by 180 degrees";
 }
 
 TEST_F(TeamsBarTest, APushByTheOpponentLeavesTheArrowUnrotated) {

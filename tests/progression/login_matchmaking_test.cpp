@@ -23,7 +23,9 @@ using ba::SaveManager;
 
 class LoginTest : public ba_test::HudTest {
 protected:
-    ba::UILoginScreen& Login() { return *eng::Engine::Current().FindObjectOfType<ba::UILoginScreen>(); }
+    ba::UILoginScreen& Login() {
+        return *eng::Engine::Current().FindObjectOfType<ba::UILoginScreen>();
+    }
     eng::InputField& Field() { return *Login().txtUsername; }
     eng::Button& Start() { return *Login().btnStartGame; }
     // Replaces the name by typing it, as a player would.
@@ -47,7 +49,7 @@ TEST_F(LoginTest, OnlyValidNamesEnableTheStartButtonAndAreStored) {
         bool valid;
     };
     const Case cases[] = {
-        {"ABCDEFGHIJKLMNO", true},   // 15 units
+        {"ABCDEFGHIJKLMNO", true},    // 15 units
         {"ABCDEFGHIJKLMNOP", false},  // 16 units
         {"", false},
         {" Ann", false},
@@ -57,7 +59,7 @@ TEST_F(LoginTest, OnlyValidNamesEnableTheStartButtonAndAreStored) {
         {"Ann\u00B7", false},
         {"Ann-Lee", false},
         {"Zo\u00EB", true},
-        {"ABCDEFGHIJKLM\U0001F600", true},   // 13 + a surrogate pair = 15 units
+        {"ABCDEFGHIJKLM\U0001F600", true},    // 13 + a surrogate pair = 15 units
         {"ABCDEFGHIJKLMN\U0001F600", false},  // 16 units
     };
     std::string stored = "Keeper";
@@ -104,7 +106,8 @@ TEST_F(LoginTest, ANewPlayerSeesTheClickMePulseUntilTheFieldIsTapped) {
         widest = std::max(widest, Login().usernameRect->transform().localScale().x);
     }
     EXPECT_NEAR(widest, 1.1f, 0.01f);
-    EXPECT_EQ(Login().infoPanelRect->sizeDelta(), eng::Vec2(0, 525)) << "laid out size for a new player";
+    EXPECT_EQ(Login().infoPanelRect->sizeDelta(), eng::Vec2(0, 525))
+        << "laid out size for a new player";
     Run(0.5f);
     Tap("UsernameField");
     Run(0.5f);
@@ -152,7 +155,8 @@ TEST_F(LoginTest, AStoredNameThatFailsTheCheckKeepsTheLoginOpenForAFix) {
 TEST(OpponentRank, DrawsStayNearThePlayersRank) {
     eng::Random::Seed(7);
     const std::map<int, std::set<int>> expected = {
-        {0, {0}}, {1, {0, 1, 2}}, {2, {1, 2}}, {3, {2, 3, 4}}, {4, {3, 4, 5}}, {5, {4, 5, 6}}, {9, {4, 5, 6}}, {-1, {4, 5, 6}},
+        {0, {0}},       {1, {0, 1, 2}}, {2, {1, 2}},    {3, {2, 3, 4}},
+        {4, {3, 4, 5}}, {5, {4, 5, 6}}, {9, {4, 5, 6}}, {-1, {4, 5, 6}},
     };
     for (const auto& [player, ranks] : expected) {
         std::set<int> seen;

@@ -28,9 +28,10 @@ protected:
         ba::SaveManager::Clear();
         ba::SaveManager::SetCurrentGlobalTag("");
         ba::SaveManager::instantSave = false;
-        logId_ = eng::Log::Subscribe([this](const std::string& m, const std::string&, eng::LogType t) {
-            if (t == eng::LogType::Error) errors_.push_back(m);
-        });
+        logId_ =
+            eng::Log::Subscribe([this](const std::string& m, const std::string&, eng::LogType t) {
+                if (t == eng::LogType::Error) errors_.push_back(m);
+            });
         eng::Log::SetEcho(eng::Log::Echo::None);
     }
     void TearDown() override {

@@ -14,7 +14,9 @@ namespace {
 // match, the game over and the restart into the next match, again and again.
 class RunFlowTest : public ba_test::HudTest {
 protected:
-    ba::UILoginScreen& Login() { return *eng::Engine::Current().FindObjectOfType<ba::UILoginScreen>(); }
+    ba::UILoginScreen& Login() {
+        return *eng::Engine::Current().FindObjectOfType<ba::UILoginScreen>();
+    }
 
     // From a loaded arena to a started match (pressing start when the login shows).
     void PlayUntilMatchStarts(bool expectLogin) {

@@ -1,3 +1,5 @@
+#include "src/scenes/ui_scene.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
@@ -5,15 +7,14 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
-#include "src/progression/ui_layout.h"
 #include "progression_fixture.h"
 #include "src/progression/health_bar.h"
 #include "src/progression/ui_game_over.h"
+#include "src/progression/ui_layout.h"
 #include "src/progression/ui_login_screen.h"
 #include "src/progression/ui_manager.h"
 #include "src/progression/ui_matchmaker.h"
 #include "src/progression/ui_nuke_button.h"
-#include "src/scenes/ui_scene.h"
 
 namespace {
 
@@ -96,7 +97,8 @@ TEST_F(UiLayoutTest, ValueReadersFallBackOnOtherShapes) {
     EXPECT_EQ(ba::ReadColor(json::parse("\"red\""), eng::Color::Blue()), eng::Color::Blue());
     EXPECT_EQ(ba::ReadEase(json("OutBack"), eng::Ease::Linear), eng::Ease::OutBack);
     EXPECT_EQ(ba::ReadEase(json("Wobble"), eng::Ease::Linear), eng::Ease::Linear);
-    EXPECT_EQ(ba::ReadGradient(json::parse("[[1,1,1,1,0],[0,0,0,1,1],[5]]")).colorKeys().size(), 2u);
+    EXPECT_EQ(ba::ReadGradient(json::parse("[[1,1,1,1,0],[0,0,0,1,1],[5]]")).colorKeys().size(),
+              2u);
 }
 
 }  // namespace
