@@ -15,7 +15,7 @@ namespace ba {
 bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, std::string& error);
 
 // Test seam: make one step of the next writes fail (None: no failure).
-// AfterPartialWrite writes half the bytes and then fails, as a full disk does.
+// PartialWrite writes half the bytes and then fails, as a full disk does.
 enum class AtomicWriteStep { None, Create, PartialWrite, Flush, Rename };
 void SetAtomicWriteFault(AtomicWriteStep step);
 

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <optional>
 
 #include "engine/core/data_folder.h"
