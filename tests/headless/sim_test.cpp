@@ -14,7 +14,8 @@ namespace {
 
 class SimTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "ba-sim-test";
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                (std::string("ba-sim-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);

@@ -19,7 +19,8 @@ namespace {
 // A bare match controller (no spawners, no HUD) on a fresh profile.
 class LevelManagerTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "ba-level-manager-test";
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                (std::string("ba-level-manager-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     eng::Engine engine;
     LevelManager* lm = nullptr;
     std::vector<int> gameOvers;
@@ -35,7 +36,11 @@ protected:
         lm = eng::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
         lm->OnGameOver.AddCallback([this](int t) { gameOvers.push_back(t); });
     }
-    void TearDown() override { eng::Log::Unsubscribe(logId); }
+    void TearDown() override {
+        eng::Log::Unsubscribe(logId);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
 
     void Table(std::vector<float> progression, int victoryBase = 10) {
         PlayerRankProgression p;
