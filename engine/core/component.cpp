@@ -19,7 +19,7 @@ void Component::SetEnabled(bool on) {
     if (on && !enableNotified_) {
         enableNotified_ = true;
         OnEnable();
-        if (!started_) Engine::Current().state().startQueue.push_back(this);
+        Engine::Current().state().QueueStart(this);
     } else if (!on && enableNotified_) {
         enableNotified_ = false;
         OnDisable();

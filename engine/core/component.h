@@ -73,6 +73,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    bool startQueued_ = false;  // in the engine's start queue
     bool enableNotified_ = false;  // OnEnable sent and OnDisable not yet
     bool destroyQueued_ = false;
     bool wantsUpdate_ = false;

@@ -89,6 +89,7 @@ void Engine::Step(float unscaledDelta) {
     // Start: components added during a Start are started in the same pass.
     for (std::size_t i = 0; i < s.startQueue.size(); ++i) {
         Component* c = s.startQueue[i];
+        if (c) c->startQueued_ = false;
         if (c && !c->started_ && c->IsActiveAndEnabled()) {
             c->started_ = true;
             c->Start();

@@ -101,6 +101,12 @@ struct EngineState {
     void RunRoutines();
     void RunInvokes();
     void RunHooks(FramePhase phase);
+    // Queues a component for its Start, once, however often it is toggled before.
+    void QueueStart(Component* c) {
+        if (c->started_ || c->startQueued_) return;
+        c->startQueued_ = true;
+        startQueue.push_back(c);
+    }
     void ProcessSceneLoads();
     void LoadNow(int buildIndex, LoadSceneMode mode);
     void UnloadNow(Scene* scene);

@@ -86,7 +86,7 @@ void GameObject::RefreshActivation() {
         if (want && !c->enableNotified_) {
             c->enableNotified_ = true;
             c->OnEnable();
-            if (!c->started_) s.startQueue.push_back(c);
+            s.QueueStart(c);
         } else if (!want && c->enableNotified_) {
             c->enableNotified_ = false;
             c->OnDisable();
@@ -110,7 +110,7 @@ void GameObject::AttachComponent(Component* c, bool wantsUpdate, bool wantsLateU
     if (c->IsAlive() && c->enabled_ && activeInHierarchy() && !c->enableNotified_) {
         c->enableNotified_ = true;
         c->OnEnable();
-        s.startQueue.push_back(c);
+        s.QueueStart(c);
     }
 }
 
