@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include <filesystem>
@@ -41,7 +42,9 @@ struct Match {
     eng::ScriptedInputSource input;
     std::unique_ptr<ba::BotPlayer> bot;
 
-    Match(int width, int height, float playSeconds) {
+    // Plays playSeconds into the match, or with untilOver to 3 s past its end
+    // (the game-over screen fully shown).
+    Match(int width, int height, float playSeconds, bool untilOver = false) {
         std::filesystem::remove_all(folder);
         eng::DataFolder::Set(folder);
         engine = std::make_unique<eng::Engine>();
@@ -56,13 +59,15 @@ struct Match {
         eng::SceneManager::LoadSceneNow(0);
         bot = std::make_unique<ba::BotPlayer>(input, ba::BotPlayer::Mode::Bot);
         // Through the login and matchmaking screens, then into the fight.
-        float started = -1;
-        for (int i = 0; i < 30 * 120; ++i) {
+        float started = -1, over = -1;
+        for (int i = 0; i < 30 * 900; ++i) {
             Step();
             ba::LevelManager* lm = ba::LevelManager::INS.get();
             bool running = lm && !lm->spawners.empty() && lm->spawners[0] && lm->spawners[0]->canSpawn;
             if (running && started < 0) started = eng::Time::time();
-            if (started >= 0 && eng::Time::time() - started >= playSeconds) break;
+            if (lm && lm->gameOver && over < 0) over = eng::Time::time();
+            if (!untilOver && started >= 0 && eng::Time::time() - started >= playSeconds) break;
+            if (untilOver && over >= 0 && eng::Time::time() - over >= 3.0f) break;
         }
     }
     ~Match() {
@@ -77,34 +82,58 @@ struct Match {
     }
 };
 
-void BM_RenderFrame(benchmark::State& state) {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    Match match(w, h, 20.0f);
+void RenderFrames(benchmark::State& state, Match& match, int w, int h) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     {
         ba::sdl::SdlRenderer renderer(sdl);
         for (int i = 0; i < 5; ++i) eng::RenderFrame(renderer, w, h);  // warm the font and sprite caches
         long long allocs = 0, frames = 0;
+        double sceneSeconds = 0, uiSeconds = 0;
         for (auto _ : state) {
             state.PauseTiming();
             match.Step();  // the picture changes from frame to frame, as in play
             long long before = ba_bench::AllocationCount();
             state.ResumeTiming();
-            eng::RenderFrame(renderer, w, h);
+            // eng::RenderFrame's steps, timed one by one.
+            auto t0 = std::chrono::steady_clock::now();
+            renderer.BeginFrame(w, h);
+            renderer.DrawScene(eng::Camera::main());
+            auto t1 = std::chrono::steady_clock::now();
+            renderer.DrawUi();
+            renderer.EndFrame();
+            auto t2 = std::chrono::steady_clock::now();
             state.PauseTiming();
+            sceneSeconds += std::chrono::duration<double>(t1 - t0).count();
+            uiSeconds += std::chrono::duration<double>(t2 - t1).count();
             allocs += ba_bench::AllocationCount() - before;
             ++frames;
             state.ResumeTiming();
         }
         if (const char* dump = std::getenv("BA_RENDER_DUMP")) IMG_SavePNG(surface, dump);  // the last frame, to look at
         state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+        state.counters["scene_ms"] = frames ? 1000.0 * sceneSeconds / static_cast<double>(frames) : 0;
+        state.counters["ui_ms"] = frames ? 1000.0 * uiSeconds / static_cast<double>(frames) : 0;
         state.counters["triangles"] = renderer.sceneTriangles();
         state.counters["ui_items"] = renderer.uiItems();
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
 }
+// Mid-match: arena, both teams, buff areas, effects and the HUD.
+void BM_RenderFrame(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    Match match(w, h, 20.0f);
+    RenderFrames(state, match, w, h);
+}
 BENCHMARK(BM_RenderFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The game-over screen over the arena: the heaviest UI of the game.
+void BM_RenderGameOverFrame(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    Match match(w, h, 0.0f, true);
+    RenderFrames(state, match, w, h);
+}
+BENCHMARK(BM_RenderGameOverFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace

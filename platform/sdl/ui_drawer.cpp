@@ -68,6 +68,33 @@ void UiDrawer::DrawItem(const eng::UiDrawItem& item) {
 }
 
 void UiDrawer::Quad(SDL_Texture* tex, const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Color c) {
+    // Upright rectangles take SDL's rectangle paths, much faster than
+    // triangles in the software renderer (most of the UI is upright).
+    bool upright = p[0].x == p[1].x && p[2].x == p[3].x && p[1].y == p[2].y && p[0].y == p[3].y &&
+                   uv[0].x == uv[1].x && uv[2].x == uv[3].x && uv[1].y == uv[2].y && uv[0].y == uv[3].y &&
+                   p[3].x > p[0].x && p[0].y > p[1].y;
+    if (upright && uv[3].x > uv[0].x && uv[0].y > uv[1].y) {
+        SDL_FRect dst{p[1].x, p[1].y, p[3].x - p[1].x, p[3].y - p[1].y};
+        if (!tex) {
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+            return;
+        }
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        SDL_Rect src{static_cast<int>(std::lround(uv[1].x * static_cast<float>(tw))),
+                     static_cast<int>(std::lround(uv[1].y * static_cast<float>(th))),
+                     static_cast<int>(std::lround((uv[3].x - uv[1].x) * static_cast<float>(tw))),
+                     static_cast<int>(std::lround((uv[3].y - uv[1].y) * static_cast<float>(th)))};
+        if (src.w > 0 && src.h > 0) {
+            SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(tex, c.a);
+            SDL_RenderCopyF(renderer_, tex, &src, &dst);
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+            return;
+        }
+    }
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {p[i], c, uv[i]};
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
