@@ -15,10 +15,13 @@ namespace app {
 
 class GameBoot {
 public:
-    // The data folder must be set before. rank >= 0 stores that rank in the
-    // profile first (screenshots of ranked play). Returns false when the
-    // arena could not be built (the reason is in the log).
-    bool Start(eng::Engine& engine, int rank = -1);
+    struct Options {
+        int rank = -1;          // >= 0: store that rank in the profile first
+        bool headless = false;  // nobody taps an ad's close control: ads close by themselves
+    };
+    // The data folder must be set before. Returns false when the arena could
+    // not be built (the reason is in the log).
+    bool Start(eng::Engine& engine, const Options& options);
     GameBoot();
     ~GameBoot();
 

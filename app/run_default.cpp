@@ -76,7 +76,7 @@ int RunDefault(const Args& args, std::ostream& out, std::ostream& err) {
 
     eng::Engine engine;
     GameBoot boot;
-    if (!boot.Start(engine)) return 1;
+    if (!boot.Start(engine, {})) return 1;
     return ba::sdl::RunWindow(engine, options);
 }
 

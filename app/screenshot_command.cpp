@@ -196,7 +196,7 @@ int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err)
     int code = 1;
     {
         GameBoot boot;
-        if (boot.Start(engine, static_cast<int>(rank))) {
+        if (boot.Start(engine, {.rank = static_cast<int>(rank), .headless = true})) {
             ba::BotPlayer bot(input, ba::BotPlayer::Mode::Bot);
             bool askedForDebugger = false;
             bool shown = false;

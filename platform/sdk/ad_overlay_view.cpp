@@ -1,0 +1,76 @@
+#include "platform/sdk/ad_overlay_view.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_builder.h"
+#include "platform/sdk/sim_ads.h"
+
+namespace ba::sdk {
+namespace {
+
+constexpr eng::Vec2 kReference{1080, 1920};
+constexpr int kAboveEverything = 30000;
+
+void Stretch(eng::RectTransform* rect) {
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetAnchoredPosition({0, 0});
+    rect->SetSizeDelta({0, 0});
+}
+
+}  // namespace
+
+AdOverlayView* AdOverlayView::Create(SimAdMediation& ads) {
+    eng::Canvas* canvas = eng::UiBuilder::CreateCanvas("Ad Overlay", kReference, 0.5f, kAboveEverything);
+    eng::GameObject::DontDestroyOnLoad(&canvas->gameObject());
+    auto* view = canvas->gameObject().AddComponent<AdOverlayView>();
+    view->ads_ = &ads;
+    view->Build();
+    return view;
+}
+
+void AdOverlayView::Build() {
+    // The ad itself: a tap anywhere on it is a click on the ad.
+    eng::Button* body = eng::UiBuilder::CreateButton("Ad", &transform(), {}, kReference);
+    Stretch(body->GetComponent<eng::RectTransform>());
+    if (auto* img = body->GetComponent<eng::Image>()) img->SetColor({0.05f, 0.06f, 0.1f, 0.96f});
+    body->onClick.AddCallback([this] { ClickAd(); });
+    panel_ = &body->gameObject();
+
+    eng::Text* caption = eng::UiBuilder::CreateText("Caption", &body->transform(), {0, 120}, {900, 300},
+                                                    "ADVERTISEMENT", 72);
+    caption->SetAlignment(eng::TextAnchor::MiddleCenter);
+    caption_ = caption;
+    eng::Text* hint = eng::UiBuilder::CreateText("Hint", &body->transform(), {0, -80}, {900, 120},
+                                                 "a simulated ad: tap it to click, X to close", 36);
+    hint->SetAlignment(eng::TextAnchor::MiddleCenter);
+
+    eng::Button* close = eng::UiBuilder::CreateButton("Close", &body->transform(), {-90, -90}, {120, 120}, "X");
+    auto* closeRect = close->GetComponent<eng::RectTransform>();
+    closeRect->SetAnchors({1, 1}, {1, 1});
+    closeRect->SetAnchoredPosition({-90, -90});
+    if (auto* img = close->GetComponent<eng::Image>()) img->SetColor({0.85f, 0.2f, 0.2f, 1});
+    close->onClick.AddCallback([this] { CloseAd(); });
+    body->gameObject().SetActive(false);
+}
+
+void AdOverlayView::Update() {
+    const bool visible = ads_ && ads_->overlay().visible;
+    if (visible == shown_) return;
+    shown_ = visible;
+    if (eng::GameObject* panel = panel_.get()) panel->SetActive(visible);
+    if (visible && caption_) caption_->SetText(ads_->overlay().rewarded ? "REWARDED AD" : "ADVERTISEMENT");
+}
+
+void AdOverlayView::CloseAd() {
+    if (ads_ && ads_->overlay().visible) ads_->Close();
+}
+
+void AdOverlayView::ClickAd() {
+    if (ads_ && ads_->overlay().visible) ads_->Click();
+}
+
+}  // namespace ba::sdk
