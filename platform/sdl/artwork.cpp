@@ -196,11 +196,20 @@ Color ReadColour(const nlohmann::json& j, Color fallback) {
 
 }  // namespace
 
+namespace {
+// A texture of one colour carries no drawing: a stand-in swatch.
+bool IsSwatch(const eng::Sprite& s) {
+    if (!s.texture) return true;
+    auto px = s.texture->pixels();
+    return std::all_of(px.begin(), px.end(), [&](const eng::Rgba8& p) { return p == px[0]; });
+}
+}  // namespace
+
 int RegisterArtwork() {
     int made = 0;
     auto make = [&](const std::string& name, const Painter& p) {
-        if (eng::Sprite::Find(name)) return;
-        Paint(name, p);
+        if (const eng::Sprite* s = eng::Sprite::Find(name); s && !IsSwatch(*s)) return;
+        Paint(name, p);  // a swatch is repainted in place: images showing it get the drawing
         ++made;
     };
     nlohmann::json table = nlohmann::json::object();

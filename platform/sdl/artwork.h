@@ -6,12 +6,14 @@
 //
 // Colours come from the "sprites" table of the resource "ui" (name -> RGBA)
 // when it has the name; shapes come from the name's prefix. Sprites already
-// in the store keep their place, so call this before the scenes are built
-// for the drawn looks to win over plain colour swatches.
+// in the store with a real picture are left alone; plain one-colour swatches
+// (what a scene registers when it has no art) are repainted in place, so the
+// images that show them get the drawing whenever this runs. SdlRenderer
+// calls it when it is made.
 namespace ba::sdl {
 
-// Creates every sprite of the table plus the console icons. Returns how many
-// were created (0 when all existed).
+// Creates or repaints every sprite of the table plus the console icons.
+// Returns how many were drawn (0 when all had pictures already).
 int RegisterArtwork();
 
 }  // namespace ba::sdl

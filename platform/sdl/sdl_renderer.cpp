@@ -4,6 +4,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
+#include "platform/sdl/artwork.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/scene_drawer.h"
 #include "platform/sdl/texture_cache.h"
@@ -24,6 +25,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
       ui_(std::make_unique<UiDrawer>(*textures_, *texts_, *fonts_)),
       measurer_(std::make_unique<TtfMeasurer>(*fonts_)) {
     if (fonts_->ok()) eng::Text::SetMeasurer(measurer_.get());
+    RegisterArtwork();
 }
 
 SdlRenderer::~SdlRenderer() {
