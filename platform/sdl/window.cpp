@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -124,9 +125,11 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
             if (!running) break;
             int fps = eng::Application::targetFrameRate();
             if (fps <= 0) fps = 60;
-            engine.Step(1.0f / static_cast<float>(fps));
             int dw = 0, dh = 0;
             SDL_GetRendererOutputSize(renderer, &dw, &dh);
+            // The game's camera works in the window's pixels, as its input does.
+            eng::Camera::SetScreenSize(dw, dh);
+            engine.Step(1.0f / static_cast<float>(fps));
             eng::RenderFrame(drawer, dw, dh);
             SDL_RenderPresent(renderer);
             if (options.quitAfterSeconds > 0 &&

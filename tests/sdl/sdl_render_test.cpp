@@ -71,6 +71,15 @@ TEST_F(SdlSceneTest, DrawsFloorAndShapesWhereTheCameraSeesThem) {
     EXPECT_EQ(corner.g, 0);
 }
 
+TEST_F(SdlSceneTest, DrawingAtAnotherSizeLeavesTheGamesScreenSizeAlone) {
+    eng::Camera::SetScreenSize(1080, 1920);
+    shot = sdltest::DrawFrame(W, H);
+    EXPECT_EQ(eng::Camera::screenWidth(), 1080);
+    EXPECT_EQ(eng::Camera::screenHeight(), 1920);
+    eng::Camera::SetScreenSize(W, H);
+    EXPECT_GT(At({0, 0, 0}).g, 60) << "the picture itself was drawn at its own size";
+}
+
 TEST_F(SdlSceneTest, HiddenRenderersAndDestroyedMaterialsAreHandled) {
     red->gameObject().SetActive(false);
     eng::Material* m = blue->sharedMaterial();
