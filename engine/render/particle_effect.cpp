@@ -67,13 +67,16 @@ void ParticleEffect::Play(bool withChildren) {
         e.playing_ = true;
         e.time_ = 0;
         e.emitCarry_ = 0;
-        e.Emit(e.burstCount);
+        // The burst leaves at the next step, from where the effect is then:
+        // callers move an effect right after playing it (the nuke's blast).
+        e.burstPending_ = true;
     });
 }
 
 void ParticleEffect::Stop(bool withChildren, bool clear) {
     ForEachEffect(*this, withChildren, [clear](ParticleEffect& e) {
         e.playing_ = false;
+        e.burstPending_ = false;
         if (clear) e.count_ = 0;
     });
 }
@@ -107,6 +110,10 @@ void ParticleEffect::Emit(int n) {
 
 void ParticleEffect::Simulate(float dt) {
     if (!(dt > 0)) return;
+    if (burstPending_) {
+        burstPending_ = false;
+        Emit(burstCount);
+    }
     if (playing_) {
         time_ += dt;
         if (rateOverTime > 0) {

@@ -50,8 +50,9 @@ public:
     std::string look = "spark";  // a hint for the platform: "spark", "smoke", "ring", "aura"
 
     // Starts (or restarts) the effect; with children, every ParticleEffect
-    // below this object too. An effect on an inactive object starts once it
-    // is active again.
+    // below this object too. The first burst leaves at the next simulation
+    // step from where the effect is then, so an effect may be moved right
+    // after Play. An effect on an inactive object starts once it is active again.
     void Play(bool withChildren = true);
     // Stops emitting; live particles finish their lives unless clear is set.
     void Stop(bool withChildren = true, bool clear = false);
@@ -80,6 +81,7 @@ private:
     std::vector<Particle> particles_;
     int count_ = 0;
     bool playing_ = false;
+    bool burstPending_ = false;
     float time_ = 0;
     float emitCarry_ = 0;
     std::uint64_t rng_ = 0;

@@ -118,6 +118,7 @@ TEST_F(SdlSceneTest, ParticlesAndShakeShowUp) {
     fx->startSize = 3;
     fx->startColor = {1, 0, 1, 1};
     fx->Play();
+    engine.Step();
     shot = sdltest::DrawFrame(W, H);
     SDL_Color p = At({0, 1, 0});
     EXPECT_GT(p.r, 150);

@@ -21,13 +21,17 @@ protected:
 
 TEST_F(ParticleTest, PlayBurstsAndEverythingEndsAfterDurationAndLifetime) {
     EXPECT_FALSE(ps->IsPlaying());
-    ps->transform().SetPosition({5, 0, 5});
     ps->Play();
+    ps->transform().SetPosition({5, 0, 5});  // moved after Play, as a blast is
     EXPECT_TRUE(ps->IsPlaying());
-    EXPECT_EQ(ps->particleCount(), 10);
-    for (const eng::Particle& p : ps->particles()) EXPECT_NEAR(eng::Vec3::Distance(p.position, {5, 0, 5}), 0, 1e-5f);
+    EXPECT_EQ(ps->particleCount(), 0) << "the burst leaves at the next step";
     engine.Step();
-    for (const eng::Particle& p : ps->particles()) EXPECT_GT(eng::Vec3::Distance(p.position, {5, 0, 5}), 0.1f);
+    EXPECT_EQ(ps->particleCount(), 10);
+    for (const eng::Particle& p : ps->particles()) {
+        float d = eng::Vec3::Distance(p.position, {5, 0, 5});
+        EXPECT_GT(d, 0.1f);
+        EXPECT_LT(d, 0.1f * ps->startSpeed + 1e-4f) << "from the new place, one step of flight";
+    }
     for (int i = 0; i < 6; ++i) engine.Step();
     EXPECT_EQ(ps->particleCount(), 0) << "lifetimes are at most 0.5 s";
     EXPECT_TRUE(ps->IsPlaying()) << "still within its 1 s";
@@ -41,9 +45,9 @@ TEST_F(ParticleTest, LoopingEmitsEachCycleUntilStopped) {
     ps->startLifetime = 5;
     ps->maxParticles = 25;
     ps->Play();
-    for (int i = 0; i < 11; ++i) engine.Step();
+    for (int i = 0; i < 10; ++i) engine.Step();
     EXPECT_TRUE(ps->IsPlaying());
-    EXPECT_EQ(ps->particleCount(), 20);
+    EXPECT_EQ(ps->particleCount(), 20) << "the first burst, and the second one at 1 s";
     for (int i = 0; i < 10; ++i) engine.Step();
     EXPECT_EQ(ps->particleCount(), 25) << "capped at maxParticles";
     ps->Stop();
@@ -63,6 +67,12 @@ TEST_F(ParticleTest, RateEmitsOverTimeAndPlayReachesChildren) {
     EXPECT_EQ(ps->particleCount(), 2);
     EXPECT_TRUE(child->IsPlaying());
     EXPECT_EQ(child->particleCount(), 10);
+    ps->Stop();
+    ps->Play();
+    ps->Stop();  // stopped before its burst left: nothing is emitted
+    engine.Step();
+    EXPECT_EQ(ps->particleCount(), 2);
+    ps->Play();
     ps->Stop();
     EXPECT_FALSE(child->IsPlaying());
     ps->Play(false);
@@ -88,6 +98,7 @@ TEST_F(ParticleTest, PlayOnAwakeAndNoParticlesWhenMaxIsZero) {
     EXPECT_TRUE(aura->IsPlaying());
     ps->maxParticles = 0;
     ps->Play();
+    engine.Step();
     EXPECT_EQ(ps->particleCount(), 0);
     ps->Emit(-3);
 }
