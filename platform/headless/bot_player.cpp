@@ -12,6 +12,7 @@
 #include "src/match/character_spawner.h"
 #include "src/match/input_manager.h"
 #include "src/match/level_manager.h"
+#include "src/progression/ui_game_over.h"
 #include "src/progression/ui_login_screen.h"
 #include "src/progression/ui_manager.h"
 #include "src/progression/ui_nuke_button.h"
@@ -23,6 +24,8 @@ namespace {
 constexpr int kFinger = 0;
 // Fastest the bot asks its buff area to move, metres per second.
 constexpr float kAreaSpeed = 6.0f;
+// Frames the bot looks at the game-over screen before it restarts.
+constexpr int kGameOverPause = 75;
 
 LevelManager* Match() { return LevelManager::INS.get(); }
 
@@ -56,6 +59,7 @@ bool ScreenCenterOf(eng::Button* b, eng::Vec2& out) {
 
 void BotPlayer::Reset() {
     input_.ClearTouches();
+    gameOverFrames_ = 0;
     finger_ = Finger::Up;
     cooldown_ = 0;
 }
@@ -80,6 +84,22 @@ bool BotPlayer::TapUiButtons() {
             Tap(at);
             ++nukeTaps_;
             return true;
+        }
+    }
+    LevelManager* lm = Match();
+    gameOverFrames_ = lm && lm->gameOver ? gameOverFrames_ + 1 : 0;
+    if (gameOverFrames_ > kGameOverPause) {
+        // The game-over screen has slid in: press its restart control.
+        std::vector<UIGameOver*> screens;
+        eng::Engine::Current().FindObjectsOfType(screens);
+        for (UIGameOver* g : screens) {
+            eng::Button* restart = g->btnRestart ? g->btnRestart->gameObject().GetComponentInChildren<eng::Button>() : nullptr;
+            if (ScreenCenterOf(restart, at) && at.x > 0 && at.y > 0 && at.x < static_cast<float>(eng::Camera::screenWidth()) &&
+                at.y < static_cast<float>(eng::Camera::screenHeight())) {
+                Tap(at);
+                gameOverFrames_ = 0;
+                return true;
+            }
         }
     }
     if (!MatchRunning()) {

@@ -38,6 +38,7 @@ private:
     eng::Vec3 fingerWorld_{};
     int cooldown_ = 0;  // frames before the next tap
     int nukeTaps_ = 0;
+    int gameOverFrames_ = 0;
 };
 
 }  // namespace ba

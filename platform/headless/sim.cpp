@@ -182,6 +182,7 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
             r.winner = "none";
             results.push_back(r);
         }
+        results.back().simulated = eng::Time::time() - sceneStart;
         if (options.progressBar) DrawProgress(std::cerr, m + 1, options.matches);
         if (m + 1 < options.matches && !LevelManager::INS) {
             if (error) *error = "the arena did not come back after match " + std::to_string(m + 1);

@@ -29,6 +29,7 @@ struct MatchResult {
     int nukes[2] = {0, 0};
     int rankAfter = 0;
     float xpAfter = 0;
+    float simulated = 0;  // game seconds the match's scene ran, screens included (not in the report)
 };
 
 // Plays the matches; false (with the reason in *error) when set-up fails.

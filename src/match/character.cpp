@@ -23,9 +23,10 @@ void SetScaleY(eng::Transform& t, float y) {
 }  // namespace
 
 Character::Character() {
-    // Chasers and finders add handlers during a match: keep that storage made up front.
-    OnDead.Reserve(32);
-    OnArrived.Reserve(32);
+    // Listeners: the spawner, a buff area, and at most one chaser and one
+    // finder per enemy unit; keep that storage made up front.
+    OnDead.Reserve(48);
+    OnArrived.Reserve(48);
 }
 
 Character::~Character() = default;
@@ -127,11 +128,25 @@ void Character::Grown() {
     KeepMovingTobase(nullptr);
 }
 
-void Character::KeepMovingTobase(Character* deadCharacter) {
-    if (deadCharacter) {
-        deadCharacter->OnDead.Remove(this, &Character::KeepMovingTobase);
-        deadCharacter->OnArrived.Remove(this, &Character::KeepMovingTobase);
+void Character::Subscribe(Character* target) {
+    // One pair of handlers per chased unit (see TargetFinder::Subscribe).
+    if (chased_.get() == target) return;
+    Unsubscribe();
+    target->OnDead.Add(this, &Character::KeepMovingTobase);
+    target->OnArrived.Add(this, &Character::KeepMovingTobase);
+    chased_ = target;
+}
+
+void Character::Unsubscribe() {
+    if (Character* t = chased_.get()) {
+        t->OnDead.Remove(this, &Character::KeepMovingTobase);
+        t->OnArrived.Remove(this, &Character::KeepMovingTobase);
     }
+    chased_ = nullptr;
+}
+
+void Character::KeepMovingTobase(Character* deadCharacter) {
+    if (deadCharacter && deadCharacter == chased_.get()) Unsubscribe();
     eng::NavMeshAgent* agent = Agent();
     if (agent) agent->stoppingDistance = 0;
     if (enemyBase) offset = {MyTransform().position().x - enemyBase->position().x, 0, 0};
@@ -144,8 +159,7 @@ void Character::SetCurrentTarget(Character* newTarget) {
     if (!newTarget || newTarget->IsDead()) return;
     currentTargetScript = newTarget;
     currentTarget = &newTarget->MyTransform();
-    newTarget->OnDead.Add(this, &Character::KeepMovingTobase);
-    newTarget->OnArrived.Add(this, &Character::KeepMovingTobase);
+    Subscribe(newTarget);
     offset = {};
     eng::NavMeshAgent* agent = Agent();
     if (agent) agent->stoppingDistance = data_ ? data_->attackDistance : 0.0f;
@@ -190,6 +204,7 @@ void Character::Damage(float damage) {
 }
 
 void Character::Die() {
+    Unsubscribe();
     if (TargetFinder* f = Finder()) f->OnDie();
     if (anim) anim->SetTrigger("Dead");
     if (eng::NavMeshAgent* agent = Agent()) {

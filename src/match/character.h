@@ -109,11 +109,14 @@ protected:
 private:
     void Grown();
     void Die();
+    void Subscribe(Character* target);
+    void Unsubscribe();
     void MakeMaterials();
     void ShowMaterial(eng::Material* m);
 
     eng::Ref<eng::NavMeshAgent> _Agent;
     eng::Ref<TargetFinder> _Finder;
+    eng::Ref<Character> chased_;  // the unit whose OnDead/OnArrived hold our KeepMovingTobase
     Team currentTeam_ = Team::allies;
     const CharacterData* data_ = nullptr;
     float shootDamage_ = 0;

@@ -102,8 +102,7 @@ void TargetFinder::EnableAttack() {
         return;
     }
     canAttack = true;
-    target->OnDead.Add(this, &TargetFinder::OnTargetDies);
-    target->OnArrived.Add(this, &TargetFinder::OnTargetDies);
+    Subscribe(target);
     if (owner->anim) owner->anim->SetBool("IsAttacking", true);
     fireTime = eng::Time::time() + owner->FireRate() + 0.15f;
     owner->SetCurrentTarget(target);
@@ -128,11 +127,27 @@ void TargetFinder::AttackTarget() {
     fireTime = eng::Time::time() + owner->FireRate();
 }
 
-void TargetFinder::OnTargetDies(Character* deadCharacter) {
-    if (deadCharacter) {
-        deadCharacter->OnDead.Remove(this, &TargetFinder::OnTargetDies);
-        deadCharacter->OnArrived.Remove(this, &TargetFinder::OnTargetDies);
+void TargetFinder::Subscribe(Character* target) {
+    // One pair of handlers per target: adding them again at every EnableAttack
+    // would grow the target's lists for as long as it lives, and a handler
+    // left over from an earlier target would later clear the present one.
+    if (subscribed_.get() == target) return;
+    Unsubscribe();
+    target->OnDead.Add(this, &TargetFinder::OnTargetDies);
+    target->OnArrived.Add(this, &TargetFinder::OnTargetDies);
+    subscribed_ = target;
+}
+
+void TargetFinder::Unsubscribe() {
+    if (Character* t = subscribed_.get()) {
+        t->OnDead.Remove(this, &TargetFinder::OnTargetDies);
+        t->OnArrived.Remove(this, &TargetFinder::OnTargetDies);
     }
+    subscribed_ = nullptr;
+}
+
+void TargetFinder::OnTargetDies(Character* deadCharacter) {
+    if (deadCharacter && deadCharacter == subscribed_.get()) Unsubscribe();
     if (Character* owner = charScript.get(); owner && owner->anim) owner->anim->SetBool("IsAttacking", false);
     currentTarget = nullptr;
     canFindTargets = true;
@@ -141,6 +156,7 @@ void TargetFinder::OnTargetDies(Character* deadCharacter) {
 }
 
 void TargetFinder::OnDie() {
+    Unsubscribe();
     currentTarget = nullptr;
     canFindTargets = false;
     canAttack = false;

@@ -52,7 +52,10 @@ protected:
     void Update() override;
 
 private:
+    void Subscribe(Character* target);
+    void Unsubscribe();
     eng::Ref<eng::ParticleEffect> shootPS_;
+    eng::Ref<Character> subscribed_;  // the unit whose OnDead/OnArrived hold our handler
 };
 
 }  // namespace ba

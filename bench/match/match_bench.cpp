@@ -1,0 +1,118 @@
+// A steady-state match frame, and whole headless matches.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "bench/common/alloc_counter.h"
+#include "engine/core/data_folder.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input_source.h"
+#include "engine/render/camera.h"
+#include "platform/headless/bot_player.h"
+#include "platform/headless/sim.h"
+#include "src/match/character.h"
+#include "src/match/character_spawner.h"
+#include "src/match/level_manager.h"
+#include "src/progression/player_stats.h"
+#include "src/saver/save_manager.h"
+#include "src/scenes/arena_scene.h"
+
+namespace {
+
+void UseSourceAssets() {
+    eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
+    eng::Log::SetEcho(eng::Log::Echo::Errors);
+}
+
+int InPlay(ba::CharacterSpawner& s) {
+    int n = 0;
+    for (auto& u : s.characterPool) n += u->gameObject().activeSelf() && !u->IsDead() ? 1 : 0;
+    return n;
+}
+
+// The arena without a HUD (so no base ever ends the match), both spawners
+// fast and unlimited, the bot dragging the player's area: after the warm-up
+// every pool unit has been in play and every list has grown to its size.
+void BM_MatchFrame(benchmark::State& state) {
+    UseSourceAssets();
+    const auto dir = std::filesystem::temp_directory_path() / "ba-bench-match";
+    std::filesystem::remove_all(dir);
+    eng::DataFolder::Set(dir);
+    auto engine = std::make_unique<eng::Engine>();
+    eng::Random::Seed(1);
+    eng::ScriptedInputSource input;
+    input.SetScreen(1080, 1920);
+    eng::Input::Attach(*engine, &input);
+    eng::Camera::SetScreenSize(1080, 1920);
+    ba::SaveManager::Init();
+    eng::SceneManager::Register(0, "Arena", ba::BuildArenaScene);
+    eng::SceneManager::Register(1, "UI", [](eng::Scene&) {});
+    eng::SceneManager::LoadSceneNow(0);
+    engine->Step();
+    ba::LevelManager& lm = *ba::LevelManager::INS;
+    lm.Stats().SetCurrentRank(2);  // both nukes in play
+    lm.StartGame();
+    for (auto& s : lm.spawners) {
+        s->spawnInterval = 0.3f;
+        s->maxSpawnQuantity = 0;
+    }
+    ba::BotPlayer bot(input, ba::BotPlayer::Mode::Bot);
+    for (int i = 0; i < 30 * 600; ++i) {
+        bot.BeforeFrame();
+        engine->Step();
+    }
+    long long allocs = 0, frames = 0, units = 0;
+    for (auto _ : state) {
+        const long long before = ba_bench::AllocationCount();
+        bot.BeforeFrame();
+        engine->Step();
+        allocs += ba_bench::AllocationCount() - before;
+        ++frames;
+        units += InPlay(*lm.spawners[0]) + InPlay(*lm.spawners[1]);
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    state.counters["units_in_play"] = static_cast<double>(units) / static_cast<double>(frames);
+    eng::Input::Detach();
+    engine.reset();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
+
+// Whole matches through both scenes, bot against AI, with the crowd's
+// obstacle avoidance on.
+void BM_HeadlessMatch(benchmark::State& state) {
+    UseSourceAssets();
+    double gameSeconds = 0, wallSeconds = 0;
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        ba::SimOptions o;
+        o.seed = seed++;
+        o.rank = 2;  // an even match: no handicap on the AI's spawner
+        // The profile's instant saves go to memory-backed storage: this
+        // measures the simulation, not the disk.
+        o.dataDir = (std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                         : std::filesystem::temp_directory_path()) /
+                    "ba-bench-headless";
+        std::vector<ba::MatchResult> results;
+        std::string error;
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!ba::RunSimulation(o, results, &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        for (const auto& r : results) gameSeconds += r.simulated;
+        std::filesystem::remove_all(o.dataDir);
+    }
+    state.counters["realtime_factor"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0;
+}
+BENCHMARK(BM_HeadlessMatch)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+}  // namespace
