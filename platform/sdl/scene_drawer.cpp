@@ -308,12 +308,18 @@ void SceneDrawer::AddParticles() {
     for (eng::ParticleEffect* fx : eng::RenderWorld::ParticleEffects()) {
         if (!fx->IsActiveAndEnabled() || fx->particleCount() == 0) continue;
         ++order_;
+        // Looks: "smoke" and "aura" are bigger and softer dots; "ring" adds a
+        // shock wave on the ground that follows the particles outward.
+        float grow = 1.0f, fade = 1.0f;
+        if (fx->look == "smoke") { grow = 1.6f; fade = 0.6f; }
+        else if (fx->look == "aura") { grow = 1.3f; fade = 0.7f; }
+        else if (fx->look == "ring") AddShockwave(*fx);
         for (const eng::Particle& p : fx->particles()) {
             Vec3 local = ToView(view_, p.position);
             if (local.z < view_.nearZ) continue;
             SDL_FPoint c = Project(view_, local);
-            float radius = std::max(1.0f, 0.5f * p.size * focal / local.z);
-            SDL_Color col{Byte(p.color.r), Byte(p.color.g), Byte(p.color.b), Byte(p.color.a)};
+            float radius = std::max(1.0f, 0.5f * grow * p.size * focal / local.z);
+            SDL_Color col{Byte(p.color.r), Byte(p.color.g), Byte(p.color.b), Byte(p.color.a * fade)};
             constexpr int kSides = 6;
             for (int i = 0; i < kSides; ++i) {
                 if (tris_.size() == tris_.capacity()) return;
@@ -329,6 +335,33 @@ void SceneDrawer::AddParticles() {
                 tris_.push_back(t);
             }
         }
+    }
+}
+
+void SceneDrawer::AddShockwave(const eng::ParticleEffect& fx) {
+    Vec3 centre = fx.transform().position();
+    float reach = 0, alpha = 0;
+    Color tint{};
+    for (const eng::Particle& p : fx.particles()) {
+        Vec3 d = p.position - centre;
+        reach += std::sqrt(d.x * d.x + d.z * d.z);
+        alpha += p.color.a;
+        tint = p.color;
+    }
+    float n = static_cast<float>(fx.particleCount());
+    reach = reach / n * 1.2f;
+    alpha = alpha / n * 0.7f;
+    if (reach < 0.05f || alpha <= 0.01f) return;
+    SDL_Color col{Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(alpha)};
+    constexpr int kSides = 32;
+    const float inner = reach * 0.8f;
+    for (int i = 0; i < kSides; ++i) {
+        float a0 = 2.0f * eng::kPi * static_cast<float>(i) / kSides, a1 = 2.0f * eng::kPi * static_cast<float>(i + 1) / kSides;
+        Vec3 q[4] = {centre + Vec3{reach * std::cos(a0), 0.02f, reach * std::sin(a0)},
+                     centre + Vec3{inner * std::cos(a0), 0.02f, inner * std::sin(a0)},
+                     centre + Vec3{inner * std::cos(a1), 0.02f, inner * std::sin(a1)},
+                     centre + Vec3{reach * std::cos(a1), 0.02f, reach * std::sin(a1)}};
+        AddPolygon(q, 4, col, 0, centre.y + 0.02f);
     }
 }
 

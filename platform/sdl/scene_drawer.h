@@ -22,6 +22,7 @@
 namespace eng {
 class Camera;
 class MeshRenderer;
+class ParticleEffect;
 }  // namespace eng
 
 namespace ba::sdl {
@@ -51,6 +52,7 @@ private:
     };
     void AddMesh(const eng::MeshRenderer& r);
     void AddParticles();
+    void AddShockwave(const eng::ParticleEffect& fx);
     // A convex polygon in world space with a colour; clipped and fanned.
     void AddPolygon(const eng::Vec3* world, int n, SDL_Color color, int layer, float groundHeight);
 

@@ -148,6 +148,27 @@ TEST_F(SdlSceneTest, ParticlesAndShakeShowUp) {
     (void)vcam;
 }
 
+TEST_F(SdlSceneTest, RingEffectsDrawAShockwaveOnTheGround) {
+    auto* fx = eng::GameObject::Create("BombPS")->AddComponent<eng::ParticleEffect>();
+    fx->look = "ring";
+    fx->burstCount = 40;
+    fx->maxParticles = 80;
+    fx->startSize = 0.01f;
+    fx->startSpeed = 10;
+    fx->startLifetime = 2;
+    fx->startColor = fx->endColor = {1, 0, 1, 1};
+    fx->Play();
+    for (int i = 0; i < 3; ++i) engine.Step();
+    float reach = 0;
+    for (const eng::Particle& p : fx->particles()) reach += std::sqrt(p.position.x * p.position.x + p.position.z * p.position.z);
+    reach = reach / static_cast<float>(fx->particleCount()) * 1.2f * 0.9f;  // inside the band [0.8, 1] of the wave
+    shot = sdltest::DrawFrame(W, H);
+    SDL_Color onWave = At({reach, 0, 0}), beyond = At({reach * 2.5f, 0, 0});
+    EXPECT_GT(onWave.r, 120);
+    EXPECT_GT(onWave.b, 120);
+    EXPECT_LT(beyond.b, 60) << "past the wave is open floor";
+}
+
 TEST_F(SdlSceneTest, ScreenshotWritesAPngAndRejectsBadInput) {
     auto path = std::filesystem::temp_directory_path() / "ba_sdl_shot.png";
     std::string error;
