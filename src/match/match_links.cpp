@@ -7,6 +7,7 @@
 #include "src/progression/ui_manager.h"
 #include "src/progression/ui_nuke_button.h"
 #include "src/saver/save_manager.h"
+#include "src/services/sdk_manager.h"
 
 namespace ba::MatchLinks {
 
@@ -44,19 +45,26 @@ int OpponentRank() {
     return hud ? hud->OpponentStats().rank : 0;
 }
 
-// The services front is wired here, and only here, once it is part of the
-// build; until then the level events go to the log.
+// Without a services front (tests, tools) the level events go to the log.
 void LevelStarted(int currentLevel, int tries) {
-    eng::Log::Message("Level started: " + std::to_string(currentLevel) + " tries " + std::to_string(tries));
+    if (SDKManager* sdk = SDKManager::instance) sdk->LevelStarted(currentLevel, tries);
+    else eng::Log::Message("Level started: " + std::to_string(currentLevel) + " tries " + std::to_string(tries));
 }
 void LevelComplete(int currentLevel, int tries) {
-    eng::Log::Message("Level complete: " + std::to_string(currentLevel) + " tries " + std::to_string(tries));
+    if (SDKManager* sdk = SDKManager::instance) sdk->LevelComplete(currentLevel, tries);
+    else eng::Log::Message("Level complete: " + std::to_string(currentLevel) + " tries " + std::to_string(tries));
 }
 void LevelFailed(int currentLevel, int tries) {
-    eng::Log::Message("Level failed: " + std::to_string(currentLevel) + " tries " + std::to_string(tries));
+    if (SDKManager* sdk = SDKManager::instance) sdk->LevelFailed(currentLevel, tries);
+    else eng::Log::Message("Level failed: " + std::to_string(currentLevel) + " tries " + std::to_string(tries));
 }
-void ShowInterstitial() { eng::Log::Message("Interstitial requested: Intertistial"); }
-void HeavyHaptic() {}
+void ShowInterstitial() {
+    if (SDKManager* sdk = SDKManager::instance) sdk->ShowAd("Intertistial");
+    else eng::Log::Message("Interstitial requested: Intertistial");
+}
+void HeavyHaptic() {
+    if (SDKManager* sdk = SDKManager::instance) sdk->Vibrate();
+}
 
 void SaveTutorialCompleted() { SaveManager::Save(StoredKeys::TutorialCompleted, true, ""); }
 
