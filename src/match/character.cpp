@@ -169,7 +169,7 @@ void Character::SetCurrentTarget(Character* newTarget) {
 
 void Character::Update() {
     eng::NavMeshAgent* agent = Agent();
-    if (!agent) return;
+    if (!agent || !data_) return;
     const eng::Vec3 next = agent->nextPosition();
     if (anim) anim->SetBool("IsMoving", eng::Vec3::Distance(next, lastPos) > 0.001f);
     lastPos = next;

@@ -69,7 +69,7 @@ void TargetFinder::Update() {
 
 void TargetFinder::FindClosestTarget(int quantity) {
     Character* owner = charScript.get();
-    if (!owner) return;
+    if (!owner || !owner->Data()) return;
     Character* best = nullptr;
     float bestDistance = 9999.0f;
     const eng::Vec3 here = MyTransform().position();
@@ -111,7 +111,7 @@ void TargetFinder::EnableAttack() {
 void TargetFinder::AttackTarget() {
     Character* target = currentTarget.get();
     Character* owner = charScript.get();
-    if (!target || !owner) return;
+    if (!target || !owner || !owner->Data()) return;
     float distance = eng::Vec3::Distance(MyTransform().position(), target->MyTransform().position());
     if (target->IsDead() || distance > owner->Data()->attackDistance) {
         owner->KeepMovingTobase(target);
