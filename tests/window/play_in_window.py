@@ -1,0 +1,408 @@
+#!/usr/bin/env python3
+"""Plays the first match of a fresh profile in the real game window, with real
+X input events, on a private X server (Xvfb):
+
+  1. starts Xvfb on a display number it picks itself (-displayfd) and the
+     `buffarena` binary on it with a new, empty data folder;
+  2. finds the window, waits for the login screen and clicks PLAY;
+  3. waits for the match, drags the player's buff area sideways and checks,
+     from two window captures, that the area's blob moved that way;
+  4. keeps dragging now and then until the match ends: the game-over screen
+     shows and the data folder records the end (the save file changes, or the
+     service log gets a level complete/failed line);
+  5. closes the game as a window manager would (SIGTERM becomes SDL's quit)
+     and checks it exits cleanly.
+
+Exit codes: 0 passed, 1 failed, 77 skipped (Xvfb, xdotool or xwd missing).
+Every capture is kept as a PNG in --out-dir with the game's output, so a
+failure can be looked at afterwards."""
+
+import argparse
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import game_screens
+import window_image
+
+SKIP = 77
+WINDOW_TITLE = "Buff Arena"
+WIDTH, HEIGHT = 360, 640
+
+
+class Failure(Exception):
+    pass
+
+
+def log(message):
+    print(f"[{time.strftime('%H:%M:%S')}] {message}", flush=True)
+
+
+def wait_for(what, timeout, probe, interval=0.5):
+    """Calls probe() until it returns something truthy; fails after timeout seconds."""
+    end = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(interval)
+
+
+def stop(process, grace):
+    if process.poll() is None:
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(timeout=grace)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+    return process.returncode
+
+
+class Xvfb:
+    def __init__(self, out_dir):
+        self.log_file = open(os.path.join(out_dir, "xvfb.log"), "w")
+        read_fd, write_fd = os.pipe()
+        # -displayfd: the server takes the first free display number and
+        # writes it to the pipe once it accepts clients, so there is neither
+        # a race for a number nor a fixed sleep.
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "720x1280x24", "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_fd,), stdout=self.log_file, stderr=subprocess.STDOUT)
+        os.close(write_fd)
+        number = b""
+        end = time.monotonic() + 30
+        with os.fdopen(read_fd, "rb", buffering=0) as pipe:
+            while not number.endswith(b"\n") and time.monotonic() < end:
+                chunk = pipe.read(16)
+                if not chunk:
+                    break
+                number += chunk
+        if not number.strip().isdigit():
+            self.close()
+            raise Failure("Xvfb did not start (see xvfb.log)")
+        self.display = ":" + number.decode().strip()
+
+    def close(self):
+        stop(self.process, 5)
+        self.log_file.close()
+
+
+class Game:
+    def __init__(self, binary, display, data_dir, out_dir, lsan_suppressions):
+        env = dict(os.environ)
+        env["DISPLAY"] = display
+        env.pop("WAYLAND_DISPLAY", None)
+        env.pop("SDL_VIDEODRIVER", None)
+        # Under the sanitizer build, the desktop libraries SDL loads for a
+        # window (libdbus, libX11, xcb, Mesa) keep allocations until exit on
+        # purpose; LeakSanitizer would report them as ours. The suppressions
+        # name only those libraries, so a leak of the game's own still fails.
+        env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS", ""), f"suppressions={lsan_suppressions}"]))
+        self.output_path = os.path.join(out_dir, "buffarena.log")
+        self.output = open(self.output_path, "w")
+        self.env = env
+        self.process = subprocess.Popen(
+            [binary, "--data-dir", data_dir, "--size", f"{WIDTH}x{HEIGHT}", "--seconds", "600",
+             "--final-screenshot", os.path.join(out_dir, "final.png")],
+            env=env, stdout=self.output, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+
+    def alive(self):
+        return self.process.poll() is None
+
+    def close(self):
+        code = stop(self.process, 60)
+        self.output.close()
+        return code
+
+    def output_text(self):
+        with open(self.output_path, errors="replace") as f:
+            return f.read()
+
+
+class Window:
+    def __init__(self, display, game, out_dir):
+        self.env = dict(os.environ, DISPLAY=display)
+        self.game = game
+        self.out_dir = out_dir
+        self.id = wait_for("the game window", 60, self._search, interval=0.2)
+
+    def _search(self):
+        if not self.game.alive():
+            raise Failure(f"the game exited ({self.game.process.returncode}) before its window showed")
+        # --sync waits for the window by itself; the timeout bounds each try
+        # so a window that never maps becomes a retry, then a clear failure.
+        try:
+            done = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{WINDOW_TITLE}$"],
+                                  env=self.env, capture_output=True, text=True, timeout=5)
+        except subprocess.TimeoutExpired:
+            return None
+        ids = done.stdout.split()
+        return ids[0] if ids else None
+
+    def _xdotool(self, args):
+        try:
+            done = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True, timeout=30)
+        except subprocess.TimeoutExpired:
+            raise Failure("xdotool hung: " + " ".join(args))
+        if done.returncode != 0:
+            raise Failure(f"xdotool {' '.join(args)} failed: {done.stderr.strip()}")
+
+    def capture(self, name=None):
+        """The window's pixels now; kept as NAME.png in the output folder when named."""
+        dump = os.path.join(self.out_dir, "capture.xwd")
+        try:
+            done = subprocess.run(["xwd", "-silent", "-id", self.id, "-out", dump], env=self.env,
+                                  capture_output=True, text=True, timeout=20)
+        except subprocess.TimeoutExpired:
+            raise Failure("xwd hung while capturing the window")
+        if done.returncode != 0:
+            raise Failure(f"xwd could not capture the window: {done.stderr.strip()}")
+        image = window_image.read_xwd(dump)
+        if name:
+            window_image.write_png(image, os.path.join(self.out_dir, name + ".png"))
+        return image
+
+    def click(self, x, y):
+        self._xdotool(["mousemove", "--window", self.id, str(int(x)), str(int(y)), "sleep", "0.15",
+                       "mousedown", "1", "sleep", "0.15", "mouseup", "1"])
+
+    def drag(self, points, step_seconds=0.05):
+        """Presses at the first point, moves through the others, releases at the last."""
+        args = ["mousemove", "--window", self.id, str(int(points[0][0])), str(int(points[0][1])), "sleep", "0.15",
+                "mousedown", "1", "sleep", "0.15"]
+        for x, y in points[1:]:
+            args += ["mousemove", "--window", self.id, str(int(x)), str(int(y)), "sleep", str(step_seconds)]
+        args += ["sleep", "0.15", "mouseup", "1"]
+        self._xdotool(args)
+
+
+class DataFolder:
+    """What the game wrote: the save file and the service log."""
+
+    END_EVENTS = ("level_complete", "level_failed")
+
+    def __init__(self, path, binary, env):
+        self.path = path
+        self.binary = binary
+        self.env = env
+
+    def games_played(self):
+        """The profile's game count as the save file holds it, read by the
+        game's own "save dump" command, or None while there is no file."""
+        if not os.path.exists(os.path.join(self.path, "save.dat")):
+            return None
+        try:
+            done = subprocess.run([self.binary, "save", "dump", "--data-dir", self.path], env=self.env,
+                                  capture_output=True, text=True, timeout=30)
+            store = json.loads(done.stdout)
+        except (subprocess.TimeoutExpired, ValueError):
+            return None
+        return store.get("int", {}).get("GamesPlayed_", 0) if done.returncode == 0 else None
+
+    def service_events(self):
+        events = []
+        try:
+            with open(os.path.join(self.path, "services.jsonl"), errors="replace") as f:
+                for line in f:
+                    try:
+                        entry = json.loads(line)
+                    except ValueError:
+                        continue  # a line being written right now
+                    if isinstance(entry, dict):
+                        events.append((entry.get("service"), entry.get("event")))
+        except OSError:
+            pass
+        return events
+
+    def match_end_event(self):
+        for service, event in self.service_events():
+            if service == "publisher" and event in self.END_EVENTS:
+                return event
+        return None
+
+
+def allies_colour(source_dir):
+    """The player's team colour as the arena configures it, 0-255."""
+    with open(os.path.join(source_dir, "assets", "arena.json")) as f:
+        arena = json.load(f)
+    for team in arena["teams"]:
+        if team["team"] == "allies":
+            return tuple(max(0, min(255, round(c * 255))) for c in team["color"][:3])
+    raise Failure("arena.json names no allies team")
+
+
+def play(args, out_dir, data_dir):
+    team = allies_colour(args.source_dir)
+    deadline = time.monotonic() + args.timeout
+    display = Xvfb(out_dir)
+    game = None
+    try:
+        log(f"Xvfb on {display.display}")
+        game = Game(args.buffarena, display.display, data_dir, out_dir, args.lsan_suppressions)
+        window = Window(display.display, game, out_dir)
+        log(f"window {window.id}")
+        data = DataFolder(data_dir, args.buffarena, game.env)
+
+        def still_running():
+            if not game.alive():
+                raise Failure(f"the game exited ({game.process.returncode}) in the middle of the run")
+
+        def steady(find):
+            # The same blob at the same place in two captures a moment apart:
+            # the screen has finished its first frames or its fade.
+            def check():
+                still_running()
+                first = find(window.capture())
+                if not first:
+                    return None
+                time.sleep(0.3)
+                second = find(window.capture())
+                if second and abs(first[0] - second[0]) <= 3 and abs(first[1] - second[1]) <= 3:
+                    return second
+                return None
+            return check
+
+        button = wait_for("the login screen's PLAY button", 60, steady(game_screens.find_button))
+        window.capture("1-login")
+        log(f"login screen, PLAY at ({button[0]:.0f}, {button[1]:.0f})")
+
+        # Click PLAY; a click that lands before the screen takes input is
+        # repeated while the button is still there.
+        def clicked_play():
+            still_running()
+            found = game_screens.find_button(window.capture())
+            if found:
+                window.click(found[0], found[1])
+                return None
+            return True
+        wait_for("the login screen to give way after clicking PLAY", 30, clicked_play, interval=1.0)
+        log("PLAY clicked; waiting for the match")
+
+        # The area holds still without input, so once it is seen at one place
+        # twice, the movement measured after the drag is the drag's.
+        def match_area(image):
+            return game_screens.find_area(image, team) if game_screens.find_button(image) is None else None
+        before = wait_for("the match (arena floor and the player's buff area at rest)", 60, steady(match_area))
+        window.capture("2-match")
+        if data.games_played():
+            raise Failure("the fresh profile already counts a game before the first match ended")
+        x, y = before[0], before[1]
+        direction = 1 if x < WIDTH / 2 else -1  # towards the roomier side
+        reach = 0.35 * WIDTH
+        path = [(x + direction * reach * i / 12, y) for i in range(13)]
+        log(f"buff area at ({x:.0f}, {y:.0f}); dragging {'right' if direction > 0 else 'left'} by {reach:.0f} px")
+        window.drag(path)
+        time.sleep(0.3)
+        after = game_screens.find_area(window.capture("3-dragged"), team)
+        if not after:
+            raise Failure("lost sight of the player's buff area after the drag")
+        moved = (after[0] - x) * direction
+        log(f"buff area now at ({after[0]:.0f}, {after[1]:.0f}): moved {moved:.0f} px along the drag")
+        if moved < 0.08 * WIDTH:
+            raise Failure(f"the buff area did not follow the drag: {x:.0f} -> {after[0]:.0f} "
+                          f"(wanted at least {0.08 * WIDTH:.0f} px {'right' if direction > 0 else 'left'})")
+        if abs(after[1] - y) > 0.05 * HEIGHT:
+            raise Failure(f"a sideways drag moved the buff area up or down: {y:.0f} -> {after[1]:.0f}")
+
+        # Play on until the game-over screen shows: a drag every few seconds
+        # over the player's half, back and forth so the area stays in the arena.
+        log("playing on until the match ends")
+        turn = drags = 0
+        while True:
+            still_running()
+            if time.monotonic() > deadline:
+                raise Failure(f"the match did not end within the run's {args.timeout:.0f} s "
+                              f"({drags} drags; see the last capture, 5-playing.png)")
+            image = window.capture()
+            if game_screens.find_button(image):
+                end_seen = time.monotonic()
+                break
+            if turn % 10 == 0:
+                window_image.write_png(image, os.path.join(out_dir, "5-playing.png"))
+            turn += 1
+            area = game_screens.find_area(image, team)
+            # Every fourth turn the hand rests, as a player's does.
+            if area and turn % 4:
+                side = 1 if drags % 2 == 0 else -1
+                ax, ay = area[0], area[1]
+                window.drag([(ax + side * 0.25 * WIDTH * i / 6, ay + (i % 3 - 1) * 4) for i in range(7)])
+                drags += 1
+            time.sleep(1.5)
+        window.capture("6-gameover")
+        log(f"game-over screen after {drags} drags")
+
+        # The end must reach the data folder too (the profile counts the
+        # game; the services hear of the level's end).
+        def recorded():
+            event = data.match_end_event()
+            if event:
+                return f"services.jsonl: {event}"
+            played = data.games_played()
+            if played:
+                return f"save.dat counts {played} game played"
+            return None
+        how = wait_for("the data folder to record the match's end", 15, recorded)
+        log(f"match end recorded ({how}) {time.monotonic() - end_seen:.1f} s after the screen showed")
+    finally:
+        code = game.close() if game else None
+        display.close()
+    text = game.output_text() if game else ""
+    if "ERROR: AddressSanitizer" in text or "ERROR: LeakSanitizer" in text or "runtime error:" in text:
+        raise Failure("the sanitizers reported a fault (see buffarena.log)")
+    if code != 0:
+        raise Failure(f"the game exited with {code} after being asked to close (see buffarena.log)")
+    if not os.path.exists(os.path.join(out_dir, "final.png")):
+        raise Failure("the game wrote no final screenshot on closing")
+    log("the game closed cleanly")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--buffarena", required=True, help="the game binary")
+    parser.add_argument("--source-dir", required=True, help="the project's source folder (for assets/)")
+    parser.add_argument("--out-dir", required=True, help="where captures and logs are kept")
+    parser.add_argument("--lsan-suppressions", required=True, help="LeakSanitizer suppressions for the X libraries")
+    parser.add_argument("--timeout", type=float, default=230, help="seconds for the whole run")
+    args = parser.parse_args()
+
+    missing = [tool for tool in ("Xvfb", "xdotool", "xwd") if shutil.which(tool) is None]
+    if missing:
+        print(f"SKIP: {', '.join(missing)} not installed (scripts/setup installs them)")
+        return SKIP
+    if not os.access(args.buffarena, os.X_OK):
+        print(f"FAIL: no game binary at {args.buffarena}")
+        return 1
+
+    out_dir = os.path.abspath(args.out_dir)
+    shutil.rmtree(out_dir, ignore_errors=True)
+    os.makedirs(out_dir)
+    data_dir = tempfile.mkdtemp(prefix="buffarena-window-")
+    started = time.monotonic()
+    try:
+        play(args, out_dir, data_dir)
+    except Failure as failure:
+        for name in ("services.jsonl", "save.dat"):
+            if os.path.exists(os.path.join(data_dir, name)):
+                shutil.copy(os.path.join(data_dir, name), out_dir)
+        print(f"FAIL after {time.monotonic() - started:.0f} s: {failure}\n(captures and logs in {out_dir})")
+        return 1
+    finally:
+        shutil.rmtree(data_dir, ignore_errors=True)
+        try:
+            os.remove(os.path.join(out_dir, "capture.xwd"))
+        except OSError:
+            pass
+    print(f"PASS in {time.monotonic() - started:.0f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
