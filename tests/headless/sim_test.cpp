@@ -56,6 +56,13 @@ TEST_F(SimTest, TheSameSeedGivesTheSameMatches) {
     EXPECT_EQ(a["summary"]["matches"], 2);
 }
 
+TEST_F(SimTest, TheBotTapsTheNukeButtonOnceRanked) {
+    ASSERT_EQ(Run({"--seed", "2", "--rank", "2", "--json", (dir / "r.json").string()}), 0);
+    const auto r = nlohmann::json::parse(Read(dir / "r.json"));
+    EXPECT_GT(r["matches"][0]["nukes"]["allies"].get<int>(), 0);
+    EXPECT_GT(r["matches"][0]["nukes"]["enemies"].get<int>(), 0);
+}
+
 TEST_F(SimTest, UsageErrorsExitWithTwo) {
     const std::vector<std::vector<std::string>> bad = {
         {"--matches", "0"}, {"--matches"}, {"--seed", "x"}, {"--player", "robot"}, {"--max-seconds", "-1"}, {"--what"}};
