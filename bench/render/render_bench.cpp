@@ -44,7 +44,7 @@ struct Match {
 
     // Plays playSeconds into the match, or with untilOver to 3 s past its end
     // (the game-over screen fully shown).
-    Match(int width, int height, float playSeconds, bool untilOver = false) {
+    Match(int width, int height, float playSeconds, bool untilOver = false) : holdAtEnd(untilOver) {
         std::filesystem::remove_all(folder);
         eng::DataFolder::Set(folder);
         engine = std::make_unique<eng::Engine>();
@@ -77,16 +77,19 @@ struct Match {
         std::filesystem::remove_all(folder, ec);
     }
     void Step() {
-        bot->BeforeFrame();
+        // After the end the bot keeps its hands off, so the game-over screen stays.
+        ba::LevelManager* lm = ba::LevelManager::INS.get();
+        if (!(holdAtEnd && lm && lm->gameOver)) bot->BeforeFrame();
         engine->Step();
     }
+    bool holdAtEnd = false;
 };
 
 void RenderFrames(benchmark::State& state, Match& match, int w, int h) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     {
-        ba::sdl::SdlRenderer renderer(sdl);
+        ba::sdl::SdlRenderer renderer(sdl, surface);
         for (int i = 0; i < 5; ++i) eng::RenderFrame(renderer, w, h);  // warm the font and sprite caches
         long long allocs = 0, frames = 0;
         double sceneSeconds = 0, uiSeconds = 0;

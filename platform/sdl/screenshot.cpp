@@ -28,7 +28,7 @@ bool SaveFramePng(const std::string& path, int width, int height, std::string* e
     }
     bool ok = true;
     {
-        SdlRenderer renderer(r);
+        SdlRenderer renderer(r, surface);
         eng::RenderFrame(renderer, width, height);
         SDL_RenderPresent(r);
     }

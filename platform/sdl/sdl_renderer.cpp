@@ -16,13 +16,13 @@ namespace {
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(eng::Clamp01(v) * 255.0f + 0.5f); }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
     : renderer_(renderer),
       fonts_(std::make_unique<Fonts>()),
       textures_(std::make_unique<TextureCache>(renderer)),
       texts_(std::make_unique<TextCache>(renderer, *fonts_)),
       scene_(std::make_unique<SceneDrawer>()),
-      ui_(std::make_unique<UiDrawer>(*textures_, *texts_, *fonts_)),
+      ui_(std::make_unique<UiDrawer>(*textures_, *texts_, *fonts_, target)),
       measurer_(std::make_unique<TtfMeasurer>(*fonts_)) {
     if (fonts_->ok()) eng::Text::SetMeasurer(measurer_.get());
     RegisterArtwork();

@@ -7,6 +7,7 @@
 #include "engine/render/renderer.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace ba::sdl {
 
@@ -20,8 +21,10 @@ class TtfMeasurer;
 class SdlRenderer final : public eng::Renderer {
 public:
     // renderer is not owned and must outlive this object. Installs the font's
-    // text measurer for UI layout while it lives.
-    explicit SdlRenderer(SDL_Renderer* renderer);
+    // text measurer for UI layout while it lives. target: the surface of a
+    // software renderer (ARGB8888), when there is one; large see-through
+    // panels are then blended straight into it, which SDL does slowly.
+    explicit SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
     ~SdlRenderer() override;
 
     void BeginFrame(int width, int height) override;

@@ -31,6 +31,8 @@ SDL_Texture* TextureCache::Get(const eng::Texture* t) {
             return nullptr;
         }
         SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        // Sprites are small and drawn large: smooth them.
+        SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
         e.w = t->width();
         e.h = t->height();
     }

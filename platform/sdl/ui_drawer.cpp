@@ -36,8 +36,9 @@ Frame FrameOf(const eng::UiDrawItem& item, float screenH) {
 
 }  // namespace
 
-UiDrawer::UiDrawer(TextureCache& textures, TextCache& texts, Fonts& fonts)
-    : textures_(textures), texts_(texts), fonts_(fonts) {
+UiDrawer::UiDrawer(TextureCache& textures, TextCache& texts, Fonts& fonts, SDL_Surface* target)
+    : textures_(textures), texts_(texts), fonts_(fonts), target_(target) {
+    if (target_ && target_->format->format != SDL_PIXELFORMAT_ARGB8888) target_ = nullptr;
     words_.reserve(1024);
     lineHeights_.reserve(128);
     lineWidths_.reserve(128);
@@ -60,8 +61,11 @@ void UiDrawer::DrawItem(const eng::UiDrawItem& item) {
         SDL_Rect r{static_cast<int>(std::floor(item.clip.x)), static_cast<int>(std::floor(height_ - item.clip.y - item.clip.height)),
                    static_cast<int>(std::ceil(item.clip.width)), static_cast<int>(std::ceil(item.clip.height))};
         SDL_RenderSetClipRect(renderer_, &r);
+        clipped_ = true;
+        clip_ = r;
     } else {
         SDL_RenderSetClipRect(renderer_, nullptr);
+        clipped_ = false;
     }
     if (item.image) DrawImage(item);
     else if (item.text) DrawText(item);
@@ -70,14 +74,20 @@ void UiDrawer::DrawItem(const eng::UiDrawItem& item) {
 void UiDrawer::Quad(SDL_Texture* tex, const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Color c) {
     // Upright rectangles take SDL's rectangle paths, much faster than
     // triangles in the software renderer (most of the UI is upright).
-    bool upright = p[0].x == p[1].x && p[2].x == p[3].x && p[1].y == p[2].y && p[0].y == p[3].y &&
-                   uv[0].x == uv[1].x && uv[2].x == uv[3].x && uv[1].y == uv[2].y && uv[0].y == uv[3].y &&
-                   p[3].x > p[0].x && p[0].y > p[1].y;
-    if (upright && uv[3].x > uv[0].x && uv[0].y > uv[1].y) {
+    // Layout maths leaves crumbs: a hundredth of a pixel is still upright.
+    auto same = [](float a, float b, float tol) { return std::fabs(a - b) <= tol; };
+    bool upright = same(p[0].x, p[1].x, 0.01f) && same(p[2].x, p[3].x, 0.01f) && same(p[1].y, p[2].y, 0.01f) &&
+                   same(p[0].y, p[3].y, 0.01f) && same(uv[0].x, uv[1].x, 1e-5f) && same(uv[2].x, uv[3].x, 1e-5f) &&
+                   same(uv[1].y, uv[2].y, 1e-5f) && same(uv[0].y, uv[3].y, 1e-5f) && p[3].x > p[0].x && p[0].y > p[1].y;
+    if (upright && (!tex || (uv[3].x > uv[0].x && uv[0].y > uv[1].y))) {
         SDL_FRect dst{p[1].x, p[1].y, p[3].x - p[1].x, p[3].y - p[1].y};
         if (!tex) {
+            if (c.a < 255 && dst.w * dst.h > 40000.0f && BlendIntoTarget(dst, c)) return;
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            // Opaque fills skip blending: SDL then fills at memory speed.
+            if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_RenderFillRectF(renderer_, &dst);
+            if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             return;
         }
         int tw = 0, th = 0;
@@ -101,11 +111,35 @@ void UiDrawer::Quad(SDL_Texture* tex, const SDL_FPoint p[4], const SDL_FPoint uv
     SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
 }
 
+bool UiDrawer::BlendIntoTarget(const SDL_FRect& rect, SDL_Color c) {
+    if (!target_ || SDL_MUSTLOCK(target_)) return false;
+    SDL_Rect r{static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(rect.y)),
+               static_cast<int>(std::lround(rect.x + rect.w)) - static_cast<int>(std::lround(rect.x)),
+               static_cast<int>(std::lround(rect.y + rect.h)) - static_cast<int>(std::lround(rect.y))};
+    SDL_Rect bounds{0, 0, target_->w, target_->h}, area;
+    if (!SDL_IntersectRect(&r, &bounds, &area)) return true;
+    if (clipped_ && !SDL_IntersectRect(&area, &clip_, &area)) return true;
+    SDL_RenderFlush(renderer_);  // what was queued before lands first
+    // Two channels per multiply: red and blue together, then green.
+    const Uint32 a = c.a + (c.a >> 7), ia = 256 - a;  // 0..256
+    const Uint32 srb = ((Uint32{c.r} << 16) | c.b) * a, sg = (Uint32{c.g} << 8) * a;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            Uint32 d = row[x];
+            Uint32 rb = ((srb + (d & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu;
+            Uint32 g = ((sg + (d & 0x00FF00u) * ia) >> 8) & 0x00FF00u;
+            row[x] = 0xFF000000u | rb | g;
+        }
+    }
+    return true;
+}
+
 void UiDrawer::DrawImage(const eng::UiDrawItem& item) {
     const eng::Image& img = *item.image;
     Frame f = FrameOf(item, height_);
     SDL_Texture* tex = nullptr;
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // texture coordinates of the sprite (SDL: v down)
+    float u0 = 0, v0 = 1, u1 = 1, v1 = 0;  // texture coordinates of the sprite's bottom-left and top-right (SDL: v down)
     const eng::Sprite* sprite = img.sprite();
     if (sprite && sprite->texture) {
         tex = textures_.Get(sprite->texture);

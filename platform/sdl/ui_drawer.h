@@ -23,7 +23,8 @@ class Fonts;
 
 class UiDrawer {
 public:
-    UiDrawer(TextureCache& textures, TextCache& texts, Fonts& fonts);
+    // target: a software renderer's ARGB8888 surface, or null (see SdlRenderer).
+    UiDrawer(TextureCache& textures, TextCache& texts, Fonts& fonts, SDL_Surface* target = nullptr);
     void Draw(SDL_Renderer* renderer, int width, int height);
     int lastItemCount() const { return items_; }
 
@@ -43,11 +44,16 @@ private:
     void DrawImage(const eng::UiDrawItem& item);
     void DrawText(const eng::UiDrawItem& item);
     void Quad(SDL_Texture* tex, const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Color c);
+    // Blends a colour over a rectangle of the target surface; false when it cannot.
+    bool BlendIntoTarget(const SDL_FRect& rect, SDL_Color c);
 
     TextureCache& textures_;
     TextCache& texts_;
     Fonts& fonts_;
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* target_ = nullptr;
+    bool clipped_ = false;
+    SDL_Rect clip_{};
     float height_ = 0;
     int items_ = 0;
     std::vector<Word> words_;
