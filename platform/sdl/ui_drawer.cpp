@@ -245,10 +245,11 @@ void UiDrawer::DrawText(const eng::UiDrawItem& item) {
     Frame f = FrameOf(item, height_);
     float edgeW = std::sqrt(Vec3::Dot(f.ex, f.ex));
     float edgeH = std::sqrt(Vec3::Dot(f.ey, f.ey));
-    float scale = rect.width > 0 ? edgeW / rect.width : item.scaleFactor;  // screen px per local unit
+    // A label without area (or scaled to nothing) has nowhere to lay out its words.
+    if (!(rect.width > 0) || !(rect.height > 0) || !(edgeH > 0)) return;
+    float scale = edgeW / rect.width;  // screen px per local unit
     if (!(scale > 0.01f)) return;
     float localW = rect.width, localH = rect.height;
-    if (rect.height <= 0 || edgeH <= 0) return;
 
     // Words with their styles, measured in local units.
     words_.clear();
