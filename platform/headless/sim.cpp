@@ -118,6 +118,11 @@ void DrawProgress(std::ostream& err, int done, int total) {
 
 bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::string* error) {
     RunFolder folder(options.dataDir);
+    // The run's folder is used only while it runs (it may be removed at the end).
+    struct RestoreFolder {
+        std::filesystem::path previous = eng::DataFolder::Path();
+        ~RestoreFolder() { eng::DataFolder::Set(previous); }
+    } restore;
     eng::DataFolder::Set(folder.path());
 
     eng::Engine engine;
