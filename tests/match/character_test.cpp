@@ -1,0 +1,97 @@
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "tests/match/arena_fixture.h"
+
+namespace ba::test {
+namespace {
+
+class CharacterTest : public ArenaTest {
+protected:
+    void SetUp() override {
+        ArenaTest::SetUp();
+        LoadArena();
+    }
+    static constexpr eng::Vec3 kHere{-7, 0, -6};
+};
+
+TEST_F(CharacterTest, AHitOfTheRemainingHealthKillsAndListenersSeeTheDeath) {
+    Character* u = Place(Team::allies, 1, kHere);
+    GrowAndPin();
+    bool sawDead = false;
+    float sawHealth = -1;
+    u->OnDead.AddCallback([&](Character* c) {
+        sawDead = c->IsDead();
+        sawHealth = c->currentHealth;
+    });
+    u->Damage(u->currentHealth - 1);
+    EXPECT_FALSE(u->IsDead());
+    u->Damage(1);
+    EXPECT_TRUE(u->IsDead());
+    EXPECT_TRUE(sawDead);
+    EXPECT_FLOAT_EQ(sawHealth, 0.0f);
+    u->Damage(50);
+    EXPECT_FLOAT_EQ(u->currentHealth, 0.0f) << "hits on a dead unit are ignored";
+    RunFor(1.9f);
+    EXPECT_FALSE(u->CanRespawn());
+    RunFor(0.2f);
+    EXPECT_TRUE(u->CanRespawn()) << "free for the pool 2 s after death";
+}
+
+TEST_F(CharacterTest, ArrivalListenersSeeTheUnitNotYetOnBase) {
+    Character* u = Place(Team::allies, 1, kHere);
+    GrowAndPin();
+    bool onBaseSeen = true;
+    u->OnArrived.AddCallback([&](Character* c) { onBaseSeen = c->OnBase(); });
+    u->OnArrivedToTarget();
+    EXPECT_FALSE(onBaseSeen);
+    EXPECT_TRUE(u->OnBase());
+}
+
+TEST_F(CharacterTest, TheHitFlashEndsInTheLookOfTheMoment) {
+    Character* u = Place(Team::allies, 1, kHere);
+    GrowAndPin();
+    ASSERT_NE(u->hitMat(), nullptr);
+    u->Damage(1);
+    EXPECT_EQ(u->mesh->sharedMaterial(), u->hitMat());
+    u->Buff(1.5f, 0.7f, 1.0f);
+    EXPECT_EQ(u->mesh->sharedMaterial(), u->buffedMat());
+    u->Damage(1);
+    RunFor(0.2f);
+    EXPECT_EQ(u->mesh->sharedMaterial(), u->buffedMat()) << "the flash restores the buffed look";
+    u->Nerf();
+    u->Damage(1);
+    RunFor(0.2f);
+    EXPECT_EQ(u->mesh->sharedMaterial(), u->nerfedMat());
+    EXPECT_FLOAT_EQ(u->hitMat()->GetFloat("_Fresnel"), 1.0f);
+}
+
+TEST_F(CharacterTest, AfterItsTargetDiesAUnitWalksStraightToTheBaseLine) {
+    Character* me = Place(Team::allies, 1, kHere);
+    Character* enemy = Place(Team::enemies, 1, kHere + eng::Vec3{3, 0, 6});
+    GrowAndPin();
+    enemy->Finder()->Stop();
+    me->Agent()->SetEnabled(true);
+    me->SetCurrentTarget(enemy);
+    enemy->Damage(9999);
+    engine->Step();
+    EXPECT_EQ(me->currentTarget.get(), me->enemyBase.get());
+    EXPECT_NEAR(me->offset.x, me->MyTransform().position().x - me->enemyBase->position().x, 1e-3f);
+    EXPECT_EQ(me->offset.z, 0.0f);
+}
+
+TEST_F(CharacterTest, TheEndOfTheMatchFreezesUnitsButTheyKeepShooting) {
+    Character* me = Place(Team::allies, 1, kHere);
+    Character* enemy = Place(Team::enemies, 1, kHere + eng::Vec3{0, 0, 2});
+    GrowAndPin();
+    enemy->Finder()->Stop();
+    me->Stop();
+    const float full = enemy->currentHealth;
+    RunFor(3.0f);
+    EXPECT_LT(enemy->currentHealth, full);
+    me->Init(kHere, {}, me->enemyBase.get(), Team::allies, me->Data());
+    EXPECT_FALSE(me->IsDead()) << "Init after the end of the match is ignored";
+    EXPECT_EQ(me->MyTransform().localScale(), eng::Vec3::One());
+}
+
+}  // namespace
+}  // namespace ba::test
