@@ -22,7 +22,10 @@
 #include "src/match/level_manager.h"
 #include "src/progression/player_stats.h"
 #include "src/saver/save_manager.h"
+#include "src/progression/health_bar.h"
+#include "src/progression/ui_manager.h"
 #include "src/scenes/arena_scene.h"
+#include "src/scenes/ui_scene.h"
 
 namespace {
 
@@ -37,9 +40,10 @@ int InPlay(ba::CharacterSpawner& s) {
     return n;
 }
 
-// The arena without a HUD (so no base ever ends the match), both spawners
-// fast and unlimited, the bot dragging the player's area: after the warm-up
-// every pool unit has been in play and every list has grown to its size.
+// Both scenes with base bars that never run empty (so no match ends), both
+// spawners fast and unlimited, the bot dragging the player's area and tapping
+// the nuke button: after the warm-up every pool unit has been in play and
+// every list has grown to its working size.
 void BM_MatchFrame(benchmark::State& state) {
     UseSourceAssets();
     const auto dir = std::filesystem::temp_directory_path() / "ba-bench-match";
@@ -53,10 +57,16 @@ void BM_MatchFrame(benchmark::State& state) {
     eng::Camera::SetScreenSize(1080, 1920);
     ba::SaveManager::Init();
     eng::SceneManager::Register(0, "Arena", ba::BuildArenaScene);
-    eng::SceneManager::Register(1, "UI", [](eng::Scene&) {});
+    eng::SceneManager::Register(1, "UI", ba::BuildUiScene);
     eng::SceneManager::LoadSceneNow(0);
     engine->Step();
     ba::LevelManager& lm = *ba::LevelManager::INS;
+    // Bars that never run empty keep the match going for ever.
+    for (auto& bar : ba::UIManager::INS->teamHealthBars) {
+        bar->SetMaxHealth(1e9f);
+        bar->SetHealth(1e9f);
+    }
+    ba::UIManager::INS->SetOpponentStats(ba::AIStats("Rival", 2));
     lm.Stats().SetCurrentRank(2);  // both nukes in play
     lm.StartGame();
     for (auto& s : lm.spawners) {
