@@ -15,6 +15,7 @@
 #include "src/match/level_manager.h"
 #include "src/match/team_base.h"
 #include "src/progression/player_stats.h"
+#include "src/progression/stored_keys.h"
 #include "src/progression/ui_login_screen.h"
 #include "src/progression/ui_manager.h"
 #include "src/saver/save_manager.h"
@@ -95,6 +96,17 @@ TEST_F(GameScenesTest, TheNextLevelReloadsTheArenaWithTheProfileKept) {
     ASSERT_TRUE(LevelManager::INS);
     EXPECT_FALSE(LevelManager::INS->gameOver);
     EXPECT_EQ(LevelManager::INS->Stats().GamesWon(), 1) << "the new profile re-reads the saved one";
+}
+
+TEST_F(GameScenesTest, AGameOverIsOnDiskAtOnce) {
+    Load();
+    LevelManager::INS->GameOver(ToInt(Team::enemies));
+    // As if the process were killed now: read the file back into a new store.
+    SaveManager::Init();
+    PlayerStats stored;
+    EXPECT_EQ(stored.GamesPlayed(), 1);
+    EXPECT_EQ(stored.GamesWon(), 1);
+    EXPECT_TRUE(SaveManager::HasKey(StoredKeys::TutorialCompleted));
 }
 
 struct HandicapRow {
