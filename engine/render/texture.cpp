@@ -72,6 +72,10 @@ const Sprite* Sprite::Create(std::string_view name, const Texture* texture) {
 }
 
 const Sprite* Sprite::Create(std::string_view name, const Texture* texture, Rect rect) {
+    return Create(name, texture, rect, SpriteBorder{});
+}
+
+const Sprite* Sprite::Create(std::string_view name, const Texture* texture, Rect rect, SpriteBorder border) {
     if (!texture) Log::Error("Sprite \"" + std::string(name) + "\" has no texture");
     auto& sprites = TextureStore::Get().sprites;
     Sprite* s = nullptr;
@@ -81,6 +85,7 @@ const Sprite* Sprite::Create(std::string_view name, const Texture* texture, Rect
     s->name = name;
     s->texture = texture;
     s->rect = rect;
+    s->border = border;
     return s;
 }
 

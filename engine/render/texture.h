@@ -47,15 +47,26 @@ private:
     std::uint32_t version_ = 0;
 };
 
+// Edges of a sprite that keep their size when it is stretched (texture pixels).
+struct SpriteBorder {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
+};
+
 // A rectangle of a texture in pixels (origin bottom-left), drawn by UI images.
 struct Sprite {
     std::string name;
     const Texture* texture = nullptr;
     Rect rect{};                // pixels of the texture
     float pixelsPerUnit = 100;  // UI: native size = rect size
-    // A sprite in the store; rect defaults to the whole texture.
+    // Nine-slice edges: an image draws such a sprite with its corners unstretched
+    // (one texture pixel per canvas unit), the edges stretched one way, the middle both.
+    SpriteBorder border{};
+    // A sprite in the store (one of that name is updated in place); rect
+    // defaults to the whole texture, border to none.
     static const Sprite* Create(std::string_view name, const Texture* texture);
     static const Sprite* Create(std::string_view name, const Texture* texture, Rect rect);
+    static const Sprite* Create(std::string_view name, const Texture* texture, Rect rect, SpriteBorder border);
     static const Sprite* Find(std::string_view name);
 };
 

@@ -54,7 +54,7 @@ Color Shade(Color c, float k) { return {eng::Clamp01(c.r * k), eng::Clamp01(c.g 
 
 using Painter = std::function<Color(float x, float y)>;
 
-void Paint(const std::string& name, const Painter& paint, int w = kSize, int h = kSize) {
+void Paint(const std::string& name, const Painter& paint, float border = 0, int w = kSize, int h = kSize) {
     eng::Texture* tex = eng::Texture::Create("art/" + name, w, h);
     for (int py = 0; py < h; ++py)
         for (int px = 0; px < w; ++px) {
@@ -64,7 +64,8 @@ void Paint(const std::string& name, const Painter& paint, int w = kSize, int h =
             float y = (static_cast<float>(py) + 0.5f - static_cast<float>(h) * 0.5f) * s;
             tex->SetPixel(px, py, paint(x, y));
         }
-    eng::Sprite::Create(name, tex);
+    eng::Sprite::Create(name, tex, eng::Rect{0, 0, static_cast<float>(w), static_cast<float>(h)},
+                        eng::SpriteBorder{border, border, border, border});
 }
 
 Painter Badge(Color c, int rank) {
@@ -207,9 +208,10 @@ bool IsSwatch(const eng::Sprite& s) {
 
 int RegisterArtwork() {
     int made = 0;
-    auto make = [&](const std::string& name, const Painter& p) {
+    // border: plates and banners stretch to any shape with their rounded corners kept.
+    auto make = [&](const std::string& name, const Painter& p, float border = 0) {
         if (const eng::Sprite* s = eng::Sprite::Find(name); s && !IsSwatch(*s)) return;
-        Paint(name, p);  // a swatch is repainted in place: images showing it get the drawing
+        Paint(name, p, border);  // a swatch is repainted in place: images showing it get the drawing
         ++made;
     };
     nlohmann::json table = nlohmann::json::object();
@@ -221,14 +223,14 @@ int RegisterArtwork() {
         Color c = ReadColour(colour, Color::White());
         int n = Suffix(name);
         if (name.rfind("badge_", 0) == 0) make(name, Badge(c, n));
-        else if (name.rfind("input_", 0) == 0) make(name, Plate(c));
-        else if (name.rfind("vs_", 0) == 0) make(name, Banner(c));
+        else if (name.rfind("input_", 0) == 0) make(name, Plate(c), 34);
+        else if (name.rfind("vs_", 0) == 0) make(name, Banner(c), 20);
         else if (name.rfind("icon_", 0) == 0) make(name, RankIcon(c, n));
         else if (name == "nuke_idle") make(name, Nuke(c, false));
         else if (name == "nuke_ready") make(name, Nuke(c, true));
         else if (name == "hand") make(name, Hand(c));
         else if (name.rfind("cheer_", 0) == 0) make(name, Cheer(c, n));
-        else make(name, Plate(c));
+        else make(name, Plate(c), 34);
     }
     // Plain white shapes for images that want a round or ringed look, tinted by their colour.
     make("circle", [](float x, float y) { return Color{1, 1, 1, Cover(Circle(x, y, 0.98f))}; });

@@ -233,6 +233,28 @@ void UiDrawer::DrawImage(const eng::UiDrawItem& item) {
         SDL_RenderGeometry(renderer_, tex, fan_.data(), static_cast<int>(fan_.size()), nullptr, 0);
         return;
     }
+    if (sprite && !sprite->border.empty() && sprite->rect.width > 0 && sprite->rect.height > 0 &&
+        (img.type() == eng::Image::Type::Sliced || img.type() == eng::Image::Type::Simple)) {
+        // Nine slices: fractions of the element and of the sprite at the cuts.
+        float w = std::sqrt(Vec3::Dot(f.ex, f.ex)), h = std::sqrt(Vec3::Dot(f.ey, f.ey));
+        if (w <= 0 || h <= 0) return;
+        const eng::SpriteBorder& b = sprite->border;
+        float k = item.scaleFactor * 100.0f / std::max(1.0f, sprite->pixelsPerUnit);
+        float l = b.left * k, r = b.right * k, bo = b.bottom * k, tp = b.top * k;
+        if (l + r > w) { float s = w / (l + r); l *= s; r *= s; }   // too small: corners shrink together
+        if (bo + tp > h) { float s = h / (bo + tp); bo *= s; tp *= s; }
+        const float xs[4] = {0, l / w, 1 - r / w, 1}, ys[4] = {0, bo / h, 1 - tp / h, 1};
+        const float us[4] = {0, b.left / sprite->rect.width, 1 - b.right / sprite->rect.width, 1};
+        const float vs[4] = {0, b.bottom / sprite->rect.height, 1 - b.top / sprite->rect.height, 1};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+                SDL_FPoint p[4] = {pos(xs[i], ys[j]), pos(xs[i], ys[j + 1]), pos(xs[i + 1], ys[j + 1]), pos(xs[i + 1], ys[j])};
+                SDL_FPoint t[4] = {uv(us[i], vs[j]), uv(us[i], vs[j + 1]), uv(us[i + 1], vs[j + 1]), uv(us[i + 1], vs[j])};
+                Quad(tex, p, t, c);
+            }
+        return;
+    }
     SDL_FPoint p[4] = {pos(0, 0), pos(0, 1), pos(1, 1), pos(1, 0)};
     SDL_FPoint t[4] = {uv(0, 0), uv(0, 1), uv(1, 1), uv(1, 0)};
     Quad(tex, p, t, c);

@@ -21,7 +21,7 @@ SDL_Surface* DrawFrame(int width, int height) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
     {
-        ba::sdl::SdlRenderer drawer(r);
+        ba::sdl::SdlRenderer drawer(r, s);
         eng::RenderFrame(drawer, width, height);
     }
     SDL_RenderPresent(r);
@@ -252,6 +252,23 @@ TEST_F(SdlUiTest, DrawsSpritesAndRichTextLabels) {
     if (!ba::sdl::SdlRenderer(nullptr).hasFont()) GTEST_SKIP() << "no font on this machine";
     EXPECT_GT(redPixels, 50);
     EXPECT_GT(whitePixels, 50);
+}
+
+TEST_F(SdlUiTest, BorderedSpritesStretchWithTheirCornersKept) {
+    // A 16 x 16 sprite: a 4-pixel red frame around a green middle.
+    eng::Texture* tex = eng::Texture::Create("test_frame", 16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            tex->SetPixel(x, y, (x < 4 || y < 4 || x >= 12 || y >= 12) ? eng::Color{1, 0, 0, 1} : eng::Color{0, 1, 0, 1});
+    auto* plate = Add<eng::Image>("plate", {0, 0}, {600, 200});
+    plate->SetSprite(eng::Sprite::Create("test_frame", tex, {0, 0, 16, 16}, {4, 4, 4, 4}));
+    SDL_Surface* s = sdltest::DrawFrame(W, H);
+    // The frame stays 4 units wide: 10 units in from the left edge is already the middle.
+    SDL_Color edge = PixelAt(s, W / 2 - 298, H / 2), inside = PixelAt(s, W / 2 - 290, H / 2);
+    SDL_FreeSurface(s);
+    EXPECT_GT(edge.r, 200);
+    EXPECT_GT(inside.g, 200) << "a stretched frame would be 150 units wide here";
+    EXPECT_LT(inside.r, 60);
 }
 
 TEST_F(SdlUiTest, RadialFillsCoverTheirSectorOnly) {

@@ -121,9 +121,12 @@ TEST(Texture, PixelsReadBackAndOutOfRangeIsSafe) {
     EXPECT_EQ(eng::Texture::Create("t", 1, 1), t) << "same name replaces in place";
     EXPECT_EQ(t->width(), 1);
     EXPECT_EQ(eng::Texture::Create("bad", 0, 5)->width(), 1);
-    const eng::Sprite* s = eng::Sprite::Create("icon", t);
+    const eng::Sprite* s = eng::Sprite::Create("icon", t, {0, 0, 1, 1}, {0.25f, 0, 0, 0});
     EXPECT_EQ(eng::Sprite::Find("icon"), s);
+    EXPECT_FALSE(s->border.empty());
+    EXPECT_EQ(eng::Sprite::Create("icon", t), s) << "same name updates in place";
     EXPECT_EQ(s->rect.width, 1.0f);
+    EXPECT_TRUE(s->border.empty()) << "and a plain sprite has no border";
     eng::Texture::ClearAll();
     EXPECT_EQ(eng::Texture::Find("t"), nullptr);
 }
