@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -147,8 +146,6 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
     }
 
     BotPlayer bot(input, options.idlePlayer ? BotPlayer::Mode::Idle : BotPlayer::Mode::Bot);
-    const auto wallStart = std::chrono::steady_clock::now();
-    (void)wallStart;
     for (int m = 0; m < options.matches; ++m) {
         eng::Ref<LevelManager> lm = LevelManager::INS;
         bot.Reset();

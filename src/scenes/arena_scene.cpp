@@ -202,9 +202,8 @@ void BuildArenaScene(eng::Scene&) {
         eng::Log::Error("Arena scene: " + error);
         return;
     }
-    const int characterLayer = eng::PhysicsLayers::Add(kCharacterLayer);
+    eng::PhysicsLayers::Add(kCharacterLayer);
     const int floorLayer = eng::PhysicsLayers::Add(kFloorLayer);
-    (void)characterLayer;
 
     eng::NavMeshSettings nav;
     nav.agentRadius = cfg.unit.agentRadius;
@@ -313,11 +312,10 @@ void BuildArenaScene(eng::Scene&) {
     ai->nukeLauncher = launchers[1];
     lm->aiManager = ai;
 
-    BuffArea* playerArea = MakeBuffArea(Team::allies, cfg.sides[0]);
+    MakeBuffArea(Team::allies, cfg.sides[0]);
     BuffArea* aiArea = MakeBuffArea(Team::enemies, cfg.sides[1]);
     aiArea->SetIsAI(true);  // marked before it wakes, whatever the waking order
     ai->aiArea = aiArea;
-    (void)playerArea;
 }
 
 }  // namespace ba
