@@ -42,7 +42,7 @@ TEST(WindowDrag, RealMouseEventsDragAnObjectAcrossTheFloor) {
     auto* follower = puck->gameObject().AddComponent<DragFollower>();
     int rc = std::system(
         "(w=$(timeout 10 xdotool search --sync --name '^BA drag test$' | head -1); "
-        "[ -n \"$w\" ] && xdotool windowactivate --sync \"$w\" 2>/dev/null; "
+        "[ -n \"$w\" ] && xdotool windowraise \"$w\" windowactivate --sync \"$w\" 2>/dev/null; "
         "xdotool mousemove --window \"$w\" 135 420 sleep 0.3 mousedown 1 sleep 0.2 "
         "mousemove --window \"$w\" 135 330 sleep 0.2 mousemove --window \"$w\" 135 200 sleep 0.3 mouseup 1) "
         ">/dev/null 2>&1 &");
