@@ -8,8 +8,8 @@ X input events, on a private X server (Xvfb):
   3. waits for the match, drags the player's buff area sideways and checks,
      from two window captures, that the area's blob moved that way;
   4. keeps dragging now and then until the match ends: the game-over screen
-     shows and the data folder records the end (the save file changes, or the
-     service log gets a level complete/failed line);
+     shows and the data folder records the end (the save file counts the
+     game played, or the service log gets a level complete/failed line);
   5. closes the game as a window manager would (SIGTERM becomes SDL's quit)
      and checks it exits cleanly.
 
@@ -20,6 +20,7 @@ failure can be looked at afterwards."""
 import argparse
 import json
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -80,10 +81,13 @@ class Xvfb:
         number = b""
         end = time.monotonic() + 30
         with os.fdopen(read_fd, "rb", buffering=0) as pipe:
-            while not number.endswith(b"\n") and time.monotonic() < end:
+            while not number.endswith(b"\n"):
+                left = end - time.monotonic()
+                if left <= 0 or not select.select([pipe], [], [], left)[0]:
+                    break
                 chunk = pipe.read(16)
                 if not chunk:
-                    break
+                    break  # the server exited
                 number += chunk
         if not number.strip().isdigit():
             self.close()
@@ -118,7 +122,7 @@ class Game:
         return self.process.poll() is None
 
     def close(self):
-        code = stop(self.process, 60)
+        code = stop(self.process, 30)
         self.output.close()
         return code
 
@@ -203,7 +207,7 @@ class DataFolder:
             done = subprocess.run([self.binary, "save", "dump", "--data-dir", self.path], env=self.env,
                                   capture_output=True, text=True, timeout=30)
             store = json.loads(done.stdout)
-        except (subprocess.TimeoutExpired, ValueError):
+        except (OSError, subprocess.TimeoutExpired, ValueError):
             return None
         return store.get("int", {}).get("GamesPlayed_", 0) if done.returncode == 0 else None
 
@@ -379,6 +383,9 @@ def main():
         return SKIP
     if not os.access(args.buffarena, os.X_OK):
         print(f"FAIL: no game binary at {args.buffarena}")
+        return 1
+    if not os.path.isfile(args.lsan_suppressions):
+        print(f"FAIL: no suppressions file at {args.lsan_suppressions}")
         return 1
 
     out_dir = os.path.abspath(args.out_dir)
