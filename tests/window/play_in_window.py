@@ -316,18 +316,31 @@ def play(args, out_dir, data_dir):
         if abs(after[1] - y) > 0.05 * HEIGHT:
             raise Failure(f"a sideways drag moved the buff area up or down: {y:.0f} -> {after[1]:.0f}")
 
-        # Play on until the game-over screen shows: a drag every few seconds
-        # over the player's half, back and forth so the area stays in the arena.
+        # The end as the data folder records it: the profile counts the game,
+        # or the services hear of the level's end.
+        def recorded():
+            event = data.match_end_event()
+            if event:
+                return f"services.jsonl: {event}"
+            played = data.games_played()
+            if played:
+                return f"save.dat counts {played} game played"
+            return None
+
+        # Play on until the match ends: a drag every few seconds over the
+        # player's half, back and forth so the area stays in the arena.
         log("playing on until the match ends")
         turn = drags = 0
+        screen_end = data_end = None
         while True:
             still_running()
             if time.monotonic() > deadline:
                 raise Failure(f"the match did not end within the run's {args.timeout:.0f} s "
                               f"({drags} drags; see the last capture, 5-playing.png)")
             image = window.capture()
-            if game_screens.find_button(image):
-                end_seen = time.monotonic()
+            screen_end = game_screens.find_button(image)
+            data_end = recorded()
+            if screen_end or data_end:
                 break
             if turn % 10 == 0:
                 window_image.write_png(image, os.path.join(out_dir, "5-playing.png"))
@@ -340,21 +353,17 @@ def play(args, out_dir, data_dir):
                 window.drag([(ax + side * 0.25 * WIDTH * i / 6, ay + (i % 3 - 1) * 4) for i in range(7)])
                 drags += 1
             time.sleep(1.5)
-        window.capture("6-gameover")
-        log(f"game-over screen after {drags} drags")
+        log(f"match over after {drags} drags: " + ("game-over screen" if screen_end else data_end))
 
-        # The end must reach the data folder too (the profile counts the
-        # game; the services hear of the level's end).
-        def recorded():
-            event = data.match_end_event()
-            if event:
-                return f"services.jsonl: {event}"
-            played = data.games_played()
-            if played:
-                return f"save.dat counts {played} game played"
-            return None
-        how = wait_for("the data folder to record the match's end", 15, recorded)
-        log(f"match end recorded ({how}) {time.monotonic() - end_seen:.1f} s after the screen showed")
+        # Whichever came first, the other must follow shortly.
+        ended = time.monotonic()
+        if not data_end:
+            data_end = wait_for("the data folder to record the match's end after the game-over screen", 15, recorded)
+        if not screen_end:
+            wait_for("the game-over screen after the data folder recorded the match's end", 15,
+                     lambda: still_running() or game_screens.find_button(window.capture()))
+        window.capture("6-gameover")
+        log(f"game-over screen and data folder agree ({data_end}) within {time.monotonic() - ended:.1f} s")
     finally:
         code = game.close() if game else None
         display.close()
