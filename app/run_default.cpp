@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/command.h"
-#include "app/game_boot.h"
+#include "platform/headless/game_boot.h"
 #include "engine/core/engine.h"
 #include "platform/headless/sim.h"
 #include "platform/sdl/window.h"
@@ -75,7 +75,7 @@ int RunDefault(const Args& args, std::ostream& out, std::ostream& err) {
     }
 
     eng::Engine engine;
-    GameBoot boot;
+    ba::GameBoot boot;
     if (!boot.Start(engine, {})) return 1;
     return ba::sdl::RunWindow(engine, options);
 }

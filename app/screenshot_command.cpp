@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/command.h"
-#include "app/game_boot.h"
+#include "platform/headless/game_boot.h"
 #include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
@@ -82,7 +82,12 @@ bool ScreenShown(Screen screen) {
     switch (screen) {
         case Screen::Login: {
             auto* login = eng::Engine::Current().FindObjectOfType<ba::UILoginScreen>();
-            return login && FullyShown(login->canvasGroup);
+            // Shown once its name field and start button have slid into place.
+            auto inPlace = [](const eng::Ref<eng::RectTransform>& r, float y) {
+                return !r || std::abs(r->anchoredPosition().y - y) < 0.5f;
+            };
+            return login && FullyShown(login->canvasGroup) && Uncovered() && inPlace(login->usernameRect, -515.0f) &&
+                   inPlace(login->startGameRect, 285.0f);
         }
         case Screen::Matchmaking: {
             auto* matchmaker = eng::Engine::Current().FindObjectOfType<ba::UIMatchmaker>();
@@ -192,10 +197,10 @@ int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err)
     input.SetScreen(width, height);
     eng::Input::Attach(engine, &input);
     eng::Camera::SetScreenSize(width, height);
-    ba::UILoginScreen::FirstMatch = true;  // a fresh launch of the game
+    ba::UILoginScreen::FirstMatch = false;  // a fresh launch of the game: the login screen comes first
     int code = 1;
     {
-        GameBoot boot;
+        ba::GameBoot boot;
         if (boot.Start(engine, {.rank = static_cast<int>(rank), .headless = true})) {
             ba::BotPlayer bot(input, ba::BotPlayer::Mode::Bot);
             bool askedForDebugger = false;
@@ -211,7 +216,9 @@ int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err)
                     askedForDebugger = true;
                 }
                 const ba::LevelManager* before = ba::LevelManager::INS.get();
-                bot.BeforeFrame();
+                // Before the login screen there is nothing to play: the bot
+                // waits for it like a player instead of tapping it away.
+                if (screen != Screen::Login) bot.BeforeFrame();
                 engine.Step();
                 if (ba::LevelManager::INS.get() != before) bot.Reset();  // the arena was reloaded
             }

@@ -1,4 +1,4 @@
-#include "app/game_boot.h"
+#include "platform/headless/game_boot.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -12,31 +12,31 @@
 #include "src/scenes/scenes.h"
 #include "src/services/services_setup.h"
 
-namespace app {
+namespace ba {
 
 GameBoot::GameBoot() = default;
 GameBoot::~GameBoot() = default;
 
 bool GameBoot::Start(eng::Engine& engine, const Options& options) {
-    using Ads = ba::sdk::SimAdMediation;
-    services_ = std::make_unique<ba::sdk::SimulatedServices>(options.headless ? Ads::Config::Headless() : Ads::Config{});
+    using Ads = sdk::SimAdMediation;
+    services_ = std::make_unique<sdk::SimulatedServices>(options.headless ? Ads::Config::Headless() : Ads::Config{});
     services_->Install();
     services_->Attach(engine);
-    ba::sdk::AdOverlayView::Create(services_->ads);
-    ba::CreateSDKManager(ba::SDKManagerSettings::Defaults());
-    ba::SaveManager::Init();
+    sdk::AdOverlayView::Create(services_->ads);
+    CreateSDKManager(SDKManagerSettings::Defaults());
+    SaveManager::Init();
     if (options.rank >= 0) {
-        ba::SaveManager::Save(ba::StoredKeys::CurrentRank, static_cast<std::int32_t>(options.rank), "");
-        ba::SaveManager::SaveAll();
+        SaveManager::Save(StoredKeys::CurrentRank, static_cast<std::int32_t>(options.rank), "");
+        SaveManager::SaveAll();
     }
-    ba::CreateDebuggerOverlay();
-    ba::RegisterGameScenes();
+    CreateDebuggerOverlay();
+    RegisterGameScenes();
     eng::SceneManager::LoadSceneNow(0);
-    if (!ba::LevelManager::INS) {
+    if (!LevelManager::INS) {
         eng::Log::Error("The arena scene could not be built");
         return false;
     }
     return true;
 }
 
-}  // namespace app
+}  // namespace ba

@@ -1,17 +1,16 @@
 #pragma once
-// Start-up of the game as a player gets it: the outside services and their
-// front first, the save front, the developer overlay, then the arena scene
-// (which loads the user-interface scene itself).
+// Start-up of the game as a player gets it, in a window or headless: the
+// outside services and their front first, the save front, the developer
+// overlay, then the arena scene (which loads the user-interface scene).
 #include <memory>
 
 namespace eng {
 class Engine;
 }
-namespace ba::sdk {
+namespace ba {
+namespace sdk {
 class SimulatedServices;
 }
-
-namespace app {
 
 class GameBoot {
 public:
@@ -26,7 +25,7 @@ public:
     ~GameBoot();
 
 private:
-    std::unique_ptr<ba::sdk::SimulatedServices> services_;
+    std::unique_ptr<sdk::SimulatedServices> services_;
 };
 
-}  // namespace app
+}  // namespace ba

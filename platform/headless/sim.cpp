@@ -20,6 +20,7 @@
 #include "engine/input/scripted_input_source.h"
 #include "engine/render/camera.h"
 #include "platform/headless/bot_player.h"
+#include "platform/headless/game_boot.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
 #include "src/match/nuke_launcher.h"
@@ -132,14 +133,8 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
     eng::Camera::SetScreenSize(1080, 1920);
     UILoginScreen::FirstMatch = false;  // each run starts as a fresh launch of the game
 
-    SaveManager::Init();
-    if (options.rank >= 0) {
-        SaveManager::Save(StoredKeys::CurrentRank, static_cast<std::int32_t>(options.rank), "");
-        SaveManager::SaveAll();
-    }
-    RegisterGameScenes();
-    eng::SceneManager::LoadSceneNow(0);
-    if (!LevelManager::INS) {
+    GameBoot boot;
+    if (!boot.Start(engine, {.rank = options.rank, .headless = true})) {
         if (error) *error = "the arena scene could not be built (see the log above)";
         eng::Input::Detach();
         return false;
