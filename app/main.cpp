@@ -6,6 +6,7 @@
 #include "app/command.h"
 #include "app/platform_folder.h"
 #include "engine/core/data_folder.h"
+#include "engine/core/resources.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ void PrintUsage(std::ostream& out) {
 int main(int argc, char** argv) {
     app::Args args(argv + 1, argv + argc);
     app::UsePlatformDataFolder();
+    eng::Resources::SetExecutablePath(argv[0]);  // finds assets/ beside an installed binary
     // Options that come before the command apply to every command.
     while (!args.empty() && args.front().rfind("--", 0) == 0) {
         const std::string opt = args.front();

@@ -170,6 +170,10 @@ bool PhysicsWorld::CellRange(const Bounds& b, int& x0, int& z0, int& x1, int& z1
     return cells <= kMaxCellsPerCollider;
 }
 
+namespace {
+constexpr std::size_t kSpillReserve = 64;
+}  // namespace
+
 std::uint32_t PhysicsWorld::BucketIndex(int cx, int cz) const {
     std::uint32_t h = static_cast<std::uint32_t>(cx) * 73856093u ^ static_cast<std::uint32_t>(cz) * 19349663u;
     return h & bucketMask_;
@@ -183,8 +187,12 @@ void PhysicsWorld::BucketPush(std::uint32_t b, const GridEntry& e) {
     GridBucket& bucket = buckets_[b];
     if (bucket.count < kInlineEntries)
         bucket.entries[bucket.count] = e;
-    else
-        spills_[b].push_back(e);  // grows once for a crowded cell, then keeps its room
+    else {
+        // A crowded cell gets room for a crowd at once rather than growing
+        // step by step, and keeps it: later crowds there allocate nothing.
+        if (spills_[b].capacity() == 0) spills_[b].reserve(kSpillReserve);
+        spills_[b].push_back(e);
+    }
     ++bucket.count;
 }
 
