@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/arg_parse.h"
 #include "app/command.h"
 #include "platform/headless/game_boot.h"
 #include "engine/core/engine.h"
@@ -21,19 +22,6 @@ constexpr const char* kUsage =
     "  --size WxH                window size (default: a portrait phone shape)\n"
     "  --final-screenshot FILE   write the last frame shown as a PNG\n";
 
-bool ParseSize(const std::string& text, int& w, int& h) {
-    const auto x = text.find('x');
-    if (x == std::string::npos) return false;
-    try {
-        std::size_t a = 0, b = 0;
-        w = std::stoi(text.substr(0, x), &a);
-        h = std::stoi(text.substr(x + 1), &b);
-        return a == x && b == text.size() - x - 1 && w >= 90 && h >= 160 && w <= 8192 && h <= 8192;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 }  // namespace
 
 int RunDefault(const Args& args, std::ostream& out, std::ostream& err) {
@@ -45,15 +33,12 @@ int RunDefault(const Args& args, std::ostream& out, std::ostream& err) {
             out << kUsage;
             return 0;
         } else if (a == "--seconds" && hasValue) {
-            try {
-                options.quitAfterSeconds = std::stof(args[++i]);
-            } catch (const std::exception&) {
-                options.quitAfterSeconds = -1;
-            }
-            if (!(options.quitAfterSeconds > 0)) {
+            double seconds = 0;
+            if (!ParseNumber(args[++i], seconds) || !(seconds > 0)) {
                 err << "buffarena: --seconds needs a positive number\n";
                 return 2;
             }
+            options.quitAfterSeconds = static_cast<float>(seconds);
         } else if (a == "--size" && hasValue) {
             if (!ParseSize(args[++i], options.width, options.height)) {
                 err << "buffarena: --size needs WxH, from 90x160 to 8192x8192\n";

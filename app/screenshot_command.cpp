@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "app/arg_parse.h"
 #include "app/command.h"
 #include "platform/headless/game_boot.h"
 #include "engine/core/data_folder.h"
@@ -109,26 +110,6 @@ bool ScreenShown(Screen screen) {
         case Screen::None: return false;
     }
     return false;
-}
-
-bool ParseNumber(const std::string& text, double& value) {
-    try {
-        std::size_t used = 0;
-        value = std::stod(text, &used);
-        return used == text.size() && std::isfinite(value);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-bool ParseSize(const std::string& text, int& w, int& h) {
-    const auto x = text.find('x');
-    double a = 0, b = 0;
-    if (x == std::string::npos || !ParseNumber(text.substr(0, x), a) || !ParseNumber(text.substr(x + 1), b))
-        return false;
-    w = static_cast<int>(a);
-    h = static_cast<int>(b);
-    return w == a && h == b && w >= 90 && h >= 160 && w <= 8192 && h <= 8192;
 }
 
 // A data folder of this run alone, so that no player's profile is touched.
