@@ -15,6 +15,9 @@ struct Command {
     int (*run)(const Args& args, std::ostream& out, std::ostream& err);
 };
 
+// The folder given by the global --data-dir option, empty when none was.
+std::string& GlobalDataDir();
+
 // Every subcommand, in the order --help lists them.
 const std::vector<Command>& Commands();
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <ostream>
 
 #include "app/command.h"
@@ -20,11 +21,28 @@ int RunConsole(const Args& args, std::ostream& out, std::ostream& err) {
     });
 }
 
+// sim plays in a fresh folder of its own unless told which: the global
+// --data-dir counts as telling it.
+int RunSim(const Args& args, std::ostream& out, std::ostream& err) {
+    Args withFolder = args;
+    const bool own = std::find(args.begin(), args.end(), "--data-dir") != args.end();
+    if (!own && !GlobalDataDir().empty()) {
+        withFolder.push_back("--data-dir");
+        withFolder.push_back(GlobalDataDir());
+    }
+    return ba::RunSimCommand(withFolder, out, err);
+}
+
 }  // namespace
+
+std::string& GlobalDataDir() {
+    static std::string folder;
+    return folder;
+}
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
-        {"sim", "play matches headless, bot player against the AI", &ba::RunSimCommand},
+        {"sim", "play matches headless, bot player against the AI", &RunSim},
         {"screenshot", "render a frame of the game headless to a PNG", &RunScreenshotCommand},
         {"save", "inspect or craft a save file (dump as JSON)", &ba::RunSaveCommand},
         {"console", "run developer-console command lines headless", &RunConsole},

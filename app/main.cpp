@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
             eng::DataFolder::Set(args[1]);
+            app::GlobalDataDir() = args[1];
             args.erase(args.begin(), args.begin() + 2);
             continue;
         }
