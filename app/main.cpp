@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/command.h"
-#include "app/platform_folder.h"
 #include "engine/core/data_folder.h"
 #include "engine/core/resources.h"
+#include "platform/sdl/pref_folder.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void PrintUsage(std::ostream& out) {
 
 int main(int argc, char** argv) {
     app::Args args(argv + 1, argv + argc);
-    app::UsePlatformDataFolder();
+    ba::sdl::UsePrefPathAsDataFolder();
     eng::Resources::SetExecutablePath(argv[0]);  // finds assets/ beside an installed binary
     // Options that come before the command apply to every command.
     while (!args.empty() && args.front().rfind("--", 0) == 0) {

@@ -1,6 +1,6 @@
 #pragma once
-namespace app {
+namespace ba::sdl {
 // Hands the platform's per-application writable folder to the engine as the
 // default data folder (--data-dir and BUFFARENA_DATA_DIR still win).
-void UsePlatformDataFolder();
-}  // namespace app
+void UsePrefPathAsDataFolder();
+}  // namespace ba::sdl

@@ -1,13 +1,13 @@
-#include "app/platform_folder.h"
+#include "platform/sdl/pref_folder.h"
 
 #include <SDL.h>
 
 #include "engine/core/data_folder.h"
 #include "engine/core/log.h"
 
-namespace app {
+namespace ba::sdl {
 
-void UsePlatformDataFolder() {
+void UsePrefPathAsDataFolder() {
     // SDL_GetPrefPath needs no SDL_Init and creates the folder.
     char* path = SDL_GetPrefPath("Morlo", "BuffArena");
     if (!path) {
@@ -18,4 +18,4 @@ void UsePlatformDataFolder() {
     SDL_free(path);
 }
 
-}  // namespace app
+}  // namespace ba::sdl
