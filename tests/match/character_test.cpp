@@ -93,5 +93,22 @@ TEST_F(CharacterTest, TheEndOfTheMatchFreezesUnitsButTheyKeepShooting) {
     EXPECT_EQ(me->MyTransform().localScale(), eng::Vec3::One());
 }
 
+TEST_F(CharacterTest, AReuseBeforeThePendingRespawnIsStillShrunkAndFreedByIt) {
+    Character* u = Place(Team::allies, 1, kHere);
+    GrowAndPin();
+    u->Damage(9999);
+    RunFor(1.0f);
+    ASSERT_FALSE(u->CanRespawn());
+    // The pool's sequential hand-out may take a unit that is not free yet.
+    u->Init(kHere + eng::Vec3{1, 0, 0}, {}, u->enemyBase.get(), Team::allies, u->Data());
+    EXPECT_FALSE(u->IsDead());
+    RunFor(0.5f);
+    EXPECT_EQ(u->MyTransform().localScale(), eng::Vec3::One());
+    RunFor(0.6f);  // 2 s after the death
+    EXPECT_TRUE(u->CanRespawn()) << "the delayed call of the earlier death still runs";
+    RunFor(0.3f);
+    EXPECT_EQ(u->MyTransform().localScale(), eng::Vec3::Zero());
+}
+
 }  // namespace
 }  // namespace ba::test

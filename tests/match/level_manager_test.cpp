@@ -11,6 +11,8 @@
 #include "src/match/level_manager.h"
 #include "src/progression/player_stats.h"
 #include "src/progression/stored_keys.h"
+#include "src/progression/ui_manager.h"
+#include "src/progression/ui_nuke_button.h"
 #include "src/saver/save_manager.h"
 
 namespace ba::test {
@@ -185,6 +187,44 @@ TEST_F(LevelManagerTest, BuffAreaSpeedIsALiveConsoleField) {
     EXPECT_TRUE(f->markers & eng::Marker::ConsoleField);
     EXPECT_TRUE(f->set(*lm, "12.5"));
     EXPECT_FLOAT_EQ(lm->buffAreaSpee, 12.5f);
+}
+
+TEST_F(LevelManagerTest, TheNukeFillRunsFromZeroToOneAndDipsBelowZeroAfterAFiring) {
+    UIManager* hud = eng::GameObject::Create("HUD")->AddComponent<UIManager>();
+    UINukeButton* button = eng::GameObject::Create("Nuke")->AddComponent<UINukeButton>();
+    hud->btnNuke = button;
+    lm->Stats().SetCurrentRank(1);
+    lm->maxNukeTimer = 4.0f;
+    lm->StartGame();
+    engine.Step();
+    EXPECT_NEAR(button->currentValue, 0.0f, 0.05f);
+    engine.RunFor(2.0f);
+    EXPECT_NEAR(button->currentValue, 0.5f, 0.05f);
+    engine.RunFor(2.1f);
+    ASSERT_TRUE(lm->isNukeArmed);
+    const float full = button->currentValue;
+    EXPECT_NEAR(full, 1.0f, 0.05f);
+    engine.RunFor(1.0f);
+    EXPECT_FLOAT_EQ(button->currentValue, full) << "the armed charge display holds still";
+    lm->DeployNuke();
+    engine.Step();
+    EXPECT_NEAR(button->currentValue, -1.0f / lm->maxNukeTimer, 0.02f) << "a firing leaves an extra second below 0";
+    engine.RunFor(0.9f);
+    EXPECT_LT(button->currentValue, 0.0f);
+    engine.RunFor(lm->maxNukeTimer + 0.2f);
+    EXPECT_TRUE(lm->isNukeArmed);
+    EXPECT_NEAR(button->currentValue, 1.0f, 0.05f);
+}
+
+TEST_F(LevelManagerTest, AnUnrankedPlayersFillNeverMoves) {
+    UIManager* hud = eng::GameObject::Create("HUD")->AddComponent<UIManager>();
+    UINukeButton* button = eng::GameObject::Create("Nuke")->AddComponent<UINukeButton>();
+    hud->btnNuke = button;
+    button->currentValue = 0.25f;
+    lm->maxNukeTimer = 1.0f;
+    lm->StartGame();
+    engine.RunFor(2.0f);
+    EXPECT_FLOAT_EQ(button->currentValue, 0.25f);
 }
 
 }  // namespace

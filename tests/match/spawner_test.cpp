@@ -1,6 +1,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider_components.h"
 #include "src/match/unit_lookup.h"
+#include "src/progression/ui_manager.h"
 #include "tests/match/arena_fixture.h"
 
 namespace ba::test {
@@ -111,6 +112,81 @@ TEST_F(SpawnerTest, StopFreezesEveryUnitAndEndsSpawning) {
     for (auto& u : sp.characterPool) {
         EXPECT_TRUE(u->onGameOver);
         EXPECT_FALSE(u->hasTarget);
+    }
+}
+
+// A HUD controller holding the opponent matchmaking found.
+void SetOpponentRank(int rank) {
+    UIManager* hud = UIManager::INS.get();
+    if (!hud) hud = eng::GameObject::Create("HUD")->AddComponent<UIManager>();
+    hud->SetOpponentStats(AIStats("Rival", rank));
+}
+
+struct TuningRow {
+    int opponentRank;
+    float intervalFactor;
+    int maxSpawnQuantity;  // -1: as configured
+};
+
+TEST_F(SpawnerTest, TheOpponentsSpawnerIsTunedToAWeakOpponentRank) {
+    const TuningRow rows[] = {{0, 1.8f, 10}, {1, 1.5f, 15}, {2, 1.0f, -1}, {5, 1.0f, -1}};
+    for (const TuningRow& r : rows) {
+        for (Team t : {Team::allies, Team::enemies}) {
+            eng::GameObject* go = eng::GameObject::Create("Spawner");
+            CharacterSpawner* s = go->AddComponent<CharacterSpawner>();
+            s->team = t;
+            s->spawnInterval = 2.0f;
+            s->maxSpawnQuantity = 7;
+            SetOpponentRank(r.opponentRank);
+            s->Init();
+            const bool tuned = t == Team::enemies;
+            EXPECT_FLOAT_EQ(s->spawnInterval, tuned ? 2.0f * r.intervalFactor : 2.0f)
+                << "opponent rank " << r.opponentRank << ", " << TeamName(t);
+            EXPECT_EQ(s->maxSpawnQuantity, tuned && r.maxSpawnQuantity >= 0 ? r.maxSpawnQuantity : 7)
+                << "opponent rank " << r.opponentRank << ", " << TeamName(t);
+            eng::Object::Destroy(go);
+        }
+    }
+}
+
+struct TypeRow {
+    const char* what;
+    Team team;
+    int playerRank;
+    int opponentRank;
+    float minShare, maxShare;  // share of spawns of the second unit type
+};
+
+TEST_F(SpawnerTest, TheSecondUnitTypeNeedsGoldAndFollowsThePlayersRankChance) {
+    PlayerRankProgression table;
+    table.progressionByRank = {1, 1, 1, 1, 1, 1};
+    table.newCharacterSpawnProb = {0.0f, 0.5f, 0.5f, 0.25f, 0.5f, 0.5f};
+    Level().SetRankProgress(table);
+    const TypeRow rows[] = {
+        {"player at Silver: always the basic type", Team::allies, 2, 5, 0.0f, 0.0f},
+        {"player at Gold with a chance of 0.25", Team::allies, 3, 0, 0.18f, 0.32f},
+        {"opponent at Platinum, unranked player with a chance of 0", Team::enemies, 0, 4, 0.0f, 0.0f},
+        {"opponent at Silver: the gate is the opponent's rank", Team::enemies, 4, 2, 0.0f, 0.0f},
+        {"opponent at Gold rolls with the player's chance", Team::enemies, 1, 3, 0.4f, 0.6f},
+    };
+    for (const TypeRow& r : rows) {
+        Level().Stats().SetCurrentRank(r.playerRank);
+        SetOpponentRank(r.opponentRank);
+        CharacterSpawner& sp = Spawner(r.team);
+        sp.canSpawn = true;
+        const int draws = 400;
+        int second = 0;
+        for (int i = 0; i < draws; ++i) {
+            const int before = sp.totalSpawned;
+            sp.SpawnCharacter();
+            ASSERT_EQ(sp.totalSpawned, before + 1) << r.what;
+            second += sp.dataIndex == 1 ? 1 : 0;
+            // Hand the unit straight back so that the pool never runs dry.
+            sp.characterPool[static_cast<std::size_t>(sp.spawnIndex)]->gameObject().SetActive(false);
+        }
+        const float share = static_cast<float>(second) / draws;
+        EXPECT_GE(share, r.minShare) << r.what;
+        EXPECT_LE(share, r.maxShare) << r.what;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "engine/core/game_object.h"
+#include "engine/physics/collider_components.h"
 #include "engine/render/animator.h"
 #include "src/match/target_finder.h"
 #include "tests/match/arena_fixture.h"
@@ -93,6 +94,45 @@ TEST_F(TargetingTest, AKillElsewhereDropsTheTargetAtOnce) {
     EXPECT_TRUE(f->canFindTargets);
     EXPECT_EQ(f->currentTarget.get(), nullptr);
     EXPECT_FALSE(me->anim->GetBool("IsAttacking"));
+}
+
+eng::Collider* ColliderOf(Character* u) { return u->gameObject().GetComponent<eng::ColliderComponent>()->collider(); }
+
+struct PickRow {
+    const char* what;
+    float distanceA;  // along z, first in the query's order
+    float distanceB;  // along -z, second
+    int expected;     // 0: A, 1: B
+    bool firing;      // at attack distance or inside: firing starts at once
+};
+
+TEST_F(TargetingTest, ThePickFollowsDistanceThenQueryOrder) {
+    Character* me = Place(Team::allies, 1, kHere);
+    Character* a = Place(Team::enemies, 1, kHere);
+    Character* b = Place(Team::enemies, 2, kHere);
+    GrowAndPin();
+    for (Character* e : {a, b}) e->Finder()->Stop();
+    const float reach = me->Data()->attackDistance;
+    const PickRow rows[] = {
+        {"equal distances: the first returned wins", 2.0f, 2.0f, 0, true},
+        {"the nearer wins whatever the order", 3.0f, 2.0f, 1, true},
+        {"exactly at attack distance fires", reach, reach + 1.0f, 0, true},
+        {"beyond attack distance chases", reach + 0.5f, reach + 1.0f, 0, false},
+    };
+    for (const PickRow& r : rows) {
+        Pin(me, kHere);
+        Pin(a, kHere + eng::Vec3{0, 0, r.distanceA});
+        Pin(b, kHere + eng::Vec3{0, 0, -r.distanceB});
+        TargetFinder* f = me->Finder();
+        f->Init(me);
+        f->possibleTargets[0] = ColliderOf(a);
+        f->possibleTargets[1] = ColliderOf(b);
+        f->FindClosestTarget(2);
+        EXPECT_EQ(f->currentTarget.get(), r.expected == 0 ? a : b) << r.what;
+        EXPECT_EQ(f->canAttack, r.firing) << r.what;
+        EXPECT_EQ(me->currentTargetScript.get(), r.expected == 0 ? a : b) << r.what;
+        f->OnTargetDies(f->currentTarget.get());
+    }
 }
 
 }  // namespace
