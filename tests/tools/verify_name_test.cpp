@@ -22,7 +22,11 @@ struct NameCase {
     bool expected;
 };
 
-void PrintTo(const NameCase& c, std::ostream* os) { *os << c.what; }
+// ctest lists each case as ".../<index>" with the index replaced by this
+// text, so it is kept to letters, digits and underscores.
+void PrintTo(const NameCase& c, std::ostream* os) {
+    for (const char* p = c.what; *p; ++p) *os << (std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_');
+}
 
 // U+1F600 (an emoji) is two UTF-16 units; U+00E9 and U+00B7 are one each.
 const std::string kEmoji = "\xF0\x9F\x98\x80";
@@ -58,13 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"8 emoji are 16 units and fail", [] { std::string s; for (int i = 0; i < 8; ++i) s += kEmoji; return s; }(), 0, 16, std::nullopt, false},
         NameCase{"14 letters and an emoji are 16 units and fail", std::string(14, 'a') + kEmoji, 0, 16, std::nullopt, false},
         NameCase{"a lone emoji meets a minimum of 2", kEmoji, 2, 16, std::nullopt, true},
-        NameCase{"a surrogate in the set rejects the emoji", "a" + kEmoji, 0, 16, std::u16string(1, char16_t(0xD83D)), false}),
-    [](const ::testing::TestParamInfo<NameCase>& param) {
-        std::string name;
-        for (const char* c = param.param.what; *c; ++c)
-            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-        return name;
-    });
+        NameCase{"a surrogate in the set rejects the emoji", "a" + kEmoji, 0, 16, std::u16string(1, char16_t(0xD83D)), false}));
 
 TEST(VerifyNameUtf8Set, TakesTheSetAsUtf8Text) {
     EXPECT_FALSE(VerifyName("bo\xC2\xB7" "b", 0, 16, std::string_view("\xC2\xB7")));
