@@ -97,7 +97,8 @@ public:
     static bool LoadBool(std::string_view key, std::string_view tag = {});
     static Vec3 LoadVector3(std::string_view key, std::string_view tag = {});
     static BitFlag8 LoadBitFlag8(std::string_view key, std::string_view tag = {});
-    // A copy of the stored elements; nullopt when absent. Throws
+    // A copy of the stored elements; nullopt (and the missing-key error in the
+    // log) when absent. Throws
     // SaveTypeError when the stored kind is not T.
     template <SaveElement T>
     static std::optional<std::vector<T>> LoadArray(std::string_view key, std::string_view tag = {});
@@ -163,7 +164,10 @@ template <SaveElement T>
 std::optional<std::vector<T>> SaveManager::LoadArray(std::string_view key, std::string_view tag) {
     std::string_view full = FullKey(key, tag);
     const ArrayWrapper* w = SaveData().arraySave.Find(full);
-    if (!w) return std::nullopt;
+    if (!w) {
+        LogMissing(full);
+        return std::nullopt;
+    }
     const auto* list = std::get_if<SharedList<T>>(&w->array);
     if (!list) throw SaveTypeError("stored array " + std::string(full) + " holds " + std::string(KindTag(w->type())) +
                                    ", not " + std::string(KindTag(ElementKindOf<T>::value)));
@@ -174,7 +178,10 @@ template <SaveElement T>
 std::optional<std::map<std::string, T>> SaveManager::LoadDictionary(std::string_view key, std::string_view tag) {
     std::string_view full = FullKey(key, tag);
     const DictionaryWrapper* w = SaveData().dictionarySave.Find(full);
-    if (!w) return std::nullopt;
+    if (!w) {
+        LogMissing(full);
+        return std::nullopt;
+    }
     std::map<std::string, T> out;
     std::visit([&](const auto& values) {
         for (std::size_t i = 0; i < w->keys.size() && i < values.size(); ++i)

@@ -36,6 +36,13 @@ std::vector<std::uint8_t>& PlainBuffer() {
 }
 
 bool ReadWholeFile(const std::filesystem::path& p, std::vector<std::uint8_t>& out, std::string& error) {
+    // A folder (or device) under the file's name opens as a stream whose
+    // length reads as huge; only a regular file is a save.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(p, ec)) {
+        error = "not a regular file: " + p.string();
+        return false;
+    }
     std::ifstream in(p, std::ios::binary);
     if (!in) {
         error = "cannot open " + p.string();

@@ -34,8 +34,11 @@ TEST_F(SaveManagerTest, AbsentKeysLogAndGiveDefaults) {
     EXPECT_EQ(SaveManager::LoadString("Name"), "");
     EXPECT_FALSE(SaveManager::LoadBool("Flag"));
     EXPECT_EQ(SaveManager::LoadVector3("Pos"), ba::Vec3());
+    errors_.clear();
     EXPECT_FALSE(SaveManager::LoadArray<std::int32_t>("List"));
+    EXPECT_FALSE(SaveManager::LoadList<std::string>("Names"));
     EXPECT_FALSE(SaveManager::LoadDictionary<std::int32_t>("Dict"));
+    EXPECT_EQ(errors_, (std::vector<std::string>{"No existe Key: List_", "No existe Key: Names_", "No existe Key: Dict_"}));
     SaveManager::Save("Gold", 7);
     errors_.clear();
     EXPECT_EQ(SaveManager::LoadFloat("Gold"), 0.0f);  // an integer is not a real
@@ -135,6 +138,19 @@ TEST_F(SaveManagerTest, UnreadableFileIsMovedAsideAndTheFrontStartsEmpty) {
     EXPECT_EQ(kept, 1);
     // The profile carries on with defaults and the next save is a fresh file.
     EXPECT_EQ(SaveManager::LoadInt("Gold"), 0);
+    SaveManager::Save("Gold", 4);
+    SaveManager::SaveAll();
+    SaveManager::Init();
+    EXPECT_EQ(SaveManager::LoadInt("Gold"), 4);
+}
+
+// A folder standing where the file belongs opens as a stream of unbounded
+// length; the front must treat it as unreadable, not run out of memory.
+TEST_F(SaveManagerTest, AFolderNamedLikeTheSaveIsMovedAsideToo) {
+    std::filesystem::create_directories(SaveFile());
+    SaveManager::Init();
+    EXPECT_TRUE(LoggedError("unreadable"));
+    EXPECT_FALSE(std::filesystem::exists(SaveFile()));
     SaveManager::Save("Gold", 4);
     SaveManager::SaveAll();
     SaveManager::Init();
