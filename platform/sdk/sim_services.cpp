@@ -1,5 +1,6 @@
 #include "platform/sdk/sim_services.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/core/data_folder.h"
@@ -37,16 +38,27 @@ SimNotifications::SimNotifications(ServiceLog& log) : log_(log) {
         eng::Log::Warning("Simulated notifications: " + FilePath().string() + " is unreadable; starting with no schedule");
         return;
     }
-    nextId_ = j.value("nextId", 1);
-    for (const auto& n : j.value("scheduled", nlohmann::json::array())) {
-        if (!n.is_object()) continue;
-        ScheduledNotification s;
-        s.id = n.value("id", 0);
-        s.channel = n.value("channel", "");
-        s.title = n.value("title", "");
-        s.text = n.value("text", "");
-        s.fireTime = std::chrono::system_clock::time_point(std::chrono::seconds(n.value("fireTime", std::int64_t{0})));
-        scheduled_.push_back(std::move(s));
+    // value() throws on a member of the wrong type: a damaged file starts afresh.
+    try {
+        std::int32_t nextId = j.value("nextId", 1);
+        std::vector<ScheduledNotification> scheduled;
+        for (const auto& n : j.value("scheduled", nlohmann::json::array())) {
+            if (!n.is_object()) continue;
+            ScheduledNotification s;
+            s.id = n.value("id", 0);
+            s.channel = n.value("channel", "");
+            s.title = n.value("title", "");
+            s.text = n.value("text", "");
+            // Within +-9e9 s (about 285 years either side of 1970) so the conversion to clock ticks cannot overflow.
+            std::int64_t fire = std::clamp<std::int64_t>(n.value("fireTime", std::int64_t{0}), -9'000'000'000, 9'000'000'000);
+            s.fireTime = std::chrono::system_clock::time_point(std::chrono::seconds(fire));
+            scheduled.push_back(std::move(s));
+        }
+        nextId_ = nextId;
+        scheduled_ = std::move(scheduled);
+    } catch (const nlohmann::json::exception& e) {
+        eng::Log::Warning("Simulated notifications: " + FilePath().string() + " is unreadable (" + e.what() +
+                          "); starting with no schedule");
     }
 }
 

@@ -117,9 +117,23 @@ TEST_F(SimBackendsTest, NotificationScheduleSurvivesARestartAndUnreadableFilesAr
     ASSERT_EQ(again.scheduled().size(), 1u);
     EXPECT_EQ(again.scheduled()[0].id, id);
     EXPECT_GT(again.SendNotification({}, "default_channel"), id);  // ids are never reused
-    { std::ofstream(dir_ / "notifications.json") << "{broken"; }
-    ba::sdk::SimNotifications broken(log);
-    EXPECT_TRUE(broken.scheduled().empty());
+    const char* damaged[] = {
+        "{broken",
+        R"({"nextId":"seven","scheduled":[]})",
+        R"({"nextId":3,"scheduled":[{"id":"one","title":"T"}]})",
+        R"({"nextId":3,"scheduled":[{"id":1,"title":5}]})",
+        R"({"nextId":3,"scheduled":[{"id":1,"fireTime":"soon"}]})",
+    };
+    for (const char* text : damaged) {
+        { std::ofstream(dir_ / "notifications.json") << text; }
+        ba::sdk::SimNotifications broken(log);
+        EXPECT_TRUE(broken.scheduled().empty()) << text;
+    }
+    // A fire time far out of the clock's range is held, not overflowed.
+    { std::ofstream(dir_ / "notifications.json") << R"({"nextId":3,"scheduled":[{"id":1,"fireTime":9223372036854775807}]})"; }
+    ba::sdk::SimNotifications far(log);
+    ASSERT_EQ(far.scheduled().size(), 1u);
+    EXPECT_GT(far.scheduled()[0].fireTime, std::chrono::system_clock::now());
 }
 
 }  // namespace
