@@ -39,7 +39,8 @@ public:
     // Round robin from the cursor; leaves the active flag alone. An empty
     // pool is a caller error: logged, nullptr.
     eng::GameObject* GetNext();
-    // First active entry satisfying condition; when none, GetByIndex(Count).
+    // First active entry satisfying condition; when none, or when condition
+    // is absent (nullptr, an empty std::function), GetByIndex(Count).
     template <class Condition>
         requires std::is_invocable_r_v<bool, Condition&, eng::GameObject*>
     eng::GameObject* GetNextActive(Condition&& condition);
@@ -74,9 +75,20 @@ private:
     void Fill(int startQuantity);
 };
 
+namespace pool_detail {
+// An empty std::function or a null function pointer is an absent condition,
+// like a literal nullptr; calling it would throw or crash.
+template <class Condition>
+bool Absent(const Condition& condition) {
+    if constexpr (requires { static_cast<bool>(condition); }) return !static_cast<bool>(condition);
+    else return false;
+}
+}  // namespace pool_detail
+
 template <class Condition>
     requires std::is_invocable_r_v<bool, Condition&, eng::GameObject*>
 eng::GameObject* GameObjectPool::GetNextActive(Condition&& condition) {
+    if (pool_detail::Absent(condition)) return GetByIndex(Count());
     for (const auto& entry : pool)
         if (eng::GameObject* go = entry.get(); go && go->activeSelf() && condition(go)) return go;
     return GetByIndex(Count());

@@ -6,8 +6,9 @@
 // Unlike GameObjectPool, no search grows the pool: nothing found answers
 // nullptr. An entry is free or in use only through its own active flag;
 // entries destroyed by someone else are skipped by every search.
-// Conditions are any callable on eng::GameObject* or on T* (passing nullptr
-// means "no condition" and answers nullptr); searches allocate nothing.
+// Conditions are any callable on eng::GameObject* or on T* (nullptr, an
+// empty std::function or a null function pointer means "no condition" and
+// answers nullptr); searches allocate nothing.
 #include <span>
 #include <string>
 #include <type_traits>
@@ -169,6 +170,7 @@ private:
     const PoolObject* Find(bool active, Condition& condition) {
         static_assert(std::is_invocable_r_v<bool, Condition&, eng::GameObject*> || std::is_invocable_r_v<bool, Condition&, T*>,
                       "a condition takes eng::GameObject* or T*");
+        if (pool_detail::Absent(condition)) return nullptr;
         for (const PoolObject& e : pool) {
             eng::GameObject* go = e.poolGameObject.get();
             if (!go || go->activeSelf() != active) continue;

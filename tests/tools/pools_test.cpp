@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,28 @@ TEST_F(PoolTest, SearchesOfTheGameObjectPoolGrowWhenNothingMatches) {
     EXPECT_EQ(pool.Count(), 4);
     pool.GetNextActive(nullptr);
     EXPECT_EQ(pool.Count(), 5) << "an absent condition adds too";
+}
+
+TEST_F(PoolTest, AnEmptyFunctionOrNullPointerCountsAsAnAbsentCondition) {
+    const std::function<bool(eng::GameObject*)> noObjectCondition;
+    bool (*const noPointer)(eng::GameObject*) = nullptr;
+    const std::function<bool(Bullet*)> noScriptCondition;
+
+    ba::GameObjectPool pool(plain, eng::Vec3{}, 1);
+    eng::GameObject* grown = pool.GetNextActive(noObjectCondition);
+    ASSERT_EQ(pool.Count(), 2) << "grows like a missing condition";
+    EXPECT_EQ(grown, pool.pool[1].get());
+    grown = pool.GetNextActive(noPointer);
+    ASSERT_EQ(pool.Count(), 3);
+    EXPECT_EQ(grown, pool.pool[2].get());
+
+    ba::ObjectPool<Bullet> typed(bullet, eng::Vec3{}, 2);
+    typed.ToggleByIndex(1, false);
+    EXPECT_EQ(typed.GetNextGameObjectActive(noObjectCondition), nullptr);
+    EXPECT_EQ(typed.GetNextActive(noScriptCondition), nullptr);
+    EXPECT_EQ(typed.GetNextGameObjectNotActive(noPointer), nullptr);
+    EXPECT_EQ(typed.GetNextNotActive(noScriptCondition), nullptr);
+    EXPECT_EQ(typed.Count(), 2);
 }
 
 TEST_F(PoolTest, ActiveArraysFollowListOrder) {
