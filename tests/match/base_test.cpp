@@ -1,4 +1,6 @@
 #include "engine/core/game_object.h"
+#include "src/progression/health_bar.h"
+#include "src/progression/ui_manager.h"
 #include "tests/match/arena_fixture.h"
 
 namespace ba::test {
@@ -58,6 +60,29 @@ TEST_F(BaseTest, OwnUnitsAndDeadUnitsAreIgnored) {
     EXPECT_EQ(base->arrivals, 0);
     EXPECT_FALSE(own->OnBase());
     EXPECT_FALSE(dead->OnBase());
+}
+
+TEST_F(BaseTest, EachArrivalTakesAPointOffTheBarOfTheSideHit) {
+    UIManager* hud = eng::GameObject::Create("HUD")->AddComponent<UIManager>();
+    for (auto& bar : hud->teamHealthBars) {
+        bar = eng::GameObject::Create("Bar")->AddComponent<HealthBar>();
+        bar->SetMaxHealth(100.0f);
+    }
+    TeamBase* enemyBase = nullptr;
+    std::vector<TeamBase*> bases;
+    engine->FindObjectsOfType(bases);
+    for (TeamBase* b : bases)
+        if (b->baseTeam == Team::enemies) enemyBase = b;
+    ASSERT_NE(enemyBase, nullptr);
+    Place(Team::enemies, 1, InBox(0));
+    Place(Team::enemies, 2, InBox(5));
+    Place(Team::allies, 1, enemyBase->MyTransform().position() + enemyBase->boxBounds.center);
+    GrowAndPin();
+    RunFor(0.3f);
+    EXPECT_FLOAT_EQ(hud->teamHealthBars[0]->currentHealth, 98.0f) << "two enemies reached the player's base";
+    EXPECT_FLOAT_EQ(hud->teamHealthBars[1]->currentHealth, 99.0f) << "one of the player's units reached the opponent's";
+    EXPECT_FLOAT_EQ(base->baseHealth, 18.0f);
+    EXPECT_FLOAT_EQ(enemyBase->baseHealth, 19.0f);
 }
 
 }  // namespace
