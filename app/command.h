@@ -21,6 +21,7 @@ std::string& GlobalDataDir();
 // Every subcommand, in the order --help lists them.
 const std::vector<Command>& Commands();
 
+int RunJoypadDemoCommand(const Args& args, std::ostream& out, std::ostream& err);
 int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err);
 
 // What `buffarena` with no subcommand does.

@@ -46,7 +46,7 @@ const std::vector<Command>& Commands() {
         {"screenshot", "render a frame of the game headless to a PNG", &RunScreenshotCommand},
         {"save", "inspect or craft a save file (dump as JSON)", &ba::RunSaveCommand},
         {"console", "run developer-console command lines headless", &RunConsole},
-        {"joypad-demo", "two joysticks and a button driven by touches, mouse and keys", &ba::RunJoypadDemo},
+        {"joypad-demo", "two joysticks and a button driven by touches, mouse and keys", &RunJoypadDemoCommand},
     };
     return commands;
 }
