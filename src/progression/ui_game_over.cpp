@@ -146,14 +146,16 @@ void UIGameOver::RankUpEffect() {
     const float t = std::min(1.0f, 4.0f * eng::Time::deltaTime());
     if (imgXPBar)
         imgXPBar->SetColor(eng::Color::Lerp(imgXPBar->color(), RankEntry(fillColor, n), t));
-    if (victoryBackground) {
-        const eng::Gradient goal = RankEntry(rankGradientColors, n);
-        std::vector<eng::GradientColorKey> keys = victoryBackground->effectGradient.colorKeys();
-        const auto& goalKeys = goal.colorKeys();
+    if (victoryBackground && !rankGradientColors.empty()) {
+        // Runs every frame while the bar stays full: blend in place, no copies.
+        const std::size_t goalIndex = std::min<std::size_t>(
+            static_cast<std::size_t>(std::max(n, 0)), rankGradientColors.size() - 1);
+        const auto& goalKeys = rankGradientColors[goalIndex].colorKeys();
+        eng::Gradient& gradient = victoryBackground->effectGradient;
+        const auto& keys = gradient.colorKeys();
         // Key i blends toward key i of the new rank's gradient (times unchanged).
         for (std::size_t i = 0; i < keys.size() && i < goalKeys.size(); ++i)
-            keys[i].color = eng::Color::Lerp(keys[i].color, goalKeys[i].color, t);
-        victoryBackground->effectGradient.SetKeys(std::move(keys));
+            gradient.SetKeyColor(i, eng::Color::Lerp(keys[i].color, goalKeys[i].color, t));
         victoryBackground->offset += 1e-11f;
     }
 }

@@ -61,7 +61,13 @@ void UINukeButton::ToggleButton(bool toggle) {
 void UINukeButton::OnClick() {
     if (routine != 0) {
         StopRoutine(routine);
-        if (handCanvas) handCanvas->SetAlpha(0);
+        // The hand's own tweens outlive the routine: a fade-in still running
+        // would bring the hand back after the click.
+        if (hand) eng::Tweens::Cancel(&hand->transform());
+        if (handCanvas) {
+            eng::Tweens::Cancel(handCanvas.get());
+            handCanvas->SetAlpha(0);
+        }
         SaveManager::Save(StoredKeys::NukeTutorialCompleted, true);
     }
     if (LevelManager* level = LevelManager::INS.get()) level->DeployNuke();

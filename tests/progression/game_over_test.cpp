@@ -73,13 +73,22 @@ TEST_F(GameOverTest, AVictoryWithRankUpFillsTheBarAndBurstsOnce) {
     EXPECT_NEAR(keys.back().color.b, goalKeys.back().color.b, 0.01f);
 }
 
-TEST_F(GameOverTest, AVictoryShortOfTheNextRankShowsNoBurst) {
-    EndMatch(1, 0, 1);  // requirement 2 x 10 x 1.25 = 25; 10 is short of it
-    ASSERT_EQ(Level().Stats().CurrentRank(), 1);
-    RunUntil(3.0);
-    EXPECT_NEAR(screen->imgXPBar->fillAmount(), 0.4f, 0.01f);
-    EXPECT_FALSE(screen->onRankUp);
-    EXPECT_FALSE(screen->rankUpPS->gameObject().activeSelf());
+TEST_F(GameOverTest, TheBurstFollowsTheBarTargetNotTheRank) {
+    // Rank 1 needs 2 x 10 x 1.25 = 25; the victory adds 10 to the stored xp.
+    struct Case {
+        float xp;
+        float target;
+        bool burst;
+    };
+    for (const Case& c : {Case{0, 0.4f, false}, Case{14.75f, 0.99f, true}}) {
+        SCOPED_TRACE(c.xp);
+        EndMatch(1, c.xp, 1);
+        ASSERT_EQ(Level().Stats().CurrentRank(), 1) << "no rank-up either way";
+        RunUntil(3.0);
+        EXPECT_NEAR(screen->imgXPBar->fillAmount(), c.target, 0.01f);
+        EXPECT_EQ(screen->onRankUp, c.burst);
+        EXPECT_EQ(screen->rankUpPS->gameObject().activeSelf(), c.burst);
+    }
 }
 
 TEST_F(GameOverTest, ADefeatShowsTheRankHeldAndAnEmptyBar) {

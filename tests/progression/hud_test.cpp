@@ -158,6 +158,20 @@ TEST_F(NukeButtonTest, TheFirstReadyNukeShowsTheHandAndAClickFiresIt) {
     EXPECT_FLOAT_EQ(button->handCanvas->alpha(), 0.0f) << "the hand shows once per match";
 }
 
+TEST_F(NukeButtonTest, AClickWhileTheHandFadesInHidesItForGood) {
+    StartRankedMatch(true, false);
+    Run(9.9f);
+    for (int frame = 0; frame < 10 && button->routine == 0; ++frame) engine.Step();
+    ASSERT_NE(button->routine, 0u);
+    engine.Step();  // the hand is still fading in and growing back
+    const float fading = button->handCanvas->alpha();
+    ASSERT_GT(fading, 0.0f);
+    ASSERT_LT(fading, 1.0f);
+    Tap("NukeButton");
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(button->handCanvas->alpha(), 0.0f) << "the fade-in does not bring it back";
+}
+
 TEST_F(NukeButtonTest, NoHandBeforeTheFirstFinishedMatch) {
     StartRankedMatch(false, false);
     Run(10.1f);
