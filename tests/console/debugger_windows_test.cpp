@@ -44,6 +44,50 @@ TEST_F(OverlayTest, ErrorsRaiseTheStripOnlyWhileTheConsoleIsOffScreen) {
     EXPECT_TRUE(strip.raised());
 }
 
+// A failing command answers with one row of the errors category: a handler's
+// failure as an exception, a refused line as an error. Either raises the
+// strip while the console is off screen and goes with the errors filter.
+TEST_F(OverlayTest, FailingCommandsGiveOneErrorRowThatRaisesTheStrip) {
+    struct Case {
+        const char* line;
+        eng::LogType type;
+    };
+    const Case cases[] = {
+        {"ggv No.Such.Type", eng::LogType::Exception},
+        {"ggv", eng::LogType::Error},
+        {"sum x 1", eng::LogType::Exception},
+        {"sum 1 2147483648", eng::LogType::Exception},
+        {"sum 1", eng::LogType::Error},
+        {"nope", eng::LogType::Error},
+    };
+    ba::ErrorNotification& strip = *debugger->errorNotification;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        console().SwitchElementsVisibility(2, true);
+        strip.HideError();
+        const std::size_t before = console().elements.size();
+        console().SendCommand(std::string_view(c.line));
+        engine.Step();
+        ASSERT_EQ(console().elements.size(), before + 1);
+        const ba::LogRow& row = console().elements.back();
+        EXPECT_EQ(row.logType, c.type);
+        EXPECT_EQ(ba::LogCategory(row.logType), 2);
+        EXPECT_TRUE(row.active);
+        EXPECT_TRUE(strip.raised());
+        EXPECT_EQ(strip.text->text(), row.text);
+        console().SwitchElementsVisibility(2, false);
+        EXPECT_FALSE(console().elements.back().active);
+    }
+    console().SwitchElementsVisibility(2, true);
+    debugger->ShowDebugger();
+    debugger->SetActiveWindow(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        console().SendCommand(std::string_view(c.line));
+        EXPECT_FALSE(strip.raised());
+    }
+}
+
 TEST_F(OverlayTest, ClickingTheStripOpensTheConsole) {
     eng::Log::Error("boom");
     debugger->errorNotification->ClickError();
