@@ -157,8 +157,8 @@ void LevelManager::GrantVictory() {
         s.SetXPForNextLevel(static_cast<float>(need));
         s.SetXP(s.XP() + static_cast<float>(V));
         char line[256];
-        std::snprintf(line, sizeof line, "CurrentXP: %g - BaseValue: %d - Mult: %g - NextLevel: %g - OldLevel: %g",
-                      static_cast<double>(s.XP()), 2 * V,
+        std::snprintf(line, sizeof line, "CurrentXP: %g - BaseValue: %lld - Mult: %g - NextLevel: %g - OldLevel: %g",
+                      static_cast<double>(s.XP()), 2LL * V,
                       static_cast<double>(rankProgress_.progressionByRank[static_cast<std::size_t>(r)]),
                       static_cast<double>(s.XPForNextLevel()), static_cast<double>(s.OldBaseLevel()));
         eng::Log::Message(line);

@@ -1,13 +1,22 @@
 #include "src/match/player_rank_progression.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 
 namespace ba {
 
-int RoundHalfToEven(float value) { return static_cast<int>(std::nearbyint(value)); }
+int RoundHalfToEven(float value) {
+    // A table with huge or infinite entries must not turn into an undefined
+    // conversion: such requirements saturate (and NaN counts as 0).
+    if (std::isnan(value)) return 0;
+    const double r = std::nearbyint(static_cast<double>(value));
+    if (r >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (r <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(r);
+}
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,7 @@ TEST(XPRequirement, FollowsTheTableWithHalvesToEven) {
         {2, {1.0f, 1.5f, 2.0f}, 60},             // N(2V x P[1] x P[2])
         {3, {1.0f, 1.0f, 0.0f, 1.5f}, 30},       // P[2] = 0: the base stays 2V
         {4, {1.0f, 1.0f}, -1},                   // beyond the table: no requirement
+        {0, {1e30f}, std::numeric_limits<int>::max()},  // a huge entry saturates
     };
     for (const RequirementRow& r : rows) {
         PlayerRankProgression p;
@@ -132,6 +134,8 @@ TEST(XPRequirement, FollowsTheTableWithHalvesToEven) {
         EXPECT_EQ(p.XPForNextLevel(r.rank), r.expected) << "rank " << r.rank;
     }
     EXPECT_EQ(RoundHalfToEven(-2.5f), -2);
+    EXPECT_EQ(RoundHalfToEven(-std::numeric_limits<float>::infinity()), std::numeric_limits<int>::min());
+    EXPECT_EQ(RoundHalfToEven(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
 TEST_F(LevelManagerTest, UnrankedPlayerNeverGetsTheNuke) {
