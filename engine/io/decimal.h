@@ -26,6 +26,16 @@ struct Decimal {
     // Parses "[-]digits[.digits]"; nullopt when malformed or out of range.
     static std::optional<Decimal> Parse(std::string_view text);
 
+    // Conversions as the numeric kinds convert among themselves: integers
+    // exactly; reals rounded to `significantDigits` (7 for 32-bit, 15 for
+    // 64-bit reals), trailing zeros dropped, nullopt for NaN, infinities and
+    // magnitudes beyond 96 bits.
+    static Decimal FromInteger(std::int64_t v);
+    static std::optional<Decimal> FromReal(double v, int significantDigits);
+    long double ToLongDouble() const;
+    // Rounded to the nearest integer, ties to even; nullopt beyond 64 bits.
+    std::optional<std::int64_t> RoundToInt64() const;
+
     friend bool operator==(const Decimal&, const Decimal&) = default;
 };
 

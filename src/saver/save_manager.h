@@ -104,9 +104,9 @@ public:
     static std::optional<std::vector<T>> LoadArray(std::string_view key, std::string_view tag = {});
     template <SaveElement T>
     static std::optional<std::vector<T>> LoadList(std::string_view key, std::string_view tag = {}) { return LoadArray<T>(key, tag); }
-    // Each value converted to T: the numeric kinds (with booleans and
-    // characters) convert among themselves when the value fits; texts and
-    // decimals only to their own kind. Throws SaveTypeError otherwise.
+    // Each value converted to T: the numeric kinds, decimals among them (with
+    // booleans and characters), convert among themselves when the value fits;
+    // texts only to their own kind. Throws SaveTypeError otherwise.
     template <SaveElement T>
     static std::optional<std::map<std::string, T>> LoadDictionary(std::string_view key, std::string_view tag = {});
 
@@ -210,6 +210,26 @@ To ConvertElement(const From& v) {
             return static_cast<To>(x);
         } else {
             return static_cast<To>(x);
+        }
+    } else if constexpr (std::is_same_v<From, eng::Decimal> && std::is_arithmetic_v<To>) {
+        if constexpr (std::is_floating_point_v<To>) {
+            return static_cast<To>(v.ToLongDouble());
+        } else if constexpr (std::is_same_v<To, bool>) {
+            return (v.lo | v.mid | v.hi) != 0;
+        } else {
+            std::optional<std::int64_t> i = v.RoundToInt64();  // to nearest, ties to even
+            if (!i || *i < static_cast<std::int64_t>(std::numeric_limits<To>::min()) ||
+                (*i > 0 && static_cast<std::uint64_t>(*i) > static_cast<std::uint64_t>(std::numeric_limits<To>::max())))
+                throw SaveTypeError("a stored value does not fit the requested kind");
+            return static_cast<To>(*i);
+        }
+    } else if constexpr (std::is_same_v<To, eng::Decimal> && std::is_arithmetic_v<From>) {
+        if constexpr (std::is_integral_v<From>) {
+            return eng::Decimal::FromInteger(static_cast<std::int64_t>(v));
+        } else {
+            std::optional<eng::Decimal> d = eng::Decimal::FromReal(static_cast<double>(v), std::is_same_v<From, float> ? 7 : 15);
+            if (!d) throw SaveTypeError("a stored value does not fit a decimal");
+            return *d;
         }
     } else {
         throw SaveTypeError("a stored value cannot be converted to the requested kind");

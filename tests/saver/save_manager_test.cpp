@@ -83,6 +83,29 @@ TEST_F(SaveManagerTest, DictionariesCopyAndConvertNumericKinds) {
     EXPECT_THROW(SaveManager::LoadDictionary<std::string>("Scores"), ba::SaveTypeError);
 }
 
+// Decimals are a numeric kind too: they convert to and from the others.
+TEST_F(SaveManagerTest, DecimalDictionariesConvertToAndFromNumbers) {
+    auto dec = [](const char* t) { return *eng::Decimal::Parse(t); };
+    SaveManager::Save("Prices", std::map<std::string, eng::Decimal>{{"a", dec("2.5")}, {"b", dec("-3.5")}, {"c", dec("7.25")}});
+    EXPECT_EQ(*SaveManager::LoadDictionary<std::int32_t>("Prices"),
+              (std::map<std::string, std::int32_t>{{"a", 2}, {"b", -4}, {"c", 7}}));  // ties to even
+    EXPECT_EQ(SaveManager::LoadDictionary<double>("Prices")->at("c"), 7.25);
+    EXPECT_THROW(SaveManager::LoadDictionary<std::uint8_t>("Prices"), ba::SaveTypeError);  // -3.5 does not fit
+
+    SaveManager::Save("Big", std::map<std::string, eng::Decimal>{{"x", dec("79228162514264337593543950335")}});
+    EXPECT_THROW(SaveManager::LoadDictionary<std::int64_t>("Big"), ba::SaveTypeError);
+
+    SaveManager::Save("Counts", std::map<std::string, std::int64_t>{{"min", INT64_MIN}, {"one", 1}});
+    auto counts = SaveManager::LoadDictionary<eng::Decimal>("Counts");
+    EXPECT_EQ(counts->at("min").ToString(), "-9223372036854775808");
+    EXPECT_EQ(counts->at("one").ToString(), "1");
+
+    SaveManager::Save("Reals", std::map<std::string, float>{{"tenth", 0.1f}, {"huge", 1e30f}});
+    EXPECT_THROW(SaveManager::LoadDictionary<eng::Decimal>("Reals"), ba::SaveTypeError);  // beyond 96 bits
+    SaveManager::Save("Reals", std::map<std::string, float>{{"tenth", 0.1f}});
+    EXPECT_EQ(SaveManager::LoadDictionary<eng::Decimal>("Reals")->at("tenth").ToString(), "0.1");  // 7 digits for a float
+}
+
 TEST_F(SaveManagerTest, InspectionListsMirrorTheStore) {
     SaveManager::Save("b", true);
     SaveManager::Save("i", 3);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,41 @@ TEST(Decimal, TextFormsRoundTrip) {
     }
     for (const char* bad : {"", "-", "1.2.3", "abc", "79228162514264337593543950336", "1e5", "0.00000000000000000000000000001"})
         EXPECT_FALSE(eng::Decimal::Parse(bad)) << bad;
+}
+
+TEST(Decimal, ConversionsFromAndToNumbers) {
+    struct RealCase {
+        double value;
+        int digits;
+        const char* text;  // nullptr: not representable
+    };
+    const RealCase reals[] = {
+        {static_cast<double>(0.1f), 7, "0.1"},   {0.1, 15, "0.1"},       {-2.5, 15, "-2.5"},
+        {1e-30, 15, "0"},                         {1.5e-28, 15, "0.0000000000000000000000000002"},
+        {123456789.0, 7, "123456800"},           {7.9e28, 15, "79000000000000000000000000000"},
+        {8e28, 15, nullptr},                      {1.0 / 0.0, 15, nullptr},
+    };
+    for (const RealCase& c : reals) {
+        auto d = eng::Decimal::FromReal(c.value, c.digits);
+        if (!c.text) {
+            EXPECT_FALSE(d) << c.value;
+            continue;
+        }
+        ASSERT_TRUE(d) << c.value;
+        EXPECT_EQ(d->ToString(), c.text) << c.value;
+        EXPECT_TRUE(d->Valid());
+    }
+    EXPECT_EQ(eng::Decimal::FromInteger(std::numeric_limits<std::int64_t>::min()).ToString(), "-9223372036854775808");
+    EXPECT_EQ(eng::Decimal::FromInteger(-7).RoundToInt64(), -7);
+
+    struct RoundCase {
+        const char* text;
+        std::optional<std::int64_t> rounded;
+    };
+    const RoundCase rounds[] = {{"0.5", 0}, {"1.5", 2}, {"2.5", 2}, {"-2.5", -2}, {"2.51", 3}, {"-9223372036854775808", INT64_MIN},
+                                {"9223372036854775807.4", INT64_MAX}, {"9223372036854775807.5", std::nullopt}};
+    for (const RoundCase& c : rounds) EXPECT_EQ(eng::Decimal::Parse(c.text)->RoundToInt64(), c.rounded) << c.text;
+    EXPECT_DOUBLE_EQ(static_cast<double>(eng::Decimal::Parse("-12.25")->ToLongDouble()), -12.25);
 }
 
 }  // namespace
