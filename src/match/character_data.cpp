@@ -1,6 +1,8 @@
 #include "src/match/character_data.h"
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -9,6 +11,9 @@ namespace ba {
 
 namespace {
 
+// Far beyond any mesh list, and far from overflowing modelIndex + team.
+constexpr std::int64_t kMaxIndex = 1'000'000;
+
 template <class V>
 bool Read(const nlohmann::json& j, const char* key, V& out, const std::string& file) {
     auto it = j.find(key);
@@ -16,6 +21,18 @@ bool Read(const nlohmann::json& j, const char* key, V& out, const std::string& f
     if (!it->is_number()) {
         eng::Log::Error("CharacterData " + file + ": \"" + key + "\" is not a number");
         return false;
+    }
+    if constexpr (std::is_integral_v<V>) {
+        // A fraction or a value beyond the integer's range would not convert soundly.
+        const bool fits = it->is_number_unsigned()
+                              ? it->template get<std::uint64_t>() <= static_cast<std::uint64_t>(kMaxIndex)
+                              : it->is_number_integer() && it->template get<std::int64_t>() >= -kMaxIndex &&
+                                    it->template get<std::int64_t>() <= kMaxIndex;
+        if (!fits) {
+            eng::Log::Error("CharacterData " + file + ": \"" + key + "\" must be an integer of at most " +
+                            std::to_string(kMaxIndex) + " in size");
+            return false;
+        }
     }
     out = it->get<V>();
     return true;
