@@ -92,6 +92,7 @@ TEST_F(TargetingTest, AKillElsewhereDropsTheTargetAtOnce) {
     enemy->Damage(9999);
     EXPECT_FALSE(f->canAttack);
     EXPECT_TRUE(f->canFindTargets);
+    EXPECT_NEAR(f->checkTime, eng::Time::time() + f->checkInterval, 1e-4f) << "the next search one interval later";
     EXPECT_EQ(f->currentTarget.get(), nullptr);
     EXPECT_FALSE(me->anim->GetBool("IsAttacking"));
 }
