@@ -188,7 +188,20 @@ eng::GameObject* UiLayout::Find(std::string_view name) const {
     return it->second;
 }
 
+const json& UiLayout::Section(const json& node, const char* key, const std::string& name) {
+    static const json kEmpty = json::object();
+    auto it = node.find(key);
+    if (it == node.end()) return kEmpty;
+    if (it->is_object()) return *it;
+    Error("node \"" + name + "\": \"" + key + "\" is not an object; its defaults are used");
+    return kEmpty;
+}
+
 void UiLayout::Build(const json& layout, eng::Scene* scene) {
+    if (!layout.is_object()) {
+        Error("the layout is not an object");
+        return;
+    }
     RegisterSprites(layout.value("sprites", json::object()));
     auto roots = layout.find("roots");
     if (roots == layout.end() || !roots->is_array()) {
@@ -209,7 +222,7 @@ eng::GameObject* UiLayout::BuildNode(const json& node, eng::Transform* parent, e
     eng::GameObject* go = nullptr;
     eng::RectTransform* rect = nullptr;
     if (auto canvasIt = node.find("canvas"); canvasIt != node.end() && !parent) {
-        const json& c = *canvasIt;
+        const json& c = Section(node, "canvas", name);
         go = eng::GameObject::Create(name, scene);
         auto* scaler = go->AddComponent<eng::CanvasScaler>();
         scaler->SetReferenceResolution(ReadVec2(c.value("reference", json()), {1080, 1920}));
@@ -242,8 +255,8 @@ eng::GameObject* UiLayout::BuildNode(const json& node, eng::Transform* parent, e
         go->transform().SetLocalRotation(
             eng::Quat::AngleAxis(it->get<float>(), eng::Vec3::Forward()));
 
-    if (auto it = node.find("image"); it != node.end()) {
-        const json& j = *it;
+    if (node.contains("image")) {
+        const json& j = Section(node, "image", name);
         auto* image = go->AddComponent<eng::Image>();
         image->SetColor(ReadColor(j.value("color", json()), eng::Color::White()));
         if (j.contains("sprite")) image->SetSprite(ReadSprite(j["sprite"]));
@@ -259,8 +272,8 @@ eng::GameObject* UiLayout::BuildNode(const json& node, eng::Transform* parent, e
             image->SetFillAmount(Num(*f, "amount", 1));
         }
     }
-    if (auto it = node.find("text"); it != node.end()) {
-        const json& j = *it;
+    if (node.contains("text")) {
+        const json& j = Section(node, "text", name);
         auto* text = go->AddComponent<eng::Text>();
         text->SetText(Str(j, "text"));
         text->SetFontSize(static_cast<int>(Num(j, "size", 40)));
@@ -272,22 +285,24 @@ eng::GameObject* UiLayout::BuildNode(const json& node, eng::Transform* parent, e
         text->SetAlignment(anchor);
         if (Flag(j, "bold", false)) text->SetFontStyle(eng::FontStyle::Bold);
     }
-    if (auto it = node.find("group"); it != node.end()) {
+    if (node.contains("group")) {
+        const json& j = Section(node, "group", name);
         auto* group = go->AddComponent<eng::CanvasGroup>();
-        group->SetAlpha(Num(*it, "alpha", 1));
-        group->SetInteractable(Flag(*it, "interactable", true));
-        group->SetBlocksRaycasts(Flag(*it, "blocksRaycasts", true));
+        group->SetAlpha(Num(j, "alpha", 1));
+        group->SetInteractable(Flag(j, "interactable", true));
+        group->SetBlocksRaycasts(Flag(j, "blocksRaycasts", true));
     }
-    if (auto it = node.find("gradient"); it != node.end()) {
+    if (node.contains("gradient")) {
+        const json& j = Section(node, "gradient", name);
         auto* gradient = go->AddComponent<eng::UIGradient>();
-        gradient->effectGradient = ReadGradient(it->value("keys", json()));
-        gradient->direction = Str(*it, "direction") == "Horizontal"
+        gradient->effectGradient = ReadGradient(j.value("keys", json()));
+        gradient->direction = Str(j, "direction") == "Horizontal"
                                   ? eng::UIGradient::Direction::Horizontal
                                   : eng::UIGradient::Direction::Vertical;
     }
     if (Flag(node, "mask", false)) go->AddComponent<eng::RectMask2D>();
-    if (auto it = node.find("particles"); it != node.end()) {
-        const json& j = *it;
+    if (node.contains("particles")) {
+        const json& j = Section(node, "particles", name);
         auto* ps = go->AddComponent<eng::ParticleEffect>();
         ps->burstCount = static_cast<int>(Num(j, "burst", 20));
         ps->maxParticles = std::max(ps->burstCount, 8);

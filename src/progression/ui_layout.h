@@ -64,6 +64,9 @@ private:
     eng::GameObject* BuildNode(const nlohmann::json& node, eng::Transform* parent,
                                eng::Scene* scene);
     void Error(const std::string& what);
+    // node[key] when it is an object; otherwise logged, and an empty object.
+    const nlohmann::json& Section(const nlohmann::json& node, const char* key,
+                                  const std::string& name);
 
     std::unordered_map<std::string, eng::GameObject*> named_;
     int errors_ = 0;

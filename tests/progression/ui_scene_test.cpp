@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "progression_fixture.h"
 #include "src/progression/health_bar.h"
@@ -86,6 +87,25 @@ TEST_F(UiLayoutTest, BadLayoutDataIsLoggedAndTheRestIsBuilt) {
     ba::UiLayout empty;
     empty.Build(nlohmann::json::object(), nullptr);
     EXPECT_EQ(empty.errorCount(), 1) << "no roots";
+
+    ba::UiLayout list;
+    list.Build(nlohmann::json::array(), nullptr);
+    EXPECT_EQ(list.errorCount(), 1) << "a layout that is not an object";
+}
+
+TEST_F(UiLayoutTest, ComponentSectionsOfAnotherShapeAreLoggedAndTakeDefaults) {
+    const auto layout = nlohmann::json::parse(R"({
+        "roots": [
+            {"name": "Root", "canvas": 7, "children": [
+                {"name": "Odd", "image": 3, "text": "x", "particles": [],
+                 "gradient": 1, "group": "half"}
+            ]}
+        ]})");
+    ba::UiLayout ui;
+    ui.Build(layout, nullptr);
+    EXPECT_EQ(ui.errorCount(), 6);
+    EXPECT_NE(ui.Get<eng::Image>("Odd"), nullptr);
+    EXPECT_NE(ui.Get<eng::Text>("Odd"), nullptr);
 }
 
 TEST_F(UiLayoutTest, ValueReadersFallBackOnOtherShapes) {
