@@ -200,6 +200,7 @@ TEST_F(LevelManagerTest, TheNukeFillRunsFromZeroToOneAndDipsBelowZeroAfterAFirin
     lm->Stats().SetCurrentRank(1);
     lm->maxNukeTimer = 4.0f;
     lm->StartGame();
+    EXPECT_TRUE(button->gameObject().activeSelf());
     engine.Step();
     EXPECT_NEAR(button->currentValue, 0.0f, 0.05f);
     engine.RunFor(2.0f);
@@ -227,6 +228,7 @@ TEST_F(LevelManagerTest, AnUnrankedPlayersFillNeverMoves) {
     button->currentValue = 0.25f;
     lm->maxNukeTimer = 1.0f;
     lm->StartGame();
+    EXPECT_FALSE(button->gameObject().activeSelf()) << "the nuke button is hidden";
     engine.RunFor(2.0f);
     EXPECT_FLOAT_EQ(button->currentValue, 0.25f);
 }
