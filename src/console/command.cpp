@@ -7,7 +7,7 @@
 namespace ba {
 
 Command::Command(std::string trigger_, int minParameters_, int maxParameters_, Action action_)
-    : trigger(ToLowerAscii(trigger_)), minParameters(minParameters_), maxParameters(maxParameters_),
+    : trigger(ToLowerText(trigger_)), minParameters(minParameters_), maxParameters(maxParameters_),
       action(std::move(action_)) {}
 
 void Command::ExecuteCommand(const std::vector<std::string>& parameters) const {

@@ -76,7 +76,7 @@ void Console::AddCommand(Command command) {
 void Console::SendCommand(std::string_view line) {
     std::vector<std::string> pieces = SplitKeepEmpty(line, ' ');
     if (pieces.empty() || pieces[0].empty()) return;
-    const std::string name = ToLowerAscii(pieces[0]);
+    const std::string name = ToLowerText(pieces[0]);
     std::vector<std::string> parameters(std::make_move_iterator(pieces.begin() + 1),
                                         std::make_move_iterator(pieces.end()));
     for (const Command& c : commands) {
@@ -96,7 +96,7 @@ void Console::Command_LS(const std::vector<std::string>&) {
     const std::vector<Command> table = commands;
     for (const Command& c : table)
         eng::Log::Message(FormatText("<color={0}>{1}</color> > parameters {2}/{3}",
-                                     {highlightColor, ToUpperAscii(c.trigger), std::to_string(c.minParameters),
+                                     {highlightColor, ToUpperText(c.trigger), std::to_string(c.minParameters),
                                       std::to_string(c.maxParameters)}));
 }
 

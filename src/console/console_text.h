@@ -20,6 +20,11 @@ std::vector<std::string> SplitKeepEmpty(std::string_view text, char sep);
 std::string ToLowerAscii(std::string_view s);
 std::string ToUpperAscii(std::string_view s);
 
+// Lower or upper case of UTF-8 text, letter by letter beyond ASCII too
+// ("ÉCHO" -> "écho"); bytes that are not valid UTF-8 are kept as they are.
+std::string ToLowerText(std::string_view s);
+std::string ToUpperText(std::string_view s);
+
 // The "file:line" of the first line of a stack trace that names a source file
 // (".cpp:", ".h:", ".cs:", ...), read from that line's last parenthesised
 // part; a leading "at " is dropped and paths under the project root are made

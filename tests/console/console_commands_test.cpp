@@ -62,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"sum  1 2", {{LogType::Error, "<color=#EC>ERROR: sum requires exactly 2 parameters</color>"}}},
         LineCase{" ls", {}}, LineCase{"", {}}, LineCase{" ", {}},
         LineCase{"FooBar 1", {{LogType::Error, "<color=#EC>ERROR: Command foobar not found!</color>"}}},
+        // Lower case beyond ASCII too: "ÉCHO" is reported as "écho".
+        LineCase{"\xc3\x89" "CHO", {{LogType::Error, "<color=#EC>ERROR: Command \xc3\xa9" "cho not found!</color>"}}},
         LineCase{"sum a 1",
                  {{LogType::Exception, "<color=#EC>ERROR: sum: parameter \"a\" is not a decimal integer</color>"}}},
         LineCase{"sum 1.5 2",

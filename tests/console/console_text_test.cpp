@@ -60,6 +60,29 @@ TEST(WithSourceReferenceTest, AppendsASmallSecondLineOrNothing) {
     EXPECT_EQ(ba::WithSourceReference("hit", "frame 1\nframe 2"), "hit");
 }
 
+TEST(CaseTextTest, MapsLettersBeyondAsciiAndKeepsBadBytes) {
+    struct Case {
+        const char* text;
+        const char* lower;
+        const char* upper;
+    };
+    const Case cases[] = {
+        {"Sum", "sum", "SUM"},
+        {"\xc3\x89" "CHO", "\xc3\xa9" "cho", "\xc3\x89" "CHO"},              // ÉCHO
+        {"\xd0\x96\xd1\x83\xd0\xba", "\xd0\xb6\xd1\x83\xd0\xba",        // Жук
+         "\xd0\x96\xd0\xa3\xd0\x9a"},
+        {"\xff\xfe" "A", "\xff\xfe" "a", "\xff\xfe" "A"},                      // not UTF-8
+        {"A\xc3", "a\xc3", "A\xc3"},                                           // cut short
+        {"\xc0\xafZ", "\xc0\xafz", "\xc0\xafZ"},                              // overlong
+        {"\xed\xa0\x80x", "\xed\xa0\x80x", "\xed\xa0\x80X"},                 // surrogate
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ba::ToLowerText(c.text), c.lower) << c.text;
+        EXPECT_EQ(ba::ToUpperText(c.text), c.upper) << c.text;
+    }
+}
+
 TEST(ParseInt32Test, AcceptsDecimalIntegersOnly) {
     struct Case {
         const char* text;
