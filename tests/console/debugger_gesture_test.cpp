@@ -59,6 +59,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Swipe{"down while showing keeps it", 2, 40, 3, true, true},
                       Swipe{"one finger up never closes", 1, -40, 3, true, true}));
 
+// The swipe is timed on the real clock: under a nuke's slow motion a slow
+// swipe stays slow, and a quick one still opens.
+TEST_P(GestureTest, SlowMotionDoesNotChangeWhatCountsAsQuick) {
+    const Swipe& s = GetParam();
+    eng::Time::SetTimeScale(0.2f);
+    if (s.startShowing) {
+        debugger->ShowDebugger();
+        Seconds(0.5f);
+    }
+    Perform(s);
+    eng::Time::SetTimeScale(1.0f);
+    EXPECT_EQ(debugger->showing, s.expectShowing) << s.name;
+}
+
 TEST_F(OverlayTest, AFinishedSwipeWaitsForTheFingersToChange) {
     input.BeginTouch(0, {100, 1500});
     input.BeginTouch(1, {300, 1500});
