@@ -36,7 +36,8 @@ void HealthBar::SetMaxHealth(float health) {
 
 void HealthBar::SetHealth(float health) {
     currentHealth = health;
-    SetFill(healthBar, health / maxHealth);
+    // As in the damage and heal paths: no health to show reads as empty, not NaN.
+    SetFill(healthBar, maxHealth > 0 ? health / maxHealth : 0.0f);
 }
 
 void HealthBar::ClampAndNotify() {

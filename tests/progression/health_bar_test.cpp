@@ -56,6 +56,16 @@ TEST_F(HealthBarTest, HealthStaysWithinItsRange) {
     }
 }
 
+TEST_F(HealthBarTest, ABarWithoutHealthShowsEmptyFills) {
+    SingleBar s(0);
+    s.bar->SetHealth(3);
+    EXPECT_EQ(s.bar->healthBar->fillAmount(), 0.0f);
+    s.bar->Damage(1);
+    EXPECT_EQ(s.depleted, 1);
+    EXPECT_EQ(s.bar->healthBar->fillAmount(), 0.0f);
+    EXPECT_EQ(s.bar->healedEffect->fillAmount(), 0.0f);
+}
+
 TEST_F(HealthBarTest, DamageDropsTheFillAtOnceAndTheOverlayTrailsAfter) {
     SingleBar s(10);
     s.bar->Damage(4);
