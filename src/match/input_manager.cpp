@@ -41,24 +41,30 @@ void InputManager::Update() {
     if (!checkInputs_) return;
     const int touches = eng::Input::touchCount();
     const eng::TouchPhase phase0 = touches > 0 ? eng::Input::GetTouch(0).phase : eng::TouchPhase::Stationary;
+    // While touches stand in for the mouse, button 0 only mirrors touch 0 (held
+    // while it rests, up when it is cancelled): go by the touch's own phases
+    // then, so a resting touch sends no step and a cancelled one is no release.
+    const bool mouseIsTouch = touches > 0 && eng::Input::simulateMouseWithTouches();
+    const bool mouseDown = !mouseIsTouch && eng::Input::GetMouseButtonDown(0);
+    const bool mouseUp = !mouseIsTouch && eng::Input::GetMouseButtonUp(0);
+    const bool mouseHeld = !mouseIsTouch && eng::Input::GetMouseButton(0);
 
     // Press (not over the user interface).
-    if (!MorloUtilities::MouseOverUI() &&
-        (eng::Input::GetMouseButtonDown(0) || (touches > 0 && phase0 == eng::TouchPhase::Began))) {
+    if (!MorloUtilities::MouseOverUI() && (mouseDown || (touches > 0 && phase0 == eng::TouchPhase::Began))) {
         eng::Vec3 p;
         if (RayToFloor(p)) startPos = p;
         released = false;
         return;
     }
     // Release (a cancelled touch is not one).
-    if (eng::Input::GetMouseButtonUp(0) || (touches > 0 && phase0 == eng::TouchPhase::Ended)) {
+    if (mouseUp || (touches > 0 && phase0 == eng::TouchPhase::Ended)) {
         OnRelease.Raise();
         released = true;
         return;
     }
     if (released) return;
     // Drag.
-    if (eng::Input::GetMouseButton(0) || (touches > 0 && phase0 != eng::TouchPhase::Stationary)) {
+    if (mouseHeld || (touches > 0 && phase0 != eng::TouchPhase::Stationary)) {
         eng::Vec3 p;
         if (!RayToFloor(p)) {
             const eng::Vec2 s = eng::Input::mousePosition();

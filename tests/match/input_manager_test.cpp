@@ -1,5 +1,9 @@
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "src/match/input_manager.h"
+#include "src/tools/morlo_utilities.h"
 #include "tests/match/arena_fixture.h"
 
 namespace ba::test {
@@ -46,6 +50,98 @@ TEST_F(DragInputTest, StepsBetweenFramesWithADeadZonePerAxis) {
     input.SetMousePosition(Screen(p0 + eng::Vec3{2, 0, 2}));
     engine->Step();
     EXPECT_EQ(drags.size(), 2u) << "nothing after a release until the next press";
+}
+
+TEST_F(DragInputTest, ARestingTouchSendsNoStepAndACancelledOneIsNoRelease) {
+    const eng::Vec3 p0{1, 0, -3};
+    input.BeginTouch(0, Screen(p0));
+    engine->Step();
+    input.MoveTouch(0, Screen(p0 + eng::Vec3{0, 0, 0.5f}));
+    engine->Step();
+    ASSERT_EQ(drags.size(), 1u);
+    EXPECT_NEAR(drags[0].z, 0.5f, 1e-3f);
+    for (int i = 0; i < 3; ++i) engine->Step();
+    EXPECT_EQ(drags.size(), 1u) << "a resting touch sends nothing, so the area keeps its last step";
+    input.CancelTouch(0);
+    engine->Step();
+    engine->Step();
+    EXPECT_EQ(releases, 0) << "a cancelled touch is not a release";
+    input.BeginTouch(1, Screen(p0));
+    engine->Step();
+    input.EndTouch(1);
+    engine->Step();
+    EXPECT_EQ(releases, 1) << "an ended touch is";
+}
+
+// A user-interface panel at the screen's centre (e.g. the nuke button).
+class DragOverUiTest : public DragInputTest {
+protected:
+    eng::Vec2 ui{};
+    void SetUp() override {
+        DragInputTest::SetUp();
+        input.SetScreen(1080, 1920);
+        eng::GameObject* root = eng::GameObject::Create("Canvas");
+        root->AddComponent<eng::Canvas>();
+        eng::GameObject* panel = eng::GameObject::Create("Button");
+        eng::RectTransform& r = eng::RectTransform::Of(*panel);
+        panel->transform().SetParent(&root->transform(), false);
+        r.SetSizeDelta({40, 40});
+        panel->AddComponent<eng::Image>();
+        ui = {540, 960};
+        input.SetMousePosition(ui);
+        engine->Step();
+        ASSERT_TRUE(MorloUtilities::MouseOverUI());
+    }
+};
+
+TEST_F(DragOverUiTest, APressOverTheUiDragsOnFromTheLastPointOfTheGestureBefore) {
+    const eng::Vec3 last{-4, 0, 6};
+    input.BeginTouch(0, Screen({-4, 0, 5}));
+    engine->Step();
+    input.MoveTouch(0, Screen(last));
+    engine->Step();
+    input.CancelTouch(0);  // ends the gesture without a release
+    engine->Step();
+    engine->Step();
+    ASSERT_EQ(releases, 0);
+    ASSERT_NEAR(im->startPos.z, last.z, 1e-3f);
+    drags.clear();
+
+    input.SetMousePosition(ui);
+    input.PressMouse();
+    engine->Step();
+    ASSERT_EQ(drags.size(), 1u) << "the press is not registered: the frame drags at once";
+    EXPECT_NEAR(drags[0].z, im->startPos.z - last.z, 1e-3f) << "measured from the last point before";
+    const eng::Vec3 under = im->startPos;
+    input.SetMousePosition(Screen(last));
+    engine->Step();
+    ASSERT_FALSE(MorloUtilities::MouseOverUI());
+    ASSERT_EQ(drags.size(), 2u);
+    EXPECT_NEAR(drags[1].z, last.z - under.z, 1e-3f);
+}
+
+TEST_F(DragOverUiTest, AfterAReleaseAPressOverTheUiMovesNothing) {
+    input.SetMousePosition(Screen({-4, 0, 5}));
+    input.PressMouse();
+    engine->Step();
+    input.ReleaseMouse();
+    engine->Step();
+    ASSERT_EQ(releases, 1);
+    input.SetMousePosition(ui);
+    input.PressMouse();
+    engine->Step();
+    input.SetMousePosition(Screen({-4, 0, 7}));
+    engine->Step();
+    EXPECT_TRUE(drags.empty());
+}
+
+TEST_F(DragOverUiTest, ATapOnTheUiStillReleases) {
+    input.BeginTouch(0, ui);
+    engine->Step();
+    input.EndTouch(0);
+    engine->Step();
+    EXPECT_EQ(releases, 1) << "the release zeroes the area's drag step";
+    EXPECT_TRUE(im->released);
 }
 
 TEST_F(DragInputTest, NothingIsProcessedWhileInputIsOff) {
