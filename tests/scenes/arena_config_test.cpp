@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,7 +25,7 @@ protected:
     std::filesystem::path root;
     void SetUp() override {
         root = std::filesystem::temp_directory_path() /
-               (std::string("ba-tuning-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               (std::string("ba-tuning-") + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root);
         std::filesystem::copy(std::filesystem::path(BA_SOURCE_DIR) / "assets", root,
                               std::filesystem::copy_options::recursive);

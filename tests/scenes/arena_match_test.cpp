@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -33,7 +34,7 @@ protected:
 
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              (std::string("ba-scenes-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              (std::string("ba-scenes-") + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         eng::DataFolder::Set(dir);
         eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");

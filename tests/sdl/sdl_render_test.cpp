@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
 
 #include <SDL2/SDL_image.h>
 
@@ -170,7 +173,7 @@ TEST_F(SdlSceneTest, RingEffectsDrawAShockwaveOnTheGround) {
 }
 
 TEST_F(SdlSceneTest, ScreenshotWritesAPngAndRejectsBadInput) {
-    auto path = std::filesystem::temp_directory_path() / "ba_sdl_shot.png";
+    auto path = std::filesystem::temp_directory_path() / ("ba_sdl_shot-" + std::to_string(::getpid()) + ".png");
     std::string error;
     ASSERT_TRUE(ba::sdl::SaveFramePng(path.string(), W, H, &error)) << error;
     SDL_Surface* png = IMG_Load(path.string().c_str());

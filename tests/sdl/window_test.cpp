@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
 
 #include <SDL2/SDL_image.h>
 
@@ -17,7 +20,7 @@ TEST(Window, OpensDrawsTheSceneAndClosesOnTime) {
     eng::Engine engine;
     sdltest::TopCamera();
     sdltest::Shape("floor", eng::MeshKind::Plane, {0, 0, 0}, {4, 1, 6}, {0, 0.6f, 0, 1});
-    auto path = std::filesystem::temp_directory_path() / "ba_window_test.png";
+    auto path = std::filesystem::temp_directory_path() / ("ba_window_test-" + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(path);
     ba::sdl::WindowOptions options;
     options.width = 180;

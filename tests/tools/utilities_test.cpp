@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -154,7 +155,7 @@ TEST(NamesData, JsonNameComesFromTheResource) {
     eng::Random::Seed(13);
     EXPECT_EQ(util::GenerateRandomNameJson(), w.Names[static_cast<std::size_t>(r)]);
 
-    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "ba_tools_no_assets";
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() / ("ba_tools_no_assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(empty);
     eng::Resources::SetRoot(empty);
     LogErrors errors;
