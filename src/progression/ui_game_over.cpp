@@ -56,7 +56,7 @@ void UIGameOver::Init(int loser) {
 }
 
 void UIGameOver::Present(int loser) {
-    PlayerStats* stats = MatchStats();
+    PlayerStats* stats = Stats();
     if (!stats) return;
     const bool victory = loser == ToInt(Team::enemies);
     // A defeat leaves the Old* values at the fresh profile's 0: show the rank
@@ -132,7 +132,7 @@ void UIGameOver::Update() {
 }
 
 void UIGameOver::RankUpEffect() {
-    PlayerStats* stats = MatchStats();
+    PlayerStats* stats = Stats();
     if (!stats) return;
     const std::int32_t n = stats->CurrentRank();
     if (!onRankUp) {

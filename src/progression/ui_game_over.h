@@ -15,6 +15,7 @@
 #include "engine/core/reflection.h"
 #include "engine/render/texture.h"
 #include "engine/ui/gradient.h"
+#include "src/progression/screen_helpers.h"
 
 namespace eng {
 class CanvasGroup;
@@ -56,6 +57,9 @@ public:
     // loser: 0 the player's team, 1 the opponent.
     void Init(int loser);
     void RankUpEffect();
+
+    // The match controller's profile, or none while no arena scene is loaded.
+    static PlayerStats* Stats() { return MatchStats(); }
 
     static void Reflect(eng::TypeBuilder<UIGameOver>& t);
 

@@ -45,7 +45,7 @@ const std::string& UILoginScreen::FieldText() const {
 }
 
 void UILoginScreen::Start() {
-    PlayerStats* stats = MatchStats();
+    PlayerStats* stats = Stats();
     if (stats) {
         const std::int32_t rank = stats->CurrentRank();
         if (txtUsername) {
@@ -105,7 +105,7 @@ void UILoginScreen::CheckInput() {
     const bool valid = IsValidName(name);
     if (btnStartGame) btnStartGame->SetInteractable(valid);
     if (valid) {
-        if (PlayerStats* stats = MatchStats()) stats->SetPlayerName(name);
+        if (PlayerStats* stats = Stats()) stats->SetPlayerName(name);
     }
 }
 

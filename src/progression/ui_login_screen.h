@@ -10,6 +10,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/routine.h"
 #include "engine/render/texture.h"
+#include "src/progression/screen_helpers.h"
 
 namespace eng {
 class Button;
@@ -53,6 +54,9 @@ public:
     void Hide();
 
     static bool IsValidName(const std::string& name);
+
+    // The match controller's profile, or none while no arena scene is loaded.
+    static PlayerStats* Stats() { return MatchStats(); }
 
     static void Reflect(eng::TypeBuilder<UILoginScreen>& t);
 

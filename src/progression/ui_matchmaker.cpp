@@ -59,7 +59,7 @@ void UIMatchmaker::Toggle(bool toggle) {
 }
 
 void UIMatchmaker::SearchForOpponent() {
-    if (PlayerStats* stats = MatchStats()) {
+    if (PlayerStats* stats = Stats()) {
         if (imgPlayerUsername)
             imgPlayerUsername->SetSprite(RankEntry(inputSprites, stats->CurrentRank()));
         if (lblUsername) lblUsername->SetText(stats->PlayerName());
@@ -98,7 +98,7 @@ void UIMatchmaker::OpponentFound() {
     routine = 0;
     for (const auto& dot : dots) ScaleNow(dot, eng::Vec3::Zero());
 
-    PlayerStats* stats = MatchStats();
+    PlayerStats* stats = Stats();
     const std::int32_t playerRank = stats ? stats->CurrentRank() : 0;
     const std::int32_t r = DrawOpponentRank(playerRank);
     oppStat = AIStats(MorloUtilities::GenerateRandomName(), r);

@@ -10,6 +10,7 @@
 #include "engine/core/routine.h"
 #include "engine/render/texture.h"
 #include "src/progression/player_stats.h"
+#include "src/progression/screen_helpers.h"
 
 namespace eng {
 class CanvasGroup;
@@ -54,6 +55,9 @@ public:
     // exclusive): 0 -> 0; 1 -> 0..2; 2 -> 1..2; 3 -> 2..4; 4 -> 3..5;
     // 5 and any other value -> 4..6.
     static std::int32_t DrawOpponentRank(std::int32_t playerRank);
+
+    // The match controller's profile, or none while no arena scene is loaded.
+    static PlayerStats* Stats() { return MatchStats(); }
 
     static void Reflect(eng::TypeBuilder<UIMatchmaker>& t);
 

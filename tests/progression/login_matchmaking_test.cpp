@@ -128,6 +128,8 @@ TEST_F(LoginTest, AReturningPlayerSeesRankAndVictories) {
     EXPECT_EQ(Login().lblCurrentRank->text(), "GOLD");
     EXPECT_EQ(Login().lblCurrentRank->color(), Login().rankColors[3]);
     EXPECT_EQ(Login().lblGamesWon->text(), "12");
+    EXPECT_EQ(ba::UILoginScreen::Stats(), &Level().Stats()) << "the screens read the match's profile";
+    EXPECT_EQ(ba::UIMatchmaker::Stats(), &Level().Stats());
 }
 
 TEST_F(LoginTest, TheNextMatchOfTheRunSkipsTheLogin) {
