@@ -1,7 +1,10 @@
 #include "src/match/opp_input_manager.h"
 
+#include <string>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "src/match/buff_area.h"
 #include "src/match/character.h"
@@ -17,10 +20,13 @@ const std::array<eng::Vec3, OppInputManager::MAXCORNERS> OppInputManager::Corner
     eng::Vec3{-1, 1, 1}, eng::Vec3{1, 1, 1}, eng::Vec3{1, 1, -1}, eng::Vec3{-1, 1, -1}};
 
 float OppInputManager::AIDifficulty::operator[](int rank) const {
-    if (curveValue.empty()) return 0.0f;
-    if (rank < 0) rank = 0;
-    if (rank >= static_cast<int>(curveValue.size())) rank = static_cast<int>(curveValue.size()) - 1;
-    return curveValue[static_cast<std::size_t>(rank)];
+    const int n = static_cast<int>(curveValue.size());
+    if (rank >= 0 && rank < n) return curveValue[static_cast<std::size_t>(rank)];
+    // A table too short for the rank is a configuration fault: say so and carry on with the nearest entry.
+    eng::Log::Error("OppInputManager: no curveValue for opponent rank " + std::to_string(rank) + " (" +
+                    std::to_string(n) + " entries)");
+    if (n == 0) return 0.0f;
+    return curveValue[static_cast<std::size_t>(rank < 0 ? 0 : n - 1)];
 }
 
 void OppInputManager::Reflect(eng::TypeBuilder<OppInputManager>& t) {

@@ -71,7 +71,61 @@ TEST_F(AITest, DifficultyComesFromTheRankCurveAndSetsTheReplanTime) {
     EXPECT_EQ(OppInputManager::MarginFor(0.33f), 1);
     EXPECT_EQ(OppInputManager::MarginFor(0.66f), 2);
     EXPECT_EQ(OppInputManager::MarginFor(0.67f), 3);
+    std::vector<std::string> errors;
+    const auto id = eng::Log::Subscribe([&](const std::string& m, const std::string&, eng::LogType t) {
+        if (t == eng::LogType::Error) errors.push_back(m);
+    });
     EXPECT_FLOAT_EQ(ai->aiDifficulty[99], ai->aiDifficulty.curveValue.back()) << "ranks past the table use the last entry";
+    eng::Log::Unsubscribe(id);
+    ASSERT_EQ(errors.size(), 1u) << "a table too short for the rank is a configuration fault";
+    EXPECT_NE(errors[0].find("curveValue"), std::string::npos);
+}
+
+struct PlaceRow {
+    OppInputManager::Strat strat;
+    bool buffing;
+    float z;  // expected target along z
+};
+
+TEST_F(AITest, CentresTheAreaOnTheUnitsNearTheChosenStart) {
+    // Three AI units on a line from the player's spawner (z -16.5) toward the AI's (z 16.5).
+    Character* units[] = {Place(Team::enemies, 1, {3, 0, -14.5f}), Place(Team::enemies, 2, {3, 0, -10.5f}),
+                          Place(Team::enemies, 3, {3, 0, -6.5f})};
+    GrowAndPin();
+    const float zs[] = {-14.5f, -10.5f, -6.5f};
+    for (int i = 0; i < 3; ++i) Pin(units[i], {3, 0, zs[i]});
+    ai->StartMatch();
+    using S = OppInputManager::Strat;
+    const PlaceRow rows[] = {
+        {S::Aggressive, true, -12.5f},  // from the most advanced: takes the next (4 away), not the third (6 away)
+        {S::Aggressive, false, -10.5f},  // buffing nobody: every unit of the quadrant
+        {S::Defensive, true, -8.5f},    // from the rearmost, the same way round
+        {S::Defensive, false, -10.5f},
+    };
+    for (const PlaceRow& r : rows) {
+        Clear();
+        ai->currentIndex = 0;
+        for (Character* u : units) ai->aiQuantityInArea[0].push_back(u);
+        ai->currentStrat = r.strat;
+        ai->aiArea->buffedCharacters.clear();
+        if (r.buffing) ai->aiArea->buffedCharacters.push_back(units[0]);
+        ai->MoveBuffArea();
+        EXPECT_NEAR(ai->targetPos.x, 3.0f, 1e-4f);
+        EXPECT_NEAR(ai->targetPos.z, r.z, 1e-4f) << "strat " << static_cast<int>(r.strat) << ", buffing " << r.buffing;
+    }
+    ai->aiArea->buffedCharacters.clear();
+}
+
+TEST_F(AITest, AQuadrantWithoutAIUnitsKeepsTheLastTarget) {
+    ai->StartMatch();
+    Clear();
+    const eng::Vec3 last{2, 0, 3};
+    ai->targetPos = last;
+    for (int k = 0; k < OppInputManager::MAXCORNERS; ++k) {
+        ai->currentIndex = k;
+        ai->MoveBuffArea();
+        EXPECT_EQ(ai->targetPos, last) << "quadrant " << k << ": not its centre";
+    }
 }
 
 TEST_F(AITest, QuadrantsTileTheArenaAndAUnitOnASharedFaceCountsTwice) {
