@@ -101,10 +101,16 @@ TEST_F(BuffAreaTest, DragsMoveTheAreaButNeverOutOfTheArena) {
     EXPECT_EQ(Center(), q);
 }
 
-TEST_F(BuffAreaTest, TheMoveSpeedFollowsTheScreenShape) {
+// The screen's shape is read when the area is first enabled.
+class BuffAreaScreenTest : public ArenaTest {};
+
+TEST_F(BuffAreaScreenTest, TheMoveSpeedFollowsTheScreenShape) {
     input.SetScreen(1080, 1920);
+    LoadArena();
+    std::vector<BuffArea*> areas;
+    engine->FindObjectsOfType(areas);
+    BuffArea* area = areas[0]->IsAI() ? areas[1] : areas[0];
     Level().buffAreaSpee = 8;
-    area->screenDiv = 1080.0f / 1920.0f;
     area->Move();
     EXPECT_FLOAT_EQ(area->moveSpeed, 4.5f);
 }

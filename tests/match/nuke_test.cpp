@@ -64,6 +64,21 @@ TEST_F(NukeTest, OwnUnitsAreSparedAndEnemiesInTheBlastDie) {
     EXPECT_FALSE(own->IsDead());
 }
 
+TEST_F(NukeTest, AUnitOnTheBaseIsNoTargetButIsHitInTheBlast) {
+    launcher->nukeAreaSize = 3.0f;
+    Character* onBase = Place(Team::enemies, 1, kOrigin);
+    Character* other = Place(Team::enemies, 2, kOrigin + eng::Vec3{1, 0, 0});
+    GrowAndPin();
+    Pin(other, kOrigin + eng::Vec3{1, 0, 0});
+    onBase->SetOnBase(true);
+    launcher->DeployNuke();
+    ASSERT_EQ(launcher->aliveCharacters.size(), 1u);
+    EXPECT_EQ(launcher->aliveCharacters[0], other);
+    EXPECT_NEAR(launcher->lastBlast.x, kOrigin.x + 1, 1e-4f) << "the one unit in play: the random pick";
+    EXPECT_TRUE(other->IsDead());
+    EXPECT_TRUE(onBase->IsDead());
+}
+
 TEST_F(NukeTest, NothingInPlayHitsNothing) {
     launcher->DeployNuke();
     EXPECT_EQ(launcher->fired, 1);
