@@ -144,6 +144,14 @@ TEST_F(DragOverUiTest, ATapOnTheUiStillReleases) {
     EXPECT_TRUE(im->released);
 }
 
+TEST_F(DragInputTest, ASecondInstanceDestroysItsOwnObject) {
+    eng::Ref<eng::GameObject> second = eng::GameObject::Create("InputManager2");
+    second->AddComponent<InputManager>();
+    engine->Step();
+    EXPECT_FALSE(second) << "the second object is gone";
+    EXPECT_EQ(InputManager::INS.get(), im);
+}
+
 TEST_F(DragInputTest, NothingIsProcessedWhileInputIsOff) {
     im->SetCheckInputs(false);
     input.SetMousePosition(Screen({0, 0, 0}));
