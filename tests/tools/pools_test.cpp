@@ -9,6 +9,7 @@
 #include "src/tools/game_object_pool.h"
 #include "src/tools/object_pool.h"
 #include "src/tools/object_pooler.h"
+#include "tests/common/log_capture.h"
 
 namespace {
 
@@ -25,21 +26,6 @@ public:
         ++spawns;
         wasActiveAtSpawn = gameObject().activeSelf();
     }
-};
-
-// Counts the log's lines of one type while alive.
-class LogCount {
-public:
-    explicit LogCount(eng::LogType type) {
-        id_ = eng::Log::Subscribe([this, type](const std::string& m, const std::string&, eng::LogType t) {
-            if (t == type) lines.push_back(m);
-        });
-    }
-    ~LogCount() { eng::Log::Unsubscribe(id_); }
-    std::vector<std::string> lines;
-
-private:
-    eng::Log::HandlerId id_;
 };
 
 class PoolTest : public ::testing::Test {
@@ -84,7 +70,7 @@ TEST_F(PoolTest, GetByIndexActivatesOrGrowsByOne) {
     EXPECT_EQ(pool.Count(), 3);
     EXPECT_EQ(added, pool.pool[2].get());
     EXPECT_FALSE(added->activeSelf()) << "a new entry is not activated";
-    LogCount errors(eng::LogType::Error);
+    ba_test::LogCapture errors(eng::LogType::Error);
     EXPECT_EQ(pool.GetByIndex(5), nullptr);
     EXPECT_EQ(pool.GetByIndex(-1), nullptr);
     EXPECT_EQ(pool.Count(), 3);
@@ -166,7 +152,7 @@ TEST_F(PoolTest, AddToPoolAppendsExistingObjectsUnchanged) {
     pool.AddToPool(list);
     EXPECT_EQ(pool.Count(), 2);
     EXPECT_FALSE(pool.pool[1]->activeSelf());
-    LogCount errors(eng::LogType::Error);
+    ba_test::LogCapture errors(eng::LogType::Error);
     ba::GameObjectPool empty(plain, eng::Vec3{}, 0);
     EXPECT_EQ(empty.GetNext(), nullptr);
     EXPECT_EQ(errors.lines.size(), 1u);
@@ -246,7 +232,7 @@ TEST_F(PoolTest, PoolerHandsOutRoundRobinAndCallsTheSpawnHook) {
     EXPECT_TRUE(a->GetComponent<Poolable>()->wasActiveAtSpawn);
     EXPECT_NE(pooler->SpawnFromPool("plain"), nullptr) << "no hook is fine";
 
-    LogCount warnings(eng::LogType::Warning);
+    ba_test::LogCapture warnings(eng::LogType::Warning);
     EXPECT_EQ(pooler->SpawnFromPool("missing"), nullptr);
     ASSERT_EQ(warnings.lines.size(), 1u);
     EXPECT_EQ(warnings.lines[0], "missing not found!");
@@ -261,7 +247,7 @@ TEST_F(PoolTest, PoolerStopsAtADuplicateTag) {
     host->SetActive(false);
     auto* pooler = host->AddComponent<ba::ObjectPooler>();
     pooler->pools = {{"a", plain, 1}, {"a", plain, 1}, {"b", plain, 1}};
-    LogCount errors(eng::LogType::Error);
+    ba_test::LogCapture errors(eng::LogType::Error);
     host->SetActive(true);
     EXPECT_EQ(pooler->poolDictionary.size(), 1u);
     EXPECT_EQ(errors.lines.size(), 1u);

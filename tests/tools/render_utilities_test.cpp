@@ -10,24 +10,11 @@
 #include "engine/physics/physics.h"
 #include "src/tools/morlo_render_utilities.h"
 #include "src/tools/simple_color_changer.h"
+#include "tests/common/log_capture.h"
 
 namespace {
 
 namespace util = ba::MorloUtilities;
-
-class LogErrors {
-public:
-    LogErrors() {
-        id_ = eng::Log::Subscribe([this](const std::string& m, const std::string&, eng::LogType t) {
-            if (t == eng::LogType::Error) lines.push_back(m);
-        });
-    }
-    ~LogErrors() { eng::Log::Unsubscribe(id_); }
-    std::vector<std::string> lines;
-
-private:
-    eng::Log::HandlerId id_;
-};
 
 class RenderUtilitiesTest : public ::testing::Test {
 protected:
@@ -57,7 +44,7 @@ TEST_F(RenderUtilitiesTest, SharedBlockAccumulatesEveryValueSetOnIt) {
     util::ChangeMaterialColorAndTexture(a, eng::Color::Blue(), tex, "_Tint", "_Detail");
     EXPECT_EQ(a->ResolveColor(eng::Shader::PropertyToID("_Tint"), {}), eng::Color::Blue());
     EXPECT_EQ(a->ResolveTexture(eng::Shader::PropertyToID("_Detail")), tex);
-    LogErrors errors;
+    ba_test::LogCapture errors;
     util::ChangeMaterialColor(nullptr, eng::Color::Green(), "_Color");
     EXPECT_EQ(errors.lines.size(), 1u);
 }
@@ -78,7 +65,7 @@ TEST_F(RenderUtilitiesTest, AverageColourOfTextureAndSpriteIgnoresAlpha) {
     // 2.5 rounds to 2 (half to even): the block is the left two columns.
     const eng::Sprite* half = eng::Sprite::Create("half", tex, eng::Rect{0, 0, 2.5f, 2});
     EXPECT_NEAR(util::GetPredominantColorFormSprite(half).r, 1, 1e-6);
-    LogErrors errors;
+    ba_test::LogCapture errors;
     EXPECT_EQ(util::GetPredominantColor(nullptr), eng::Color::Black());
     EXPECT_EQ(util::GetPredominantColorFormSprite(nullptr), eng::Color::Black());
     EXPECT_EQ(errors.lines.size(), 2u);
@@ -99,7 +86,7 @@ TEST_F(RenderUtilitiesTest, CurveFollowsTheThreeChildren) {
     EXPECT_EQ(line->positions()[2], (eng::Vec3{1, 1, 0}));
     EXPECT_EQ(line->positions()[4], (eng::Vec3{2, 0, 0}));
 
-    LogErrors errors;
+    ba_test::LogCapture errors;
     util::Curve(line, 0, &holder->transform());
     util::Curve(line, -3, &holder->transform());
     util::Curve(line, std::nanf(""), &holder->transform());

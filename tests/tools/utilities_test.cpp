@@ -13,25 +13,11 @@
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
 #include "src/tools/morlo_utilities.h"
+#include "tests/common/log_capture.h"
 
 namespace {
 
 namespace util = ba::MorloUtilities;
-
-// Collects the log's errors for one test.
-class LogErrors {
-public:
-    LogErrors() {
-        id_ = eng::Log::Subscribe([this](const std::string& m, const std::string&, eng::LogType t) {
-            if (t == eng::LogType::Error) lines.push_back(m);
-        });
-    }
-    ~LogErrors() { eng::Log::Unsubscribe(id_); }
-    std::vector<std::string> lines;
-
-private:
-    eng::Log::HandlerId id_;
-};
 
 TEST(RandomNames, TableHasTheNamesInOrderWithTwoDoubles) {
     EXPECT_EQ(util::randomNames.size(), 84u);
@@ -69,7 +55,7 @@ TEST(NamesData, ParsesTheShapeAndRejectsOthers) {
     util::NamesDataWrapper w;
     ASSERT_TRUE(util::ParseNamesData(R"({"Names": ["A", "B"]})", w));
     EXPECT_EQ(w.Names, (std::vector<std::string>{"A", "B"}));
-    LogErrors errors;
+    ba_test::LogCapture errors;
     EXPECT_FALSE(util::ParseNamesData("{not json", w));
     EXPECT_FALSE(util::ParseNamesData(R"({"Names": [1, 2]})", w));
     EXPECT_FALSE(util::ParseNamesData(R"({"names": []})", w));
@@ -121,7 +107,7 @@ TEST(RandomNumberArray, AskingForMoreThanExistsFailsAtOnce) {
         {6, 10, {1, 1, 2, 3, 4, 5, 99, -1}},  // repeats and outsiders do not count
     };
     for (const Case& c : cases) {
-        LogErrors errors;
+        ba_test::LogCapture errors;
         EXPECT_TRUE(util::GenerateRandomNumberArray(c.quantity, c.maxRange, c.ignore).empty());
         ASSERT_EQ(errors.lines.size(), 1u);
         EXPECT_NE(errors.lines[0].find("distinct"), std::string::npos) << errors.lines[0];
@@ -158,7 +144,7 @@ TEST(NamesData, JsonNameComesFromTheResource) {
     const std::filesystem::path empty = std::filesystem::temp_directory_path() / ("ba_tools_no_assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(empty);
     eng::Resources::SetRoot(empty);
-    LogErrors errors;
+    ba_test::LogCapture errors;
     EXPECT_EQ(util::GenerateRandomNameJson(), "");
     EXPECT_FALSE(errors.lines.empty());
     eng::Resources::SetRoot({});

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "tests/common/log_capture.h"
 
 namespace {
 
@@ -17,18 +18,6 @@ using eng::NavMeshAgent;
 using eng::Vec3;
 
 float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
-// Counts error lines while alive.
-struct ErrorCount {
-    int n = 0;
-    eng::Log::HandlerId id;
-    ErrorCount() {
-        id = eng::Log::Subscribe([this](const std::string&, const std::string&, eng::LogType t) {
-            if (t == eng::LogType::Error) ++n;
-        });
-    }
-    ~ErrorCount() { eng::Log::Unsubscribe(id); }
-};
 
 // A 20 x 30 arena from (-10, -15) to (10, 15) with a wall across its middle.
 class Nav : public ::testing::Test {
@@ -101,10 +90,10 @@ TEST_F(Nav, DisabledAgentDoesNotMoveAndRefusesDestinations) {
     NavMeshAgent* a = Agent({5, 0, -10});
     a->SetEnabled(false);
     EXPECT_FALSE(a->isOnNavMesh());
-    ErrorCount errors;
+    ba_test::LogCapture errors;
     EXPECT_FALSE(a->SetDestination({5, 0, 10}));
     EXPECT_FALSE(a->SetDestination({5, 0, 10}));
-    EXPECT_EQ(errors.n, 1);  // reported once, not every frame
+    EXPECT_EQ(errors.count(), 1);  // reported once, not every frame
     Run(2.0f);
     EXPECT_EQ(a->transform().position(), (Vec3{5, 0, -10}));
     // Disabling mid-walk freezes it where it is; enabling again drops the old path.
@@ -149,7 +138,7 @@ TEST_F(Nav, SpeedAndRotationFollowTheFields) {
 }
 
 TEST_F(Nav, NonFiniteInputIsRefused) {
-    ErrorCount errors;
+    ba_test::LogCapture errors;
     NavMeshAgent* a = Agent({5, 0, -10});
     EXPECT_FALSE(a->SetDestination({NAN, 0, 0}));
     EXPECT_FALSE(a->SetDestination({500, 0, 500}));  // failing again, retried each frame: logged once
@@ -163,7 +152,7 @@ TEST_F(Nav, NonFiniteInputIsRefused) {
     EXPECT_FALSE(NavMesh::SamplePosition({NAN, 0, 0}, 1, hit));
     NavMeshAgent* lost = Agent({NAN, 0, 0});
     EXPECT_FALSE(lost->isOnNavMesh());
-    EXPECT_EQ(errors.n, 3);
+    EXPECT_EQ(errors.count(), 3);
 }
 
 TEST_F(Nav, RebuildKeepsEnabledAgentsOnTheMesh) {
@@ -185,7 +174,7 @@ TEST_F(Nav, SamplePositionFindsTheMeshOutsideObstacles) {
 
 TEST(NavBuild, BadInputLeavesNoMesh) {
     eng::Engine engine;
-    ErrorCount errors;
+    ba_test::LogCapture errors;
     EXPECT_FALSE(NavMesh::Build({0, 0, 0, 10}));
     EXPECT_FALSE(NavMesh::IsBuilt());
     eng::NavMeshSettings s;
@@ -198,7 +187,7 @@ TEST(NavBuild, BadInputLeavesNoMesh) {
     std::array<eng::NavObstacle, 1> broken{eng::NavObstacle{{NAN, 0, 5}, {1, 1, 1}}};
     EXPECT_TRUE(NavMesh::Build({0, 0, 10, 10}, 0.0f, broken));  // the bad obstacle is left out
     NavMesh::Clear();
-    EXPECT_EQ(errors.n, 5);
+    EXPECT_EQ(errors.count(), 5);
     Vec3 hit;
     EXPECT_FALSE(NavMesh::SamplePosition({5, 0, 5}, 1, hit));
 }
@@ -209,7 +198,7 @@ TEST(NavBuild, CrowdCapacityIsEnforced) {
     s.maxAgents = 2;
     ASSERT_TRUE(NavMesh::Build({0, 0, 10, 10}, 0.0f, {}, s));
     std::vector<NavMeshAgent*> agents;
-    ErrorCount errors;
+    ba_test::LogCapture errors;
     for (int i = 0; i < 3; ++i) {
         GameObject* go = GameObject::Create("A");
         go->transform().SetPosition({2.0f + 2.0f * i, 0, 5});
@@ -218,7 +207,7 @@ TEST(NavBuild, CrowdCapacityIsEnforced) {
     EXPECT_TRUE(agents[0]->isOnNavMesh());
     EXPECT_TRUE(agents[1]->isOnNavMesh());
     EXPECT_FALSE(agents[2]->isOnNavMesh());
-    EXPECT_EQ(errors.n, 1);
+    EXPECT_EQ(errors.count(), 1);
     agents[0]->SetEnabled(false);  // frees a place
     agents[2]->SetEnabled(false);
     agents[2]->SetEnabled(true);
