@@ -36,8 +36,7 @@ void HealthBar::SetMaxHealth(float health) {
 
 void HealthBar::SetHealth(float health) {
     currentHealth = health;
-    // As in the damage and heal paths: no health to show reads as empty, not NaN.
-    SetFill(healthBar, maxHealth > 0 ? health / maxHealth : 0.0f);
+    SetFill(healthBar, HealthFraction());
 }
 
 void HealthBar::ClampAndNotify() {
@@ -60,19 +59,11 @@ void HealthBar::GetDamaged(float amount) {
     currentHealth -= amount;
     ClampAndNotify();
 
-    // A bar without health to show (maxHealth 0) reads as empty, not NaN.
-    const float target = maxHealth > 0 ? currentHealth / maxHealth : 0.0f;
+    const float target = HealthFraction();
     const float start = FillOf(damageEffect);
     SetFill(healedEffect, target);
     SetFill(healthBar, target);
-
-    eng::Ref<eng::Image> overlay = damageEffect;
-    damageEffect_Id = eng::Tweens::Value(this, 0.0f, 1.0f, effectTime)
-                          .SetEase(easeType)
-                          .SetOnUpdate([overlay, start, target](float v) {
-                              SetFill(overlay, start + eng::Clamp01(v) * (target - start));
-                          })
-                          .id();
+    damageEffect_Id = AnimateFill(damageEffect, start, target);
 }
 
 void HealthBar::GetHealed(float amount) {
@@ -83,18 +74,20 @@ void HealthBar::GetHealed(float amount) {
     currentHealth += amount;
     ClampAndNotify();
 
-    const float target = maxHealth > 0 ? currentHealth / maxHealth : 0.0f;
+    const float target = HealthFraction();
     const float start = FillOf(healthBar);
     SetFill(damageEffect, target);
     SetFill(healedEffect, target);
+    healedEffect_Id = AnimateFill(healthBar, start, target);
+}
 
-    eng::Ref<eng::Image> fill = healthBar;
-    healedEffect_Id = eng::Tweens::Value(this, 0.0f, 1.0f, effectTime)
-                          .SetEase(easeType)
-                          .SetOnUpdate([fill, start, target](float v) {
-                              SetFill(fill, start + eng::Clamp01(v) * (target - start));
-                          })
-                          .id();
+float HealthBar::HealthFraction() const { return maxHealth > 0 ? currentHealth / maxHealth : 0.0f; }
+
+eng::TweenId HealthBar::AnimateFill(const eng::Ref<eng::Image>& image, float start, float target) {
+    return eng::Tweens::Value(this, 0.0f, 1.0f, effectTime)
+        .SetEase(easeType)
+        .SetOnUpdate([image, start, target](float v) { SetFill(image, start + eng::Clamp01(v) * (target - start)); })
+        .id();
 }
 
 }  // namespace ba

@@ -45,6 +45,11 @@ protected:
 
 private:
     void ClampAndNotify();
+    // currentHealth over maxHealth; a bar without health to show (maxHealth
+    // 0) reads as empty, not NaN.
+    float HealthFraction() const;
+    // Eases image's fill from start to target over effectTime.
+    eng::TweenId AnimateFill(const eng::Ref<eng::Image>& image, float start, float target);
 };
 
 }  // namespace ba
