@@ -76,7 +76,6 @@ struct TweenEntry {
     bool done = false;
     bool ignoreTimeScale = false;
     Ease ease = Ease::OutQuad;
-    int width = 1;  // floats in use
     float duration = 0;
     float delay = 0;
     float elapsed = 0;
@@ -124,39 +123,44 @@ struct TweenManager::Impl {
 
 // --- Tween builder ---
 
+namespace {
+// The running tween a builder configures; null once it has ended.
+TweenEntry* Live(TweenManager* manager, TweenId id) { return manager ? manager->impl().Find(id) : nullptr; }
+}  // namespace
+
 Tween& Tween::SetEase(Ease ease) {
-    if (auto* e = manager_ ? manager_->impl().Find(id_) : nullptr) e->ease = ease;
+    if (auto* e = Live(manager_, id_)) e->ease = ease;
     return *this;
 }
 Tween& Tween::SetDelay(float seconds) {
-    if (auto* e = manager_ ? manager_->impl().Find(id_) : nullptr) e->delay = std::max(0.0f, seconds);
+    if (auto* e = Live(manager_, id_)) e->delay = std::max(0.0f, seconds);
     return *this;
 }
 Tween& Tween::SetIgnoreTimeScale(bool ignore) {
-    if (auto* e = manager_ ? manager_->impl().Find(id_) : nullptr) e->ignoreTimeScale = ignore;
+    if (auto* e = Live(manager_, id_)) e->ignoreTimeScale = ignore;
     return *this;
 }
 Tween& Tween::SetLoopPingPong(int cycles) {
-    if (auto* e = manager_ ? manager_->impl().Find(id_) : nullptr) {
+    if (auto* e = Live(manager_, id_)) {
         e->pingPong = cycles != 0;
         e->cycles = cycles;
     }
     return *this;
 }
 Tween& Tween::SetOnUpdate(InplaceFunction<void(float)> onValue) {
-    if (auto* e = manager_ ? manager_->impl().Find(id_) : nullptr) e->onFloat = std::move(onValue);
+    if (auto* e = Live(manager_, id_)) e->onFloat = std::move(onValue);
     return *this;
 }
 Tween& Tween::SetOnUpdateVec3(InplaceFunction<void(Vec3)> onValue) {
-    if (auto* e = manager_ ? manager_->impl().Find(id_) : nullptr) e->onVec3 = std::move(onValue);
+    if (auto* e = Live(manager_, id_)) e->onVec3 = std::move(onValue);
     return *this;
 }
 Tween& Tween::SetOnUpdateColor(InplaceFunction<void(Color)> onValue) {
-    if (auto* e = manager_ ? manager_->impl().Find(id_) : nullptr) e->onColor = std::move(onValue);
+    if (auto* e = Live(manager_, id_)) e->onColor = std::move(onValue);
     return *this;
 }
 Tween& Tween::SetOnComplete(InplaceFunction<void()> onComplete) {
-    if (auto* e = manager_ ? manager_->impl().Find(id_) : nullptr) e->onComplete = std::move(onComplete);
+    if (auto* e = Live(manager_, id_)) e->onComplete = std::move(onComplete);
     return *this;
 }
 
@@ -169,7 +173,6 @@ Tween TweenManager::Value(Object* target, float from, float to, float duration) 
     TweenEntry& e = impl_->Add(TweenKind::Value, target, duration);
     e.from.v[0] = from;
     e.to.v[0] = to;
-    e.width = 1;
     return {this, e.id};
 }
 
@@ -177,7 +180,6 @@ Tween TweenManager::Value(Object* target, Vec3 from, Vec3 to, float duration) {
     TweenEntry& e = impl_->Add(TweenKind::Value, target, duration);
     e.from = FromVec3(from);
     e.to = FromVec3(to);
-    e.width = 3;
     return {this, e.id};
 }
 
@@ -185,7 +187,6 @@ Tween TweenManager::Value(Object* target, Color from, Color to, float duration) 
     TweenEntry& e = impl_->Add(TweenKind::Value, target, duration);
     e.from = FromColor(from);
     e.to = FromColor(to);
-    e.width = 4;
     return {this, e.id};
 }
 
@@ -198,7 +199,6 @@ Tween TransformTween(TweenManager* m, TweenManager::Impl& impl, TweenKind kind, 
     }
     TweenEntry& e = impl.Add(kind, t, duration);
     e.to = FromVec3(to);
-    e.width = 3;
     return {m, e.id};
 }
 }  // namespace
@@ -217,7 +217,6 @@ Tween TweenManager::Custom(Object* target, const TweenValue& from, const TweenVa
     TweenEntry& e = impl_->Add(TweenKind::Custom, target, duration);
     e.from = from;
     e.to = to;
-    e.width = 4;
     e.apply = apply;
     return {this, e.id};
 }
