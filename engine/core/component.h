@@ -76,8 +76,6 @@ private:
     bool startQueued_ = false;  // in the engine's start queue
     bool enableNotified_ = false;  // OnEnable sent and OnDisable not yet
     bool destroyQueued_ = false;
-    bool wantsUpdate_ = false;
-    bool wantsLateUpdate_ = false;
 };
 
 }  // namespace eng

@@ -97,12 +97,13 @@ void GameObject::RefreshActivation() {
         transform_->children()[i]->gameObject().RefreshActivation();
 }
 
-void GameObject::AttachComponent(Component* c, bool wantsUpdate, bool wantsLateUpdate) {
+void GameObject::AttachComponent(Component* c) {
     EngineState& s = Engine::Current().state();
-    c->wantsUpdate_ = wantsUpdate;
-    c->wantsLateUpdate_ = wantsLateUpdate;
-    if (wantsUpdate) s.updatables.push_back(c);
-    if (wantsLateUpdate) s.lateUpdatables.push_back(c);
+    // Every component joins the per-frame lists: overrides may be protected or
+    // private, so they cannot be detected at compile time, and an empty
+    // virtual call is cheap.
+    s.updatables.push_back(c);
+    s.lateUpdatables.push_back(c);
     if (s.deferDepth > 0) return;  // this object wakes with the rest of its build
     if (!activeInHierarchy()) return;
     c->awoken_ = true;

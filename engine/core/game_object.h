@@ -63,7 +63,7 @@ private:
     friend class Transform;
     explicit GameObject(std::string_view name);
     void RequestDestroy() override;
-    void AttachComponent(Component* c, bool wantsUpdate, bool wantsLateUpdate);
+    void AttachComponent(Component* c);
     // Sends OnEnable/OnDisable where the hierarchy's activity changed.
     void RefreshActivation();
 
@@ -85,9 +85,7 @@ T* GameObject::AddComponent(A&&... args) {
     c->gameObject_ = this;
     c->type_ = &Registry::Ensure<T>();
     components_.push_back(std::move(owned));
-    // Every component joins the per-frame lists: overrides may be protected or
-    // private, so they cannot be detected here, and an empty virtual call is cheap.
-    AttachComponent(c, true, true);
+    AttachComponent(c);
     return c;
 }
 
