@@ -20,7 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "platform/headless/bot_player.h"
 #include "platform/sdl/screenshot.h"
-#include "src/console/morlo_debugger.h"
+#include "src/console/debugger_controller.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
 #include "src/progression/ui_game_over.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "src/console/console.h"
 #include "src/console/debugger_overlay.h"
-#include "src/console/morlo_debugger.h"
+#include "src/console/debugger_controller.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "platform/sdk/ad_overlay_view.h"
-#include "platform/sdk/simulated_services.h"
+#include "platform/sdk/backend_bundle.h"
 #include "src/console/debugger_overlay.h"
 #include "src/match/level_manager.h"
 #include "src/progression/stored_keys.h"
@@ -19,7 +19,7 @@ GameBoot::~GameBoot() = default;
 
 bool GameBoot::Start(eng::Engine& engine, const Options& options) {
     using Ads = sdk::SimAdMediation;
-    services_ = std::make_unique<sdk::SimulatedServices>(options.headless ? Ads::Config::Headless() : Ads::Config{});
+    services_ = std::make_unique<sdk::BackendBundle>(options.headless ? Ads::Config::Headless() : Ads::Config{});
     services_->Install();
     services_->Attach(engine);
     sdk::AdOverlayView::Create(services_->ads);

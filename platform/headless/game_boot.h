@@ -9,7 +9,7 @@ class Engine;
 }
 namespace ba {
 namespace sdk {
-class SimulatedServices;
+class BackendBundle;
 }
 
 class GameBoot {
@@ -25,7 +25,7 @@ public:
     ~GameBoot();
 
 private:
-    std::unique_ptr<sdk::SimulatedServices> services_;
+    std::unique_ptr<sdk::BackendBundle> services_;
 };
 
 }  // namespace ba

@@ -7,7 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
-#include "platform/sdk/sim_ads.h"
+#include "platform/sdk/simulated_ads.h"
 
 namespace ba::sdk {
 namespace {

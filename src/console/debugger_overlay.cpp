@@ -13,8 +13,8 @@
 #include "src/console/debugging_variables.h"
 #include "src/console/error_notification.h"
 #include "src/console/log_element.h"
-#include "src/console/morlo_debugger.h"
-#include "src/console/morlo_info.h"
+#include "src/console/debugger_controller.h"
+#include "src/console/frame_rate_panel.h"
 #include "src/console/switch_log_visibility.h"
 #include "src/console/trace_log.h"
 

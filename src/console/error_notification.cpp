@@ -2,7 +2,7 @@
 
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "src/console/morlo_debugger.h"
+#include "src/console/debugger_controller.h"
 #include "src/console/ui_tweens.h"
 
 namespace ba {

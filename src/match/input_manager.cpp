@@ -5,7 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
-#include "src/tools/morlo_utilities.h"
+#include "src/tools/utilities.h"
 
 namespace ba {
 

@@ -15,7 +15,7 @@
 #include "src/progression/stored_keys.h"
 #include "src/progression/ui_manager.h"
 #include "src/saver/save_manager.h"
-#include "src/tools/morlo_extensions.h"
+#include "src/tools/extensions.h"
 
 namespace ba {
 

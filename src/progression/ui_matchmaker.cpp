@@ -16,7 +16,7 @@
 #include "src/match/level_manager.h"
 #include "src/progression/screen_helpers.h"
 #include "src/progression/ui_manager.h"
-#include "src/tools/morlo_utilities.h"
+#include "src/tools/utilities.h"
 
 namespace ba {
 

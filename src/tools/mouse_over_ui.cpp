@@ -1,6 +1,6 @@
 #include "engine/input/input.h"
 #include "engine/ui/ui_raycast.h"
-#include "src/tools/morlo_utilities.h"
+#include "src/tools/utilities.h"
 
 namespace ba::MorloUtilities {
 

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
-#include "src/tools/morlo_utilities.h"
+#include "src/tools/utilities.h"
 
 namespace ba::MorloUtilities {
 

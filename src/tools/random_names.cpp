@@ -1,5 +1,5 @@
 #include "engine/core/random.h"
-#include "src/tools/morlo_utilities.h"
+#include "src/tools/utilities.h"
 
 namespace ba::MorloUtilities {
 

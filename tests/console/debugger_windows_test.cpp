@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
-#include "src/console/morlo_info.h"
+#include "src/console/frame_rate_panel.h"
 #include "src/console/trace_log.h"
 #include "src/console/switch_log_visibility.h"
 #include "tests/console/overlay_fixture.h"

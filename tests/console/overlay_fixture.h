@@ -12,7 +12,7 @@
 #include "src/console/console.h"
 #include "src/console/debugger_overlay.h"
 #include "src/console/error_notification.h"
-#include "src/console/morlo_debugger.h"
+#include "src/console/debugger_controller.h"
 
 namespace ba_test {
 

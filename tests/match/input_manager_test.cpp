@@ -3,7 +3,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "src/match/input_manager.h"
-#include "src/tools/morlo_utilities.h"
+#include "src/tools/utilities.h"
 #include "tests/match/arena_fixture.h"
 
 namespace ba::test {

@@ -8,7 +8,7 @@
 #include "engine/ui/ui.h"
 #include "platform/sdk/ad_overlay_view.h"
 #include "platform/sdk/service_log.h"
-#include "platform/sdk/sim_ads.h"
+#include "platform/sdk/simulated_ads.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "engine/core/data_folder.h"
 #include "platform/sdk/service_log.h"
-#include "platform/sdk/sim_ads.h"
-#include "platform/sdk/sim_services.h"
+#include "platform/sdk/simulated_ads.h"
+#include "platform/sdk/simulated_backends.h"
 
 namespace {
 

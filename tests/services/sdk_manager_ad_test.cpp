@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "platform/sdk/sim_ads.h"
+#include "platform/sdk/simulated_ads.h"
 #include "src/services/sdk_manager_ad.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/io/player_prefs.h"
-#include "platform/sdk/simulated_services.h"
+#include "platform/sdk/backend_bundle.h"
 #include "src/services/sdk_manager.h"
 
 namespace ba_test {
@@ -28,7 +28,7 @@ protected:
         eng::DataFolder::Set(dir_);
         eng::PlayerPrefs::Close();
         engine_ = std::make_unique<eng::Engine>();
-        sim_ = std::make_unique<ba::sdk::SimulatedServices>();
+        sim_ = std::make_unique<ba::sdk::BackendBundle>();
         sim_->Install();
         sim_->Attach(*engine_);
         logId_ = eng::Log::Subscribe([this](const std::string& m, const std::string&, eng::LogType t) {
@@ -67,7 +67,7 @@ protected:
 
     std::filesystem::path dir_;
     std::unique_ptr<eng::Engine> engine_;
-    std::unique_ptr<ba::sdk::SimulatedServices> sim_;
+    std::unique_ptr<ba::sdk::BackendBundle> sim_;
     std::vector<std::string> errors_, warnings_, messages_;
     eng::Log::HandlerId logId_ = 0;
 };

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/random.h"
-#include "src/tools/morlo_extensions.h"
-#include "src/tools/morlo_utilities.h"
+#include "src/tools/extensions.h"
+#include "src/tools/utilities.h"
 
 namespace {
 

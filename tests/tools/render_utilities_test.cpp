@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider_components.h"
 #include "engine/physics/physics.h"
-#include "src/tools/morlo_render_utilities.h"
+#include "src/tools/render_utilities.h"
 #include "src/tools/simple_color_changer.h"
 #include "tests/common/log_capture.h"
 

@@ -12,7 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
-#include "src/tools/morlo_utilities.h"
+#include "src/tools/utilities.h"
 #include "tests/common/log_capture.h"
 
 namespace {

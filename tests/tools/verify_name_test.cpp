@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "src/tools/morlo_extensions.h"
+#include "src/tools/extensions.h"
 #include "src/tools/utf16.h"
 
 namespace {

@@ -1,15 +1,15 @@
-#include "platform/sdk/simulated_services.h"
+#include "platform/sdk/backend_bundle.h"
 
 namespace ba::sdk {
 
-SimulatedServices::SimulatedServices(const SimAdMediation::Config& adConfig) { ads.config() = adConfig; }
+BackendBundle::BackendBundle(const SimAdMediation::Config& adConfig) { ads.config() = adConfig; }
 
-SimulatedServices::~SimulatedServices() {
+BackendBundle::~BackendBundle() {
     Detach();
     if (installed_) InstallServiceBackends({});
 }
 
-void SimulatedServices::Install() {
+void BackendBundle::Install() {
     ServiceBackends b;
     b.ads = &ads;
     b.designAnalytics = &designAnalytics;
@@ -25,18 +25,18 @@ void SimulatedServices::Install() {
     installed_ = true;
 }
 
-void SimulatedServices::Attach(eng::Engine& engine) {
+void BackendBundle::Attach(eng::Engine& engine) {
     Detach();
     engine_ = &engine;
     hook_ = engine.AddFrameHook(eng::FramePhase::EarlyUpdate, [this] { Tick(); });
 }
 
-void SimulatedServices::Detach() {
+void BackendBundle::Detach() {
     if (engine_ && eng::Engine::HasCurrent() && &eng::Engine::Current() == engine_) engine_->RemoveFrameHook(hook_);
     engine_ = nullptr;
 }
 
-void SimulatedServices::Tick() {
+void BackendBundle::Tick() {
     ads.Tick(eng::Time::unscaledTimeExact());
     review.Tick();
 }

@@ -2,7 +2,7 @@
 // The maker's general utilities: random names, distinct random numbers,
 // shuffles, the pointer-over-UI test and small geometry. The rendering
 // helpers (shared property block, colour changes, average colours, ragdoll,
-// curves) are in morlo_render_utilities.h.
+// curves) are in render_utilities.h.
 #include <array>
 #include <span>
 #include <string>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "src/tools/morlo_extensions.h"
+#include "src/tools/extensions.h"
 
 namespace ba::MorloUtilities {
 

@@ -1,4 +1,4 @@
-#include "platform/sdk/sim_services.h"
+#include "platform/sdk/simulated_backends.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "src/console/morlo_info.h"
+#include "src/console/frame_rate_panel.h"
 
 #include <cstdio>
 #include <string>

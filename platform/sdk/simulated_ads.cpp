@@ -1,4 +1,4 @@
-#include "platform/sdk/sim_ads.h"
+#include "platform/sdk/simulated_ads.h"
 
 namespace ba::sdk {
 namespace {

@@ -1,4 +1,4 @@
-#include "src/tools/morlo_utilities.h"
+#include "src/tools/utilities.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,17 +7,17 @@
 
 #include "engine/core/engine.h"
 #include "platform/sdk/service_log.h"
-#include "platform/sdk/sim_ads.h"
-#include "platform/sdk/sim_services.h"
+#include "platform/sdk/simulated_ads.h"
+#include "platform/sdk/simulated_backends.h"
 
 namespace ba::sdk {
 
-class SimulatedServices {
+class BackendBundle {
 public:
-    explicit SimulatedServices(const SimAdMediation::Config& adConfig = {});
-    ~SimulatedServices();
-    SimulatedServices(const SimulatedServices&) = delete;
-    SimulatedServices& operator=(const SimulatedServices&) = delete;
+    explicit BackendBundle(const SimAdMediation::Config& adConfig = {});
+    ~BackendBundle();
+    BackendBundle(const BackendBundle&) = delete;
+    BackendBundle& operator=(const BackendBundle&) = delete;
 
     void Install();
     void Attach(eng::Engine& engine);

@@ -1,4 +1,4 @@
-#include "src/tools/morlo_render_utilities.h"
+#include "src/tools/render_utilities.h"
 
 #include <cmath>
 #include <memory>

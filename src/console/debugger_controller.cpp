@@ -1,4 +1,4 @@
-#include "src/console/morlo_debugger.h"
+#include "src/console/debugger_controller.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"

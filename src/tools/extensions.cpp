@@ -1,4 +1,4 @@
-#include "src/tools/morlo_extensions.h"
+#include "src/tools/extensions.h"
 
 #include <cmath>
 
