@@ -7,6 +7,7 @@ find_package(SDL2 REQUIRED)
 find_package(SDL2_ttf QUIET)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
+find_package(CLI11 2 REQUIRED)  # header-only
 
 # tweeny and Recast/Detour ship neither a CMake config nor a pkg-config file.
 find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h REQUIRED)
@@ -36,3 +37,6 @@ if(TARGET SDL2_ttf::SDL2_ttf)
 else()
   target_link_libraries(ba_third_sdl INTERFACE SDL2::SDL2 SDL2_ttf ${SDL2_IMAGE_LIB})
 endif()
+
+add_library(ba_third_cli INTERFACE)
+target_link_libraries(ba_third_cli INTERFACE CLI11::CLI11)

@@ -17,6 +17,8 @@ foreach(d ${BA_TEST_DIRS})
   string(REPLACE "/" "_" libname "${rel}")
   if(rel MATCHES "^engine/" AND TARGET ${libname})
     target_link_libraries(${tname} PRIVATE ${libname} GTest::gtest GTest::gtest_main GTest::gmock)
+  elseif(rel STREQUAL "app")
+    target_link_libraries(${tname} PRIVATE ba_app GTest::gtest GTest::gtest_main GTest::gmock)
   elseif(TARGET platform_${libname})
     # tests/sdl tests the window front end alone, without the game.
     target_link_libraries(${tname} PRIVATE platform_${libname} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -25,8 +27,14 @@ foreach(d ${BA_TEST_DIRS})
   endif()
   target_compile_definitions(${tname} PRIVATE BA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   ba_target_defaults(${tname})
+  # Test suites named Window... open a real window: they carry the label
+  # window, which scripts/test runs on a private X server.
   gtest_discover_tests(${tname} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+    TEST_FILTER "-Window*"
     PROPERTIES ENVIRONMENT "BA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${tname} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+    TEST_FILTER "Window*"
+    PROPERTIES ENVIRONMENT "BA_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS window)
 endforeach()
 
 # The command line, driven as a user drives it.
