@@ -1,5 +1,7 @@
 #include "app/commands.h"
 
+#include <unistd.h>
+
 #include <ostream>
 
 #include "app/completion.h"
@@ -20,7 +22,11 @@ int RunInvocation(const Invocation& inv, const CLI::App& root, std::ostream& out
 
     switch (inv.command) {
         case Command::Game: return RunGame(inv.game, out, err);
-        case Command::Sim: return ba::RunSimCommand(inv.sim, out, err);
+        case Command::Sim: {
+            ba::SimOptions sim = inv.sim;
+            sim.progressBar = ::isatty(2) != 0;  // a bar only for a person watching
+            return ba::RunSimCommand(sim, out, err);
+        }
         case Command::Screenshot: return RunScreenshotCommand(inv.screenshot, inv.dataDir, err);
         case Command::Save: return ba::RunSaveCommand(inv.save, out, err);
         case Command::Console:
