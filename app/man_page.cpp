@@ -100,7 +100,9 @@ std::string ManPage(const CLI::App& root) {
         if (!usage.empty() && usage.back() == '\n') usage.pop_back();
         s << ".SS \"" << Escaped(usage) << "\"\n" << Paragraphs(p.command->get_description(), false);
         for (const CLI::Option* a : Arguments(*p.command)) s << Entry(*a, help);
-        for (const CLI::Option* o : ShownOptions(*p.command)) s << Entry(*o, help);
+        // -h/--help and --version, the same everywhere, are told of once, under OPTIONS.
+        for (const CLI::Option* o : ShownOptions(*p.command))
+            if (o != p.command->get_help_ptr() && o != p.command->get_version_ptr()) s << Entry(*o, help);
         if (!p.command->get_footer().empty()) s << ".PP\n" << Paragraphs(p.command->get_footer(), false);
     }
     s << Paragraphs(root.get_footer(), true);
