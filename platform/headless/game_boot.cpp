@@ -7,7 +7,7 @@
 #include "platform/sdk/backend_bundle.h"
 #include "src/console/debugger_overlay.h"
 #include "src/match/level_manager.h"
-#include "src/progression/stored_keys.h"
+#include "src/profile/stored_keys.h"
 #include "src/saver/save_manager.h"
 #include "src/scenes/scenes.h"
 #include "src/services/installed_backends.h"

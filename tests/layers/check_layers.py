@@ -9,7 +9,8 @@ folder its row names. Also checked:
   - every folder with sources has a row, and every row's folder exists;
   - every arrow of the table is used by at least one include (the table says
     what the code does, no more);
-  - the table has no cycle, and neither has the include graph of src/;
+  - every row depends only on rows above it, the table has no cycle, and
+    neither has the include graph of src/;
   - each ba_module() of CMakeLists.txt links exactly the project libraries of
     its folder's row.
 tests/, bench/ and fuzz/ may include anything and are not scanned.
@@ -41,7 +42,7 @@ def parse_table(root, doc_path, problems):
     """Returns {folder: set of folders it may include} and each row's line."""
     with open(os.path.join(root, doc_path), encoding="utf-8") as f:
         lines = f.read().splitlines()
-    table, where = {}, {}
+    table, where, order = {}, {}, {}
     in_section = False
     in_table = False
     for number, line in enumerate(lines, 1):
@@ -74,14 +75,17 @@ def parse_table(root, doc_path, problems):
                 problems.add(f"{doc_path}:{number}", f"{folder} has two rows in the layer table")
             table[folder] = deps
             where[folder] = f"{doc_path}:{number}"
+            order[folder] = len(order)
     if not table:
         problems.add(doc_path, 'no layer table found under "## Layers"')
     for folder, deps in table.items():
         for dep in sorted(deps):
             if dep not in table:
                 problems.add(where[folder], f"{folder} depends on {dep}, which has no row of its own")
-            if dep == folder:
+            elif dep == folder:
                 problems.add(where[folder], f"{folder} lists itself as a dependency")
+            elif order[dep] > order[folder]:
+                problems.add(where[folder], f"{folder} depends on {dep}, whose row is below it (every arrow points up)")
     return table, where
 
 
@@ -136,7 +140,10 @@ def find_cycle(graph, nodes):
             if m not in nodes:
                 continue
             if state.get(m) == "open":
-                return stack[stack.index(m):] + [m]
+                loop = stack[stack.index(m):]
+                first = loop.index(min(loop))  # the same cycle reads the same from any start
+                loop = loop[first:] + loop[:first]
+                return loop + [loop[0]]
             if m not in state:
                 found = visit(m)
                 if found:
