@@ -220,7 +220,7 @@ def check(root, doc, cmake):
         if not os.path.isdir(os.path.join(root, folder)):
             problems.add(where[folder], f"{folder} has a row in the layer table but no folder")
 
-    used = {folder: set() for folder in table}
+    used = {folder: {} for folder in table}  # folder -> {folder it includes: first "path:line"}
     unplaced = set()
     count = 0
     for path in source_files(root):
@@ -247,7 +247,7 @@ def check(root, doc, cmake):
                 if target_folder is None:
                     problems.add(f"{path}:{number}", f"{source_folder} -> {natural_folder(target)}: {target} is outside every folder of the layer table")
                     continue
-                used[source_folder].add(target_folder)
+                used[source_folder].setdefault(target_folder, f"{path}:{number}")
                 if target_folder not in table[source_folder]:
                     allowed = ", ".join(sorted(table[source_folder])) or "nothing of the project"
                     problems.add(f"{path}:{number}", f"{source_folder} -> {target_folder} is against the layer table ({source_folder} depends on: {allowed})")
@@ -255,7 +255,7 @@ def check(root, doc, cmake):
     for folder in sorted(table):
         if not os.path.isdir(os.path.join(root, folder)):
             continue
-        for dep in sorted(table[folder] - used[folder]):
+        for dep in sorted(table[folder] - set(used[folder])):
             if dep in table:
                 problems.add(where[folder], f"the table lets {folder} depend on {dep}, but no file of {folder} includes it")
 
@@ -265,7 +265,8 @@ def check(root, doc, cmake):
     src = {f for f in table if f.startswith("src/")}
     cycle = find_cycle(used, src)
     if cycle:
-        problems.add(doc, "the src folders include each other in a cycle: " + " -> ".join(cycle))
+        arrows = [f"{a} -> {b} ({used[a][b]})" for a, b in zip(cycle, cycle[1:])]
+        problems.add("src", "the src folders include each other in a cycle: " + ", ".join(arrows))
 
     check_modules(root, cmake, table, where, problems)
     return problems.lines, count

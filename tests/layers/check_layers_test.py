@@ -133,7 +133,8 @@ class CheckLayers(unittest.TestCase):
         files = with_changes(src__a__a_dot_cpp='#include "src/b/b_local.h"\n#include "engine/core/log.h"\n')
         cmake = CMAKE.replace("ba_module(ba_a src/a DEPS engine_core)", "ba_module(ba_a src/a DEPS engine_core ba_b)")
         lines = self.run_on(files, doc, cmake)
-        self.assertIn("docs/architecture.md: the src folders include each other in a cycle: src/a -> src/b -> src/a", lines)
+        self.assertIn("src: the src folders include each other in a cycle: "
+                      "src/a -> src/b (src/a/a.cpp:1), src/b -> src/a (src/b/b.cpp:1)", lines)
 
     def test_the_command_line_exits_1_on_a_fault_and_0_on_a_clean_tree(self):
         import subprocess
