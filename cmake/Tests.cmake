@@ -34,7 +34,7 @@ endforeach()
 
 # The command line, driven as a user drives it.
 if(TARGET buffarena)
-  add_test(NAME app_cli COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/cli_test.sh $<TARGET_FILE:buffarena>)
+  add_test(NAME app_cli COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/cli_test.sh $<TARGET_FILE:buffarena> ${PROJECT_VERSION})
   set_tests_properties(app_cli PROPERTIES TIMEOUT 600)
 endif()
 
