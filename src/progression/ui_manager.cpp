@@ -63,7 +63,7 @@ void UIManager::ListenToMatch() {
     level->OnNukeDisabled.Add(this, &UIManager::HideNukeButton);
     level->OnNukeCharge.Add(this, &UIManager::UpdateNuke);
     level->OnNukeReady.Add(this, &UIManager::ToggleNukeButton);
-    level->OnBaseHit.Add(this, &UIManager::OnBaseHit);
+    level->OnBaseHit.Add(this, &UIManager::DamageBaseBar);
     level->OnNextLevel.Add(this, &UIManager::ShowObscurer);
 }
 
@@ -74,7 +74,7 @@ void UIManager::OnDestroy() {
     level->OnNukeDisabled.Remove(this, &UIManager::HideNukeButton);
     level->OnNukeCharge.Remove(this, &UIManager::UpdateNuke);
     level->OnNukeReady.Remove(this, &UIManager::ToggleNukeButton);
-    level->OnBaseHit.Remove(this, &UIManager::OnBaseHit);
+    level->OnBaseHit.Remove(this, &UIManager::DamageBaseBar);
     level->OnNextLevel.Remove(this, &UIManager::ShowObscurer);
 }
 
@@ -83,7 +83,7 @@ void UIManager::SetOpponentStats(AIStats stats) {
     opponentStats_ = std::move(stats);
 }
 
-void UIManager::OnBaseHit(int team, int points) {
+void UIManager::DamageBaseBar(int team, int points) {
     if (team == ToInt(Team::allies)) UpdateTeam1Healthbar(static_cast<float>(points));
     else if (team == ToInt(Team::enemies)) UpdateTeam2Healthbar(static_cast<float>(points));
 }

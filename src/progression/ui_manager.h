@@ -68,7 +68,7 @@ private:
     eng::Routine TutorialHandAnim();
     // Subscribes to the match controller of the moment, once.
     void ListenToMatch();
-    void OnBaseHit(int team, int points);
+    void DamageBaseBar(int team, int points);  // a Team value, as OnBaseHit raises it
 
     AIStats opponentStats_;
     eng::Ref<LevelManager> match_;
