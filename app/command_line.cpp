@@ -8,6 +8,7 @@
 
 #include "app/help_formatter.h"
 #include "app/option_values.h"
+#include "engine/core/engine.h"
 
 namespace app {
 
@@ -67,7 +68,7 @@ void Details(CLI::App& command, const std::string& text) {
 
 }  // namespace
 
-std::string VersionText() { return std::string("buffarena ") + BA_VERSION; }
+std::string VersionText() { return std::string("buffarena ") + eng::Application::version(); }
 
 CommandLine::CommandLine() : root_(std::make_unique<CLI::App>(kRootDescription, "buffarena")) {
     root_->formatter(std::make_shared<HelpFormatter>());

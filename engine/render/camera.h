@@ -7,7 +7,7 @@
 // transform.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/physics/ray.h"
+#include "engine/core/ray.h"
 
 namespace eng {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/bounds.h"
 #include "engine/core/curve.h"
 #include "engine/core/math.h"
 #include "engine/nav/nav_mesh.h"
-#include "engine/physics/bounds.h"
 
 namespace ba {
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The command line as a user meets it, headless: exit codes, where data and
 # messages go, the data folder, and the commands that write files.
-# Usage: cli_test.sh path/to/buffarena
+# Usage: cli_test.sh path/to/buffarena [VERSION]
 set -u
 bin=$(realpath "$1")
+version="${2:-}"  # the project version CMake was configured with
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -49,7 +50,8 @@ for cmd in "" sim screenshot save "save dump" "save write" console joypad-demo c
     done
     # shellcheck disable=SC2086
     run $cmd --version
-    [ "$rc" -eq 0 ] && [ "$(cat "$work/out")" = "buffarena 0.1.0" ] || fail "buffarena $cmd --version -> exit $rc"
+    [ "$rc" -eq 0 ] && grep -Eq "^buffarena ${version:-[0-9.]+}\$" "$work/out" ||
+        fail "buffarena $cmd --version -> exit $rc: $(cat "$work/out")"
 done
 expect 2 "unknown command \"dance\""           -- dance
 expect 2 "--size needs a value"                -- --size

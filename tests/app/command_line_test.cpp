@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "engine/core/engine.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST_F(CommandLineTest, EveryCommandHasHelpAndVersion) {
         args.push_back("--version");
         const Parsed p = Parse(args);
         EXPECT_EQ(p.code, 0) << path;
-        EXPECT_EQ(p.out, "buffarena 0.1.0\n") << path;
+        EXPECT_EQ(p.out, std::string("buffarena ") + eng::Application::version() + "\n") << path;
     }
     // The help of a command is asked for with the global option before it, too.
     EXPECT_EQ(Parse({"--help", "sim"}).out.rfind("usage: buffarena sim ", 0), 0u);
