@@ -18,7 +18,7 @@ struct CommandLine::Globals {
     CLI::App* node = nullptr;
     std::string dataDir;
     CLI::Option* dataDirOption = nullptr;
-    std::string seed;
+    std::uint64_t seed = 1;
     CLI::Option* seedOption = nullptr;
 };
 
@@ -68,7 +68,9 @@ void Details(CLI::App& command, const std::string& text) {
 
 }  // namespace
 
-std::string VersionText() { return std::string("buffarena ") + eng::Application::version(); }
+std::string VersionText() {
+    return std::string("buffarena ") + eng::Application::version();
+}
 
 CommandLine::CommandLine() : root_(std::make_unique<CLI::App>(kRootDescription, "buffarena")) {
     root_->formatter(std::make_shared<HelpFormatter>());
@@ -86,7 +88,7 @@ CommandLine::CommandLine() : root_(std::make_unique<CLI::App>(kRootDescription, 
 
 CommandLine::~CommandLine() = default;
 
-CommandLine::Globals& CommandLine::AddGlobals(CLI::App& node, bool seed, const std::string& dataDirHelp) {
+void CommandLine::AddGlobals(CLI::App& node, bool seed, const std::string& dataDirHelp) {
     auto g = std::make_unique<Globals>();
     g->node = &node;
     node.set_help_flag("-h,--help", "show this help and exit");
@@ -97,13 +99,13 @@ CommandLine::Globals& CommandLine::AddGlobals(CLI::App& node, bool seed, const s
                             ->type_name("S")
                             ->check(WholeNumber(0, kMaxSeed));
     globals_.push_back(std::move(g));
-    return *globals_.back();
 }
 
 void CommandLine::DeclareGame() {
     CLI::App& g = *root_;
     AddGlobals(g, true, "the folder of the profile, save file and records (default: the per-user folder)");
-    g.add_option("--seconds", invocation_.game.window.quitAfterSeconds, "close the window after S seconds (scripted runs)")
+    g.add_option("--seconds", invocation_.game.window.quitAfterSeconds,
+                 "close the window after S seconds (scripted runs)")
         ->type_name("S")
         ->check(Number(0, 86400, false));
     g.add_option("--size", sizeText_, "the window's size in pixels (default: a portrait phone shape)")
@@ -117,12 +119,15 @@ void CommandLine::DeclareGame() {
 
 void CommandLine::DeclareSim() {
     CLI::App& c = *AddCommand(*root_, "sim", "whole matches headless, the bot player against the AI");
-    Details(c, 
-        "Plays whole matches headless at a fixed step of 1/30 s, the bot player against the AI,\n"
-        "and prints one line per match and a summary; a progress bar on a terminal.");
+    Details(c,
+            "Plays whole matches headless at a fixed step of 1/30 s, the bot player against the AI,\n"
+            "and prints one line per match and a summary; a progress bar on a terminal.");
     AddGlobals(c, true, "keep the profile in DIR (default: a fresh folder for this run)");
     ba::SimOptions& o = invocation_.sim;
-    c.add_option("--matches", o.matches, "matches to play")->type_name("N")->check(WholeNumber(1, 100000))->capture_default_str();
+    c.add_option("--matches", o.matches, "matches to play")
+        ->type_name("N")
+        ->check(WholeNumber(1, 100000))
+        ->capture_default_str();
     c.add_option("--rank", o.rank, "the player's rank at the start, 0 (Unranked) to 5 (Diamond) (default: as saved)")
         ->type_name("R")
         ->check(WholeNumber(0, 5));
@@ -134,16 +139,20 @@ void CommandLine::DeclareSim() {
         ->type_name("T")
         ->check(Number(0, 86400, false))
         ->capture_default_str();
-    c.add_option("--json", o.jsonFile, "also write the report as JSON (- for standard output)")->type_name("FILE|-")->check(NotEmpty());
-    c.add_option("--csv", o.csvFile, "also write one row per match as CSV (- for standard output)")->type_name("FILE|-")->check(NotEmpty());
+    c.add_option("--json", o.jsonFile, "also write the report as JSON (- for standard output)")
+        ->type_name("FILE|-")
+        ->check(NotEmpty());
+    c.add_option("--csv", o.csvFile, "also write one row per match as CSV (- for standard output)")
+        ->type_name("FILE|-")
+        ->check(NotEmpty());
 }
 
 void CommandLine::DeclareScreenshot() {
     CLI::App& c = *AddCommand(*root_, "screenshot", "a PNG of one frame of the game, headless");
-    Details(c, 
-        "Plays headless at a fixed step, the bot player pressing the screens' buttons, dragging\n"
-        "and tapping as a player would, and writes a PNG of one frame: the frame at a game time\n"
-        "(--at) or the first one where a screen is fully shown (--screen).");
+    Details(c,
+            "Plays headless at a fixed step, the bot player pressing the screens' buttons, dragging\n"
+            "and tapping as a player would, and writes a PNG of one frame: the frame at a game time\n"
+            "(--at) or the first one where a screen is fully shown (--screen).");
     AddGlobals(c, true, "play with the profile in DIR (default: a fresh folder for this run)");
     ScreenshotOptions& o = invocation_.screenshot;
     c.add_option("--at", o.at, "the frame at that game time")->type_name("SECONDS")->check(Number(0, 900, true));
@@ -155,43 +164,49 @@ void CommandLine::DeclareScreenshot() {
         ->type_name("WxH")
         ->check(ScreenSize())
         ->default_str("1080x1920");
-    c.add_option("--rank", o.rank, "a profile of rank R, 0 to 5 (default: as saved)")->type_name("R")->check(WholeNumber(0, 5));
+    c.add_option("--rank", o.rank, "a profile of rank R, 0 to 5 (default: as saved)")
+        ->type_name("R")
+        ->check(WholeNumber(0, 5));
 }
 
 void CommandLine::DeclareSave() {
     CLI::App& save = *AddCommand(*root_, "save", "a save file as JSON, or one built from JSON");
-    Details(save, 
-        "Reads and crafts save files for QA and player support. The pass phrase is the game's\n"
-        "setting, or BUFFARENA_SAVE_KEY (exactly 8 bytes) when set; never an option.");
+    Details(save,
+            "Reads and crafts save files for QA and player support. The pass phrase is the game's\n"
+            "setting, or BUFFARENA_SAVE_KEY (exactly 8 bytes) when set; never an option.");
     save.require_subcommand(1);
     AddGlobals(save, false, "the data folder whose save.dat is meant (default: the per-user folder)");
     const std::string folderHelp = "the data folder whose save.dat is meant (default: the per-user folder)";
 
     CLI::App& dump = *AddCommand(save, "dump", "print the save file as JSON");
-    Details(dump, 
-        "Prints the save file as one JSON object with the members bool, byte, short, int, long,\n"
-        "float, string, vector3, array and dictionary, each from full key (key_tag) to value,\n"
-        "in the file's order.");
+    Details(dump,
+            "Prints the save file as one JSON object with the members bool, byte, short, int, long,\n"
+            "float, string, vector3, array and dictionary, each from full key (key_tag) to value,\n"
+            "in the file's order.");
     AddGlobals(dump, false, folderHelp);
-    dump.add_option("FILE", saveFiles_[0].word, "the save file (default: save.dat in the data folder)")->type_name("FILE");
+    dump.add_option("FILE", saveFiles_[0].word, "the save file (default: save.dat in the data folder)")
+        ->type_name("FILE");
     dump.add_option("--file", saveFiles_[0].option, "the save file, as FILE")->type_name("PATH")->check(NotEmpty());
 
     CLI::App& write = *AddCommand(save, "write", "build a save file from JSON");
     Details(write, "Builds a save file from JSON of the shape dump prints, replacing FILE.");
     AddGlobals(write, false, folderHelp);
-    write.add_option("JSON-FILE", invocation_.save.jsonFile, "the JSON to build the file from")->type_name("FILE")->required();
-    write.add_option("FILE", saveFiles_[1].word, "the save file (default: save.dat in the data folder)")->type_name("FILE");
+    write.add_option("JSON-FILE", invocation_.save.jsonFile, "the JSON to build the file from")
+        ->type_name("FILE")
+        ->required();
+    write.add_option("FILE", saveFiles_[1].word, "the save file (default: save.dat in the data folder)")
+        ->type_name("FILE");
     write.add_option("--file", saveFiles_[1].option, "the save file, as FILE")->type_name("PATH")->check(NotEmpty());
 }
 
 void CommandLine::DeclareConsole() {
     CLI::App& c = *AddCommand(*root_, "console", "developer-console command lines, headless");
-    Details(c, 
-        "Runs each LINE through the developer console against the loaded arena, in order, and\n"
-        "prints the rows it produced, one per line, as \"<kind>: <text>\" (kinds: message,\n"
-        "warning, error, assert, exception; rich-text tags kept, line breaks written as \\n).\n"
-        "Commands: ls (list the commands), sum A B (add two 32-bit integers), ggv TYPE (public\n"
-        "static fields of a type, by its full name).");
+    Details(c,
+            "Runs each LINE through the developer console against the loaded arena, in order, and\n"
+            "prints the rows it produced, one per line, as \"<kind>: <text>\" (kinds: message,\n"
+            "warning, error, assert, exception; rich-text tags kept, line breaks written as \\n).\n"
+            "Commands: ls (list the commands), sum A B (add two 32-bit integers), ggv TYPE (public\n"
+            "static fields of a type, by its full name).");
     c.footer("Exit codes: 0 every line ran, 1 a line produced an error row, 2 bad usage.");
     AddGlobals(c, false, "the data folder the arena reads (default: the per-user folder)");
     c.add_option("--exec", invocation_.console.lines, "a command line to run")
@@ -202,11 +217,11 @@ void CommandLine::DeclareConsole() {
 
 void CommandLine::DeclareJoypadDemo() {
     CLI::App& c = *AddCommand(*root_, "joypad-demo", "the touch joypad driven by a scripted finger");
-    Details(c, 
-        "Runs the touch joypad demo headless: a scripted finger drags the left joystick, a\n"
-        "second one the right joystick, a third taps the button, then the arrow keys take the\n"
-        "left joystick; one line of values per frame. With --window: the demo in a window\n"
-        "instead, to drag with the mouse or fingers (arrow keys or WASD for the left stick).");
+    Details(c,
+            "Runs the touch joypad demo headless: a scripted finger drags the left joystick, a\n"
+            "second one the right joystick, a third taps the button, then the arrow keys take the\n"
+            "left joystick; one line of values per frame. With --window: the demo in a window\n"
+            "instead, to drag with the mouse or fingers (arrow keys or WASD for the left stick).");
     AddGlobals(c, false, "accepted for every command; the demo keeps no data");
     CLI::Option* frames = c.add_option("--frames", invocation_.joypad.scripted.frames, "frames to run")
                               ->type_name("N")
@@ -217,11 +232,14 @@ void CommandLine::DeclareJoypadDemo() {
 
 void CommandLine::DeclareCompletion() {
     CLI::App& c = *AddCommand(*root_, "completion", "a shell completion script for buffarena");
-    Details(c, 
-        "Prints a completion script for bash or zsh. Try: source <(buffarena completion bash),\n"
-        "or for zsh: buffarena completion zsh > \"${fpath[1]}/_buffarena\".");
+    Details(c,
+            "Prints a completion script for bash or zsh. Try: source <(buffarena completion bash),\n"
+            "or for zsh: buffarena completion zsh > \"${fpath[1]}/_buffarena\".");
     AddGlobals(c, false, "accepted for every command; unused here");
-    c.add_option("SHELL", invocation_.shell, "the shell: bash or zsh")->type_name("bash|zsh")->check(OneOf("bash|zsh"))->required();
+    c.add_option("SHELL", invocation_.shell, "the shell: bash or zsh")
+        ->type_name("bash|zsh")
+        ->check(OneOf("bash|zsh"))
+        ->required();
 }
 
 std::vector<const CLI::App*> CommandLine::GivenChain() const {
@@ -245,7 +263,8 @@ std::string PathOf(const std::vector<const CLI::App*>& chain) {
 
 int CommandLine::UsageError(const std::string& message, std::ostream& err) const {
     const std::string path = PathOf(GivenChain());
-    err << path << ": " << message << "\n" << "Try \"" << path << " --help\".\n";
+    err << path << ": " << message << "\n"
+        << "Try \"" << path << " --help\".\n";
     return 2;
 }
 
@@ -256,12 +275,12 @@ std::string CommandLine::Finish() {
 
     // Which command, and the global options: the deepest given wins.
     static const std::pair<const char*, Command> kCommands[] = {
-        {"sim", Command::Sim},         {"screenshot", Command::Screenshot}, {"save", Command::Save},
+        {"sim", Command::Sim},         {"screenshot", Command::Screenshot},  {"save", Command::Save},
         {"console", Command::Console}, {"joypad-demo", Command::JoypadDemo}, {"completion", Command::Completion}};
     inv.command = manPage_ ? Command::ManPage : Command::Game;
     for (const auto& [word, command] : kCommands)
         if (chain.size() > 1 && chain[1]->get_name() == word) inv.command = command;
-    std::optional<std::string> seed;
+    std::optional<std::uint64_t> seed;
     for (const auto& g : globals_) {
         bool inChain = false;
         for (const CLI::App* a : chain) inChain = inChain || a == g->node;
@@ -272,10 +291,10 @@ std::string CommandLine::Finish() {
     if (inv.dataDir.empty())
         if (const char* env = std::getenv("BUFFARENA_DATA_DIR"); env && *env) inv.dataDir = env;
 
-    const bool seedApplies = inv.command == Command::Game || inv.command == Command::Sim ||
-                             inv.command == Command::Screenshot;
+    const bool seedApplies =
+        inv.command == Command::Game || inv.command == Command::Sim || inv.command == Command::Screenshot;
     if (seed && !seedApplies) return "--seed does not apply to " + name;
-    const std::uint64_t seedValue = seed ? std::stoull(*seed) : 1;
+    const std::uint64_t seedValue = seed.value_or(1);
     if (inv.command != Command::Game && inv.command != Command::ManPage) {
         for (const char* windowOnly : {"--seconds", "--size", "--final-screenshot"})
             if (root_->get_option(windowOnly)->count() > 0)

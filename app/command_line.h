@@ -40,7 +40,7 @@ public:
 
 private:
     struct Globals;
-    Globals& AddGlobals(CLI::App& node, bool seed, const std::string& dataDirHelp);
+    void AddGlobals(CLI::App& node, bool seed, const std::string& dataDirHelp);
     void DeclareGame();
     void DeclareSim();
     void DeclareScreenshot();
@@ -58,8 +58,8 @@ private:
     std::vector<std::unique_ptr<Globals>> globals_;
     Invocation invocation_;
     bool manPage_ = false;
-    std::string sizeText_;          // the game's --size
-    std::string screenshotSize_;    // screenshot's --size
+    std::string sizeText_;        // the game's --size
+    std::string screenshotSize_;  // screenshot's --size
     std::string playerMode_ = "bot";
     struct SaveFiles {
         std::string word;    // FILE given as an argument

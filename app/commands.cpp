@@ -17,8 +17,10 @@ int RunInvocation(const Invocation& inv, const CLI::App& root, std::ostream& out
     // sim and screenshot play in a folder of their own unless given one; the
     // rest read and keep the player's data.
     const bool ownFolder = inv.command == Command::Sim || inv.command == Command::Screenshot;
-    if (!inv.dataDir.empty()) eng::DataFolder::Set(inv.dataDir);
-    else if (!ownFolder) ba::sdl::UsePrefPathAsDataFolder();
+    if (!inv.dataDir.empty())
+        eng::DataFolder::Set(inv.dataDir);
+    else if (!ownFolder)
+        ba::sdl::UsePrefPathAsDataFolder();
 
     switch (inv.command) {
         case Command::Game: return RunGame(inv.game, out, err);

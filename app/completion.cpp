@@ -17,7 +17,9 @@ std::string Join(const std::vector<std::string>& words, const std::string& betwe
 }
 
 // The key a command goes by in the bash script: its words after buffarena.
-std::string Key(const CommandPath& p) { return Join(p.words, " "); }
+std::string Key(const CommandPath& p) {
+    return Join(p.words, " ");
+}
 
 std::string BashValues(const CLI::Option& opt) {
     switch (KindOf(opt)) {
@@ -79,7 +81,8 @@ std::string BashCompletion(const CLI::App& root) {
         std::vector<std::string> parent(p.words.begin(), p.words.end() - 1);
         s << "            \"" << Join(parent, " ") << "|" << p.words.back() << "\") path=\"" << Key(p) << "\" ;;\n";
     }
-    s << "            *) if _buffarena_valued \"$path\" \"$w\" && [[ ${COMP_WORDS[i+1]} != \"=\" ]]; then i=$((i + 1)); fi ;;\n"
+    s << "            *) if _buffarena_valued \"$path\" \"$w\" && [[ ${COMP_WORDS[i+1]} != \"=\" ]]; then i=$((i + "
+         "1)); fi ;;\n"
          "        esac\n"
          "        i=$((i + 1))\n"
          "    done\n"
@@ -122,9 +125,12 @@ namespace {
 std::string ZshText(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '\'') out += "'\\''";
-        else if (c == '[' || c == ']' || c == ':' || c == '\\') out += std::string("\\") + c;
-        else out += c;
+        if (c == '\'')
+            out += "'\\''";
+        else if (c == '[' || c == ']' || c == ':' || c == '\\')
+            out += std::string("\\") + c;
+        else
+            out += c;
     }
     return out;
 }
@@ -167,8 +173,11 @@ std::string ZshCompletion(const CLI::App& root) {
         for (const CLI::Option* o : ShownOptions(*p.command)) {
             const std::string help = ZshText(o->get_description());
             for (const std::string& n : Spellings(*o)) {
-                if (KindOf(*o) == ValueKind::None) s << " \\\n        '" << n << "[" << help << "]'";
-                else s << " \\\n        '" << n << "=[" << help << "]:" << ZshText(ValueName(*o)) << ":" << ZshAction(*o) << "'";
+                if (KindOf(*o) == ValueKind::None)
+                    s << " \\\n        '" << n << "[" << help << "]'";
+                else
+                    s << " \\\n        '" << n << "=[" << help << "]:" << ZshText(ValueName(*o)) << ":" << ZshAction(*o)
+                      << "'";
             }
         }
         int position = 1;
@@ -179,7 +188,8 @@ std::string ZshCompletion(const CLI::App& root) {
         s << "\n";
         if (!subs.empty()) {
             s << "    case $state in\n        command)\n            local -a commands\n            commands=(";
-            for (const CLI::App* c : subs) s << "\n                '" << ZshText(c->get_name()) << ":" << ZshText(Summary(*c)) << "'";
+            for (const CLI::App* c : subs)
+                s << "\n                '" << ZshText(c->get_name()) << ":" << ZshText(Summary(*c)) << "'";
             s << "\n            )\n            _describe -t commands 'buffarena command' commands\n            ;;\n"
                  "        args)\n            case $line[1] in\n";
             for (const CLI::App* c : subs) {

@@ -20,7 +20,9 @@ bool ReadNumber(const std::string& text, double& value) {
     return !text.empty() && ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 // The short form of a number for messages: 600 rather than 600.000000.
 std::string Short(double v) {
@@ -92,7 +94,8 @@ CLI::Validator PngFile() {
         [](std::string& text) -> std::string {
             std::string ending = text.size() >= 4 ? text.substr(text.size() - 4) : std::string();
             for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (ending != ".png") return "wants a file name ending in .png (pictures are written as PNG), not " + Quoted(text);
+            if (ending != ".png")
+                return "wants a file name ending in .png (pictures are written as PNG), not " + Quoted(text);
             return {};
         },
         "");

@@ -11,7 +11,9 @@
 
 namespace eng::OutputFile {
 
-bool IsStdout(std::string_view path) { return path == "-"; }
+bool IsStdout(std::string_view path) {
+    return path == "-";
+}
 
 std::string CheckWritable(const std::filesystem::path& path) {
     if (IsStdout(path.native())) return {};
@@ -19,7 +21,8 @@ std::string CheckWritable(const std::filesystem::path& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return path.string() + " is a folder";
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    if (!std::filesystem::is_directory(folder, ec)) return "cannot write " + path.string() + ": no folder " + folder.string();
+    if (!std::filesystem::is_directory(folder, ec))
+        return "cannot write " + path.string() + ": no folder " + folder.string();
     const bool existed = std::filesystem::exists(path, ec);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return "cannot write " + path.string() + ": " + std::strerror(errno);

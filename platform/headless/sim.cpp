@@ -223,17 +223,16 @@ std::string SimReportJson(const SimOptions& options, const std::vector<MatchResu
 }
 
 std::string SimReportCsv(const std::vector<MatchResult>& results) {
-    std::string csv =
-        "match,winner,duration,spawned_allies,spawned_enemies,lost_allies,lost_enemies,nukes_allies,nukes_enemies,"
-        "rank_after,xp_after\n";
+    std::ostringstream csv;
+    csv << "match,winner,duration,spawned_allies,spawned_enemies,lost_allies,lost_enemies,nukes_allies,"
+           "nukes_enemies,rank_after,xp_after\n";
     for (std::size_t i = 0; i < results.size(); ++i) {
         const MatchResult& r = results[i];
-        csv += std::to_string(i + 1) + "," + r.winner + "," + Fixed(r.duration, 3) + "," + std::to_string(r.spawned[0]) +
-               "," + std::to_string(r.spawned[1]) + "," + std::to_string(r.lost[0]) + "," + std::to_string(r.lost[1]) +
-               "," + std::to_string(r.nukes[0]) + "," + std::to_string(r.nukes[1]) + "," + std::to_string(r.rankAfter) +
-               "," + Fixed(r.xpAfter, 0) + "\n";
+        csv << i + 1 << ',' << r.winner << ',' << Fixed(r.duration, 3) << ',' << r.spawned[0] << ',' << r.spawned[1]
+            << ',' << r.lost[0] << ',' << r.lost[1] << ',' << r.nukes[0] << ',' << r.nukes[1] << ',' << r.rankAfter
+            << ',' << Fixed(r.xpAfter, 0) << '\n';
     }
-    return csv;
+    return csv.str();
 }
 
 int RunSimCommand(const SimOptions& o, std::ostream& out, std::ostream& err) {

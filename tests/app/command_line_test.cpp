@@ -42,9 +42,9 @@ protected:
 // Every command's --help and -h print its usage on standard output, and
 // every command answers --version.
 TEST_F(CommandLineTest, EveryCommandHasHelpAndVersion) {
-    const std::vector<std::vector<std::string>> commands = {
-        {}, {"sim"}, {"screenshot"}, {"save"}, {"save", "dump"}, {"save", "write"},
-        {"console"}, {"joypad-demo"}, {"completion"}};
+    const std::vector<std::vector<std::string>> commands = {{},          {"sim"},          {"screenshot"},
+                                                            {"save"},    {"save", "dump"}, {"save", "write"},
+                                                            {"console"}, {"joypad-demo"},  {"completion"}};
     for (const auto& words : commands) {
         const std::string path = "buffarena" + (words.empty() ? "" : " " + Joined(words));
         for (const char* flag : {"--help", "-h"}) {
@@ -106,7 +106,9 @@ TEST_F(CommandLineTest, BadUsageIsRefusedWithTwoAndSaysWhy) {
         {{"screenshot", "--screen", "lobby", "--out", "x.png"}, "buffarena screenshot", "not \"lobby\""},
         {{"screenshot", "--seed", "-4", "--at", "1", "--out", "x.png"}, "buffarena screenshot", "not \"-4\""},
         {{"screenshot", "--at", "1", "--rank", "9", "--out", "x.png"}, "buffarena screenshot", "not \"9\""},
-        {{"screenshot", "--at", "901", "--out", "x.png"}, "buffarena screenshot", "--at: wants a number from 0 up to 900"},
+        {{"screenshot", "--at", "901", "--out", "x.png"},
+         "buffarena screenshot",
+         "--at: wants a number from 0 up to 900"},
         {{"screenshot", "--at", "1", "--out", "x.jpg"}, "buffarena screenshot", "ending in .png"},
         {{"screenshot", "--at", "1", "--out", "png"}, "buffarena screenshot", "ending in .png"},
         {{"save"}, "buffarena save", "give a command: dump or write"},
@@ -243,12 +245,12 @@ TEST_F(CommandLineTest, EachCommandGetsItsOptions) {
         const char* file;
         const char* json;
     };
-    for (const SaveCase& c : {SaveCase{{"save", "dump"}, Verb::Dump, "", ""},
-                              SaveCase{{"save", "dump", "f.dat"}, Verb::Dump, "f.dat", ""},
-                              SaveCase{{"save", "dump", "--file=f.dat"}, Verb::Dump, "f.dat", ""},
-                              SaveCase{{"save", "write", "in.json"}, Verb::Write, "", "in.json"},
-                              SaveCase{{"save", "write", "in.json", "f.dat"}, Verb::Write, "f.dat", "in.json"},
-                              SaveCase{{"save", "write", "--file", "f.dat", "in.json"}, Verb::Write, "f.dat", "in.json"}}) {
+    for (const SaveCase& c :
+         {SaveCase{{"save", "dump"}, Verb::Dump, "", ""}, SaveCase{{"save", "dump", "f.dat"}, Verb::Dump, "f.dat", ""},
+          SaveCase{{"save", "dump", "--file=f.dat"}, Verb::Dump, "f.dat", ""},
+          SaveCase{{"save", "write", "in.json"}, Verb::Write, "", "in.json"},
+          SaveCase{{"save", "write", "in.json", "f.dat"}, Verb::Write, "f.dat", "in.json"},
+          SaveCase{{"save", "write", "--file", "f.dat", "in.json"}, Verb::Write, "f.dat", "in.json"}}) {
         const Parsed p = Parse(c.args);
         ASSERT_FALSE(p.code) << Joined(c.args) << ": " << p.err;
         EXPECT_EQ(p.invocation.command, app::Command::Save);

@@ -82,8 +82,9 @@ TEST_F(SimTest, AReportOnStandardOutputMovesTheMatchLinesToTheErrorStream) {
 }
 
 TEST_F(SimTest, AnUnwritableReportFailsBeforeTheFirstMatch) {
-    for (const SimOptions& o : {SimOptions{.jsonFile = (dir / "no" / "r.json").string(), .dataDir = (dir / "d").string()},
-                                SimOptions{.csvFile = (dir / "no" / "r.csv").string(), .dataDir = (dir / "d").string()}}) {
+    const std::string data = (dir / "d").string();
+    for (const SimOptions& o : {SimOptions{.jsonFile = (dir / "no" / "r.json").string(), .dataDir = data},
+                                SimOptions{.csvFile = (dir / "no" / "r.csv").string(), .dataDir = data}}) {
         std::string out, err;
         EXPECT_EQ(Run(o, &out, &err), 1);
         EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
