@@ -89,7 +89,7 @@ run sim --seed 3 --json - --csv "$work/m.csv"
 grep -q "^summary: 1 matches" "$work/err" || fail "sim --json -: the summary did not go to standard error"
 [ -e "$work/-" ] && fail "sim --json - made a file named -"
 [ "$(wc -l <"$work/m.csv")" -eq 2 ] || fail "sim --csv: wanted a header and one row"
-run sim --seed 3 --csv -
+run sim --seed=3 --csv=-
 [ "$(head -1 "$work/out" | cut -d, -f1-2)" = "match,winner" ] || fail "sim --csv -: no CSV on standard output"
 run save dump --data-dir "$work/data"
 jq -e '.int.GamesPlayed_ >= 1' "$work/out" >/dev/null || fail "save dump: no JSON with the games played"
@@ -103,6 +103,8 @@ expect 1 "no save file"                        -- save dump --file "$work/none.d
 games() { "$bin" save dump --data-dir "$1" 2>/dev/null | jq -r '.int.GamesPlayed_ // 0'; }
 BUFFARENA_DATA_DIR="$work/env-sim" "$bin" sim --seed 1 >/dev/null 2>&1
 [ "$(games "$work/env-sim")" = 1 ] || fail "sim ignored BUFFARENA_DATA_DIR"
+"$bin" sim --seed 1 --data-dir "$work/sim-after" >/dev/null 2>&1
+[ "$(games "$work/sim-after")" = 1 ] || fail "sim ignored --data-dir after the command"
 BUFFARENA_DATA_DIR="$work/env-game" "$bin" >/dev/null 2>"$work/err"
 grep -q "playing one headless match instead" "$work/err" || fail "no display: the fallback did not say so"
 [ "$(games "$work/env-game")" = 1 ] || fail "the no-display fallback ignored BUFFARENA_DATA_DIR"
