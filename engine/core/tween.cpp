@@ -164,6 +164,12 @@ Tween& Tween::SetOnComplete(InplaceFunction<void()> onComplete) {
     return *this;
 }
 
+Tween& Tween::Replacing(TweenId& running) {
+    if (running && running != id_) (manager_ ? *manager_ : Tweens::Manager()).Cancel(running);
+    running = id_;
+    return *this;
+}
+
 // --- Manager ---
 
 TweenManager::TweenManager(std::size_t reserved) : impl_(new Impl) { impl_->entries.reserve(reserved); }

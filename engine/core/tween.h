@@ -64,6 +64,10 @@ public:
     Tween& SetOnUpdateVec3(InplaceFunction<void(Vec3)> onValue);
     Tween& SetOnUpdateColor(InplaceFunction<void(Color)> onValue);
     Tween& SetOnComplete(InplaceFunction<void()> onComplete);
+    // Keeps one tween per slot: cancels the tween running names (if it still
+    // runs) and stores this one's id there, so a motion that is asked for
+    // again turns around from where it is instead of fighting the old one.
+    Tween& Replacing(TweenId& running);
 
 private:
     TweenManager* manager_ = nullptr;
