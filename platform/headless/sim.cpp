@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -236,16 +237,19 @@ const char* kUsage =
     "  --data-dir DIR   keep the profile in DIR (default: a fresh folder per run)\n"
     "  --max-seconds T  game seconds after which a match is called off (default 600)\n";
 
+// The whole text as one number, or false: no exceptions, no partial reads.
+template <class Number>
+bool ParseWhole(const std::string& s, Number& out) {
+    const char* end = s.data() + s.size();
+    const auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
 bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
-    try {
-        std::size_t used = 0;
-        long long v = std::stoll(s, &used);
-        if (used != s.size() || v < lo || v > hi) return false;
-        out = v;
-        return true;
-    } catch (...) {
-        return false;
-    }
+    long long v = 0;
+    if (!ParseWhole(s, v) || v < lo || v > hi) return false;
+    out = v;
+    return true;
 }
 
 }  // namespace
@@ -302,12 +306,7 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
             }
         } else if (a == "--max-seconds") {
             float t = 0;
-            try {
-                std::size_t used = 0;
-                if (!value(v)) throw 0;
-                t = std::stof(v, &used);
-                if (used != v.size() || !(t > 0) || !std::isfinite(t)) throw 0;
-            } catch (...) {
+            if (!value(v) || !ParseWhole(v, t) || !(t > 0) || !std::isfinite(t)) {
                 err << "sim: --max-seconds needs a positive number of seconds\n" << kUsage;
                 return 2;
             }

@@ -136,6 +136,10 @@ void SaveManager::LogMissing(std::string_view fullKey) {
     eng::Log::Error(std::string("No existe Key: ").append(fullKey));
 }
 
+void SaveManager::LogWrongKind(std::string_view fullKey, const std::string& problem) {
+    eng::Log::Error(std::string("Wrong kind for Key: ").append(fullKey).append(": ").append(problem));
+}
+
 #define BA_SAVE_SCALAR(Type, map)                                            \
     void SaveManager::Save(std::string_view key, Type value, std::string_view tag) { \
         SaveData().map.Set(FullKey(key, tag), value);                        \
