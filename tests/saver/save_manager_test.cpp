@@ -191,6 +191,82 @@ TEST_F(SaveManagerTest, AFolderNamedLikeTheSaveIsMovedAsideToo) {
     EXPECT_EQ(SaveManager::LoadInt("Gold"), 4);
 }
 
+// A pass phrase that is not 8 bytes long cannot read or write any file: the
+// good save stays where it is, untouched by every save of the run, and reads
+// back once the pass phrase is mended.
+TEST_F(SaveManagerTest, AnUnusablePassPhraseLeavesAGoodSaveWhereItIs) {
+    SaveManager::Save("Gold", 7);
+    SaveManager::SaveAll();
+    const ba_test::Bytes good = ba_test::ReadFile(SaveFile());
+    ba::Saver::Configure("short");
+    SaveManager::Init();
+    EXPECT_TRUE(LoggedError("Save file not read"));
+    EXPECT_EQ(SaveManager::SaveData().EntryCount(), 0u);
+    EXPECT_TRUE(MovedAside().empty());
+    SaveManager::instantSave = true;
+    SaveManager::Save("Gold", 1);
+    SaveManager::SaveAll();
+    EXPECT_TRUE(LoggedError("Error while saving file: no usable pass phrase"));
+    EXPECT_EQ(ba_test::ReadFile(SaveFile()), good);
+    ba::Saver::Configure(std::string(ba::Saver::kDefaultPassPhrase));
+    SaveManager::Init();
+    EXPECT_EQ(SaveManager::LoadInt("Gold"), 7);
+}
+
+// A wrong pass phrase of the right length fails the padding check exactly as
+// a damaged file does, and the file carries nothing to tell the two apart: the
+// save is moved aside byte for byte, so it still opens with the pass phrase it
+// was written with, and the run carries on with a fresh file. The pass phrase
+// itself never reaches the log.
+TEST_F(SaveManagerTest, AWrongPassPhraseMovesAGoodSaveAsideIntact) {
+    SaveManager::Save("Gold", 7);
+    SaveManager::SaveAll();
+    const ba_test::Bytes good = ba_test::ReadFile(SaveFile());
+    ba::Saver::Configure("Wrong!!!");
+    SaveManager::Init();
+    EXPECT_TRUE(LoggedError("unreadable"));
+    EXPECT_FALSE(LoggedError("Wrong!!!"));
+    EXPECT_EQ(SaveManager::SaveData().EntryCount(), 0u);
+    const auto aside = MovedAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ba_test::ReadFile(aside[0]), good);
+    SaveManager::Save("Gold", 1);
+    SaveManager::SaveAll();
+    EXPECT_TRUE(std::filesystem::exists(SaveFile())) << "saving goes on under the new pass phrase";
+    ba::Saver::Configure(std::string(ba::Saver::kDefaultPassPhrase));
+    const ba::DataSave kept = ba::Saver::Load(aside[0]);
+    const std::int32_t* gold = kept.intSave.Find("Gold_");
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(*gold, 7);
+}
+
+// When an unreadable file cannot be moved aside, writing would destroy it:
+// every save of the run is refused and the file keeps its bytes, until an
+// Init that can move it.
+TEST_F(SaveManagerTest, AFailedMoveAsideBlocksEverySave) {
+    SaveManager::Save("Gold", 1);
+    SaveManager::SaveAll();
+    ba_test::Bytes damaged = ba_test::ReadFile(SaveFile());
+    damaged.pop_back();
+    ba_test::WriteFile(SaveFile(), damaged);
+    ba::SetMoveAsideFault(true);
+    SaveManager::Init();
+    EXPECT_TRUE(LoggedError("could not be moved aside"));
+    EXPECT_TRUE(MovedAside().empty());
+    SaveManager::instantSave = true;
+    SaveManager::Save("Gold", 2);
+    SaveManager::SaveAll();
+    EXPECT_TRUE(LoggedError("saving is disabled"));
+    EXPECT_EQ(ba_test::ReadFile(SaveFile()), damaged);
+
+    ba::SetMoveAsideFault(false);
+    SaveManager::Init();
+    ASSERT_EQ(MovedAside().size(), 1u);
+    SaveManager::Save("Gold", 3);
+    SaveManager::Init();
+    EXPECT_EQ(SaveManager::LoadInt("Gold"), 3) << "saving resumes once the file is out of the way";
+}
+
 TEST_F(SaveManagerTest, QueriesAndDeletionsTouchOnlyMemory) {
     SaveManager::Save("a", 1, "t");
     SaveManager::Save("b", 2, "t");
