@@ -16,8 +16,8 @@ void ShowDataSaved::Reflect(eng::TypeBuilder<ShowDataSaved>& t) {
         .Method("ClearSave", &ShowDataSaved::ClearSave, eng::Marker::ConsoleFunction);
 }
 
-// The fields set by scene data are in place before Awake (the object is
-// built inactive and configured first, or the defaults apply).
+// The fields set from scene data are in place before Awake: objects made
+// while a scene is built wake once the whole scene is built.
 void ShowDataSaved::Awake() {
     SaveManager::Init();
     // One save at quit, through this handler: a second save by the component
