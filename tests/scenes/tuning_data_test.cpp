@@ -33,7 +33,9 @@
 #include "src/progression/ui_login_screen.h"
 #include "src/progression/ui_manager.h"
 #include "src/progression/ui_matchmaker.h"
+#include "src/joypad/touch_joypad.h"
 #include "src/saver/save_manager.h"
+#include "src/services/sdk_manager.h"
 #include "src/scenes/scenes.h"
 #include "tests/common/log_capture.h"
 
@@ -201,6 +203,22 @@ TEST_F(TuningDataTest, ABadValueIsNamedAndItsFieldKeepsItsValue) {
         EXPECT_FLOAT_EQ(Spawner(Team::allies)->spawnInterval, 1.6f) << c.what << ": the rest is read";
         TearDown();
     }
+}
+
+// A field marked as tuning data of a kind the loader cannot read would only
+// say so once an asset names it: every one of the game's is readable now.
+TEST_F(TuningDataTest, EveryTuningFieldOfTheScenesTypesCanBeRead) {
+    Build();
+    eng::Registry::Ensure<SDKManager>();
+    eng::Registry::Ensure<TouchJoypad>();
+    int tuning = 0;
+    for (const eng::TypeInfo* type : eng::Registry::All())
+        for (const eng::FieldInfo& f : type->fields)
+            if (f.markers & eng::Marker::SceneData) {
+                ++tuning;
+                EXPECT_TRUE(f.read || f.nested) << type->fullName << "." << f.name;
+            }
+    EXPECT_GT(tuning, 54);
 }
 
 TEST_F(TuningDataTest, AMisspeltKeyIsWarnedAboutAndChangesNothing) {
