@@ -16,9 +16,9 @@
 // crowd update, allocate nothing. Main thread only.
 #include <span>
 
+#include "engine/core/bounds.h"
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
-#include "engine/physics/bounds.h"
 
 namespace eng {
 

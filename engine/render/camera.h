@@ -7,8 +7,8 @@
 // transform.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/ray.h"
 #include "engine/core/reflection.h"
-#include "engine/physics/ray.h"
 
 namespace eng {
 

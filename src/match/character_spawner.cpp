@@ -10,11 +10,17 @@
 #include "engine/physics/physics.h"
 #include "src/match/character.h"
 #include "src/match/level_manager.h"
-#include "src/match/match_links.h"
 #include "src/match/unit_lookup.h"
-#include "src/progression/player_stats.h"
 
 namespace ba {
+
+namespace {
+// The rank matchmaking gave the opponent; 0 without a match controller.
+int OpponentRank() {
+    LevelManager* lm = LevelManager::INS.get();
+    return lm ? lm->Opponent().rank : 0;
+}
+}  // namespace
 
 void CharacterSpawner::Reflect(eng::TypeBuilder<CharacterSpawner>& t) {
     t.Name("ba.CharacterSpawner").Base<CachedTransform>()
@@ -43,7 +49,7 @@ void CharacterSpawner::Init() {
     }
     initialised_ = true;
     if (team == Team::enemies) {
-        const int opponentRank = MatchLinks::OpponentRank();
+        const int opponentRank = OpponentRank();
         if (opponentRank == 1) {
             spawnInterval *= 1.5f;
             maxSpawnQuantity = 15;
@@ -81,7 +87,7 @@ void CharacterSpawner::SpawnCharacter() {
 
     LevelManager* lm = LevelManager::INS.get();
     const int playerRank = lm ? lm->Stats().CurrentRank() : 0;
-    const int sideRank = team == Team::enemies ? MatchLinks::OpponentRank() : playerRank;
+    const int sideRank = team == Team::enemies ? OpponentRank() : playerRank;
     dataIndex = 0;
     if (sideRank >= 3) dataIndex = RandomCharIndex();
     if (dataIndex >= static_cast<int>(charData.size())) dataIndex = 0;

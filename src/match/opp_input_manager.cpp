@@ -10,9 +10,7 @@
 #include "src/match/character.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
-#include "src/match/match_links.h"
 #include "src/match/nuke_launcher.h"
-#include "src/progression/player_stats.h"
 
 namespace ba {
 
@@ -89,7 +87,7 @@ void OppInputManager::StartMatch() {
     }
     canThink = true;
     if (aiArea) targetPos = aiArea->MyTransform().position();
-    difficultyValue = diffCurve.Evaluate(aiDifficulty[MatchLinks::OpponentRank()]);
+    difficultyValue = diffCurve.Evaluate(aiDifficulty[lm ? lm->Opponent().rank : 0]);
     stratChangeTime = StratChangeTimeFor(difficultyValue);
     nukeTimer = eng::Time::time() + nukeTime;
     enableNuke = lm && lm->Stats().CurrentRank() != 0;

@@ -5,11 +5,11 @@
 #include <array>
 #include <vector>
 
+#include "engine/core/bounds.h"
 #include "engine/core/component.h"
 #include "engine/core/curve.h"
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
-#include "engine/physics/bounds.h"
 
 namespace ba {
 

@@ -12,7 +12,6 @@
 #include "engine/render/particle_effect.h"
 #include "src/match/character.h"
 #include "src/match/level_manager.h"
-#include "src/match/match_links.h"
 #include "src/match/unit_lookup.h"
 
 namespace ba {
@@ -87,8 +86,9 @@ void TeamBase::HandleArrivals(int quantity) {
             if (currentIndex < count && baseMeshes[static_cast<std::size_t>(currentIndex)])
                 baseMeshes[static_cast<std::size_t>(currentIndex)]->gameObject().SetActive(true);
         }
-        if (unitTeam == Team::enemies) MatchLinks::UpdateTeam1Healthbar(1);
-        else MatchLinks::UpdateTeam2Healthbar(1);
+        // Every arrival costs the side it attacks one point.
+        const Team sideHit = unitTeam == Team::enemies ? Team::allies : Team::enemies;
+        if (LevelManager* lm = LevelManager::INS.get()) lm->OnBaseHit.Raise(ToInt(sideHit), 1);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "engine/physics/bounds.h"
+#include "engine/core/bounds.h"
 
 #include <nlohmann/json.hpp>
 
