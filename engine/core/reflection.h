@@ -86,9 +86,9 @@ bool InRange(const V&, const FieldRange&, std::string&) {
     return true;
 }
 
-// A value as text: "true"/"false", decimal numbers, "x,y,z", "r,g,b,a".
 struct TypeInfo;
 
+// A value as text: "true"/"false", decimal numbers, "x,y,z", "r,g,b,a".
 struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Other;
