@@ -24,8 +24,9 @@ LevelManager::~LevelManager() = default;
 
 void LevelManager::Reflect(eng::TypeBuilder<LevelManager>& t) {
     t.Name("ba.LevelManager")
-        .Field("maxNukeTimer", &LevelManager::maxNukeTimer, eng::Marker::SceneData)
+        .Field("maxNukeTimer", &LevelManager::maxNukeTimer, eng::Marker::SceneData, eng::FieldRange::Above(0))
         .Field("buffAreaSpee", &LevelManager::buffAreaSpee, eng::Marker::ConsoleField | eng::Marker::SceneData)
+        .Field("arenaBounds", &LevelManager::arenaBounds, eng::Marker::SceneData)
         .Field("gameOver", &LevelManager::gameOver)
         .Field("nukeEnabled", &LevelManager::nukeEnabled)
         .Field("isNukeArmed", &LevelManager::isNukeArmed)
