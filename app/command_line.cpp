@@ -78,6 +78,7 @@ CommandLine::CommandLine() : root_(std::make_unique<CLI::App>(kRootDescription, 
     root_->require_subcommand(0, 1);
     DeclareGame();
     DeclareSim();
+    DeclareBalance();
     DeclareScreenshot();
     DeclareSave();
     DeclareConsole();
@@ -145,6 +146,70 @@ void CommandLine::DeclareSim() {
     c.add_option("--csv", o.csvFile, "also write one row per match as CSV (- for standard output)")
         ->type_name("FILE|-")
         ->check(NotEmpty());
+}
+
+void CommandLine::DeclareBalance() {
+    CLI::App& c = *AddCommand(*root_, "balance", "the balance lab: thousands of headless matches on every core");
+    Details(c,
+            "Plays --matches independent headless matches for every cell, a player's rank (--ranks)\n"
+            "and a policy for the player's side (--policies), on --jobs workers, and prints per cell\n"
+            "the win rate with its 95 % interval, draws, match lengths, nukes, units spawned and lost;\n"
+            "with --progression, careers from a fresh profile; with --compare, the same cells with a\n"
+            "second tuning folder and the differences, marked when significant. Each match has a seed\n"
+            "of its own, derived from --seed, its cell and its index, and a fresh data folder: the\n"
+            "results are the same for any --jobs. The speed goes to standard error at the end.\n"
+            "\n"
+            "Policies: bot drags the buff area over its units and taps the nuke when armed; idle never\n"
+            "touches the screen; bot-no-nuke only drags; nuke-only only taps the nuke.");
+    c.footer("Exit codes: 0 done (draws are reported, not failures), 1 an output cannot be written or a match "
+             "could not be played, 2 bad usage (an unknown policy, a bad rank range, a tuning folder the game "
+             "cannot start from).");
+    AddGlobals(c, true, "accepted for every command; each match plays in a fresh folder of its own");
+    ba::BalanceOptions& o = invocation_.balance;
+    c.add_option("--ranks", balanceRanks_, "the player's ranks, one row of cells each, 0 (Unranked) to 5 (Diamond)")
+        ->type_name("A-B")
+        ->check(WholeRange(0, ba::kLabTopRank))
+        ->capture_default_str();
+    c.add_option("--vs", o.opponentRank, "every opponent at rank R (default: drawn by the matchmaking rules)")
+        ->type_name("R")
+        ->check(WholeNumber(0, 6));
+    c.add_option("--policies", balancePolicies_, "who plays the player's side, one column of cells each")
+        ->type_name("LIST")
+        ->check(ListOf(ba::PolicyNames()))
+        ->capture_default_str();
+    c.add_option("--matches", o.matches, "matches per cell")
+        ->type_name("N")
+        ->check(WholeNumber(1, 100000))
+        ->capture_default_str();
+    c.add_option("--assets", o.assetsDir, "the tuning folder to play (default: the game's own resources)")
+        ->type_name("DIR")
+        ->check(NotEmpty());
+    c.add_option("--compare", o.compareDir, "also play every cell with this tuning folder and print the differences")
+        ->type_name("DIR")
+        ->check(NotEmpty());
+    c.add_option("--max-seconds", o.maxSeconds, "game seconds after which a match counts as a draw")
+        ->type_name("T")
+        ->check(Number(0, 86400, false))
+        ->capture_default_str();
+    c.add_option("--jobs", o.jobs, "matches played at once (default: one per core)")
+        ->type_name("J")
+        ->check(WholeNumber(1, 1024));
+    c.add_option("--progression", o.progression, "also play N careers per policy from a fresh profile up to DIAMOND")
+        ->type_name("N")
+        ->check(WholeNumber(1, 10000));
+    c.add_option("--progression-max", o.progressionMax, "matches a career may play before it is cut short")
+        ->type_name("M")
+        ->check(WholeNumber(1, 10000))
+        ->capture_default_str();
+    c.add_option("--json", o.jsonFile, "also write every cell and every match as JSON (- for standard output)")
+        ->type_name("FILE|-")
+        ->check(NotEmpty());
+    c.add_option("--csv", o.csvFile, "also write one row per match as CSV (- for standard output)")
+        ->type_name("FILE|-")
+        ->check(NotEmpty());
+    c.add_option("--plot", o.plotFile, "also draw win rates, match lengths and progression as a PNG")
+        ->type_name("FILE.png")
+        ->check(PngFile());
 }
 
 void CommandLine::DeclareScreenshot() {
@@ -275,7 +340,7 @@ std::string CommandLine::Finish() {
 
     // Which command, and the global options: the deepest given wins.
     static const std::pair<const char*, Command> kCommands[] = {
-        {"sim", Command::Sim},         {"screenshot", Command::Screenshot},  {"save", Command::Save},
+        {"sim", Command::Sim},         {"balance", Command::Balance}, {"screenshot", Command::Screenshot},  {"save", Command::Save},
         {"console", Command::Console}, {"joypad-demo", Command::JoypadDemo}, {"completion", Command::Completion}};
     inv.command = manPage_ ? Command::ManPage : Command::Game;
     for (const auto& [word, command] : kCommands)
@@ -291,8 +356,8 @@ std::string CommandLine::Finish() {
     if (inv.dataDir.empty())
         if (const char* env = std::getenv("BUFFARENA_DATA_DIR"); env && *env) inv.dataDir = env;
 
-    const bool seedApplies =
-        inv.command == Command::Game || inv.command == Command::Sim || inv.command == Command::Screenshot;
+    const bool seedApplies = inv.command == Command::Game || inv.command == Command::Sim ||
+                             inv.command == Command::Balance || inv.command == Command::Screenshot;
     if (seed && !seedApplies) return "--seed does not apply to " + name;
     const std::uint64_t seedValue = seed.value_or(1);
     if (inv.command != Command::Game && inv.command != Command::ManPage) {
@@ -308,10 +373,20 @@ std::string CommandLine::Finish() {
             break;
         case Command::Sim:
             inv.sim.seed = seedValue;
-            inv.sim.idlePlayer = playerMode_ == "idle";
+            inv.sim.player = ba::PolicyNamed(playerMode_).value_or(ba::PlayerPolicy::Bot);
             inv.sim.dataDir = inv.dataDir;
             if (inv.sim.jsonFile == "-" && inv.sim.csvFile == "-") return "--json and --csv cannot both be -";
             break;
+        case Command::Balance: {
+            ba::BalanceOptions& b = inv.balance;
+            b.seed = seedValue;
+            ParseWholeRange(balanceRanks_, 0, ba::kLabTopRank, b.rankMin, b.rankMax);
+            b.policies.clear();
+            for (const std::string& word : SplitList(balancePolicies_))
+                if (const auto policy = ba::PolicyNamed(word)) b.policies.push_back(*policy);
+            if (b.jsonFile == "-" && b.csvFile == "-") return "--json and --csv cannot both be -";
+            break;
+        }
         case Command::Screenshot: {
             ScreenshotOptions& s = inv.screenshot;
             s.seed = seedValue;

@@ -43,6 +43,7 @@ private:
     void AddGlobals(CLI::App& node, bool seed, const std::string& dataDirHelp);
     void DeclareGame();
     void DeclareSim();
+    void DeclareBalance();
     void DeclareScreenshot();
     void DeclareSave();
     void DeclareConsole();
@@ -61,6 +62,8 @@ private:
     std::string sizeText_;        // the game's --size
     std::string screenshotSize_;  // screenshot's --size
     std::string playerMode_ = "bot";
+    std::string balanceRanks_ = "0-5";
+    std::string balancePolicies_ = "bot,idle,bot-no-nuke";
     struct SaveFiles {
         std::string word;    // FILE given as an argument
         std::string option;  // --file PATH

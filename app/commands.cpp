@@ -4,10 +4,12 @@
 
 #include <ostream>
 
+#include "app/balance_plot.h"
 #include "app/completion.h"
 #include "app/man_page.h"
 #include "engine/core/data_folder.h"
 #include "engine/core/scene.h"
+#include "platform/headless/balance_command.h"
 #include "platform/sdl/pref_folder.h"
 #include "src/scenes/scenes.h"
 
@@ -16,7 +18,8 @@ namespace app {
 int RunInvocation(const Invocation& inv, const CLI::App& root, std::ostream& out, std::ostream& err) {
     // sim and screenshot play in a folder of their own unless given one; the
     // rest read and keep the player's data.
-    const bool ownFolder = inv.command == Command::Sim || inv.command == Command::Screenshot;
+    const bool ownFolder =
+        inv.command == Command::Sim || inv.command == Command::Balance || inv.command == Command::Screenshot;
     if (!inv.dataDir.empty())
         eng::DataFolder::Set(inv.dataDir);
     else if (!ownFolder)
@@ -28,6 +31,11 @@ int RunInvocation(const Invocation& inv, const CLI::App& root, std::ostream& out
             ba::SimOptions sim = inv.sim;
             sim.progressBar = ::isatty(2) != 0;  // a bar only for a person watching
             return ba::RunSimCommand(sim, out, err);
+        }
+        case Command::Balance: {
+            ba::BalanceOptions balance = inv.balance;
+            balance.progressBar = ::isatty(2) != 0;
+            return ba::RunBalanceCommand(balance, out, err, WriteBalancePlot);
         }
         case Command::Screenshot: return RunScreenshotCommand(inv.screenshot, inv.dataDir, err);
         case Command::Save: return ba::RunSaveCommand(inv.save, out, err);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/headless/balance_lab.h"
 #include "platform/headless/sim.h"
 #include "platform/sdl/window.h"
 #include "src/console/console_cli.h"
@@ -13,7 +14,7 @@
 
 namespace app {
 
-enum class Command { Game, Sim, Screenshot, Save, Console, JoypadDemo, Completion, ManPage };
+enum class Command { Game, Sim, Balance, Screenshot, Save, Console, JoypadDemo, Completion, ManPage };
 
 struct GameOptions {
     ba::sdl::WindowOptions window;
@@ -42,6 +43,7 @@ struct Invocation {
     std::string dataDir;
     GameOptions game;
     ba::SimOptions sim;
+    ba::BalanceOptions balance;
     ScreenshotOptions screenshot;
     ba::SaveCommandOptions save;
     ba::ConsoleCommandOptions console;

@@ -68,6 +68,60 @@ CLI::Validator OneOf(const std::string& words) {
         "");
 }
 
+CLI::Validator ListOf(const std::string& words) {
+    return CLI::Validator(
+        [words](std::string& text) -> std::string {
+            const std::vector<std::string> given = SplitList(text);
+            if (given.empty()) return "wants one or more of " + words + ", separated by commas";
+            const CLI::Validator one = OneOf(words);
+            for (std::size_t i = 0; i < given.size(); ++i) {
+                std::string word = given[i];
+                if (word.empty()) return "wants words separated by single commas, not " + Quoted(text);
+                if (const std::string problem = one(word); !problem.empty()) return problem;
+                for (std::size_t j = 0; j < i; ++j)
+                    if (given[j] == word) return "names " + Quoted(word) + " twice";
+            }
+            return {};
+        },
+        "");
+}
+
+std::vector<std::string> SplitList(const std::string& text) {
+    std::vector<std::string> words;
+    if (text.empty()) return words;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', from);
+        words.push_back(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (comma == std::string::npos) return words;
+        from = comma + 1;
+    }
+}
+
+bool ParseWholeRange(const std::string& text, int lo, int hi, int& first, int& last) {
+    const auto dash = text.find('-');
+    std::uint64_t a = 0, b = 0;
+    if (!ReadWhole(text.substr(0, dash), a)) return false;
+    b = a;
+    if (dash != std::string::npos && !ReadWhole(text.substr(dash + 1), b)) return false;
+    if (a < static_cast<std::uint64_t>(lo) || b > static_cast<std::uint64_t>(hi) || a > b) return false;
+    first = static_cast<int>(a);
+    last = static_cast<int>(b);
+    return true;
+}
+
+CLI::Validator WholeRange(int lo, int hi) {
+    return CLI::Validator(
+        [lo, hi](std::string& text) -> std::string {
+            int a = 0, b = 0;
+            if (!ParseWholeRange(text, lo, hi, a, b))
+                return "wants A-B (or A alone) with " + std::to_string(lo) + " <= A <= B <= " + std::to_string(hi) +
+                       ", not " + Quoted(text);
+            return {};
+        },
+        "");
+}
+
 bool ParseScreenSize(const std::string& text, int& width, int& height) {
     const auto x = text.find('x');
     std::uint64_t w = 0, h = 0;

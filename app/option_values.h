@@ -4,6 +4,7 @@
 // answers with the problem, or nothing when the text is good.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -15,6 +16,10 @@ CLI::Validator WholeNumber(std::uint64_t lo, std::uint64_t hi);
 CLI::Validator Number(double lo, double hi, bool loIncluded);
 // One of the words in the list, separated by '|' ("bot|idle").
 CLI::Validator OneOf(const std::string& words);
+// One or more of those words, separated by commas, each once ("bot,idle").
+CLI::Validator ListOf(const std::string& words);
+// "A-B" (or "A" alone) with lo <= A <= B <= hi.
+CLI::Validator WholeRange(int lo, int hi);
 // "WxH" in pixels, from 90x160 to 8192x8192.
 CLI::Validator ScreenSize();
 // A file name that ends in ".png", in any case.
@@ -24,5 +29,9 @@ CLI::Validator NotEmpty();
 
 // Reads "WxH"; false when the text is not one ScreenSize accepts.
 bool ParseScreenSize(const std::string& text, int& width, int& height);
+// Reads "A-B" or "A"; false when the text is not one WholeRange(lo, hi) accepts.
+bool ParseWholeRange(const std::string& text, int lo, int hi, int& first, int& last);
+// The words of a comma-separated list, in order.
+std::vector<std::string> SplitList(const std::string& text);
 
 }  // namespace app

@@ -141,7 +141,7 @@ int RunScreenshotCommand(const ScreenshotOptions& o, const std::string& dataDir,
     {
         ba::GameBoot boot;
         if (boot.Start(engine, {.rank = o.rank, .headless = true})) {
-            ba::BotPlayer bot(input, ba::BotPlayer::Mode::Bot);
+            ba::BotPlayer bot(input, ba::PlayerPolicy::Bot);
             bool askedForDebugger = false;
             bool shown = false;
             while (eng::Time::time() < kGiveUpSeconds) {

@@ -73,7 +73,7 @@ void BM_MatchFrame(benchmark::State& state) {
         s->spawnInterval = 0.3f;
         s->maxSpawnQuantity = 0;
     }
-    ba::BotPlayer bot(input, ba::BotPlayer::Mode::Bot);
+    ba::BotPlayer bot(input, ba::PlayerPolicy::Bot);
     for (int i = 0; i < 30 * 600; ++i) {
         bot.BeforeFrame();
         engine->Step();

@@ -57,7 +57,7 @@ struct Match {
         ba::sdl::RegisterArtwork();
         ba::RegisterGameScenes();
         eng::SceneManager::LoadSceneNow(0);
-        bot = std::make_unique<ba::BotPlayer>(input, ba::BotPlayer::Mode::Bot);
+        bot = std::make_unique<ba::BotPlayer>(input, ba::PlayerPolicy::Bot);
         // Through the login and matchmaking screens, then into the fight.
         float started = -1, over = -1;
         for (int i = 0; i < 30 * 900; ++i) {

@@ -77,7 +77,7 @@ bool BotPlayer::NukeReady() const {
 
 bool BotPlayer::TapUiButtons() {
     eng::Vec2 at;
-    if (NukeReady()) {
+    if (policy_.nukes && NukeReady()) {
         UIManager* hud = UIManager::INS.get();
         UINukeButton* nuke = hud ? hud->btnNuke.get() : nullptr;
         if (nuke && ScreenCenterOf(nuke->ButtonScript(), at)) {
@@ -86,6 +86,7 @@ bool BotPlayer::TapUiButtons() {
             return true;
         }
     }
+    if (!policy_.tapsScreens) return false;
     LevelManager* lm = Match();
     gameOverFrames_ = lm && lm->gameOver ? gameOverFrames_ + 1 : 0;
     if (gameOverFrames_ > kGameOverPause) {
@@ -115,7 +116,7 @@ bool BotPlayer::TapUiButtons() {
 }
 
 void BotPlayer::BeforeFrame() {
-    if (mode_ == Mode::Idle) return;
+    if (!policy_.tapsScreens && !policy_.drags && !policy_.nukes) return;  // idle: no finger at all
     switch (finger_) {
         case Finger::TapDown:
             input_.EndTouch(kFinger);
@@ -130,7 +131,7 @@ void BotPlayer::BeforeFrame() {
     }
     if (cooldown_ > 0) --cooldown_;
     if (cooldown_ == 0 && TapUiButtons()) return;
-    if (MatchRunning()) Drag();
+    if (MatchRunning() && policy_.drags) Drag();
     else if (finger_ == Finger::Dragging) {
         input_.EndTouch(kFinger);
         finger_ = Finger::Up;

@@ -3,7 +3,9 @@
 // a synthetic finger so that the player's buff area follows its own units,
 // taps the real nuke button when it is armed, and presses the start buttons
 // of the screens before a match. Everything goes through the input model.
+// A policy ties some of its hands (player_policy.h).
 #include "engine/core/math.h"
+#include "platform/headless/player_policy.h"
 
 namespace eng {
 class ScriptedInputSource;
@@ -13,9 +15,7 @@ namespace ba {
 
 class BotPlayer {
 public:
-    enum class Mode { Bot, Idle };
-
-    BotPlayer(eng::ScriptedInputSource& input, Mode mode) : input_(input), mode_(mode) {}
+    BotPlayer(eng::ScriptedInputSource& input, PlayerPolicy policy) : input_(input), policy_(Info(policy)) {}
 
     // Called once before each frame.
     void BeforeFrame();
@@ -32,7 +32,7 @@ private:
     void Tap(eng::Vec2 screen);
 
     eng::ScriptedInputSource& input_;
-    Mode mode_;
+    const PolicyInfo& policy_;
     Finger finger_ = Finger::Up;
     eng::Vec2 fingerScreen_{};
     eng::Vec3 fingerWorld_{};

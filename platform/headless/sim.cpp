@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/io/output_file.h"
 #include "engine/input/input.h"
@@ -27,6 +28,7 @@
 #include "src/profile/stored_keys.h"
 #include "src/progression/ui_login_screen.h"
 #include "src/progression/ui_manager.h"
+#include "src/progression/ui_matchmaker.h"
 #include "src/saver/save_manager.h"
 #include "src/scenes/scenes.h"
 
@@ -66,8 +68,9 @@ bool Started(LevelManager* lm) { return lm && lm->MatchStarted(); }
 
 // What the matchmaking screen does when there is none: an opponent for the
 // HUD, then the start of the match.
-void StandInStart(LevelManager& lm) {
-    if (UIManager* hud = UIManager::INS.get()) hud->SetOpponentStats(AIStats("Opponent", lm.Stats().CurrentRank()));
+void StandInStart(LevelManager& lm, int opponentRank) {
+    if (UIManager* hud = UIManager::INS.get())
+        hud->SetOpponentStats(AIStats("Opponent", opponentRank >= 0 ? opponentRank : lm.Stats().CurrentRank()));
     lm.StartGame();
 }
 
@@ -75,6 +78,7 @@ MatchResult Collect(LevelManager& lm, float duration) {
     MatchResult r;
     r.winner = lm.losingTeam == 1 ? "allies" : (lm.losingTeam == 0 ? "enemies" : "none");
     r.duration = duration;
+    r.opponentRank = lm.Opponent().rank;
     for (std::size_t t = 0; t < 2 && t < lm.spawners.size(); ++t) {
         if (!lm.spawners[t]) continue;
         const auto team = static_cast<std::size_t>(ToInt(lm.spawners[t]->team));
@@ -119,12 +123,22 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
                    std::ostream* progress) {
     const bool drawProgress = options.progressBar && progress;
     RunFolder folder(options.dataDir);
-    // The run's folder is used only while it runs (it may be removed at the end).
+    // The run's folder is used only while it runs (it may be removed at the end),
+    // and so is a tuning variant's resource folder.
     struct RestoreFolder {
         std::filesystem::path previous = eng::DataFolder::Path();
-        ~RestoreFolder() { eng::DataFolder::Set(previous); }
+        std::filesystem::path previousAssets = eng::Resources::Root();
+        bool assets = false;
+        ~RestoreFolder() {
+            eng::DataFolder::Set(previous);
+            if (assets) eng::Resources::SetRoot(previousAssets);
+        }
     } restore;
     eng::DataFolder::Set(folder.path());
+    if (!options.assetsDir.empty()) {
+        restore.assets = true;
+        eng::Resources::SetRoot(options.assetsDir);
+    }
 
     eng::Engine engine;
     eng::Random::Seed(options.seed);
@@ -132,7 +146,9 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
     input.SetScreen(1080, 1920);
     eng::Input::Attach(engine, &input);
     eng::Camera::SetScreenSize(1080, 1920);
-    UILoginScreen::FirstMatch = false;  // each run starts as a fresh launch of the game
+    // Each run starts as a fresh launch of the game, whose login screen comes
+    // first, unless asked to go straight to matchmaking.
+    UILoginScreen::FirstMatch = options.skipLogin;
 
     GameBoot boot;
     if (!boot.Start(engine, {.rank = options.rank, .headless = true})) {
@@ -141,32 +157,51 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
         return false;
     }
 
-    BotPlayer bot(input, options.idlePlayer ? BotPlayer::Mode::Idle : BotPlayer::Mode::Bot);
-    for (int m = 0; m < options.matches; ++m) {
+    BotPlayer bot(input, options.player);
+    bool finished = false;  // the last match is over
+    for (int m = 0; m < options.matches && !finished; ++m) {
         eng::Ref<LevelManager> lm = LevelManager::INS;
+        eng::Ref<UIMatchmaker> matchmaker;
         bot.Reset();
         const float sceneStart = eng::Time::time();
         float matchStart = -1, overAt = -1;
+        int rankBefore = 0;
         bool recorded = false;
+        // After each match's result: whether it was the run's last.
+        auto record = [&](MatchResult r) {
+            r.rankBefore = rankBefore;
+            results.push_back(r);
+            recorded = true;
+            finished = m + 1 == options.matches || (options.stopAtRank >= 0 && r.rankAfter >= options.stopAtRank);
+        };
         for (;;) {
             if (!lm) break;  // the arena was reloaded: the next match begins
             const float now = eng::Time::time();
             if (matchStart < 0) {
-                if (Started(lm.get())) matchStart = now;
-                else if (now - sceneStart >= kStartWait) StandInStart(*lm);
+                if (Started(lm.get())) {
+                    matchStart = now;
+                    rankBefore = lm->Stats().CurrentRank();
+                } else if (now - sceneStart >= kStartWait) {
+                    StandInStart(*lm, options.opponentRank);
+                }
+                // A fixed opponent: the one matchmaking found takes that rank before the match starts.
+                if (options.opponentRank >= 0 && matchStart < 0) {
+                    if (!matchmaker) matchmaker = eng::Engine::Current().FindObjectOfType<UIMatchmaker>();
+                    if (matchmaker) matchmaker->oppStat.rank = options.opponentRank;
+                }
             } else if (!lm->gameOver && now - matchStart > options.maxSeconds) {
                 MatchResult r = Collect(*lm, now - matchStart);
                 r.winner = "none";
-                results.push_back(r);
-                recorded = true;
+                record(r);
+                if (finished && options.stopAtGameOver) break;
                 lm->RestartLevel();
                 overAt = now;
             }
             if (lm->gameOver && !recorded) {
-                results.push_back(Collect(*lm, now - matchStart));
-                recorded = true;
+                record(Collect(*lm, now - matchStart));
                 overAt = now;
             }
+            if (recorded && finished && options.stopAtGameOver) break;
             if (recorded && now - overAt >= kRestartWait) {
                 lm->NextLevel();
                 overAt = now + 1000.0f;  // asked once
@@ -178,11 +213,11 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
         if (!recorded) {
             MatchResult r;
             r.winner = "none";
-            results.push_back(r);
+            record(r);
         }
         results.back().simulated = eng::Time::time() - sceneStart;
         if (drawProgress) DrawProgress(*progress, m + 1, options.matches);
-        if (m + 1 < options.matches && !LevelManager::INS) {
+        if (!finished && !LevelManager::INS) {
             if (error) *error = "the arena did not come back after match " + std::to_string(m + 1);
             eng::Input::Detach();
             return false;

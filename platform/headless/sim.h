@@ -8,18 +8,26 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/player_policy.h"
+
 namespace ba {
 
 struct SimOptions {
     std::uint64_t seed = 1;
     int matches = 1;
     int rank = -1;              // -1: keep the profile's rank
-    bool idlePlayer = false;    // --player idle: nobody plays the player's side
+    PlayerPolicy player = PlayerPolicy::Bot;
     std::string jsonFile;       // empty: no JSON report; "-": standard output
     std::string csvFile;        // empty: no CSV table, one row per match; "-": standard output
     std::string dataDir;        // empty: a fresh folder for this run
     float maxSeconds = 600.0f;  // game seconds a match may last before it is called off
     bool progressBar = false;   // draw a progress bar on the error stream
+    // For runs of the balance lab (the sim command leaves them as they are):
+    std::string assetsDir;       // non-empty: the resources (a tuning variant) come from there
+    int opponentRank = -1;       // >= 0: the opponent matchmaking finds has this rank instead of a drawn one
+    bool skipLogin = false;      // the login screen hands over at once, as it does after a run's first match
+    int stopAtRank = -1;         // >= 0: no further match once the profile holds this rank
+    bool stopAtGameOver = false; // the run ends at the last match's game over, without its game-over screen
 };
 
 struct MatchResult {
@@ -28,6 +36,8 @@ struct MatchResult {
     int spawned[2] = {0, 0};
     int lost[2] = {0, 0};
     int nukes[2] = {0, 0};
+    int rankBefore = 0;    // the player's rank when the match started
+    int opponentRank = 0;  // the rank the AI played at
     int rankAfter = 0;
     float xpAfter = 0;
     float simulated = 0;  // game seconds the match's scene ran, screens included (not in the report)

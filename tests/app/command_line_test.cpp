@@ -216,14 +216,14 @@ TEST_F(CommandLineTest, EachCommandGetsItsOptions) {
         const ba::SimOptions& s = p.invocation.sim;
         EXPECT_EQ(s.matches, 3);
         EXPECT_EQ(s.rank, 5);
-        EXPECT_TRUE(s.idlePlayer);
+        EXPECT_EQ(s.player, ba::PlayerPolicy::Idle);
         EXPECT_FLOAT_EQ(s.maxSeconds, 20.0f);
         EXPECT_EQ(s.jsonFile, "-");
         EXPECT_EQ(s.csvFile, "r.csv");
         const ba::SimOptions d = Parse({"sim"}).invocation.sim;
         EXPECT_EQ(d.matches, 1);
         EXPECT_EQ(d.rank, -1);
-        EXPECT_FALSE(d.idlePlayer);
+        EXPECT_EQ(d.player, ba::PlayerPolicy::Bot);
         EXPECT_FLOAT_EQ(d.maxSeconds, 600.0f);
     }
     {

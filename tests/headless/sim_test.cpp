@@ -95,7 +95,7 @@ TEST_F(SimTest, AnUnwritableReportFailsBeforeTheFirstMatch) {
 
 TEST_F(SimTest, AMatchThatRunsTooLongIsCalledOffAndFails) {
     std::string out, err;
-    EXPECT_EQ(Run({.seed = 1, .idlePlayer = true, .maxSeconds = 20}, &out, &err), 1);
+    EXPECT_EQ(Run({.seed = 1, .player = PlayerPolicy::Idle, .maxSeconds = 20}, &out, &err), 1);
     EXPECT_NE(out.find("winner none"), std::string::npos) << out;
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+// The balance lab's picture: win rate by rank per policy with 95 % intervals,
+// the histogram of match lengths with the 1 to 3 minute band, match length by
+// rank, and, when careers were played, the progression curve.
+#include <string>
+
+#include "platform/headless/balance_summary.h"
+#include "platform/sdl/chart.h"
+
+namespace app {
+
+ba::sdl::ChartPage BalanceChart(const ba::BalanceOptions& options, const ba::LabResults& results);
+
+// The lab's plot writer: the problem, or empty when file was written.
+std::string WriteBalancePlot(const ba::BalanceOptions& options, const ba::LabResults& results, const std::string& file);
+
+}  // namespace app

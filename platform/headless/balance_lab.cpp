@@ -1,0 +1,115 @@
+#include "platform/headless/balance_lab.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include "engine/core/data_folder.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input_source.h"
+#include "platform/headless/game_boot.h"
+
+namespace ba {
+
+namespace {
+
+std::uint64_t Fnv1a(std::uint64_t h, const std::string& text) {
+    for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ull;
+    return h;
+}
+
+// SplitMix64's finaliser: neighbouring inputs give unrelated seeds.
+std::uint64_t Scramble(std::uint64_t x) {
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
+}  // namespace
+
+std::uint64_t JobSeed(std::uint64_t runSeed, const LabJob& job, int opponentRank) {
+    const bool match = job.kind == LabJob::Kind::Match;
+    const std::string name = std::string(match ? "match" : "career") + "|rank=" + std::to_string(match ? job.rank : 0) +
+                             "|vs=" + std::to_string(match ? opponentRank : -1) + "|policy=" + PolicyName(job.policy) +
+                             "|index=" + std::to_string(job.index);
+    return Scramble(Fnv1a(Scramble(runSeed) ^ 0xcbf29ce484222325ull, name));
+}
+
+std::vector<LabJob> PlanJobs(const BalanceOptions& o) {
+    std::vector<LabJob> jobs;
+    const int variants = o.compareDir.empty() ? 1 : 2;
+    for (int v = 0; v < variants; ++v)
+        for (int rank = o.rankMin; rank <= o.rankMax; ++rank)
+            for (PlayerPolicy policy : o.policies)
+                for (int i = 0; i < o.matches; ++i)
+                    jobs.push_back({LabJob::Kind::Match, v, rank, policy, i, 0});
+    for (int v = 0; v < variants; ++v)
+        for (PlayerPolicy policy : o.policies)
+            for (int i = 0; i < o.progression; ++i) jobs.push_back({LabJob::Kind::Career, v, 0, policy, i, 0});
+    for (LabJob& job : jobs) job.seed = JobSeed(o.seed, job, o.opponentRank);
+    return jobs;
+}
+
+JobOutcome PlayJob(const BalanceOptions& options, const LabJob& job) {
+    const bool career = job.kind == LabJob::Kind::Career;
+    SimOptions sim;
+    sim.seed = job.seed;
+    sim.matches = career ? options.progressionMax : 1;
+    sim.rank = career ? 0 : job.rank;
+    sim.player = job.policy;
+    sim.maxSeconds = options.maxSeconds;
+    sim.assetsDir = job.variant == 0 ? options.assetsDir : options.compareDir;
+    // A career meets whom matchmaking finds, as a player's does.
+    sim.opponentRank = career ? -1 : options.opponentRank;
+    sim.skipLogin = true;
+    sim.stopAtRank = career ? kLabTopRank : -1;
+    sim.stopAtGameOver = true;
+    JobOutcome outcome;
+    if (!RunSimulation(sim, outcome.matches, &outcome.error)) outcome.matches.clear();
+    return outcome;
+}
+
+std::string CheckAssets(const std::string& dir) {
+    std::error_code ec;
+    if (!dir.empty() && !std::filesystem::is_directory(dir, ec)) return dir + " is not a folder";
+    static std::atomic<int> counter{0};
+    const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                       ("buffarena-check-" + std::to_string(::getpid()) + "-" +
+                                        std::to_string(counter++));
+    std::string problem;
+    {
+        eng::Engine engine;
+        const std::filesystem::path previousData = eng::DataFolder::Path();
+        const std::filesystem::path previousAssets = eng::Resources::Root();
+        eng::DataFolder::Set(data);
+        if (!dir.empty()) eng::Resources::SetRoot(dir);
+        // Whatever the scenes log as an error while they build and settle.
+        const eng::Log::HandlerId id =
+            eng::Log::Subscribe([&problem](const std::string& message, const std::string&, eng::LogType type) {
+                if (problem.empty() && (type == eng::LogType::Error || type == eng::LogType::Exception))
+                    problem = message;
+            });
+        eng::ScriptedInputSource input;
+        input.SetScreen(1080, 1920);
+        eng::Input::Attach(engine, &input);
+        {
+            GameBoot boot;
+            if (boot.Start(engine, {.headless = true}))
+                for (int frame = 0; frame < 3; ++frame) engine.Step();
+            else if (problem.empty())
+                problem = "the arena scene could not be built";
+        }
+        eng::Input::Detach();
+        eng::Log::Unsubscribe(id);
+        if (!dir.empty()) eng::Resources::SetRoot(previousAssets);
+        eng::DataFolder::Set(previousData);
+    }
+    std::filesystem::remove_all(data, ec);
+    return problem;
+}
+
+}  // namespace ba

@@ -1,0 +1,73 @@
+#pragma once
+// The balance lab: many independent headless matches per cell (the player's
+// rank and the policy that plays the player's side), optionally careers from
+// a fresh profile and a second tuning folder to compare against.
+//
+// Every match is a fresh launch of the game in an engine of its own, with a
+// seed derived from the run's seed, its cell and its index alone, and a data
+// folder of its own: no match sees another's state, so the results are the
+// same whichever executor plays them, on however many workers, in whatever
+// order.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/headless/player_policy.h"
+#include "platform/headless/sim.h"
+
+namespace ba {
+
+// The highest rank a career plays for, and the highest player rank of a cell.
+inline constexpr int kLabTopRank = 5;  // Diamond
+
+struct BalanceOptions {
+    std::uint64_t seed = 1;
+    int rankMin = 0, rankMax = kLabTopRank;  // the player's ranks, one cell row each
+    int opponentRank = -1;                    // >= 0: every opponent has this rank; -1: matchmaking draws it
+    std::vector<PlayerPolicy> policies{PlayerPolicy::Bot, PlayerPolicy::Idle, PlayerPolicy::BotNoNuke};
+    int matches = 100;         // per cell
+    std::string assetsDir;     // tuning variant A; empty: the game's own resources
+    std::string compareDir;    // tuning variant B; empty: no comparison
+    float maxSeconds = 600;    // a match still running after this many game seconds is a draw
+    int progression = 0;       // careers per policy from a fresh profile; 0: none
+    int progressionMax = 100;  // matches a career may take to reach Diamond
+    int jobs = 0;              // workers; 0: one per core
+    std::string jsonFile, csvFile, plotFile;  // empty: none; "-": standard output (JSON, CSV)
+    bool progressBar = false;  // a bar with an ETA on the error stream
+};
+
+// One unit of work: a single match of a cell, or a whole career.
+struct LabJob {
+    enum class Kind { Match, Career };
+    Kind kind = Kind::Match;
+    int variant = 0;  // 0: assetsDir (A), 1: compareDir (B)
+    int rank = 0;     // the player's rank at the start (careers: 0)
+    PlayerPolicy policy = PlayerPolicy::Bot;
+    int index = 0;    // the match's index in its cell, or the career's among its policy's
+    std::uint64_t seed = 0;
+};
+
+struct JobOutcome {
+    std::vector<MatchResult> matches;  // one for a match; a career's, in order
+    std::string error;                 // the game could not be started (nothing was played)
+};
+
+// The seed of one job: a mix of the run's seed and what names the job (its
+// kind, rank, fixed opponent, policy and index), not its variant, so that A
+// and B play the same seeds and a cell keeps its seeds when other cells or
+// policies are added to the run.
+std::uint64_t JobSeed(std::uint64_t runSeed, const LabJob& job, int opponentRank);
+
+// Every job of a run, in report order: the cells of variant A (rank by rank,
+// each policy in the order given, each match), then B's, then the careers
+// of A and of B.
+std::vector<LabJob> PlanJobs(const BalanceOptions& options);
+
+// Plays one job in a fresh game on the calling thread.
+JobOutcome PlayJob(const BalanceOptions& options, const LabJob& job);
+
+// A tuning folder the game can start from, or the reason it cannot (the
+// errors it logged while building its scenes). Empty dir: the game's own.
+std::string CheckAssets(const std::string& dir);
+
+}  // namespace ba

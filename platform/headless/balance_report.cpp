@@ -1,0 +1,288 @@
+#include "platform/headless/balance_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "src/profile/player_stats.h"
+
+namespace ba {
+
+namespace {
+
+std::string Fixed(double v, int digits) {
+    std::ostringstream s;
+    s.setf(std::ios::fixed);
+    s.precision(digits);
+    s << (std::fabs(v) < 0.5 * std::pow(10.0, -digits) ? 0.0 : v);  // no "-0.0"
+    return s.str();
+}
+
+std::string Signed(double v, int digits) {
+    const std::string text = Fixed(v, digits);
+    return text[0] == '-' || text.find_first_not_of("0.") == std::string::npos ? text : "+" + text;
+}
+
+std::string Percent(double share) { return Fixed(share * 100, 1) + " %"; }
+
+std::string Pair(const std::array<double, 2>& v, int digits) { return Fixed(v[0], digits) + "/" + Fixed(v[1], digits); }
+
+// Columns padded to their widest entry; the first `left` columns are
+// left-aligned, the rest right-aligned. Text is ASCII, so bytes are columns.
+class TextTable {
+public:
+    TextTable(std::vector<std::string> header, std::size_t left) : left_(left) { rows_.push_back(std::move(header)); }
+    void Add(std::vector<std::string> row) { rows_.push_back(std::move(row)); }
+    std::string Text() const {
+        std::vector<std::size_t> width(rows_.front().size(), 0);
+        for (const auto& row : rows_)
+            for (std::size_t c = 0; c < row.size() && c < width.size(); ++c) width[c] = std::max(width[c], row[c].size());
+        std::string out;
+        for (const auto& row : rows_) {
+            std::string line;
+            for (std::size_t c = 0; c < row.size() && c < width.size(); ++c) {
+                const std::string pad(width[c] - row[c].size(), ' ');
+                if (c > 0) line += "  ";
+                line += c < left_ ? row[c] + pad : pad + row[c];
+            }
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            out += line + "\n";
+        }
+        return out;
+    }
+
+private:
+    std::vector<std::vector<std::string>> rows_;
+    std::size_t left_;
+};
+
+std::string OpponentWords(const BalanceOptions& o) {
+    return o.opponentRank >= 0 ? "every opponent at " + RankDisplayName(o.opponentRank)
+                               : "opponents drawn by matchmaking";
+}
+
+std::string Mark(double p) { return p < stats::kSignificance ? " *" : ""; }
+
+nlohmann::ordered_json Sides(const int (&v)[2]) { return {{"allies", v[0]}, {"enemies", v[1]}}; }
+nlohmann::ordered_json Sides(const std::array<double, 2>& v) { return {{"allies", v[0]}, {"enemies", v[1]}}; }
+
+double Round(double v, int digits) {
+    const double scale = std::pow(10.0, digits);
+    return std::round(v * scale) / scale;
+}
+
+nlohmann::ordered_json MatchJson(const MatchResult& r) {
+    nlohmann::ordered_json m;
+    m["rankBefore"] = r.rankBefore;
+    m["opponentRank"] = r.opponentRank;
+    m["winner"] = r.winner;
+    m["duration"] = Round(r.duration, 3);
+    m["spawned"] = Sides(r.spawned);
+    m["lost"] = Sides(r.lost);
+    m["nukes"] = Sides(r.nukes);
+    m["rankAfter"] = r.rankAfter;
+    m["xpAfter"] = r.xpAfter;
+    return m;
+}
+
+nlohmann::ordered_json SummaryJson(const CellSummary& s) {
+    nlohmann::ordered_json j;
+    j["matches"] = s.matches;
+    j["wins"] = s.wins;
+    j["losses"] = s.losses;
+    j["draws"] = s.draws;
+    j["winRate"] = Round(s.winRate, 4);
+    j["winInterval95"] = {Round(s.winInterval.lo, 4), Round(s.winInterval.hi, 4)};
+    j["seconds"] = {{"median", Round(s.medianSeconds, 3)}, {"p10", Round(s.p10Seconds, 3)}, {"p90", Round(s.p90Seconds, 3)}};
+    auto rounded = [](const std::array<double, 2>& v) { return std::array<double, 2>{Round(v[0], 3), Round(v[1], 3)}; };
+    j["nukesPerMatch"] = Sides(rounded(s.nukes));
+    j["spawnedPerMatch"] = Sides(rounded(s.spawned));
+    j["lostPerMatch"] = Sides(rounded(s.lost));
+    j["meanOpponentRank"] = Round(s.opponentRank, 3);
+    return j;
+}
+
+}  // namespace
+
+const char* VariantName(int variant) { return variant == 0 ? "A" : "B"; }
+
+std::string CellTable(const BalanceOptions& o, const LabResults& results, int variant) {
+    std::string title = "Win rates";
+    if (!o.compareDir.empty()) title += variant == 0 ? " of A (" + (o.assetsDir.empty() ? std::string("the game's tuning") : o.assetsDir) + ")"
+                                                     : " of B (" + o.compareDir + ")";
+    title += ": " + std::to_string(o.matches) + " matches per cell, " + OpponentWords(o) + ", seed " +
+             std::to_string(o.seed) + "\n";
+    TextTable t({"rank", "policy", "matches", "won", "draws", "win rate", "95 % interval", "median", "p10-p90",
+                 "nukes you/AI", "spawned you/AI", "lost you/AI", "AI rank"},
+                2);
+    for (const LabCell& c : results.cells) {
+        if (c.variant != variant) continue;
+        const CellSummary& s = c.summary;
+        const bool timed = s.wins + s.losses > 0;
+        t.Add({RankDisplayName(c.rank), PolicyName(c.policy), std::to_string(s.matches), std::to_string(s.wins),
+               std::to_string(s.draws), Percent(s.winRate),
+               Fixed(s.winInterval.lo * 100, 1) + "-" + Fixed(s.winInterval.hi * 100, 1) + " %",
+               timed ? Fixed(s.medianSeconds, 0) + " s" : "-",
+               timed ? Fixed(s.p10Seconds, 0) + "-" + Fixed(s.p90Seconds, 0) + " s" : "-", Pair(s.nukes, 1),
+               Pair(s.spawned, 1), Pair(s.lost, 1), Fixed(s.opponentRank, 2)});
+    }
+    std::string text = title + t.Text();
+    int draws = 0;
+    for (const LabCell& c : results.cells)
+        if (c.variant == variant) draws += c.summary.draws;
+    if (draws > 0)
+        text += std::to_string(draws) + " match(es) still running after " + Fixed(o.maxSeconds, 0) +
+                " game seconds counted as draws (not won; not in the lengths)\n";
+    return text;
+}
+
+std::string ProgressionTable(const BalanceOptions& o, const LabResults& results) {
+    if (results.progression.empty()) return {};
+    std::string title = "Progression: " + std::to_string(o.progression) +
+                        " careers per policy from a fresh profile, each until DIAMOND or " +
+                        std::to_string(o.progressionMax) + " matches; matches needed to reach each rank\n";
+    const bool two = !o.compareDir.empty();
+    std::vector<std::string> header{"policy", "rank", "reached", "median", "range"};
+    if (two) header.insert(header.begin(), "tuning");
+    TextTable t(header, two ? 3 : 2);
+    for (const ProgressionSummary& p : results.progression)
+        for (const RankReach& r : p.ranks) {
+            std::vector<std::string> row{PolicyName(p.policy), RankDisplayName(r.rank),
+                                         std::to_string(r.reached) + "/" + std::to_string(r.careers),
+                                         r.reached ? Fixed(r.median, 1) : "-",
+                                         r.reached ? std::to_string(r.fewest) + "-" + std::to_string(r.most) : "-"};
+            if (two) row.insert(row.begin(), VariantName(p.variant));
+            t.Add(row);
+        }
+    return title + t.Text();
+}
+
+std::string ComparisonTable(const BalanceOptions& o, const LabResults& results) {
+    if (results.comparison.empty()) return {};
+    std::string title = "A/B: B (" + o.compareDir + ") minus A (" +
+                        (o.assetsDir.empty() ? std::string("the game's tuning") : o.assetsDir) +
+                        "), the same seeds; * marks p < 0.05, two-sided (of many marks, about 1 in 20 is chance)\n";
+    TextTable t({"rank", "policy", "win rate A", "win rate B", "diff", "median A", "median B", "diff", "nukes you",
+                 "nukes AI", "lost you", "lost AI"},
+                2);
+    for (const CellComparison& c : results.comparison) {
+        const CellSummary& a = results.cells[c.a].summary;
+        const CellSummary& b = results.cells[c.b].summary;
+        t.Add({RankDisplayName(c.rank), PolicyName(c.policy), Percent(a.winRate), Percent(b.winRate),
+               Signed(c.winRate * 100, 1) + " pts" + Mark(c.pWinRate), Fixed(a.medianSeconds, 0) + " s",
+               Fixed(b.medianSeconds, 0) + " s", Signed(c.medianSeconds, 0) + " s" + Mark(c.pSeconds),
+               Signed(c.nukes[0], 2) + Mark(c.pNukes[0]), Signed(c.nukes[1], 2) + Mark(c.pNukes[1]),
+               Signed(c.lost[0], 1) + Mark(c.pLost[0]), Signed(c.lost[1], 1) + Mark(c.pLost[1])});
+    }
+    return title + t.Text();
+}
+
+std::string SpeedLine(int matches, double gameSeconds, double wallSeconds, int workers) {
+    const double wall = std::max(wallSeconds, 1e-9);
+    return std::to_string(matches) + " matches in " + Fixed(wallSeconds, 1) + " s on " + std::to_string(workers) +
+           (workers == 1 ? " worker: " : " workers: ") + Fixed(matches / wall, 1) + " matches/s, real-time factor " +
+           Fixed(gameSeconds / wall, 0) + "x (game seconds per second)";
+}
+
+std::string LabReportJson(const BalanceOptions& o, const LabResults& results) {
+    nlohmann::ordered_json j;
+    j["seed"] = o.seed;
+    nlohmann::ordered_json options;
+    options["ranks"] = {o.rankMin, o.rankMax};
+    options["opponentRank"] = o.opponentRank >= 0 ? nlohmann::ordered_json(o.opponentRank) : nlohmann::ordered_json();
+    options["policies"] = nlohmann::ordered_json::array();
+    for (PlayerPolicy p : o.policies) options["policies"].push_back(PolicyName(p));
+    options["matchesPerCell"] = o.matches;
+    options["maxSeconds"] = o.maxSeconds;
+    options["assets"] = {{"A", o.assetsDir}, {"B", o.compareDir.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(o.compareDir)}};
+    options["careersPerPolicy"] = o.progression;
+    options["careerMatchesAtMost"] = o.progressionMax;
+    j["options"] = options;
+
+    nlohmann::ordered_json cells = nlohmann::ordered_json::array();
+    for (const LabCell& c : results.cells) {
+        nlohmann::ordered_json cell;
+        cell["variant"] = VariantName(c.variant);
+        cell["rank"] = c.rank;
+        cell["policy"] = PolicyName(c.policy);
+        cell["summary"] = SummaryJson(c.summary);
+        nlohmann::ordered_json matches = nlohmann::ordered_json::array();
+        for (const LabMatch& m : c.matches) {
+            nlohmann::ordered_json mj;
+            mj["index"] = m.index;
+            mj["seed"] = m.seed;
+            mj.update(MatchJson(m.result));
+            matches.push_back(mj);
+        }
+        cell["matches"] = matches;
+        cells.push_back(cell);
+    }
+    j["cells"] = cells;
+
+    nlohmann::ordered_json progression = nlohmann::ordered_json::array();
+    for (const ProgressionSummary& p : results.progression) {
+        nlohmann::ordered_json pj;
+        pj["variant"] = VariantName(p.variant);
+        pj["policy"] = PolicyName(p.policy);
+        pj["ranks"] = nlohmann::ordered_json::array();
+        for (const RankReach& r : p.ranks)
+            pj["ranks"].push_back({{"rank", r.rank},
+                                   {"name", RankDisplayName(r.rank)},
+                                   {"reached", r.reached},
+                                   {"careers", r.careers},
+                                   {"median", r.reached ? nlohmann::ordered_json(Round(r.median, 2)) : nlohmann::ordered_json()},
+                                   {"range", r.reached ? nlohmann::ordered_json({r.fewest, r.most}) : nlohmann::ordered_json()}});
+        pj["careers"] = nlohmann::ordered_json::array();
+        for (const LabCareer& c : results.careers) {
+            if (c.variant != p.variant || c.policy != p.policy) continue;
+            nlohmann::ordered_json cj;
+            cj["index"] = c.index;
+            cj["seed"] = c.seed;
+            cj["matches"] = nlohmann::ordered_json::array();
+            for (const MatchResult& r : c.matches) cj["matches"].push_back(MatchJson(r));
+            pj["careers"].push_back(cj);
+        }
+        progression.push_back(pj);
+    }
+    j["progression"] = progression;
+
+    nlohmann::ordered_json comparison = nlohmann::ordered_json::array();
+    for (const CellComparison& c : results.comparison) {
+        auto diff = [](double d, double p) {
+            return nlohmann::ordered_json{{"diff", Round(d, 4)}, {"p", Round(p, 4)}, {"significant", p < stats::kSignificance}};
+        };
+        comparison.push_back({{"rank", c.rank},
+                              {"policy", PolicyName(c.policy)},
+                              {"winRate", diff(c.winRate, c.pWinRate)},
+                              {"medianSeconds", diff(c.medianSeconds, c.pSeconds)},
+                              {"nukesPerMatch", {{"allies", diff(c.nukes[0], c.pNukes[0])}, {"enemies", diff(c.nukes[1], c.pNukes[1])}}},
+                              {"lostPerMatch", {{"allies", diff(c.lost[0], c.pLost[0])}, {"enemies", diff(c.lost[1], c.pLost[1])}}}});
+    }
+    j["comparison"] = comparison;
+    j["errors"] = results.errors;
+    return j.dump(1) + "\n";
+}
+
+std::string LabReportCsv(const LabResults& results) {
+    std::ostringstream csv;
+    csv << "kind,variant,policy,rank,opponent_rank,index,match,seed,winner,duration,spawned_allies,spawned_enemies,"
+           "lost_allies,lost_enemies,nukes_allies,nukes_enemies,rank_after,xp_after\n";
+    auto row = [&csv](const char* kind, int variant, PlayerPolicy policy, int index, int match, std::uint64_t seed,
+                      const MatchResult& r) {
+        csv << kind << ',' << VariantName(variant) << ',' << PolicyName(policy) << ',' << r.rankBefore << ','
+            << r.opponentRank << ',' << index << ',' << match << ',' << seed << ',' << r.winner << ','
+            << Fixed(r.duration, 3) << ',' << r.spawned[0] << ',' << r.spawned[1] << ',' << r.lost[0] << ','
+            << r.lost[1] << ',' << r.nukes[0] << ',' << r.nukes[1] << ',' << r.rankAfter << ',' << Fixed(r.xpAfter, 0)
+            << '\n';
+    };
+    for (const LabCell& c : results.cells)
+        for (const LabMatch& m : c.matches) row("cell", c.variant, c.policy, m.index, 1, m.seed, m.result);
+    for (const LabCareer& c : results.careers)
+        for (std::size_t k = 0; k < c.matches.size(); ++k)
+            row("career", c.variant, c.policy, c.index, static_cast<int>(k + 1), c.seed, c.matches[k]);
+    return csv.str();
+}
+
+}  // namespace ba

@@ -1,0 +1,101 @@
+#pragma once
+// What the balance lab's tables, files and plot say about its matches: per
+// cell, per career set, and the differences between two tuning variants.
+#include <array>
+#include <span>
+#include <vector>
+
+#include "platform/headless/balance_lab.h"
+#include "platform/headless/balance_stats.h"
+
+namespace ba {
+
+// One match of a cell, with what names it.
+struct LabMatch {
+    int index = 0;
+    std::uint64_t seed = 0;
+    MatchResult result;
+};
+
+struct CellSummary {
+    int matches = 0, wins = 0, losses = 0, draws = 0;  // a draw: still running at --max-seconds
+    double winRate = 0;                                // wins / matches
+    stats::Interval winInterval;                       // 95 %
+    // Game seconds of the matches that ended with a winner.
+    double medianSeconds = 0, p10Seconds = 0, p90Seconds = 0;
+    // Means per match, [0] the player's side, [1] the AI's.
+    std::array<double, 2> nukes{}, spawned{}, lost{};
+    double opponentRank = 0;  // mean rank the AI played at
+};
+
+struct LabCell {
+    int variant = 0;
+    int rank = 0;
+    PlayerPolicy policy = PlayerPolicy::Bot;
+    std::vector<LabMatch> matches;  // by index
+    CellSummary summary;
+};
+
+struct LabCareer {
+    int variant = 0;
+    PlayerPolicy policy = PlayerPolicy::Bot;
+    int index = 0;
+    std::uint64_t seed = 0;
+    std::vector<MatchResult> matches;  // until Diamond or the cap
+};
+
+// How many matches a policy's careers needed to reach one rank.
+struct RankReach {
+    int rank = 0;
+    int reached = 0, careers = 0;     // careers that got there, of all
+    double median = 0;                // matches, over those that got there
+    int fewest = 0, most = 0;         // the range, over those that got there
+};
+
+// The rank held after each match played, over a policy's careers: the
+// median and the 10th and 90th percentiles after match k (index k - 1). A
+// career that reached Diamond holds it for the rest of the curve.
+struct ProgressionCurve {
+    std::vector<double> median, p10, p90;
+};
+
+struct ProgressionSummary {
+    int variant = 0;
+    PlayerPolicy policy = PlayerPolicy::Bot;
+    std::vector<RankReach> ranks;  // ranks 1 to Diamond
+    ProgressionCurve curve;
+};
+
+// One cell of A against the same cell of B: B minus A, and whether each
+// difference is significant (p below stats::kSignificance).
+struct CellComparison {
+    int rank = 0;
+    PlayerPolicy policy = PlayerPolicy::Bot;
+    std::size_t a = 0, b = 0;  // the two cells' places in LabResults::cells
+    double winRate = 0, medianSeconds = 0;
+    std::array<double, 2> nukes{}, lost{};
+    double pWinRate = 1, pSeconds = 1;
+    std::array<double, 2> pNukes{1, 1}, pLost{1, 1};
+};
+
+struct LabResults {
+    std::vector<LabCell> cells;  // in report order (PlanJobs)
+    std::vector<LabCareer> careers;
+    std::vector<ProgressionSummary> progression;
+    std::vector<CellComparison> comparison;  // empty without a B variant
+    std::vector<std::string> errors;         // jobs that could not be played
+    int matchesPlayed = 0;
+    double gameSeconds = 0;  // every match's scene time, screens included
+};
+
+CellSummary Summarize(std::span<const LabMatch> matches);
+ProgressionSummary SummarizeCareers(std::span<const LabCareer> careers);
+// B minus A (the places are left for the caller).
+CellComparison Compare(const LabCell& a, const LabCell& b);
+
+// Gathers the outcomes of PlanJobs(options) (in that order) into cells,
+// careers and their summaries.
+LabResults Gather(const BalanceOptions& options, const std::vector<LabJob>& jobs,
+                  const std::vector<JobOutcome>& outcomes);
+
+}  // namespace ba
