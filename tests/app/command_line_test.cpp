@@ -42,7 +42,7 @@ protected:
 // Every command's --help and -h print its usage on standard output, and
 // every command answers --version.
 TEST_F(CommandLineTest, EveryCommandHasHelpAndVersion) {
-    const std::vector<std::vector<std::string>> commands = {{},          {"sim"},          {"screenshot"},
+    const std::vector<std::vector<std::string>> commands = {{},          {"sim"},          {"balance"},       {"screenshot"},
                                                             {"save"},    {"save", "dump"}, {"save", "write"},
                                                             {"console"}, {"joypad-demo"},  {"completion"}};
     for (const auto& words : commands) {
@@ -104,6 +104,24 @@ TEST_F(CommandLineTest, BadUsageIsRefusedWithTwoAndSaysWhy) {
         {{"sim", "--json", "-", "--csv", "-"}, "buffarena sim", "cannot both be -"},
         {{"sim", "--what"}, "buffarena sim", "unknown option \"--what\""},
         {{"sim", "extra"}, "buffarena sim", "unexpected argument \"extra\""},
+        {{"balance", "--policies", "bot,robot"}, "buffarena balance", "--policies: wants one of bot|idle|bot-no-nuke|nuke-only, not \"robot\""},
+        {{"balance", "--policies", "bot,,idle"}, "buffarena balance", "separated by single commas"},
+        {{"balance", "--policies", "idle,idle"}, "buffarena balance", "names \"idle\" twice"},
+        {{"balance", "--policies="}, "buffarena balance", "--policies needs a value"},
+        {{"balance", "--ranks", "4-2"}, "buffarena balance", "--ranks: wants A-B (or A alone) with 0 <= A <= B <= 5, not \"4-2\""},
+        {{"balance", "--ranks", "0-6"}, "buffarena balance", "not \"0-6\""},
+        {{"balance", "--ranks", "-3"}, "buffarena balance", "not \"-3\""},
+        {{"balance", "--ranks", "1-"}, "buffarena balance", "not \"1-\""},
+        {{"balance", "--ranks", "gold"}, "buffarena balance", "not \"gold\""},
+        {{"balance", "--vs", "7"}, "buffarena balance", "--vs: wants a whole number from 0 to 6"},
+        {{"balance", "--matches", "0"}, "buffarena balance", "--matches: wants a whole number from 1"},
+        {{"balance", "--jobs", "0"}, "buffarena balance", "--jobs: wants a whole number from 1"},
+        {{"balance", "--progression", "0"}, "buffarena balance", "--progression: wants a whole number from 1"},
+        {{"balance", "--max-seconds", "0"}, "buffarena balance", "--max-seconds: wants a number above 0"},
+        {{"balance", "--plot", "lab.svg"}, "buffarena balance", "ending in .png"},
+        {{"balance", "--assets="}, "buffarena balance", "--assets needs a value"},
+        {{"balance", "--json", "-", "--csv", "-"}, "buffarena balance", "cannot both be -"},
+        {{"balance", "--player", "idle"}, "buffarena balance", "unknown option \"--player\""},
         {{"screenshot", "--out", "x.png"}, "buffarena screenshot", "exactly one of --at and --screen"},
         {{"screenshot", "--at", "1", "--screen", "login", "--out", "x.png"}, "buffarena screenshot", "exactly one"},
         {{"screenshot", "--at", "1"}, "buffarena screenshot", "--out is required"},
@@ -225,6 +243,41 @@ TEST_F(CommandLineTest, EachCommandGetsItsOptions) {
         EXPECT_EQ(d.rank, -1);
         EXPECT_EQ(d.player, ba::PlayerPolicy::Bot);
         EXPECT_FLOAT_EQ(d.maxSeconds, 600.0f);
+    }
+    {
+        const Parsed p = Parse({"balance", "--ranks=2-4", "--policies", "nuke-only,idle", "--vs", "6", "--matches", "40",
+                                "--seed", "9", "--assets", "a", "--compare=b", "--max-seconds", "90", "--jobs", "3",
+                                "--progression", "5", "--progression-max", "20", "--json", "-", "--csv", "m.csv",
+                                "--plot", "lab.PNG"});
+        ASSERT_FALSE(p.code) << p.err;
+        EXPECT_EQ(p.invocation.command, app::Command::Balance);
+        const ba::BalanceOptions& b = p.invocation.balance;
+        EXPECT_EQ(b.rankMin, 2);
+        EXPECT_EQ(b.rankMax, 4);
+        EXPECT_EQ(b.policies, (std::vector<ba::PlayerPolicy>{ba::PlayerPolicy::NukeOnly, ba::PlayerPolicy::Idle}))
+            << "in the order given";
+        EXPECT_EQ(b.opponentRank, 6);
+        EXPECT_EQ(b.matches, 40);
+        EXPECT_EQ(b.seed, 9u);
+        EXPECT_EQ(b.assetsDir, "a");
+        EXPECT_EQ(b.compareDir, "b");
+        EXPECT_FLOAT_EQ(b.maxSeconds, 90.0f);
+        EXPECT_EQ(b.jobs, 3);
+        EXPECT_EQ(b.progression, 5);
+        EXPECT_EQ(b.progressionMax, 20);
+        EXPECT_EQ(b.jsonFile, "-");
+        EXPECT_EQ(b.csvFile, "m.csv");
+        EXPECT_EQ(b.plotFile, "lab.PNG");
+        const ba::BalanceOptions d = Parse({"balance", "--ranks", "3"}).invocation.balance;
+        EXPECT_EQ(d.rankMin, 3);
+        EXPECT_EQ(d.rankMax, 3) << "one rank alone";
+        const ba::BalanceOptions all = Parse({"balance"}).invocation.balance;
+        EXPECT_EQ(all.rankMin, 0);
+        EXPECT_EQ(all.rankMax, 5);
+        EXPECT_EQ(all.policies.size(), 3u);
+        EXPECT_EQ(all.opponentRank, -1) << "matchmaking draws the opponent";
+        EXPECT_EQ(all.jobs, 0) << "every core";
+        EXPECT_EQ(all.progression, 0);
     }
     {
         const Parsed p = Parse({"screenshot", "--screen=gameover", "--out", "g.png", "--size", "360x640", "--rank=2"});
