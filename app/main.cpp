@@ -1,11 +1,10 @@
 // buffarena: the game in a window, and the tools for designers and QA.
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
 
 #include "app/command.h"
-#include "engine/core/data_folder.h"
-#include "engine/core/resources.h"
 #include "platform/sdl/pref_folder.h"
 
 namespace {
@@ -26,8 +25,8 @@ void PrintUsage(std::ostream& out) {
 
 int main(int argc, char** argv) {
     app::Args args(argv + 1, argv + argc);
-    ba::sdl::UsePrefPathAsDataFolder();
-    eng::Resources::SetExecutablePath(argv[0]);  // finds assets/ beside an installed binary
+    // Every engine of the process finds assets/ beside the installed binary
+    // (through /proc/self/exe) and reads its data folder from BUFFARENA_DATA_DIR.
     // Options that come before the command apply to every command.
     while (!args.empty() && args.front().rfind("--", 0) == 0) {
         const std::string opt = args.front();
@@ -44,13 +43,14 @@ int main(int argc, char** argv) {
                 std::cerr << "buffarena: --data-dir needs a folder\n";
                 return 2;
             }
-            eng::DataFolder::Set(args[1]);
+            ::setenv("BUFFARENA_DATA_DIR", args[1].c_str(), 1);
             app::GlobalDataDir() = args[1];
             args.erase(args.begin(), args.begin() + 2);
             continue;
         }
         break;  // options of the default command
     }
+    ba::sdl::UsePrefPathAsDataFolder();
     if (args.empty() || args.front().rfind("--", 0) == 0) return app::RunDefault(args, std::cout, std::cerr);
     for (const app::Command& c : app::Commands()) {
         if (args.front() == c.name) {

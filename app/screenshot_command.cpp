@@ -171,14 +171,13 @@ int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err)
     }
 
     ScratchFolder folder;
+    eng::Engine engine;  // a fresh launch of the game: the login screen comes first
     eng::DataFolder::Set(folder.path());
-    eng::Engine engine;
     eng::Random::Seed(static_cast<std::uint64_t>(seed));
     eng::ScriptedInputSource input;
     input.SetScreen(width, height);
     eng::Input::Attach(engine, &input);
     eng::Camera::SetScreenSize(width, height);
-    ba::UILoginScreen::FirstMatch = false;  // a fresh launch of the game: the login screen comes first
     int code = 1;
     {
         ba::GameBoot boot;

@@ -7,8 +7,8 @@
 //     LevelManager::ADTimer = eng::Time::time() + 40;  // the current engine's
 //
 // The value lives in the current engine (Engine::Current()), made on its
-// first use there as a copy of the initial value (default-made for types that
-// do not copy) and freed with the engine after its objects. So two engines on
+// first use there as a copy of the initial value given here (or made with
+// T() when none is given) and freed with the engine after its objects. So two engines on
 // two threads never share it, and a fresh engine starts from the initial
 // value. Reads and writes go through ->, *, assignment and the conversion to
 // T&, so call sites read as they would for a plain static.
@@ -36,8 +36,9 @@ public:
     constexpr EngineLocal() = default;
     template <class... A>
         requires(sizeof...(A) > 0 && !(std::is_same_v<std::remove_cvref_t<A>, EngineLocal> || ...) &&
-                 std::constructible_from<T, A && ...>)
-    constexpr EngineLocal(A&&... initial) : initial_(std::forward<A>(initial)...) {}  // NOLINT: stands in for a static
+                 std::constructible_from<T, A && ...> && std::copy_constructible<T>)
+    constexpr EngineLocal(A&&... initial)  // NOLINT(google-explicit-constructor): stands in for a static
+        : initial_(std::forward<A>(initial)...), copyInitial_(true) {}
     EngineLocal(const EngineLocal&) = delete;
     EngineLocal& operator=(const EngineLocal&) = delete;
 
@@ -46,8 +47,8 @@ public:
         Engine& engine = Engine::Current();
         const std::size_t index = Index();
         if (void* p = engine.FindSlot(index)) return *static_cast<T*>(p);
-        T* made;
-        if constexpr (std::is_copy_constructible_v<T>) made = new T(initial_);
+        T* made = nullptr;
+        if constexpr (std::is_copy_constructible_v<T>) made = copyInitial_ ? new T(initial_) : new T();
         else made = new T();
         engine.AdoptSlot(index, made, [](void* p) { delete static_cast<T*>(p); });
         return *made;
@@ -88,6 +89,7 @@ private:
     }
 
     T initial_{};
+    bool copyInitial_ = false;
     mutable std::atomic<std::size_t> index_{0};  // its slot in every engine, numbered on first use
 };
 

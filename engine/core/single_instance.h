@@ -38,6 +38,10 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
+    friend bool operator==(const SingleInstance& a, T* b) { return a.get() == b; }
+    friend bool operator==(const SingleInstance& a, const T* b) { return a.get() == b; }
+    friend bool operator==(const SingleInstance& a, const Ref<T>& b) { return a.get() == b.get(); }
+    friend bool operator==(const SingleInstance& a, std::nullptr_t) { return a.get() == nullptr; }
 
     SingleInstance& operator=(T* instance) {
         ref_.get() = instance;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -26,7 +27,6 @@
 #include "src/match/nuke_launcher.h"
 #include "src/progression/player_stats.h"
 #include "src/progression/stored_keys.h"
-#include "src/progression/ui_login_screen.h"
 #include "src/progression/ui_manager.h"
 #include "src/saver/save_manager.h"
 #include "src/scenes/scenes.h"
@@ -58,7 +58,9 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
-    static inline int counter_ = 0;
+    // Numbers this process's folders: shared by every engine (two runs side
+    // by side must not get the same folder), hence atomic.
+    static inline std::atomic<int> counter_{0};
     std::filesystem::path path_;
     bool owned_ = false;
 };
@@ -118,20 +120,15 @@ void DrawProgress(std::ostream& err, int done, int total) {
 
 bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::string* error) {
     RunFolder folder(options.dataDir);
-    // The run's folder is used only while it runs (it may be removed at the end).
-    struct RestoreFolder {
-        std::filesystem::path previous = eng::DataFolder::Path();
-        ~RestoreFolder() { eng::DataFolder::Set(previous); }
-    } restore;
-    eng::DataFolder::Set(folder.path());
-
+    // Each run is a fresh launch of the game in an engine of its own, with
+    // its own world, data folder and seed: runs on other threads do not touch it.
     eng::Engine engine;
+    eng::DataFolder::Set(folder.path());
     eng::Random::Seed(options.seed);
     eng::ScriptedInputSource input;
     input.SetScreen(1080, 1920);
     eng::Input::Attach(engine, &input);
     eng::Camera::SetScreenSize(1080, 1920);
-    UILoginScreen::FirstMatch = false;  // each run starts as a fresh launch of the game
 
     GameBoot boot;
     if (!boot.Start(engine, {.rank = options.rank, .headless = true})) {

@@ -1,12 +1,42 @@
 #include "platform/sdk/backend_bundle.h"
 
 namespace ba::sdk {
+namespace {
+
+// The engine's end of the link: lives in the engine, so that an engine that
+// goes before its bundle tells the bundle.
+struct BundleLink {
+    BackendBundle* bundle = nullptr;
+    ~BundleLink() {
+        if (bundle) bundle->EngineGone();
+    }
+};
+
+}  // namespace
 
 BackendBundle::BackendBundle(const SimAdMediation::Config& adConfig) { ads.config() = adConfig; }
 
 BackendBundle::~BackendBundle() {
+    if (!engine_) return;
+    eng::Engine::Scope scope(*engine_);
     Detach();
     if (installed_) InstallServiceBackends({});
+    engine_->Subsystem<BundleLink>().bundle = nullptr;
+}
+
+void BackendBundle::Link(eng::Engine& engine) {
+    if (engine_ == &engine) return;
+    if (engine_) engine_->Subsystem<BundleLink>().bundle = nullptr;  // moving to another engine
+    engine_ = &engine;
+    BundleLink& link = engine.Subsystem<BundleLink>();
+    if (link.bundle && link.bundle != this) link.bundle->EngineGone();  // a later bundle takes the engine over
+    link.bundle = this;
+}
+
+void BackendBundle::EngineGone() {
+    engine_ = nullptr;
+    hooked_ = false;
+    installed_ = false;
 }
 
 void BackendBundle::Install() {
@@ -21,19 +51,21 @@ void BackendBundle::Install() {
     b.review = &review;
     b.haptics = &haptics;
     b.clock = &clock;
+    Link(eng::Engine::Current());
     InstallServiceBackends(b);
     installed_ = true;
 }
 
 void BackendBundle::Attach(eng::Engine& engine) {
     Detach();
-    engine_ = &engine;
+    Link(engine);
     hook_ = engine.AddFrameHook(eng::FramePhase::EarlyUpdate, [this] { Tick(); });
+    hooked_ = true;
 }
 
 void BackendBundle::Detach() {
-    if (engine_ && eng::Engine::HasCurrent() && &eng::Engine::Current() == engine_) engine_->RemoveFrameHook(hook_);
-    engine_ = nullptr;
+    if (hooked_ && engine_) engine_->RemoveFrameHook(hook_);
+    hooked_ = false;
 }
 
 void BackendBundle::Tick() {

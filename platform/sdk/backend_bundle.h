@@ -1,8 +1,9 @@
 #pragma once
 // Every simulated backend in one bundle: construct it (after the data folder
-// is set), Install() it before the services front is created, and Attach()
-// it to the engine so its events arrive from the frame loop on the main
-// thread. Detaches and uninstalls itself when destroyed.
+// is set), Install() it in the current engine before the services front is
+// created, and Attach() it to that engine so its events arrive from the
+// frame loop on the engine's thread. Detaches and uninstalls itself when
+// destroyed, unless its engine went first (which takes both along).
 #include <cstdint>
 
 #include "engine/core/engine.h"
@@ -22,6 +23,8 @@ public:
     void Install();
     void Attach(eng::Engine& engine);
     void Detach();
+    // Called by the engine's side of the link when the engine goes first.
+    void EngineGone();
     // One step of the backends at the engine's real time (the frame hook calls it).
     void Tick();
 
@@ -38,8 +41,11 @@ public:
     SimClock clock;
 
 private:
-    eng::Engine* engine_ = nullptr;
+    void Link(eng::Engine& engine);
+
+    eng::Engine* engine_ = nullptr;  // installed in or attached to; null once it is gone
     eng::Engine::HookId hook_ = 0;
+    bool hooked_ = false;
     bool installed_ = false;
 };
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/single_instance.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/object_template.h"
@@ -47,7 +48,7 @@ int LogCategory(eng::LogType type);
 
 class Console : public eng::Component {
 public:
-    static eng::Ref<Console> instance;
+    static eng::SingleInstance<Console> instance;
 
     Console() = default;
     // Also unsubscribes a console that was freed without ever waking.

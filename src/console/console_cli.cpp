@@ -72,7 +72,6 @@ int RunConsoleCommand(const std::vector<std::string>& args, std::ostream& out, s
 
     // The rows are the output here; the log's own echo would repeat them.
     eng::Log::SetEcho(eng::Log::Echo::None);
-    eng::Log::SetMainThread();
     bool failed = false;
     {
         eng::Engine engine;

@@ -1,6 +1,7 @@
 #pragma once
 // Turns the player's one-finger (or mouse) drags on the arena floor into
 // world-space drag steps for the player's buff area.
+#include "engine/core/single_instance.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
@@ -15,7 +16,7 @@ namespace ba {
 
 class InputManager : public eng::Component {
 public:
-    static eng::Ref<InputManager> INS;
+    static eng::SingleInstance<InputManager> INS;
 
     // Scene-configured.
     eng::Ref<eng::Camera> mainCamera;

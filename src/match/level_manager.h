@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/single_instance.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
@@ -27,9 +28,9 @@ class PlayerStats;
 class LevelManager : public eng::Component {
 public:
     // The single instance; empty or stale until an arena scene is loaded.
-    static eng::Ref<LevelManager> INS;
+    static eng::SingleInstance<LevelManager> INS;
     // Game-clock time from which NextLevel may show an interstitial.
-    static float ADTimer;
+    static eng::EngineLocal<float> ADTimer;
 
     // Scene-configured.
     std::vector<eng::Ref<CharacterSpawner>> spawners;

@@ -5,6 +5,7 @@
 // and the arena onboarding hand.
 #include <array>
 
+#include "engine/core/single_instance.h"
 #include "engine/core/component.h"
 #include "engine/core/reflection.h"
 #include "engine/core/routine.h"
@@ -25,7 +26,7 @@ class UIPlayerInfo;
 class UIManager : public eng::Component {
 public:
     // The single instance; empty or stale while no user-interface scene is loaded.
-    static eng::Ref<UIManager> INS;
+    static eng::SingleInstance<UIManager> INS;
 
     // Scene-configured.
     eng::Ref<UINukeButton> btnNuke;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/data_folder.h"
+#include "engine/core/engine.h"
 #include "src/saver/save_json.h"
 #include "src/saver/saver.h"
 
@@ -127,6 +128,7 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
         out << kUsage;
         return 0;
     }
+    eng::Engine engine;  // the data folder and the pass phrase are an engine's settings
     return o.verb == "dump" ? Dump(o, out, err) : Write(o, out, err);
 }
 

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/single_instance.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
@@ -27,7 +28,7 @@ namespace ba {
 class SDKManager : public eng::Component {
 public:
     bool isDebug = false;
-    static SDKManager* instance;
+    static eng::SingleInstance<SDKManager> instance;
     std::string attributionTokenIOS;
     std::string attributionTokenAndroid;
     std::string adMediationKey;

@@ -219,7 +219,8 @@ struct ServiceBackends {
     IClock* clock = nullptr;
 };
 
-// Defined in the game library (services_backends.cpp).
+// Defined in the game library (services_backends.cpp). Each engine has its
+// own set: these install into and read the current engine's.
 void InstallServiceBackends(const ServiceBackends& backends);
 // The installed set with every gap filled by a silent stand-in.
 const ServiceBackends& Services();

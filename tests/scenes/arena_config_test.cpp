@@ -22,6 +22,7 @@ namespace {
 // A copy of the assets where a test can spoil one file.
 class TuningDataTest : public ::testing::Test {
 protected:
+    eng::Engine engine;  // the resource root is the engine's
     std::filesystem::path root;
     void SetUp() override {
         root = std::filesystem::temp_directory_path() /
@@ -32,7 +33,6 @@ protected:
         eng::Resources::SetRoot(root);
     }
     void TearDown() override {
-        eng::Resources::SetRoot({});
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
     }
@@ -88,7 +88,6 @@ TEST_F(TuningDataTest, BadArenaDataNamesTheFault) {
 
 TEST_F(TuningDataTest, ABrokenArenaBuildsAnEmptySceneInsteadOfCrashing) {
     Write("arena.json", "[]");
-    eng::Engine engine;
     eng::SceneManager::Register(0, "Arena", BuildArenaScene);
     eng::SceneManager::LoadSceneNow(0);
     engine.Step();

@@ -25,9 +25,8 @@ protected:
         dir_ = std::filesystem::temp_directory_path() /
                ("ba-services-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
-        eng::DataFolder::Set(dir_);
-        eng::PlayerPrefs::Close();
         engine_ = std::make_unique<eng::Engine>();
+        eng::DataFolder::Set(dir_);
         sim_ = std::make_unique<ba::sdk::BackendBundle>();
         sim_->Install();
         sim_->Attach(*engine_);
@@ -41,8 +40,6 @@ protected:
         eng::Log::SetEcho(eng::Log::Echo::Errors);
         engine_.reset();
         sim_.reset();
-        ba::SDKManager::instance = nullptr;
-        eng::PlayerPrefs::Close();
         std::filesystem::remove_all(dir_);
     }
 

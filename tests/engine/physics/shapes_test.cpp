@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/engine.h"
 #include "engine/physics/bounds.h"
 #include "engine/physics/layers.h"
 
@@ -34,8 +35,7 @@ TEST(Bounds, EncapsulateGrowsAndMovesTheCentre) {
 
 class Layers : public ::testing::Test {
 protected:
-    void SetUp() override { eng::PhysicsLayers::Reset(); }
-    void TearDown() override { eng::PhysicsLayers::Reset(); }
+    eng::Engine engine;  // each engine has its own layer names
 };
 
 TEST_F(Layers, DefaultAndCharacterAreNamedFromTheStart) {
