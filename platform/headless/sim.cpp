@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -22,6 +23,7 @@
 #include "engine/render/camera.h"
 #include "platform/headless/bot_player.h"
 #include "platform/headless/game_boot.h"
+#include "src/match/character.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
 #include "src/match/nuke_launcher.h"
@@ -66,6 +68,33 @@ private:
 };
 
 bool Started(LevelManager* lm) { return lm && lm->MatchStarted(); }
+
+// FNV-1a over the bytes of v.
+template <class T>
+void Mix(std::uint64_t& h, const T& v) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &v, sizeof(T));
+    for (unsigned char b : bytes) h = (h ^ b) * 0x100000001b3ull;
+}
+
+// Every pooled unit of both sides, as it stands after a frame.
+void MixUnits(std::uint64_t& h, const LevelManager& lm) {
+    for (const auto& spawner : lm.spawners) {
+        if (!spawner) continue;
+        for (const auto& ref : spawner->GetCharacterArray()) {
+            const Character* u = ref.get();
+            if (!u) continue;
+            const bool active = u->gameObject().activeSelf();
+            Mix(h, active);
+            if (!active) continue;
+            Mix(h, u->IsDead());
+            Mix(h, u->currentHealth);
+            const eng::Vec3 p = u->transform().position();
+            Mix(h, p.x);
+            Mix(h, p.z);
+        }
+    }
+}
 
 // What the matchmaking screen does when there is none: an opponent for the
 // HUD, then the start of the match.
@@ -143,6 +172,8 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
         bot.Reset();
         const float sceneStart = eng::Time::time();
         float matchStart = -1, overAt = -1;
+        int frames = 0;
+        std::uint64_t digest = 0xcbf29ce484222325ull;
         bool recorded = false;
         for (;;) {
             if (!lm) break;  // the arena was reloaded: the next match begins
@@ -170,6 +201,8 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
             bot.BeforeFrame();
             engine.Step();
             if (LevelManager::INS.get() != lm.get()) break;
+            ++frames;
+            MixUnits(digest, *lm);
         }
         if (!recorded) {
             MatchResult r;
@@ -177,6 +210,8 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
             results.push_back(r);
         }
         results.back().simulated = eng::Time::time() - sceneStart;
+        results.back().frames = frames;
+        results.back().digest = digest;
         if (options.progressBar) DrawProgress(std::cerr, m + 1, options.matches);
         if (m + 1 < options.matches && !LevelManager::INS) {
             if (error) *error = "the arena did not come back after match " + std::to_string(m + 1);
