@@ -15,11 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/single_instance.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/object_template.h"
 #include "engine/core/reflection.h"
+#include "engine/core/single_instance.h"
 #include "src/console/command.h"
 
 namespace eng {

@@ -5,11 +5,11 @@
 // window 0 is the console.
 #include <vector>
 
-#include "engine/core/single_instance.h"
 #include "engine/core/component.h"
-#include "engine/core/reflection.h"
 #include "engine/core/math.h"
+#include "engine/core/reflection.h"
 #include "engine/core/scene.h"
+#include "engine/core/single_instance.h"
 #include "engine/core/tween.h"
 #include "engine/input/input_types.h"
 

@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/single_instance.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
+#include "engine/core/single_instance.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "src/joypad/touch_data.h"

@@ -1,11 +1,11 @@
 #pragma once
 // Turns the player's one-finger (or mouse) drags on the arena floor into
 // world-space drag steps for the player's buff area.
-#include "engine/core/single_instance.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
+#include "engine/core/single_instance.h"
 #include "engine/physics/layers.h"
 
 namespace eng {

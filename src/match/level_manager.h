@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/single_instance.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
+#include "engine/core/single_instance.h"
 #include "engine/physics/bounds.h"
 #include "src/match/player_rank_progression.h"
 #include "src/match/team.h"

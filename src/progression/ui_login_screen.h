@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine_local.h"
 #include "engine/core/component.h"
+#include "engine/core/engine_local.h"
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
 #include "engine/core/routine.h"

@@ -5,10 +5,10 @@
 // and the arena onboarding hand.
 #include <array>
 
-#include "engine/core/single_instance.h"
 #include "engine/core/component.h"
 #include "engine/core/reflection.h"
 #include "engine/core/routine.h"
+#include "engine/core/single_instance.h"
 #include "src/progression/player_stats.h"
 
 namespace eng {

@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/single_instance.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
+#include "engine/core/single_instance.h"
 #include "src/services/sdk_manager_ad.h"
 #include "src/services/services_backends.h"
 

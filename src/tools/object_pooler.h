@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/single_instance.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/object_template.h"
+#include "engine/core/single_instance.h"
 
 namespace ba {
 
