@@ -25,8 +25,6 @@ void PrintUsage(std::ostream& out) {
 
 int main(int argc, char** argv) {
     app::Args args(argv + 1, argv + argc);
-    // Every engine of the process finds assets/ beside the installed binary
-    // (through /proc/self/exe) and reads its data folder from BUFFARENA_DATA_DIR.
     // Options that come before the command apply to every command.
     while (!args.empty() && args.front().rfind("--", 0) == 0) {
         const std::string opt = args.front();
@@ -43,6 +41,7 @@ int main(int argc, char** argv) {
                 std::cerr << "buffarena: --data-dir needs a folder\n";
                 return 2;
             }
+            // Every engine of the process reads its data folder from there.
             ::setenv("BUFFARENA_DATA_DIR", args[1].c_str(), 1);
             app::GlobalDataDir() = args[1];
             args.erase(args.begin(), args.begin() + 2);
@@ -50,6 +49,8 @@ int main(int argc, char** argv) {
         }
         break;  // options of the default command
     }
+    // Unless told otherwise, the per-user folder; every engine finds assets/
+    // beside the installed binary by itself (through /proc/self/exe).
     ba::sdl::UsePrefPathAsDataFolder();
     if (args.empty() || args.front().rfind("--", 0) == 0) return app::RunDefault(args, std::cout, std::cerr);
     for (const app::Command& c : app::Commands()) {

@@ -185,14 +185,17 @@ void Unsubscribe(HandlerId id) {
 void Pump() {
     State& s = S();
     const auto here = std::this_thread::get_id();
+    {
+        // An empty std::deque allocates: look before making one.
+        std::lock_guard lock(s.mutex);
+        MainThread* m = s.FindMain(here);
+        if (!m || m->queue.empty()) return;
+    }
     std::deque<Pending> queued;
     std::vector<Entry> snapshot;
     {
         std::lock_guard lock(s.mutex);
-        MainThread* m = s.FindMain(here);
-        // An empty std::deque allocates: look before making one.
-        if (!m || m->queue.empty()) return;
-        queued.swap(m->queue);
+        if (MainThread* m = s.FindMain(here)) queued.swap(m->queue);
         snapshot = s.handlers;
     }
     for (const Pending& p : queued) DeliverHere(snapshot, p, here);
