@@ -84,9 +84,9 @@ void Engine::FreeSlots() {
     while (!slotOrder_.empty()) {
         const std::size_t index = slotOrder_.back();
         slotOrder_.pop_back();
-        detail::EngineSlot slot = slots_[index];
+        const detail::EngineSlot slot = slots_[index];
+        slots_[index] = {};  // a lookup while it goes finds none (and makes a fresh one)
         slot.destroy(slot.value);
-        slots_[index] = {};
     }
 }
 

@@ -4,8 +4,9 @@
 //
 // Each thread has its own current engine (Engine::Current()): the one it made
 // last, or the one whose Step is running. Two engines on two threads run side
-// by side without sharing anything but the log sink and the registry of
-// reflected types. An engine belongs to the thread that made it.
+// by side sharing only what never changes once made or is locked: the log
+// sink, the registry of reflected types and the shader property ids. An
+// engine belongs to the thread that made it.
 //
 // Other modules keep their per-engine state as subsystems (Subsystem<T>()):
 // physics, navigation, input, render and UI each make theirs on first use in
@@ -16,7 +17,7 @@
 //
 // One frame (Step), in this order:
 //   1. frame hooks of phase Input (the input model reads its source)
-//   2. the log stream delivers messages queued from other threads
+//   2. the log stream delivers messages queued from threads that run no engine
 //   3. clocks advance (scaled by the time scale)
 //   4. frame hooks of phase EarlyUpdate (collider sync, the UI event system)
 //   5. Start of every component that is due to start (a component added

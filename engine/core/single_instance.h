@@ -32,9 +32,10 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    T* get() const { return ref_.get().get(); }
+    // Null without a current engine, as a Ref reads then.
+    T* get() const { return Engine::HasCurrent() ? ref_.get().get() : nullptr; }
     operator T*() const { return get(); }  // NOLINT(google-explicit-constructor): reads as a pointer
-    operator Ref<T>() const { return ref_.get(); }  // NOLINT(google-explicit-constructor)
+    operator Ref<T>() const { return Ref<T>(get()); }  // NOLINT(google-explicit-constructor)
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
