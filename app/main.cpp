@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/command.h"
+#include "engine/core/engine.h"
 #include "platform/sdl/pref_folder.h"
 
 namespace {
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (opt == "--version") {
-            std::cout << "buffarena 0.1.0\n";
+            std::cout << "buffarena " << eng::Application::version() << "\n";
             return 0;
         }
         if (opt == "--data-dir") {

@@ -10,6 +10,9 @@ endforeach()
 list(REMOVE_DUPLICATES BA_TEST_DIRS)
 foreach(d ${BA_TEST_DIRS})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${d})
+  if(rel STREQUAL "sdl" AND NOT TARGET platform_sdl)
+    continue()  # no SDL: nothing to test there
+  endif()
   string(REPLACE "/" "_" tname "test_${rel}")
   file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
   add_executable(${tname} ${srcs})
@@ -31,6 +34,14 @@ endforeach()
 
 # The command line, driven as a user drives it.
 if(TARGET buffarena)
-  add_test(NAME app_cli COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/cli_test.sh $<TARGET_FILE:buffarena>)
+  add_test(NAME app_cli COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/cli_test.sh $<TARGET_FILE:buffarena> ${PROJECT_VERSION})
   set_tests_properties(app_cli PROPERTIES TIMEOUT 600)
 endif()
+
+# The include graph against the layer table of docs/architecture.md, and the
+# checker itself against small trees with known faults.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME layers COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/layers/check_layers.py
+  --root ${PROJECT_SOURCE_DIR})
+add_test(NAME layers_checker COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/layers/check_layers_test.py)
+set_tests_properties(layers layers_checker PROPERTIES LABELS layers TIMEOUT 60)

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -27,8 +28,8 @@
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
 #include "src/match/nuke_launcher.h"
-#include "src/progression/player_stats.h"
-#include "src/progression/stored_keys.h"
+#include "src/profile/player_stats.h"
+#include "src/profile/stored_keys.h"
 #include "src/progression/ui_manager.h"
 #include "src/saver/save_manager.h"
 #include "src/scenes/scenes.h"
@@ -268,16 +269,19 @@ const char* kUsage =
     "  --data-dir DIR   keep the profile in DIR (default: a fresh folder per run)\n"
     "  --max-seconds T  game seconds after which a match is called off (default 600)\n";
 
+// The whole text as one number, or false: no exceptions, no partial reads.
+template <class Number>
+bool ParseWhole(const std::string& s, Number& out) {
+    const char* end = s.data() + s.size();
+    const auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
 bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
-    try {
-        std::size_t used = 0;
-        long long v = std::stoll(s, &used);
-        if (used != s.size() || v < lo || v > hi) return false;
-        out = v;
-        return true;
-    } catch (...) {
-        return false;
-    }
+    long long v = 0;
+    if (!ParseWhole(s, v) || v < lo || v > hi) return false;
+    out = v;
+    return true;
 }
 
 }  // namespace
@@ -334,12 +338,7 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
             }
         } else if (a == "--max-seconds") {
             float t = 0;
-            try {
-                std::size_t used = 0;
-                if (!value(v)) throw 0;
-                t = std::stof(v, &used);
-                if (used != v.size() || !(t > 0) || !std::isfinite(t)) throw 0;
-            } catch (...) {
+            if (!value(v) || !ParseWhole(v, t) || !(t > 0) || !std::isfinite(t)) {
                 err << "sim: --max-seconds needs a positive number of seconds\n" << kUsage;
                 return 2;
             }

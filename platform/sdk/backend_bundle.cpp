@@ -17,11 +17,8 @@ struct BundleLink {
 BackendBundle::BackendBundle(const SimAdMediation::Config& adConfig) { ads.config() = adConfig; }
 
 BackendBundle::~BackendBundle() {
-    if (!engine_) return;
-    eng::Engine::Scope scope(*engine_);
     Detach();
-    if (installed_) InstallServiceBackends({});
-    engine_->Subsystem<BundleLink>().bundle = nullptr;
+    if (engine_) engine_->Subsystem<BundleLink>().bundle = nullptr;
 }
 
 void BackendBundle::Link(eng::Engine& engine) {
@@ -36,11 +33,10 @@ void BackendBundle::Link(eng::Engine& engine) {
 void BackendBundle::EngineGone() {
     engine_ = nullptr;
     hooked_ = false;
-    installed_ = false;
 }
 
-void BackendBundle::Install() {
-    ServiceBackends b;
+eng::ServiceBackends BackendBundle::Backends() {
+    eng::ServiceBackends b;
     b.ads = &ads;
     b.designAnalytics = &designAnalytics;
     b.customAnalytics = &customAnalytics;
@@ -51,9 +47,7 @@ void BackendBundle::Install() {
     b.review = &review;
     b.haptics = &haptics;
     b.clock = &clock;
-    Link(eng::Engine::Current());
-    InstallServiceBackends(b);
-    installed_ = true;
+    return b;
 }
 
 void BackendBundle::Attach(eng::Engine& engine) {

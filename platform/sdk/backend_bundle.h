@@ -1,12 +1,14 @@
 #pragma once
 // Every simulated backend in one bundle: construct it (after the data folder
-// is set), Install() it in the current engine before the services front is
-// created, and Attach() it to that engine so its events arrive from the
-// frame loop on the engine's thread. Detaches and uninstalls itself when
-// destroyed, unless its engine went first (which takes both along).
+// is set), hand Backends() to the game before the services front is created,
+// and Attach() it to the engine so its events arrive from the frame loop on
+// the engine's thread. Detaches itself when destroyed, unless its engine went
+// first (which takes the hook along); whoever handed its backends out takes
+// them back first.
 #include <cstdint>
 
 #include "engine/core/engine.h"
+#include "engine/services/service_backends.h"
 #include "platform/sdk/service_log.h"
 #include "platform/sdk/simulated_ads.h"
 #include "platform/sdk/simulated_backends.h"
@@ -20,7 +22,8 @@ public:
     BackendBundle(const BackendBundle&) = delete;
     BackendBundle& operator=(const BackendBundle&) = delete;
 
-    void Install();
+    // The whole set, every entry one of the members below.
+    eng::ServiceBackends Backends();
     void Attach(eng::Engine& engine);
     void Detach();
     // Called by the engine's side of the link when the engine goes first.
@@ -43,10 +46,9 @@ public:
 private:
     void Link(eng::Engine& engine);
 
-    eng::Engine* engine_ = nullptr;  // installed in or attached to; null once it is gone
+    eng::Engine* engine_ = nullptr;  // attached to; null once it is gone
     eng::Engine::HookId hook_ = 0;
     bool hooked_ = false;
-    bool installed_ = false;
 };
 
 }  // namespace ba::sdk

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The command line as a user meets it: exit codes, messages, and the commands
-# that write files. Usage: cli_test.sh path/to/buffarena
+# that write files. Usage: cli_test.sh path/to/buffarena [VERSION]
 set -u
 bin="$1"
+version="${2:-}"  # the project version CMake was configured with
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export BUFFARENA_DATA_DIR="$work/data"
@@ -36,6 +37,9 @@ expect 0 "wrote .*login.png"         -- screenshot --seed 1 --screen login --siz
 expect 1 "no save file"              -- save dump --file "$work/none.dat"
 expect 0 "SUM:</color> 1\\+2=3"      -- console --exec "sum 1 2"
 expect 1 "(error|exception): .*sum"            -- console --exec "sum 1 x"
+if [ -n "$version" ]; then
+    expect 0 "^buffarena ${version//./\\.}\$" -- --version
+fi
 
 # A written picture is a real PNG.
 if [ -f "$work/login.png" ] && [ "$(head -c 8 "$work/login.png" | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]; then

@@ -65,10 +65,11 @@ TEST_F(SimTest, TheBotTapsTheNukeButtonOnceRanked) {
 
 TEST_F(SimTest, UsageErrorsExitWithTwo) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--matches", "0"}, {"--matches"}, {"--seed", "x"}, {"--player", "robot"}, {"--max-seconds", "-1"}, {"--what"}};
+        {"--matches", "0"}, {"--matches"}, {"--seed", "x"}, {"--seed", "12x"}, {"--player", "robot"},
+        {"--max-seconds", "-1"}, {"--max-seconds", "2s"}, {"--max-seconds", "inf"}, {"--max-seconds"}, {"--what"}};
     for (const auto& args : bad) {
         std::string err;
-        EXPECT_EQ(Run(args, nullptr, &err), 2) << args[0];
+        EXPECT_EQ(Run(args, nullptr, &err), 2) << args[0] << " " << (args.size() > 1 ? args[1] : "");
         EXPECT_NE(err.find("usage:"), std::string::npos);
     }
     std::string out;

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/ray.h"
 #include "engine/input/input.h"
-#include "engine/physics/ray.h"
 #include "platform/sdl/window.h"
 #include "tests/sdl/sdl_test_scene.h"
 

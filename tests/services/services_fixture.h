@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/io/player_prefs.h"
 #include "platform/sdk/backend_bundle.h"
+#include "src/services/installed_backends.h"
 #include "src/services/sdk_manager.h"
 
 namespace ba_test {
@@ -28,7 +29,7 @@ protected:
         engine_ = std::make_unique<eng::Engine>();
         eng::DataFolder::Set(dir_);
         sim_ = std::make_unique<ba::sdk::BackendBundle>();
-        sim_->Install();
+        ba::InstallServiceBackends(sim_->Backends());
         sim_->Attach(*engine_);
         logId_ = eng::Log::Subscribe([this](const std::string& m, const std::string&, eng::LogType t) {
             (t == eng::LogType::Error ? errors_ : t == eng::LogType::Warning ? warnings_ : messages_).push_back(m);
@@ -38,7 +39,7 @@ protected:
     void TearDown() override {
         eng::Log::Unsubscribe(logId_);
         eng::Log::SetEcho(eng::Log::Echo::Errors);
-        engine_.reset();
+        engine_.reset();  // takes the installed backends along
         sim_.reset();
         std::filesystem::remove_all(dir_);
     }

@@ -155,7 +155,6 @@ TEST(NamesData, JsonNameComesFromTheResource) {
     ba_test::LogCapture errors;
     EXPECT_EQ(util::GenerateRandomNameJson(), "");
     EXPECT_FALSE(errors.lines.empty());
-    eng::Resources::SetRoot({});
 }
 
 }  // namespace
