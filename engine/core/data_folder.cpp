@@ -22,11 +22,15 @@ void Create(const std::filesystem::path& p) {
 
 }  // namespace
 
+std::filesystem::path Default() {
+    const char* env = std::getenv("BUFFARENA_DATA_DIR");
+    return (env && *env) ? std::filesystem::path(env) : std::filesystem::path("buffarena-data");
+}
+
 const std::filesystem::path& Path() {
     Folder& f = Engine::Current().Subsystem<Folder>();
     if (!f.set) {
-        const char* env = std::getenv("BUFFARENA_DATA_DIR");
-        f.path = (env && *env) ? std::filesystem::path(env) : std::filesystem::path("buffarena-data");
+        f.path = Default();
         f.set = true;
         Create(f.path);
     }

@@ -10,6 +10,9 @@ namespace eng::DataFolder {
 
 // The current engine's folder; created on first use.
 const std::filesystem::path& Path();
+// The folder an engine starts with (needs no engine): BUFFARENA_DATA_DIR, else
+// ./buffarena-data.
+std::filesystem::path Default();
 // Sets the current engine's folder (creating it). Later calls replace it.
 void Set(const std::filesystem::path& folder);
 

@@ -39,7 +39,14 @@ bool OpenVideo(std::string* reason) {
     };
     static const Video video = [] {
         Video v;
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        // With nothing to connect to, trying the video backends only prints
+        // their complaints (Wayland's "XDG_RUNTIME_DIR is invalid").
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        const char* x11 = SDL_getenv("DISPLAY");
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        if (!(asked && *asked) && !(x11 && *x11) && !(wayland && *wayland)) {
+            v.failure = "no display (set DISPLAY or WAYLAND_DISPLAY)";
+        } else if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             v.failure = SDL_GetError();
         } else if (Invisible(SDL_GetCurrentVideoDriver())) {
             v.failure = "no display (set DISPLAY or WAYLAND_DISPLAY)";
@@ -72,15 +79,15 @@ void PortraitSize(int* w, int* h) {
     *h = height;
 }
 
-void SaveWindow(SDL_Renderer* r, const std::string& path) {
+bool SaveWindow(SDL_Renderer* r, const std::string& path) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return;
-    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0 ||
-        IMG_SavePNG(s, path.c_str()) != 0)
-        eng::Log::Error("Cannot save the window to " + path + ": " + SDL_GetError());
+    bool saved = s && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+                 IMG_SavePNG(s, path.c_str()) == 0;
+    if (!saved) eng::Log::Error("Cannot save the window to " + path + ": " + SDL_GetError());
     SDL_FreeSurface(s);
+    return saved;
 }
 
 }  // namespace
@@ -107,6 +114,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
         return 1;
     }
     SDL_StartTextInput();
+    int code = 0;
     {
         SdlInputSource input(window);
         eng::Input::Attach(engine, &input);
@@ -148,7 +156,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
             int dw = 0, dh = 0;
             SDL_GetRendererOutputSize(renderer, &dw, &dh);
             eng::RenderFrame(drawer, dw, dh);
-            SaveWindow(renderer, options.finalScreenshot);
+            if (!SaveWindow(renderer, options.finalScreenshot)) code = 1;
         }
         eng::Input::Detach();
     }
@@ -156,7 +164,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
     SDL_StopTextInput();
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
-    return 0;
+    return code;
 }
 
 }  // namespace ba::sdl

@@ -20,8 +20,7 @@ TEST(ServicesFlowTest, FiveMatchesLeaveTheirEventsInOrder) {
     const auto dir = std::filesystem::temp_directory_path() / ("ba-flow-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::ostringstream out, err;
-    ASSERT_EQ(RunSimCommand({"--matches", "5", "--seed", "2", "--data-dir", dir.string(),
-                             "--json", (dir / "report.json").string()},
+    ASSERT_EQ(RunSimCommand({.seed = 2, .matches = 5, .jsonFile = (dir / "report.json").string(), .dataDir = dir.string()},
                             out, err),
               0)
         << err.str();
