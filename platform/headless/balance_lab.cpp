@@ -82,9 +82,8 @@ std::string CheckAssets(const std::string& dir) {
                                         std::to_string(counter++));
     std::string problem;
     {
+        // An engine of its own: its folders go with it.
         eng::Engine engine;
-        const std::filesystem::path previousData = eng::DataFolder::Path();
-        const std::filesystem::path previousAssets = eng::Resources::Root();
         eng::DataFolder::Set(data);
         if (!dir.empty()) eng::Resources::SetRoot(dir);
         // Whatever the scenes log as an error while they build and settle.
@@ -105,8 +104,6 @@ std::string CheckAssets(const std::string& dir) {
         }
         eng::Input::Detach();
         eng::Log::Unsubscribe(id);
-        if (!dir.empty()) eng::Resources::SetRoot(previousAssets);
-        eng::DataFolder::Set(previousData);
     }
     std::filesystem::remove_all(data, ec);
     return problem;

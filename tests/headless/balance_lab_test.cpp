@@ -8,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/resources.h"
 #include "platform/headless/balance_command.h"
 #include "platform/headless/balance_report.h"
 #include "src/profile/player_stats.h"
@@ -183,7 +182,6 @@ protected:
     void SetUp() override {
         fs::remove_all(dir);
         fs::create_directories(dir);
-        eng::Resources::SetRoot(fs::path(BA_SOURCE_DIR) / "assets");
     }
     void TearDown() override {
         std::error_code ec;
@@ -285,6 +283,37 @@ TEST_F(BalanceLabRun, TablesAndReportsOfASmallFixedRunAgreeWithItsMatches) {
     EXPECT_EQ(lines, 1 + static_cast<std::size_t>(rows) + careerRows) << csv;
     EXPECT_EQ(csv.rfind("kind,variant,policy,rank,opponent_rank,index,match,seed,winner,duration,", 0), 0u);
     EXPECT_NE(ran.out.find("Progression: 1 careers per policy"), std::string::npos) << ran.out;
+}
+
+TEST_F(BalanceLabRun, OneWorkerAndEightGiveTheSameBytes) {
+    BalanceOptions o;
+    o.seed = 11;
+    o.rankMin = 1;
+    o.rankMax = 2;
+    o.policies = {PlayerPolicy::Bot, PlayerPolicy::Idle};
+    o.matches = 2;
+    o.progression = 1;
+    o.progressionMax = 2;
+    std::string reports[2][2], tables[2];
+    for (int run = 0; run < 2; ++run) {
+        o.jobs = run == 0 ? 1 : 8;
+        o.jsonFile = (dir / ("lab" + std::to_string(o.jobs) + ".json")).string();
+        o.csvFile = (dir / ("lab" + std::to_string(o.jobs) + ".csv")).string();
+        const Ran ran = Run(o);
+        ASSERT_EQ(ran.code, 0) << ran.err;
+        EXPECT_NE(ran.err.find(run == 0 ? "on 1 worker" : "on 8 workers"), std::string::npos) << ran.err;
+        reports[run][0] = Read(o.jsonFile);
+        reports[run][1] = Read(o.csvFile);
+        tables[run] = ran.out;
+    }
+    EXPECT_EQ(reports[0][0], reports[1][0]) << "the JSON report";
+    EXPECT_EQ(reports[0][1], reports[1][1]) << "the CSV table";
+    EXPECT_EQ(tables[0], tables[1]);
+    const auto report = nlohmann::json::parse(reports[0][0]);
+    std::set<double> lengths;
+    for (const auto& cell : report["cells"])
+        for (const auto& m : cell["matches"]) lengths.insert(m["duration"].get<double>());
+    EXPECT_GT(lengths.size(), 4u) << "the matches differ from one another: each has its own seed";
 }
 
 TEST_F(BalanceLabRun, AMatchStillRunningAtTheLimitIsADrawAndTheRunGoesOn) {
