@@ -35,34 +35,73 @@ RectTransform* RectTransform::parentRect() const {
     return p ? detail::Find<RectTransform>(p->gameObject(), false) : nullptr;
 }
 
-Rect RectTransform::rect() const {
-    Vec2 parentSize{};
-    if (RectTransform* pr = parentRect()) parentSize = pr->size();
+Rect RectTransform::RectWithin(const Rect* parent) const {
+    const Vec2 parentSize = parent ? Vec2{parent->width, parent->height} : Vec2{};
     float w = parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
     float h = parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
     return {-pivot_.x * w, -pivot_.y * h, w, h};
 }
 
-Vec2 RectTransform::AnchorReference() const {
+Rect RectTransform::rect() const {
     RectTransform* pr = parentRect();
-    if (!pr) return {};
-    Rect p = pr->rect();
+    if (!pr) return RectWithin(nullptr);
+    const Rect parent = pr->rect();
+    return RectWithin(&parent);
+}
+
+Vec2 RectTransform::AnchorReferenceWithin(const Rect* parent) const {
+    if (!parent) return {};
+    const Rect& p = *parent;
     return {p.x + p.width * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
             p.y + p.height * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
 }
 
+Vec2 RectTransform::AnchorReference() const {
+    RectTransform* pr = parentRect();
+    if (!pr) return {};
+    const Rect p = pr->rect();
+    return AnchorReferenceWithin(&p);
+}
+
 void RectTransform::ApplyLocalPosition() {
+    RectTransform* pr = parentRect();
+    if (!pr) {
+        PlaceWithin(nullptr);
+        return;
+    }
+    const Rect parent = pr->rect();
+    PlaceWithin(&parent);
+}
+
+void RectTransform::PlaceWithin(const Rect* parent) {
     // A root canvas places itself at the screen centre.
-    if (!parentRect() && detail::Find<Canvas>(gameObject(), false)) return;
-    Vec2 ref = AnchorReference();
-    Vec3 lp = transform().localPosition();
+    if (!parent && detail::Find<Canvas>(gameObject(), false)) return;
+    const Vec2 ref = AnchorReferenceWithin(parent);
+    const Vec3 lp = transform().localPosition();
     transform().SetLocalPosition({ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, lp.z});
 }
 
 void RectTransform::RefreshLayout() {
-    ApplyLocalPosition();
+    RectTransform* pr = parentRect();
+    if (!pr) {
+        RefreshWithin(nullptr);
+        return;
+    }
+    const Rect parent = pr->rect();
+    RefreshWithin(&parent);
+}
+
+void RectTransform::RefreshWithin(const Rect* parent) {
+    PlaceWithin(parent);
+    // The children's parent rectangle is this one, unless the object holds an
+    // earlier RectTransform (then theirs is that one's, found the long way).
+    const bool first = detail::Find<RectTransform>(gameObject(), false) == this;
+    const Rect own = RectWithin(parent);
     for (Transform* child : transform().children())
-        if (RectTransform* r = detail::Find<RectTransform>(child->gameObject(), false)) r->RefreshLayout();
+        if (RectTransform* r = detail::Find<RectTransform>(child->gameObject(), false)) {
+            if (first) r->RefreshWithin(&own);
+            else r->RefreshLayout();
+        }
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {

@@ -86,6 +86,12 @@ private:
     friend class LayoutGroup;
     void ApplyLocalPosition();
     Vec2 AnchorReference() const;  // anchor reference point in the parent's local space
+    // The same, with the parent's rectangle known (null: no parent rectangle),
+    // so that a walk down the tree works out each rectangle once.
+    Rect RectWithin(const Rect* parent) const;
+    Vec2 AnchorReferenceWithin(const Rect* parent) const;
+    void PlaceWithin(const Rect* parent);
+    void RefreshWithin(const Rect* parent);
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
