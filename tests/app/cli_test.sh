@@ -41,7 +41,7 @@ run() {
 is_png() { [ -f "$1" ] && [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ]; }
 
 # Help, version and usage errors, for every command.
-for cmd in "" sim screenshot save "save dump" "save write" console joypad-demo completion; do
+for cmd in "" sim balance screenshot save "save dump" "save write" console joypad-demo completion; do
     # shellcheck disable=SC2086 # the command's words
     for flag in --help -h; do
         run $cmd $flag
@@ -98,6 +98,26 @@ rc=$?
 [ "$rc" -eq 1 ] && grep -q "standard output" "$work/err" || fail "save dump >/dev/full -> exit $rc"
 expect 1 "no save file"                        -- save dump --file "$work/none.dat"
 
+# The balance lab: bad usage stops before any match with 2; a small run writes
+# its tables, reports and picture; the speed goes to standard error.
+limit=20 expect 2 "--policies: wants one of bot\|idle\|bot-no-nuke\|nuke-only, not \"robot\"" -- balance --policies bot,robot
+limit=20 expect 2 "--ranks: wants A-B"          -- balance --ranks 3-1
+limit=20 expect 2 "/nowhere is not a folder"    -- balance --matches 100000 --assets "$work/nowhere"
+mkdir -p "$work/bad-tuning" && echo '{"progressionByRank": [' >"$work/bad-tuning/RankProgress.json"
+limit=20 expect 2 "the tuning in .*bad-tuning cannot be used" -- balance --matches 100000 --compare "$work/bad-tuning"
+limit=20 expect 1 "cannot write .*no/lab.png"   -- balance --matches 100000 --plot "$work/no/lab.png"
+run balance --ranks 1 --policies bot,idle --matches 2 --jobs 2 --json "$work/lab.json" --csv - --plot "$work/lab.png"
+[ "$rc" -eq 0 ] || fail "balance -> exit $rc: $(head -5 "$work/err")"
+[ "$(head -1 "$work/out" | cut -d, -f1-3)" = "kind,variant,policy" ] || fail "balance --csv -: no CSV on standard output"
+[ "$(wc -l <"$work/out")" -eq 5 ] || fail "balance --csv -: wanted a header and four rows"
+grep -Eq "^BRONZE +idle +2 " "$work/err" || fail "balance: the table went nowhere (standard error, as the CSV took standard output)"
+grep -Eq "4 matches in .* on 2 workers: .* matches/s, real-time factor" "$work/err" || fail "balance: no speed line"
+jq -e '.cells | length == 2' "$work/lab.json" >/dev/null || fail "balance --json: wanted two cells"
+is_png "$work/lab.png" || fail "balance --plot: lab.png is not a PNG"
+script -qec "$bin balance --ranks 0 --policies idle --matches 2 --jobs 1" /dev/null >"$work/tty" 2>&1
+grep -q "\[###############################*\] 2/2" "$work/tty" || fail "balance on a terminal: no progress bar"
+grep -q "2/2" "$work/err" && fail "balance not on a terminal drew a progress bar"
+
 # The data folder: BUFFARENA_DATA_DIR for every command, --data-dir over it,
 # and the no-display fallback keeps the match it plays.
 games() { "$bin" save dump --data-dir "$1" 2>/dev/null | jq -r '.int.GamesPlayed_ // 0'; }
@@ -114,7 +134,7 @@ for _ in 1 2; do "$bin" --data-dir "$work/player" >/dev/null 2>&1; done
 
 # Headless runs print nothing but their own lines: no display or audio
 # back end is tried, so none complains.
-for cmd in "" "sim --matches 1" "screenshot --at 0 --out $work/q.png --size 360x640" "console --exec ls" \
+for cmd in "" "sim --matches 1" "balance --ranks 0 --policies idle --matches 1" "screenshot --at 0 --out $work/q.png --size 360x640" "console --exec ls" \
            "save dump --data-dir $work/data" "joypad-demo --frames 1" "completion bash"; do
     # shellcheck disable=SC2086
     "$bin" $cmd >/dev/null 2>"$work/err"

@@ -132,7 +132,7 @@ def check_man_page(binary, source_dir):
     roff = subprocess.run(["groff", "-man", "-Tutf8", "-ww", "-z"], input=generated, capture_output=True, text=True)
     if roff.returncode != 0 or roff.stderr:
         fail("the manual page has roff warnings: " + roff.stderr[:300])
-    for words in (["sim"], ["screenshot"], ["save", "dump"], ["save", "write"], ["console"], ["joypad-demo"],
+    for words in (["sim"], ["balance"], ["screenshot"], ["save", "dump"], ["save", "write"], ["console"], ["joypad-demo"],
                   ["completion"]):
         options, _, _, _ = help_of(binary, words)
         title = ".SS \"buffarena " + " ".join(words).replace("-", "\\-")
