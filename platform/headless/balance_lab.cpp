@@ -43,13 +43,13 @@ std::vector<LabJob> PlanJobs(const BalanceOptions& o) {
     std::vector<LabJob> jobs;
     const int variants = o.compareDir.empty() ? 1 : 2;
     for (int v = 0; v < variants; ++v)
+        for (PlayerPolicy policy : o.policies)
+            for (int i = 0; i < o.progression; ++i) jobs.push_back({LabJob::Kind::Career, v, 0, policy, i, 0});
+    for (int v = 0; v < variants; ++v)
         for (int rank = o.rankMin; rank <= o.rankMax; ++rank)
             for (PlayerPolicy policy : o.policies)
                 for (int i = 0; i < o.matches; ++i)
                     jobs.push_back({LabJob::Kind::Match, v, rank, policy, i, 0});
-    for (int v = 0; v < variants; ++v)
-        for (PlayerPolicy policy : o.policies)
-            for (int i = 0; i < o.progression; ++i) jobs.push_back({LabJob::Kind::Career, v, 0, policy, i, 0});
     for (LabJob& job : jobs) job.seed = JobSeed(o.seed, job, o.opponentRank);
     return jobs;
 }

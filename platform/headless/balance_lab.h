@@ -58,9 +58,10 @@ struct JobOutcome {
 // policies are added to the run.
 std::uint64_t JobSeed(std::uint64_t runSeed, const LabJob& job, int opponentRank);
 
-// Every job of a run, in report order: the cells of variant A (rank by rank,
-// each policy in the order given, each match), then B's, then the careers
-// of A and of B.
+// Every job of a run: the careers of A and of B first (the long jobs, so
+// that no worker is left with one at the end), then the cells of variant A
+// (rank by rank, each policy in the order given, each match), then B's.
+// Cells and careers are reported in this order.
 std::vector<LabJob> PlanJobs(const BalanceOptions& options);
 
 // Plays one job in a fresh game on the calling thread.

@@ -67,20 +67,24 @@ TEST(BalancePlan, EveryJobHasASeedNamedByItsCellAndIndexAlone) {
     o.compareDir = "b";
     o.progression = 2;
     const std::vector<LabJob> jobs = PlanJobs(o);
-    ASSERT_EQ(jobs.size(), 2u * 2 * 2 * 3 + 2u * 2 * 2) << "cells of A and B, then careers of A and B";
-    EXPECT_EQ(jobs[0].kind, LabJob::Kind::Match);
-    EXPECT_EQ(jobs[0].rank, 1);
-    EXPECT_EQ(jobs[3].policy, PlayerPolicy::Idle) << "rank by rank, each policy, each match";
-    EXPECT_EQ(jobs[12].variant, 1);
-    EXPECT_EQ(jobs[24].kind, LabJob::Kind::Career);
+    ASSERT_EQ(jobs.size(), 2u * 2 * 2 + 2u * 2 * 2 * 3) << "careers of A and B, then the cells of A and B";
+    EXPECT_EQ(jobs[0].kind, LabJob::Kind::Career) << "the long jobs first";
+    EXPECT_EQ(jobs[4].variant, 1);
+    const std::size_t cells = 8;
+    EXPECT_EQ(jobs[cells].kind, LabJob::Kind::Match);
+    EXPECT_EQ(jobs[cells].rank, 1);
+    EXPECT_EQ(jobs[cells + 3].policy, PlayerPolicy::Idle) << "rank by rank, each policy, each match";
+    EXPECT_EQ(jobs[cells + 12].variant, 1);
 
     std::set<std::uint64_t> seedsOfA;
-    for (std::size_t i = 0; i < 12; ++i) {
+    for (std::size_t i = cells; i < cells + 12; ++i) {
         seedsOfA.insert(jobs[i].seed);
         EXPECT_EQ(jobs[i].seed, jobs[i + 12].seed) << "B plays A's seeds";
     }
     EXPECT_EQ(seedsOfA.size(), 12u) << "no two matches of a run share a seed";
-    EXPECT_NE(jobs[24].seed, jobs[0].seed);
+    EXPECT_NE(jobs[0].seed, jobs[cells].seed);
+    EXPECT_NE(jobs[0].seed, jobs[1].seed);
+    EXPECT_EQ(jobs[0].seed, jobs[4].seed) << "a career of B plays its A twin's seed";
 
     // A cell keeps its seeds when the run around it changes.
     BalanceOptions other = o;
@@ -88,13 +92,13 @@ TEST(BalancePlan, EveryJobHasASeedNamedByItsCellAndIndexAlone) {
     other.matches = 5;
     other.compareDir.clear();
     const std::vector<LabJob> alone = PlanJobs(other);
-    EXPECT_EQ(alone[0].seed, jobs[3].seed) << "rank 1, idle, match 0";
-    EXPECT_EQ(alone[2].seed, jobs[5].seed);
+    EXPECT_EQ(alone[2].seed, jobs[cells + 3].seed) << "rank 1, idle, match 0 (after idle's two careers)";
+    EXPECT_EQ(alone[4].seed, jobs[cells + 5].seed);
     other.seed = 2;
-    EXPECT_NE(PlanJobs(other)[0].seed, jobs[3].seed) << "another run seed, other matches";
+    EXPECT_NE(PlanJobs(other)[2].seed, jobs[cells + 3].seed) << "another run seed, other matches";
     other.seed = o.seed;
     other.opponentRank = 3;
-    EXPECT_NE(PlanJobs(other)[0].seed, jobs[3].seed) << "a fixed opponent makes another cell";
+    EXPECT_NE(PlanJobs(other)[2].seed, jobs[cells + 3].seed) << "a fixed opponent makes another cell";
 }
 
 TEST(BalanceSummary, ACellCountsDrawsApartAndTimesOnlyDecidedMatches) {
