@@ -170,7 +170,7 @@ void CommandLine::DeclareBalance() {
         ->type_name("A-B")
         ->check(WholeRange(0, ba::kLabTopRank))
         ->capture_default_str();
-    c.add_option("--vs", o.opponentRank, "every opponent at rank R (default: drawn by the matchmaking rules)")
+    c.add_option("--vs", o.opponentRank, "every opponent of a cell at rank R (default: drawn by the matchmaking rules; careers always are)")
         ->type_name("R")
         ->check(WholeNumber(0, 6));
     c.add_option("--policies", balancePolicies_, "who plays the player's side, one column of cells each")

@@ -1,5 +1,6 @@
 #include "platform/headless/balance_command.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -118,7 +119,8 @@ int RunBalanceCommand(const BalanceOptions& o, std::ostream& out, std::ostream& 
     if (const std::string p = ProgressionTable(o, results); !p.empty()) tables << "\n" << p;
     if (const std::string c = ComparisonTable(o, results); !c.empty()) tables << "\n" << c;
     tables.flush();
-    err << SpeedLine(results.matchesPlayed, results.gameSeconds, wall, executor->workers()) << "\n";
+    const int workers = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(executor->workers()), total));
+    err << SpeedLine(results.matchesPlayed, results.gameSeconds, wall, std::max(workers, 1)) << "\n";
 
     int code = 0;
     std::string error;

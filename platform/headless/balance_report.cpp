@@ -196,7 +196,9 @@ std::string LabReportJson(const BalanceOptions& o, const LabResults& results) {
     for (PlayerPolicy p : o.policies) options["policies"].push_back(PolicyName(p));
     options["matchesPerCell"] = o.matches;
     options["maxSeconds"] = o.maxSeconds;
-    options["assets"] = {{"A", o.assetsDir}, {"B", o.compareDir.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(o.compareDir)}};
+    // null: the game's own resources (A), or no B.
+    auto folder = [](const std::string& dir) { return dir.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(dir); };
+    options["assets"] = {{"A", folder(o.assetsDir)}, {"B", folder(o.compareDir)}};
     options["careersPerPolicy"] = o.progression;
     options["careerMatchesAtMost"] = o.progressionMax;
     j["options"] = options;
