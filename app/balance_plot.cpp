@@ -172,7 +172,7 @@ ba::sdl::ChartPanel ProgressionPanel(const ba::BalanceOptions& o, const ba::LabR
     for (const ba::ProgressionSummary& p : r.progression) {
         const ChartColor color = PolicyColor(p.policy);
         ba::sdl::ChartBand band;
-        band.color = Alpha(color, p.variant == 0 ? 45 : 25);
+        band.color = Alpha(color, p.variant == 0 ? 34 : 20);
         band.steps = true;
         ba::sdl::ChartLine line;
         line.label = SeriesName(o, p.policy, p.variant) + ", " + std::to_string(o.progression) + " careers";

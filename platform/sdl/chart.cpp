@@ -169,7 +169,7 @@ public:
     }
 
     void Draw() {
-        p_.Text(panel_.title, 21, true, left_, y_ + 12, kInk, Align::Start, Align::Start);
+        p_.Text(panel_.title, 21, true, x_ + 14, y_ + 12, kInk, Align::Start, Align::Start);
         p_.Fill(left_, top_, right_ - left_, bottom_ - top_, {255, 255, 255});
         Grid();
         p_.Clip(left_, top_, right_ - left_, bottom_ - top_);
