@@ -16,6 +16,8 @@
 //  10. destroyed objects and components go (OnDisable, OnDestroy, freed)
 //  11. requested scene loads are carried out
 //  12. frame hooks of phase Render (the platform draws)
+// While the application is covered (Application::SetCovered) a frame does
+// 1, 2, 4, 10, 11 and 12 only, with both clocks held.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -90,6 +92,16 @@ struct Time {
     static std::int64_t frameCount();
     static double timeExact();        // scaled, in double precision
     static double unscaledTimeExact();
+    // Real seconds of every frame stepped, also those the clocks were held
+    // in (see Application::SetCovered): for what runs outside the game,
+    // such as a simulated service's own timers.
+    static double realtimeSinceStartup();
+
+    // A paused game: the scaled clock holds (delta time 0) while the real
+    // clock runs, so menus on real time still animate. Independent of the
+    // time scale, which slow motion may be tweening meanwhile.
+    static bool paused();
+    static void SetPaused(bool paused);
 };
 
 // Application-wide state and events.
@@ -100,6 +112,15 @@ struct Application {
     static bool quitRequested();
     static const char* version();  // the project version CMake was configured with
     static bool isFocused();
+
+    // Something outside the game covers the screen (a full-screen ad, as a
+    // phone's ad activity does): while covered neither clock advances and no
+    // component, timed routine, delayed call or tween runs, so the game
+    // resumes exactly where it was. Input, the EarlyUpdate hooks (the UI
+    // event system, the services), destruction, scene loads already asked
+    // for and drawing go on, so the cover itself can be used and closed.
+    static bool isCovered();
+    static void SetCovered(bool covered);
 
     static Event<>& quitting();
     static Event<bool>& paused();   // true: paused, false: resumed
