@@ -2,7 +2,13 @@
 
 namespace ba::sdk {
 
-BackendBundle::BackendBundle(const SimAdMediation::Config& adConfig) { ads.config() = adConfig; }
+BackendBundle::BackendBundle(const SimAdMediation::Config& adConfig) {
+    ads.config() = adConfig;
+    // A full-screen ad covers the game of the engine the bundle is attached to.
+    ads.overlayChanged.AddCallback([this](bool shown) {
+        if (engine_ && eng::Engine::HasCurrent() && &eng::Engine::Current() == engine_) eng::Application::SetCovered(shown);
+    });
+}
 
 BackendBundle::~BackendBundle() { Detach(); }
 
@@ -28,12 +34,15 @@ void BackendBundle::Attach(eng::Engine& engine) {
 }
 
 void BackendBundle::Detach() {
-    if (engine_ && eng::Engine::HasCurrent() && &eng::Engine::Current() == engine_) engine_->RemoveFrameHook(hook_);
+    if (engine_ && eng::Engine::HasCurrent() && &eng::Engine::Current() == engine_) {
+        engine_->RemoveFrameHook(hook_);
+        eng::Application::SetCovered(false);
+    }
     engine_ = nullptr;
 }
 
 void BackendBundle::Tick() {
-    ads.Tick(eng::Time::unscaledTimeExact());
+    ads.Tick(eng::Time::realtimeSinceStartup());
     review.Tick();
 }
 
