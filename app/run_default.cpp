@@ -1,5 +1,8 @@
 // `buffarena` with no command: the game in a window, or one headless match
 // where no display can be reached.
+#include <cmath>
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -7,6 +10,7 @@
 #include "app/command.h"
 #include "platform/headless/game_boot.h"
 #include "engine/core/engine.h"
+#include "engine/core/random.h"
 #include "platform/headless/sim.h"
 #include "platform/sdl/window.h"
 
@@ -14,18 +18,21 @@ namespace app {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: buffarena [--seconds S] [--size WxH] [--final-screenshot FILE.png]\n"
+    "usage: buffarena [--seconds S] [--size WxH] [--final-screenshot FILE.png] [--seed S]\n"
     "Opens the game in a window. Drag the blue buff area with a finger or the\n"
-    "mouse, tap the nuke button when it is charged, F1 toggles the developer\n"
-    "overlay. Without a display, plays one headless match instead.\n"
+    "mouse, tap the nuke button when it is charged, Escape pauses, F1 toggles\n"
+    "the developer overlay. Without a display, plays one headless match instead.\n"
     "  --seconds S               close the window after S seconds (scripted tests)\n"
     "  --size WxH                window size (default: a portrait phone shape)\n"
-    "  --final-screenshot FILE   write the last frame shown as a PNG\n";
+    "  --final-screenshot FILE   write the last frame shown as a PNG\n"
+    "  --seed S                  the random seed (a whole number); each session\n"
+    "                            prints its own, so that it can be played again\n";
 
 }  // namespace
 
 int RunDefault(const Args& args, std::ostream& out, std::ostream& err) {
     ba::sdl::WindowOptions options;
+    std::optional<std::uint64_t> seed;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -46,6 +53,13 @@ int RunDefault(const Args& args, std::ostream& out, std::ostream& err) {
             }
         } else if (a == "--final-screenshot" && hasValue) {
             options.finalScreenshot = args[++i];
+        } else if (a == "--seed" && hasValue) {
+            double value = -1;
+            if (!ParseNumber(args[++i], value) || value < 0 || value != std::floor(value) || value >= 1.8e19) {
+                err << "buffarena: --seed needs a whole number\n";
+                return 2;
+            }
+            seed = static_cast<std::uint64_t>(value);
         } else {
             err << "buffarena: unknown option \"" << a << "\"\n" << kUsage;
             return 2;
@@ -56,10 +70,12 @@ int RunDefault(const Args& args, std::ostream& out, std::ostream& err) {
     if (!ba::sdl::DisplayAvailable(&reason)) {
         err << "buffarena: " << reason << "; playing one headless match instead.\n"
             << "For pictures of the game, try: buffarena screenshot --seed 1 --at 30 --out match.png\n";
-        return ba::RunSimCommand({"--matches", "1"}, out, err);
+        const std::uint64_t chosen = seed ? *seed : eng::Random::EntropySeed();
+        return ba::RunSimCommand({"--matches", "1", "--seed", std::to_string(chosen)}, out, err);
     }
 
     eng::Engine engine;
+    out << "buffarena: session seed " << ba::SeedSession(seed) << "\n";
     ba::GameBoot boot;
     if (!boot.Start(engine, {})) return 1;
     return ba::sdl::RunWindow(engine, options);

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "platform/sdk/ad_overlay_view.h"
 #include "platform/sdk/backend_bundle.h"
@@ -14,6 +15,14 @@
 #include "src/services/services_setup.h"
 
 namespace ba {
+
+std::uint64_t SeedSession(std::optional<std::uint64_t> seed) {
+    const std::uint64_t chosen = seed ? *seed : eng::Random::EntropySeed();
+    eng::Random::Seed(chosen);
+    eng::Log::Message("Session seed: " + std::to_string(chosen) + " (--seed " + std::to_string(chosen) +
+                      " plays this session again)");
+    return chosen;
+}
 
 GameBoot::GameBoot() = default;
 GameBoot::~GameBoot() {

@@ -27,6 +27,8 @@ expect() {
 expect 0 "commands:"                 -- --help
 expect 2 "unknown command \"dance\"" -- dance
 expect 2 "needs a folder"            -- --data-dir
+expect 2 "--seed needs a whole number" -- --seed 1.5
+expect 2 "--seed needs a whole number" -- --seed -3
 expect 0 "usage: buffarena screenshot" -- screenshot --help
 expect 2 "exactly one of --at and --screen" -- screenshot --seed 1 --out "$work/x.png"
 expect 2 "bad value \"lobby\""       -- screenshot --seed 1 --screen lobby --out "$work/x.png"
