@@ -8,6 +8,7 @@
 #include "platform/sdk/backend_bundle.h"
 #include "src/console/debugger_overlay.h"
 #include "src/match/level_manager.h"
+#include "src/profile/game_settings.h"
 #include "src/profile/stored_keys.h"
 #include "src/saver/save_manager.h"
 #include "src/scenes/scenes.h"
@@ -38,6 +39,7 @@ bool GameBoot::Start(eng::Engine& engine, const Options& options) {
     sdk::AdOverlayView::Create(services_->ads);
     CreateSDKManager(SDKManagerSettings::Defaults());
     SaveManager::Init();
+    GameSettings::Load();
     if (options.rank >= 0) {
         SaveManager::Save(StoredKeys::CurrentRank, static_cast<std::int32_t>(options.rank), "");
         SaveManager::SaveAll();

@@ -11,6 +11,8 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/audio/audio.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_renderer.h"
 
@@ -104,6 +106,11 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
         return 1;
     }
     SDL_StartTextInput();
+    // No sound device is no error: the game plays silent.
+    SdlAudio audio;
+    std::string audioProblem;
+    if (audio.Open(&audioProblem)) eng::Audio::SetBackend(&audio);
+    else eng::Log::Message("No sound: " + audioProblem);
     {
         SdlInputSource input(window);
         eng::Input::Attach(engine, &input);
@@ -149,6 +156,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
         }
         eng::Input::Detach();
     }
+    if (eng::Audio::backend() == &audio) eng::Audio::SetBackend(nullptr);
     if (eng::Application::quitRequested() == false) eng::Application::Quit();
     SDL_StopTextInput();
     SDL_DestroyRenderer(renderer);

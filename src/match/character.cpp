@@ -9,6 +9,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
+#include "src/match/sounds.h"
 #include "src/match/target_finder.h"
 
 namespace ba {
@@ -89,6 +90,7 @@ void Character::Init(eng::Vec3 spawnPos, eng::Quat rotation, eng::Transform* _en
     }
 
     if (anim) anim->Play("idle");
+    Sounds::Play(Sounds::Cue::Spawn, 0.35f);
     PlaySpawnPS();
     eng::Tweens::Scale(&tr, eng::Vec3::One(), 0.25f).SetEase(eng::Ease::InSine).SetOnComplete([this] { Grown(); });
     MakeMaterials();
@@ -194,6 +196,7 @@ void Character::Update() {
 
 void Character::Damage(float damage) {
     if (isDead_) return;
+    Sounds::Play(Sounds::Cue::Hit, 0.5f);
     ShowMaterial(hitMat_);
     eng::Ref<Character> self = this;
     eng::Tweens::DelayedCall(this, 0.15f, [self] {
@@ -204,6 +207,7 @@ void Character::Damage(float damage) {
 }
 
 void Character::Die() {
+    Sounds::Play(Sounds::Cue::Death, 0.8f);
     Unsubscribe();
     if (TargetFinder* f = Finder()) f->OnDie();
     if (anim) anim->SetTrigger("Dead");

@@ -13,6 +13,7 @@
 #include "src/match/input_manager.h"
 #include "src/match/match_links.h"
 #include "src/match/opp_input_manager.h"
+#include "src/match/sounds.h"
 
 namespace ba {
 
@@ -73,6 +74,7 @@ void LevelManager::StartGame() {
         return;
     }
     matchStarted_ = true;
+    Sounds::MatchMusic();
     for (auto& s : spawners)
         if (s) s->Init();
     if (aiManager) aiManager->StartMatch();
@@ -92,6 +94,7 @@ void LevelManager::Update() {
     float fill = maxNukeTimer > 0 ? 1.0f - (nukeTime - now) / maxNukeTimer : 1.0f;
     OnNukeCharge.Raise(fill);
     if (now >= nukeTime) {
+        Sounds::Play(Sounds::Cue::NukeReady);
         OnNukeReady.Raise(true);
         isNukeArmed = true;
     }
@@ -124,6 +127,7 @@ void LevelManager::GameOver(int team) {
     for (auto& s : spawners)
         if (s) s->Stop();
     if (InputManager::INS) InputManager::INS->SetCheckInputs(false);
+    Sounds::MenuMusic();
     eng::Ref<eng::VirtualCamera> cam = vCam;
     eng::Tweens::DelayedCall(this, 1.5f, [cam] {
         if (cam) cam->transform().SetPosition({500, 0, 0});

@@ -9,6 +9,7 @@
 #include "engine/render/animator.h"
 #include "engine/render/particle_effect.h"
 #include "src/match/character.h"
+#include "src/match/sounds.h"
 #include "src/match/unit_lookup.h"
 
 namespace ba {
@@ -118,6 +119,7 @@ void TargetFinder::AttackTarget() {
         OnTargetDies(target);
         return;
     }
+    Sounds::Play(Sounds::Cue::Shot, 0.6f);
     target->Damage(owner->ShootDamage());
     if (eng::ParticleEffect* ps = shootPS_.get()) {
         ps->gameObject().SetActive(true);

@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "src/match/level_manager.h"
+#include "src/match/sounds.h"
 #include "src/match/team.h"
 #include "src/profile/player_stats.h"
 #include "src/progression/screen_helpers.h"
@@ -83,6 +84,7 @@ void UIGameOver::Present(int loser) {
         eng::UiTweens::AnchoredPositionY(btnRestart.get(), 300.0f, 0.2f)
             .SetEase(eng::Ease::OutSine);
 
+    Sounds::Play(victory ? Sounds::Cue::Victory : Sounds::Cue::Defeat);
     eng::ParticleEffect* effect = nullptr;
     if (victory) {
         if (victoryBackground) victoryBackground->effectGradient = RankEntry(rankGradientColors, r);
@@ -141,6 +143,7 @@ void UIGameOver::RankUpEffect() {
             rankUpPS->gameObject().SetActive(true);
             rankUpPS->Play();
         }
+        Sounds::Play(Sounds::Cue::RankUp);
         onRankUp = true;
     }
     const float t = std::min(1.0f, 4.0f * eng::Time::deltaTime());

@@ -12,6 +12,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "src/match/sounds.h"
 
 namespace ba {
 
@@ -318,7 +319,8 @@ eng::GameObject* UiLayout::BuildNode(const json& node, eng::Transform* parent, e
         for (const json& child : *it) BuildNode(child, &go->transform(), scene);
 
     // Controls last: they look for their graphics and labels among the children.
-    if (node.contains("button")) go->AddComponent<eng::Button>();
+    if (node.contains("button"))
+        go->AddComponent<eng::Button>()->onClick.AddCallback([] { Sounds::Play(Sounds::Cue::Tap); });
     if (auto it = node.find("input"); it != node.end()) {
         auto* field = go->AddComponent<eng::InputField>();
         field->SetCharacterLimit(static_cast<int>(Num(*it, "limit", 0)));

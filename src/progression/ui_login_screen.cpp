@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
+#include "src/match/sounds.h"
 #include "src/profile/player_stats.h"
 #include "src/profile/stored_keys.h"
 #include "src/progression/screen_helpers.h"
@@ -45,6 +46,7 @@ const std::string& UILoginScreen::FieldText() const {
 }
 
 void UILoginScreen::Start() {
+    Sounds::MenuMusic();
     PlayerStats* stats = Stats();
     if (stats) {
         const std::int32_t rank = stats->CurrentRank();
