@@ -175,9 +175,10 @@ int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err)
     eng::Engine engine;
     eng::Random::Seed(static_cast<std::uint64_t>(seed));
     eng::ScriptedInputSource input;
-    input.SetScreen(width, height);
+    input.SetWindow(width, height);
     eng::Input::Attach(engine, &input);
-    eng::Camera::SetScreenSize(width, height);
+    const eng::ScreenArea area = eng::Screen::GameArea(width, height);
+    eng::Camera::SetScreenSize(area.width, area.height);
     ba::UILoginScreen::FirstMatch = false;  // a fresh launch of the game: the login screen comes first
     int code = 1;
     {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "platform/sdl/artwork.h"
@@ -32,6 +33,25 @@ SdlRenderer::~SdlRenderer() {
     if (&eng::Text::measurer() == measurer_.get()) eng::Text::SetMeasurer(nullptr);
 }
 
+void SdlRenderer::DrawWindowFrame(int windowWidth, int windowHeight) {
+    const eng::ScreenArea area = eng::Screen::GameArea(windowWidth, windowHeight);
+    const bool whole = area.width == windowWidth && area.height == windowHeight;
+    if (!whole) {
+        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        // SDL's viewport counts from the top; the game area from the bottom.
+        const SDL_Rect view{area.x, windowHeight - area.y - area.height, area.width, area.height};
+        SDL_RenderSetViewport(renderer_, &view);
+        ui_->SetTargetOrigin(view.x, view.y);
+    }
+    eng::RenderFrame(*this, area.width, area.height);
+    if (!whole) {
+        SDL_RenderSetViewport(renderer_, nullptr);
+        ui_->SetTargetOrigin(0, 0);
+    }
+}
+
 void SdlRenderer::BeginFrame(int width, int height) {
     width_ = width;
     height_ = height;
@@ -43,7 +63,10 @@ void SdlRenderer::BeginFrame(int width, int height) {
     eng::Color bg{0.08f, 0.09f, 0.12f, 1};
     if (const eng::Camera* cam = eng::Camera::main()) bg = cam->backgroundColor;
     SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderClear(renderer_);
+    // A fill, not a clear: a clear would paint over the bars beside a viewport.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::DrawScene(const eng::Camera* camera) {

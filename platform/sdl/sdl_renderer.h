@@ -27,6 +27,11 @@ public:
     explicit SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
     ~SdlRenderer() override;
 
+    // One frame of a window or picture of windowWidth x windowHeight pixels:
+    // the game area of it (eng::Screen::GameArea) drawn through the camera
+    // and the UI, the bars beside it (a pillarbox on a wide window) black.
+    void DrawWindowFrame(int windowWidth, int windowHeight);
+
     void BeginFrame(int width, int height) override;
     void DrawScene(const eng::Camera* camera) override;
     void DrawUi() override;

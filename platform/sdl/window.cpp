@@ -134,10 +134,11 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
             if (fps <= 0) fps = 60;
             int dw = 0, dh = 0;
             SDL_GetRendererOutputSize(renderer, &dw, &dh);
-            // The game's camera works in the window's pixels, as its input does.
-            eng::Camera::SetScreenSize(dw, dh);
+            // The game's camera works in the game area's pixels, as its input does.
+            const eng::ScreenArea area = eng::Screen::GameArea(dw, dh);
+            eng::Camera::SetScreenSize(area.width, area.height);
             engine.Step(1.0f / static_cast<float>(fps));
-            eng::RenderFrame(drawer, dw, dh);
+            drawer.DrawWindowFrame(dw, dh);
             SDL_RenderPresent(renderer);
             if (options.quitAfterSeconds > 0 &&
                 static_cast<double>(SDL_GetPerformanceCounter() - started) / static_cast<double>(freq) >= options.quitAfterSeconds)
@@ -151,7 +152,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
         if (!options.finalScreenshot.empty()) {
             int dw = 0, dh = 0;
             SDL_GetRendererOutputSize(renderer, &dw, &dh);
-            eng::RenderFrame(drawer, dw, dh);
+            drawer.DrawWindowFrame(dw, dh);
             SaveWindow(renderer, options.finalScreenshot);
         }
         eng::Input::Detach();

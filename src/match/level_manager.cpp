@@ -153,9 +153,12 @@ void LevelManager::GrantVictory() {
     const int V = rankProgress_.victoryBaseValue;
     const int need = rankProgress_.XPForNextLevel(r);
     if (need < 0) {
-        // Beyond the progression table: the victory counts, experience and rank stay.
-        eng::Log::Warning("RankProgress has no entry for rank " + std::to_string(r) + "; no rank-up");
-        s.SetXPForNextLevel(s.XP() > 1.0f ? s.XP() : 1.0f);
+        // The top of the table: the victory counts, experience and rank stay,
+        // and the requirement stays 0 (the game-over screen shows the top rank).
+        static bool told = false;  // once per run, not at every win
+        if (!told) eng::Log::Message("Top rank: " + rankProgress_.RankName(r) + " (rank " + std::to_string(r) +
+                                     ") is the last of RankProgress; victories raise no rank");
+        told = true;
     } else {
         s.SetXPForNextLevel(static_cast<float>(need));
         s.SetXP(s.XP() + static_cast<float>(V));

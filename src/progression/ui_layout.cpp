@@ -228,6 +228,8 @@ eng::GameObject* UiLayout::BuildNode(const json& node, eng::Transform* parent, e
         auto* scaler = go->AddComponent<eng::CanvasScaler>();
         scaler->SetReferenceResolution(ReadVec2(c.value("reference", json()), {1080, 1920}));
         scaler->SetMatchWidthOrHeight(Num(c, "match", 0.5f));
+        if (Flag(c, "expand", false))
+            scaler->SetScreenMatchMode(eng::CanvasScaler::ScreenMatchMode::Expand);
         auto* canvas = go->AddComponent<eng::Canvas>();
         canvas->SetSortingOrder(static_cast<int>(Num(c, "sortingOrder", 0)));
         rect = go->GetComponent<eng::RectTransform>();

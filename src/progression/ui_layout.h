@@ -17,7 +17,9 @@
 //    "particles": {"burst": 20, "duration": 0.5, "lifetime": 0.6, "speed": 300, "size": 16,
 //                  "color": [..], "look": "spark"},
 //    "children": [ ... ]}
-// A root node also has "canvas": {"sortingOrder": n, "reference": [w, h], "match": m}.
+// A root node also has "canvas": {"sortingOrder": n, "reference": [w, h], "match": m,
+// "expand": bool}; with expand the canvas is never smaller than the reference
+// (the layout fits every screen shape, anchored nodes move to the edges).
 //
 // Errors (a value of the wrong shape, a duplicate or missing name) are
 // logged with the node's name; the rest of the tree is still built.

@@ -124,6 +124,7 @@ void MakeLogin(const UiLayout& ui, const json& ranks) {
     login->usernameRect = RectOf(ui, "UsernamePanel");
     login->startGameRect = RectOf(ui, "StartPanel");
     login->infoPanelRect = RectOf(ui, "InfoPanel");
+    login->lblNameProblem = ui.Get<eng::Text>("NameProblem");
     eng::Ref<UILoginScreen> ref(login);
     if (auto* field = login->txtUsername.get()) {
         field->onValueChanged.AddCallback([ref](const std::string&) {
