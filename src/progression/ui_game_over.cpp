@@ -1,6 +1,8 @@
 #include "src/progression/ui_game_over.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -64,6 +66,8 @@ void UIGameOver::Present(int loser) {
     // held and an empty bar instead of rank 0 and a division by 0.
     const std::int32_t r = victory ? stats->OldRank() : stats->CurrentRank();
     const float requirement = victory ? stats->XPForNextLevel() : 0.0f;
+    const LevelManager* level = LevelManager::INS.get();
+    topRank = victory && level && level->RankProgress().IsTopRank(r);
 
     if (imgUsername) imgUsername->SetSprite(RankEntry(rankSprites, r));
     if (lblUsername) lblUsername->SetText(stats->PlayerName());
@@ -74,8 +78,14 @@ void UIGameOver::Present(int loser) {
         imgXPBar->SetFillAmount(BarFill(stats->OldXP(), requirement));
     }
 
-    const float target = BarFill(stats->XP(), requirement);
-    Invoke(0.2f, [this, target] { StartBar(target); });
+    ShowNumbers(victory, r, requirement);
+    if (topRank) {
+        // Nothing to fill toward: the bar stands full and no burst follows.
+        if (imgXPBar) imgXPBar->SetFillAmount(1.0f);
+    } else {
+        const float target = BarFill(stats->XP(), requirement);
+        Invoke(0.2f, [this, target] { StartBar(target); });
+    }
 
     if (imgUsername)
         eng::Tweens::Scale(&imgUsername->transform(), eng::Vec3::One(), 0.2f)
@@ -116,6 +126,29 @@ void UIGameOver::Present(int loser) {
     }
 }
 
+void UIGameOver::ShowRank(std::int32_t rank) {
+    if (!lblRank) return;
+    const LevelManager* level = LevelManager::INS.get();
+    lblRank->SetText(level ? level->RankProgress().RankName(rank) : RankDisplayName(rank));
+    lblRank->SetColor(RankEntry(fillColor, rank));
+}
+
+void UIGameOver::ShowNumbers(bool victory, std::int32_t rank, float requirement) {
+    PlayerStats* stats = Stats();
+    ShowRank(rank);
+    if (lblDefeat) lblDefeat->gameObject().SetActive(!victory);
+    if (!victory) {
+        if (lblXPGain) lblXPGain->SetText("");
+        if (lblProgress) lblProgress->SetText("");
+        return;
+    }
+    const auto whole = [](float v) { return std::to_string(static_cast<long long>(std::lround(v))); };
+    if (lblXPGain) lblXPGain->SetText("+" + whole(stats->XP() - stats->OldXP()) + " XP");
+    if (!lblProgress) return;
+    if (topRank) lblProgress->SetText("TOP RANK");
+    else lblProgress->SetText(whole(std::min(stats->XP(), requirement)) + " / " + whole(requirement) + " XP");
+}
+
 void UIGameOver::StartBar(float target) {
     SetEnabled(true);
     eng::Tweens::Value(this, fillAmmount, target, 0.25f)
@@ -144,6 +177,13 @@ void UIGameOver::RankUpEffect() {
             rankUpPS->Play();
         }
         Sounds::Play(Sounds::Cue::RankUp);
+        // The bar can reach the top without a rank-up (a target of 0.98): the
+        // banner and the new name only for a rank that rose.
+        if (n > stats->OldRank()) {
+            ShowRank(n);
+            if (rankUpBanner)
+                eng::Tweens::Scale(&rankUpBanner->transform(), eng::Vec3::One(), 0.3f).SetEase(eng::Ease::OutElastic);
+        }
         onRankUp = true;
     }
     const float t = std::min(1.0f, 4.0f * eng::Time::deltaTime());

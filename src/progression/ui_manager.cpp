@@ -65,6 +65,7 @@ void UIManager::ListenToMatch() {
     level->OnNukeReady.Add(this, &UIManager::ToggleNukeButton);
     level->OnBaseHit.Add(this, &UIManager::DamageBaseBar);
     level->OnNextLevel.Add(this, &UIManager::ShowObscurer);
+    level->OnGameOver.Add(this, &UIManager::HideMatchControls);
 }
 
 void UIManager::OnDestroy() {
@@ -76,6 +77,17 @@ void UIManager::OnDestroy() {
     level->OnNukeReady.Remove(this, &UIManager::ToggleNukeButton);
     level->OnBaseHit.Remove(this, &UIManager::DamageBaseBar);
     level->OnNextLevel.Remove(this, &UIManager::ShowObscurer);
+    level->OnGameOver.Remove(this, &UIManager::HideMatchControls);
+}
+
+void UIManager::HideMatchControls(int) {
+    // The nuke button would sit beside CONTINUE under a see-through result screen.
+    HideNukeButton();
+    if (onBoardingRoutine != 0) {
+        StopRoutine(onBoardingRoutine);
+        onBoardingRoutine = 0;
+    }
+    if (tutorialHand) tutorialHand->transform().SetLocalScale(eng::Vec3::Zero());
 }
 
 void UIManager::SetOpponentStats(AIStats stats) {

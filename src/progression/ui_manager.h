@@ -69,6 +69,8 @@ private:
     // Subscribes to the match controller of the moment, once.
     void ListenToMatch();
     void DamageBaseBar(int team, int points);  // a Team value, as OnBaseHit raises it
+    // The match ended: the match's controls leave the screen to the game-over screen.
+    void HideMatchControls(int loser);
 
     AIStats opponentStats_;
     eng::Ref<LevelManager> match_;

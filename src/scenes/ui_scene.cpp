@@ -23,6 +23,7 @@
 #include "src/progression/ui_manager.h"
 #include "src/progression/ui_matchmaker.h"
 #include "src/progression/ui_nuke_button.h"
+#include "src/progression/ui_pause_menu.h"
 #include "src/progression/ui_player_info.h"
 
 namespace ba {
@@ -138,6 +139,26 @@ void MakeLogin(const UiLayout& ui, const json& ranks) {
         start->onClick.Add(login, &UILoginScreen::StartMatchMaker);
 }
 
+void MakePauseMenu(const UiLayout& ui) {
+    eng::GameObject* go = ui.Find("PauseScreen");
+    if (!go) return;
+    auto* menu = go->AddComponent<UIPauseMenu>();
+    menu->canvasGroup = go->GetComponent<eng::CanvasGroup>();
+    menu->confirmGroup = ui.Get<eng::CanvasGroup>("QuitConfirm");
+    menu->btnPause = ui.Get<eng::Button>("PauseButton");
+    menu->lblSound = ui.Get<eng::Text>("SoundToggleLabel");
+    menu->lblMusic = ui.Get<eng::Text>("MusicToggleLabel");
+    menu->lblHaptics = ui.Get<eng::Text>("HapticsToggleLabel");
+    const std::pair<const char*, void (UIPauseMenu::*)()> actions[] = {
+        {"PauseButton", &UIPauseMenu::Open},          {"ResumeButton", &UIPauseMenu::Resume},
+        {"SoundToggle", &UIPauseMenu::ToggleSound},   {"MusicToggle", &UIPauseMenu::ToggleMusic},
+        {"HapticsToggle", &UIPauseMenu::ToggleHaptics}, {"QuitButton", &UIPauseMenu::AskQuit},
+        {"QuitConfirmYes", &UIPauseMenu::ConfirmQuit}, {"QuitConfirmNo", &UIPauseMenu::CancelQuit},
+    };
+    for (const auto& [name, action] : actions)
+        if (auto* button = ui.Get<eng::Button>(name)) button->onClick.Add(menu, action);
+}
+
 void MakeGameOver(const UiLayout& ui, const json& ranks, const json& cheerTuning) {
     eng::GameObject* go = ui.Find("GameOver");
     if (!go) return;
@@ -162,6 +183,11 @@ void MakeGameOver(const UiLayout& ui, const json& ranks, const json& cheerTuning
     over->xpBar = RectOf(ui, "XPBar");
     over->crossLines = {RectOf(ui, "CrossLineA"), RectOf(ui, "CrossLineB")};
     over->fillColor = ReadColors(ranks.value("fillColors", json()));
+    over->lblRank = ui.Get<eng::Text>("ResultRank");
+    over->lblXPGain = ui.Get<eng::Text>("ResultXP");
+    over->lblProgress = ui.Get<eng::Text>("ResultProgress");
+    over->rankUpBanner = RectOf(ui, "RankUpBanner");
+    over->lblDefeat = ui.Get<eng::Text>("DefeatLine");
 
     if (auto* restart = ui.Get<eng::Button>("RestartButton")) {
         eng::Ref<eng::Button> ref(restart);
@@ -223,6 +249,7 @@ void BuildUiScene(eng::Scene& scene) {
     manager->matchmaker = MakeMatchmaker(ui, ranks, Section(layout, "matchmaker"));
     MakeLogin(ui, ranks);
     MakeGameOver(ui, ranks, Section(layout, "cheer"));
+    MakePauseMenu(ui);
     if (ui.errorCount() > 0)
         eng::Log::Error("User-interface scene: " + std::to_string(ui.errorCount()) +
                         " layout errors");
