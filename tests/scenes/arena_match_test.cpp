@@ -12,6 +12,7 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
+#include "engine/ui/rect_transform.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
 #include "src/match/team_base.h"
@@ -128,6 +129,29 @@ TEST_F(GameScenesTest, TheAISpawnerIsSlowedAgainstWeakOpponentRanks) {
         EXPECT_EQ(ai.maxSpawnQuantity, r.limit) << "rank " << r.opponentRank;
         EXPECT_FLOAT_EQ(player.spawnInterval, playerInterval) << "the player's spawner is never changed";
     }
+}
+
+// A first match: the hand's fingertip presses on the player's buff area and
+// drags over to the player's units, round after round.
+TEST_F(GameScenesTest, TheFirstMatchHandDragsTheBuffAreaOverThePlayersUnits) {
+    input.SetScreen(1080, 1920);
+    Load();
+    Start(0);
+    UIManager& hud = *UIManager::INS;
+    ASSERT_NE(hud.onBoardingRoutine, 0u);
+    eng::RectTransform& hand = *hud.tutorialHand;
+    for (int i = 0; i < 8; ++i) engine->Step();
+    const eng::Vec2 start = hud.HandDragStart();
+    EXPECT_NEAR(hand.anchoredPosition().x, start.x, 1.0f) << "it begins on the area";
+    EXPECT_NEAR(hand.anchoredPosition().y, start.y, 1.0f);
+    const eng::Vec2 end = hud.HandDragEnd();
+    EXPECT_GT((end - start).Length(), 100.0f) << "the units are away from the area";
+    // Most of a round later (press 0.15, drag 0.9 s): at the units.
+    for (int i = 0; i < 33; ++i) engine->Step();
+    EXPECT_LT((hand.anchoredPosition() - hud.HandDragEnd()).Length(), 30.0f);
+    // And back on the area for the next round.
+    for (int i = 0; i < 16; ++i) engine->Step();
+    EXPECT_LT((hand.anchoredPosition() - hud.HandDragStart()).Length(), 30.0f);
 }
 
 }  // namespace
