@@ -1,13 +1,17 @@
 #pragma once
 // Internal: keeps the lists behind RenderWorld. Components add themselves
 // when constructed and leave when freed (swap-remove, O(1)).
+#include <array>
 #include <vector>
+
+#include "engine/render/tracers.h"
 
 namespace eng {
 
 class Camera;
 class MeshRenderer;
 class ParticleEffect;
+class WorldBar;
 
 struct RenderRegistry {
     template <class T>
@@ -27,6 +31,12 @@ struct RenderRegistry {
     static std::vector<MeshRenderer*>& meshes();
     static std::vector<ParticleEffect*>& particles();
     static std::vector<Camera*>& cameras();
+    static std::vector<WorldBar*>& bars();
+    struct TracerRing {
+        std::array<Tracer, Tracers::kCapacity> slots{};
+        int next = 0;
+    };
+    static TracerRing& tracers();
 };
 
 }  // namespace eng

@@ -18,11 +18,20 @@ std::vector<Camera*>& RenderRegistry::cameras() {
     static auto* v = new std::vector<Camera*>();
     return *v;
 }
+std::vector<WorldBar*>& RenderRegistry::bars() {
+    static auto* v = new std::vector<WorldBar*>();
+    return *v;
+}
+RenderRegistry::TracerRing& RenderRegistry::tracers() {
+    static TracerRing ring;
+    return ring;
+}
 
 namespace RenderWorld {
 std::span<MeshRenderer* const> MeshRenderers() { return RenderRegistry::meshes(); }
 std::span<ParticleEffect* const> ParticleEffects() { return RenderRegistry::particles(); }
 std::span<Camera* const> Cameras() { return RenderRegistry::cameras(); }
+std::span<WorldBar* const> WorldBars() { return RenderRegistry::bars(); }
 }  // namespace RenderWorld
 
 void RenderFrame(Renderer& renderer, int width, int height) {

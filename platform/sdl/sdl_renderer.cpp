@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
@@ -10,6 +11,7 @@
 #include "platform/sdl/scene_drawer.h"
 #include "platform/sdl/texture_cache.h"
 #include "platform/sdl/ui_drawer.h"
+#include "platform/sdl/world_overlay_drawer.h"
 
 namespace ba::sdl {
 
@@ -24,6 +26,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
       texts_(std::make_unique<TextCache>(renderer, *fonts_)),
       scene_(std::make_unique<SceneDrawer>()),
       ui_(std::make_unique<UiDrawer>(*textures_, *texts_, *fonts_, target)),
+      overlay_(std::make_unique<WorldOverlayDrawer>()),
       measurer_(std::make_unique<TtfMeasurer>(*fonts_)) {
     if (fonts_->ok()) eng::Text::SetMeasurer(measurer_.get());
     RegisterArtwork();
@@ -70,7 +73,9 @@ void SdlRenderer::BeginFrame(int width, int height) {
 }
 
 void SdlRenderer::DrawScene(const eng::Camera* camera) {
-    if (camera) scene_->Draw(renderer_, *camera, width_, height_);
+    if (!camera) return;
+    scene_->Draw(renderer_, *camera, width_, height_);
+    overlay_->Draw(renderer_, ViewOf(*camera, width_, height_), eng::Engine::HasCurrent() ? eng::Time::timeExact() : 0.0);
 }
 
 void SdlRenderer::DrawUi() { ui_->Draw(renderer_, width_, height_); }

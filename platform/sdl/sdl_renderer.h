@@ -16,6 +16,7 @@ class TextCache;
 class TextureCache;
 class SceneDrawer;
 class UiDrawer;
+class WorldOverlayDrawer;
 class TtfMeasurer;
 
 class SdlRenderer final : public eng::Renderer {
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<SceneDrawer> scene_;
     std::unique_ptr<UiDrawer> ui_;
+    std::unique_ptr<WorldOverlayDrawer> overlay_;
     std::unique_ptr<TtfMeasurer> measurer_;
 };
 

@@ -154,7 +154,11 @@ void Read(const nlohmann::json& j, ArenaConfig& c) {
         c.unit.checkInterval = Num(u, "unit", "checkInterval", c.unit.checkInterval);
         c.unit.fresnelValue = Num(u, "unit", "fresnelValue", c.unit.fresnelValue);
         c.unit.hitColor = Col(u, "unit", "hitColor", c.unit.hitColor);
+        c.unit.bodyWidth = Num(u, "unit", "bodyWidth", c.unit.bodyWidth);
+        c.unit.bodyHeight = Num(u, "unit", "bodyHeight", c.unit.bodyHeight);
     }
+    Positive(c.unit.bodyWidth, "unit.bodyWidth");
+    Positive(c.unit.bodyHeight, "unit.bodyHeight");
     if (c.unit.poolSize < 1 || c.unit.poolSize > 30) throw BadField("unit.poolSize must be 1 to 30");
     Positive(c.unit.checkInterval, "unit.checkInterval");
     Positive(c.unit.agentRadius, "unit.agentRadius");

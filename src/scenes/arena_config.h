@@ -49,6 +49,7 @@ struct ArenaConfig {
         float speed = 3.5f, acceleration = 10.0f, agentRadius = 0.5f, colliderRadius = 0.5f;
         float finderRadius = 7.0f, checkInterval = 0.4f, fresnelValue = 0.6f;
         eng::Color hitColor{1, 1, 1, 1};
+        float bodyWidth = 1.0f, bodyHeight = 1.6f;  // the basic unit's look, metres (the heavy one is squatter)
     };
 
     eng::Rect floor{-10, -22, 20, 44};  // x..x+width by z..z+height

@@ -13,6 +13,9 @@
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "src/match/character.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
 #include "src/match/team_base.h"
@@ -152,6 +155,39 @@ TEST_F(GameScenesTest, TheFirstMatchHandDragsTheBuffAreaOverThePlayersUnits) {
     // And back on the area for the next round.
     for (int i = 0; i < 16; ++i) engine->Step();
     EXPECT_LT((hand.anchoredPosition() - hud.HandDragStart()).Length(), 30.0f);
+}
+
+// Units must be easy to tell apart on the smallest phone: on a 360 x 640
+// screen every unit look stands at least 16 pixels tall wherever it walks,
+// from the player's base to the far one.
+TEST_F(GameScenesTest, UnitsStandAtLeastSixteenPixelsTallOnASmallPhone) {
+    input.SetScreen(360, 640);
+    eng::Camera::SetScreenSize(360, 640);
+    Load();
+    engine->Step();
+    const eng::Camera* cam = eng::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    Character* unit = LevelManager::INS->spawners[0]->characterPool[0].get();
+    ASSERT_NE(unit, nullptr);
+    for (const auto& look : unit->teamMesh) {
+        const eng::Transform& t = look->transform();
+        const eng::Vec3 local = t.localPosition(), scale = t.localScale();
+        // Capsules and cylinders are 2 tall along y, cubes 1.
+        const float tall = look->mesh == eng::MeshKind::Cube ? scale.y : 2.0f * scale.y;
+        for (float z : {-18.0f, 0.0f, 18.0f}) {
+            float lowest = 1e9f, highest = -1e9f;
+            for (float dy : {-0.5f, 0.5f})
+                for (float dx : {-0.5f, 0.5f})
+                    for (float dz : {-0.5f, 0.5f}) {
+                        const eng::Vec3 p{dx * scale.x, local.y + dy * tall, z + dz * scale.z};
+                        const eng::Vec3 s = cam->WorldToScreenPoint(p);
+                        lowest = std::min(lowest, s.y);
+                        highest = std::max(highest, s.y);
+                    }
+            EXPECT_GE(highest - lowest, 16.0f) << look->gameObject().name() << " at z " << z;
+        }
+    }
+    eng::Camera::SetScreenSize(1080, 1920);
 }
 
 }  // namespace
