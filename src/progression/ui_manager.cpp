@@ -87,8 +87,11 @@ void UIManager::OnDestroy() {
 }
 
 void UIManager::HideMatchControls(int) {
-    // The nuke button would sit beside CONTINUE under a see-through result screen.
+    // The nuke button and the player's badge would sit beside CONTINUE under
+    // the see-through result screen, which shows the name itself.
     HideNukeButton();
+    for (auto& badge : playersInfo)
+        if (badge) badge->gameObject().SetActive(false);
     EndOnBoarding();
 }
 
