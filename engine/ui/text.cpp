@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/ui/rect_transform.h"
+
 namespace eng {
 namespace {
 
@@ -32,22 +34,50 @@ const TextMeasurer* g_measurer = &g_estimate;
 
 void Text::SetFontSize(int size) { fontSize_ = std::clamp(size, 1, 1000); }
 
+namespace {
+// The text without its tags, in a scratch buffer that keeps its capacity (main thread).
+std::string_view Plain(const std::string& text, bool richText) {
+    static std::string plain;
+    if (!richText) return text;
+    plain.resize(text.size());
+    const std::size_t n = RichText::StripTags(text, plain.data(), plain.size());
+    return std::string_view(plain.data(), std::min(n, plain.size()));
+}
+}  // namespace
+
+int Text::shownFontSize() const {
+    if (bestFitMin_ <= 0 || text_.empty()) return fontSize_;
+    const float width = rectTransform().rect().width;
+    if (fitFor_ == fontSize_ && fitWidth_ == width && fitMeasurer_ == g_measurer && fitText_ == text_) return fitSize_;
+    const std::string_view plain = Plain(text_, richText_);
+    int size = fontSize_;
+    float wide = g_measurer->Measure(plain, size, fontStyle_).x;
+    if (wide > width && wide > 0) {
+        // Width grows about in proportion to the size: one guess, then steps down.
+        size = std::max(bestFitMin_, std::min(size, static_cast<int>(static_cast<float>(size) * width / wide)));
+        while (size > bestFitMin_ && g_measurer->Measure(plain, size, fontStyle_).x > width) --size;
+    }
+    fitText_ = text_;
+    fitFor_ = fontSize_;
+    fitWidth_ = width;
+    fitMeasurer_ = g_measurer;
+    fitSize_ = size;
+    return size;
+}
+
 TextStyle Text::baseStyle() const {
     TextStyle s;
     s.color = color_;
-    s.size = fontSize_;
+    s.size = shownFontSize();
     s.bold = fontStyle_ == FontStyle::Bold || fontStyle_ == FontStyle::BoldAndItalic;
     s.italic = fontStyle_ == FontStyle::Italic || fontStyle_ == FontStyle::BoldAndItalic;
     return s;
 }
 
 Vec2 Text::preferredSize() const {
-    // Layout runs on the main thread: one scratch buffer that keeps its capacity.
-    static std::string plain;
-    if (!richText_) return g_measurer->Measure(text_, fontSize_, fontStyle_);
-    plain.resize(text_.size());
-    std::size_t n = RichText::StripTags(text_, plain.data(), plain.size());
-    Vec2 size = g_measurer->Measure(std::string_view(plain.data(), std::min(n, plain.size())), fontSize_, fontStyle_);
+    const int shown = shownFontSize();
+    if (!richText_) return g_measurer->Measure(text_, shown, fontStyle_);
+    Vec2 size = g_measurer->Measure(Plain(text_, true), shown, fontStyle_);
     if (lineSpacing_ > 0) size.y *= lineSpacing_;
     return size;
 }

@@ -287,6 +287,7 @@ eng::GameObject* UiLayout::BuildNode(const json& node, eng::Transform* parent, e
             Error("node \"" + name + "\": unknown alignment " + a);
         text->SetAlignment(anchor);
         if (Flag(j, "bold", false)) text->SetFontStyle(eng::FontStyle::Bold);
+        text->SetBestFit(static_cast<int>(Num(j, "fit", 0)));
     }
     if (node.contains("group")) {
         const json& j = Section(node, "group", name);

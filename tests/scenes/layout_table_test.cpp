@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -23,6 +24,7 @@
 #include "engine/ui/ui_draw.h"
 #include "platform/headless/game_boot.h"
 #include "platform/sdl/fonts.h"
+#include "platform/sdl/screenshot.h"
 #include "src/console/debugger_controller.h"
 #include "src/match/level_manager.h"
 #include "src/profile/stored_keys.h"
@@ -41,6 +43,8 @@ struct Shown {
     const eng::GameObject* object;
     std::string what;
     eng::Rect box;
+    eng::Rect plate{};  // a text's drawn parent image (a name plate, a button), if any
+    bool onPlate = false;
 };
 
 bool Inside(const eng::GameObject* a, const eng::GameObject* b) {
@@ -74,7 +78,7 @@ eng::Rect TextBlock(const eng::UiDrawItem& item) {
     const eng::Vec2 full = text.preferredSize();
     float widest = 0;
     std::istringstream words(text.text());
-    for (std::string w; words >> w;) widest = std::max(widest, m.Measure(w, text.fontSize(), text.fontStyle()).x);
+    for (std::string w; words >> w;) widest = std::max(widest, m.Measure(w, text.shownFontSize(), text.fontStyle()).x);
     float width = full.x, height = full.y;
     if (full.x > rect.width + 0.5f) {
         const int lines = static_cast<int>(std::ceil(full.x / std::max(rect.width, 1.0f)));
@@ -115,7 +119,17 @@ std::vector<Shown> Visible(int w, int h) {
             box = Intersect(box, item.clip);
             if (box.width <= 0.5f || box.height <= 0.5f) return;
         }
-        items.push_back({{&go, what + " " + go.name(), box}, cover});
+        Shown shown{&go, what + " " + go.name(), box};
+        // A text on an image of its own (a plate, a field, a button) must stay on it.
+        if (item.text && !item.clipped)
+            if (const eng::Transform* parent = go.transform().parent())
+                if (const auto* plate = parent->gameObject().GetComponent<eng::Image>();
+                    plate && plate->enabled() && parent->gameObject().activeInHierarchy())
+                    if (const auto* rect = parent->gameObject().GetComponent<eng::RectTransform>()) {
+                        shown.plate = rect->WorldRect();
+                        shown.onPlate = true;
+                    }
+        items.push_back({shown, cover});
     });
     std::size_t firstSeen = 0;
     for (std::size_t i = 0; i < items.size(); ++i)
@@ -140,6 +154,7 @@ std::string Describe(eng::Rect r) {
 // Every screen of the game at every size of the table, through the real
 // start-up and scenes: each text and button inside the game's screen, no two
 // of them on top of each other (a label inside its own button aside).
+// BA_LAYOUT_PICTURES=DIR also writes a PNG of each screen checked.
 class LayoutTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -164,10 +179,21 @@ protected:
         for (const char* name : must)
             EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const Shown& s) { return s.object->name() == name; }))
                 << where << ": " << name << " is not on the screen";
+        // BA_LAYOUT_PICTURES=DIR keeps a picture of every screen checked, to look at.
+        if (const char* pictures = std::getenv("BA_LAYOUT_PICTURES")) {
+            std::string name = std::string(screen) + "-" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png";
+            std::replace(name.begin(), name.end(), ' ', '-');
+            sdl::SaveFramePng((std::filesystem::path(pictures) / name).string(), size.w, size.h, nullptr);
+        }
         for (const Shown& s : shown) {
             EXPECT_TRUE(s.box.x >= -1 && s.box.y >= -1 && s.box.x + s.box.width <= static_cast<float>(w) + 1 &&
                         s.box.y + s.box.height <= static_cast<float>(h) + 1)
                 << where << ": " << s.what << " " << Describe(s.box) << " leaves the " << w << "x" << h << " screen";
+        }
+        for (const Shown& s : shown) {
+            if (!s.onPlate) continue;
+            EXPECT_TRUE(s.box.x >= s.plate.x - 2 && s.box.x + s.box.width <= s.plate.x + s.plate.width + 2)
+                << where << ": " << s.what << " " << Describe(s.box) << " runs off its plate " << Describe(s.plate);
         }
         for (std::size_t i = 0; i < shown.size(); ++i)
             for (std::size_t j = i + 1; j < shown.size(); ++j) {
