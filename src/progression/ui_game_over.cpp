@@ -70,6 +70,7 @@ void UIGameOver::Present(int loser) {
     topRank = victory && level && level->RankProgress().IsTopRank(r);
 
     if (imgUsername) imgUsername->SetSprite(RankEntry(rankSprites, r));
+    if (imgRankEmblem) imgRankEmblem->SetSprite(RankEntry(rankEmblems, r));
     if (lblUsername) lblUsername->SetText(stats->PlayerName());
     if (imgRanksIcons[0]) imgRanksIcons[0]->SetSprite(RankEntry(rankIcons, r));
     if (imgRanksIcons[1]) imgRanksIcons[1]->SetSprite(RankEntry(rankIcons, r + 1));
@@ -181,6 +182,7 @@ void UIGameOver::RankUpEffect() {
         // banner and the new name only for a rank that rose.
         if (n > stats->OldRank()) {
             ShowRank(n);
+            if (imgRankEmblem) imgRankEmblem->SetSprite(RankEntry(rankEmblems, n));
             if (rankUpBanner)
                 eng::Tweens::Scale(&rankUpBanner->transform(), eng::Vec3::One(), 0.3f).SetEase(eng::Ease::OutElastic);
         }

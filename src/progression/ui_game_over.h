@@ -61,6 +61,8 @@ public:
     eng::Ref<eng::Text> lblProgress;          // "30 / 50 XP", or TOP RANK
     eng::Ref<eng::RectTransform> rankUpBanner;  // RANK UP, popped in at a rank-up
     eng::Ref<eng::Text> lblDefeat;            // shown at a defeat
+    eng::Ref<eng::Image> imgRankEmblem;       // the rank's emblem on the badge; the rank-up burst circles it
+    std::vector<const eng::Sprite*> rankEmblems;  // by rank
 
     bool onRankUp = false;     // the rank-up burst has been played
     bool topRank = false;      // the victory was won at the top of the table

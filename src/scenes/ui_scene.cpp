@@ -188,6 +188,8 @@ void MakeGameOver(const UiLayout& ui, const json& ranks, const json& cheerTuning
     over->lblProgress = ui.Get<eng::Text>("ResultProgress");
     over->rankUpBanner = RectOf(ui, "RankUpBanner");
     over->lblDefeat = ui.Get<eng::Text>("DefeatLine");
+    over->imgRankEmblem = ui.Get<eng::Image>("ResultEmblem");
+    over->rankEmblems = ReadSprites(ranks.value("badgeSprites", json()));
 
     if (auto* restart = ui.Get<eng::Button>("RestartButton")) {
         eng::Ref<eng::Button> ref(restart);

@@ -64,6 +64,7 @@ TEST_F(GameOverTest, AVictoryWithRankUpFillsTheBarAndBurstsOnce) {
     EXPECT_TRUE(screen->onRankUp);
     EXPECT_TRUE(screen->rankUpPS->gameObject().activeSelf());
     EXPECT_EQ(screen->imgUsername->sprite(), screen->rankSprites[1]);
+    EXPECT_EQ(screen->imgRankEmblem->sprite(), screen->rankEmblems[1]) << "the burst circles the new rank's emblem";
     const eng::Color bar = screen->imgXPBar->color(), goal = screen->fillColor[1];
     EXPECT_NEAR(bar.r, goal.r, 0.01f) << "the bar takes the new rank's colour";
     EXPECT_NEAR(bar.g, goal.g, 0.01f);
