@@ -27,10 +27,8 @@ struct AudioState {
     bool musicPlaying = false;
 };
 
-AudioState& S() {
-    static AudioState s;
-    return s;
-}
+// Each engine has its own clips, settings and backend (Engine::Subsystem).
+AudioState& S() { return Engine::Current().Subsystem<AudioState>(); }
 
 const ClipEntry* Entry(SoundId id) {
     const auto& clips = S().clips;
@@ -59,7 +57,7 @@ SoundId Register(std::string_view name, bool music) {
     return id;
 }
 
-double Now() { return Engine::HasCurrent() ? Time::realtimeSinceStartup() : 0.0; }
+double Now() { return Time::realtimeSinceStartup(); }
 
 void StartMusic() {
     AudioState& s = S();

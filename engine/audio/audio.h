@@ -10,7 +10,8 @@
 // A clip named "shot" is the resource "audio/shot.ogg". One clip plays at
 // most once per kMinRepeatSeconds of real time: a volley of shots in one
 // frame is one sound. Effects obey soundsOn, the music loop musicOn; both are
-// the player's settings, applied by the game.
+// the player's settings, applied by the game. Clips, settings and the
+// backend belong to the current engine: every call needs one.
 #include <string>
 #include <string_view>
 

@@ -2,12 +2,15 @@
 
 #include <charconv>
 #include <cstdio>
+#include <limits>
 #include <map>
+#include <mutex>
 
 namespace eng {
 namespace {
 
 struct RegistryData {
+    std::mutex mutex;
     std::map<std::type_index, std::unique_ptr<TypeInfo>> byType;
     std::vector<const TypeInfo*> ordered;
 };
@@ -36,33 +39,39 @@ bool ParseFloats(std::string_view s, float (&out)[N]) {
 
 }  // namespace
 
-TypeInfo* Registry::Slot(std::type_index type, bool& created) {
+TypeInfo& Registry::Publish(std::type_index type, std::unique_ptr<TypeInfo> info) {
     RegistryData& d = Data();
+    std::lock_guard lock(d.mutex);
     auto it = d.byType.find(type);
-    if (it != d.byType.end()) { created = false; return it->second.get(); }
-    auto info = std::make_unique<TypeInfo>();
+    if (it != d.byType.end()) return *it->second;
     TypeInfo* p = info.get();
     d.byType.emplace(type, std::move(info));
     d.ordered.push_back(p);
-    created = true;
-    return p;
+    return *p;
 }
 
 const TypeInfo* Registry::Find(std::type_index type) {
-    auto& m = Data().byType;
-    auto it = m.find(type);
-    return it == m.end() ? nullptr : it->second.get();
+    RegistryData& d = Data();
+    std::lock_guard lock(d.mutex);
+    auto it = d.byType.find(type);
+    return it == d.byType.end() ? nullptr : it->second.get();
 }
 
 const TypeInfo* Registry::FindByName(std::string_view name) {
-    for (const TypeInfo* t : Data().ordered)
+    RegistryData& d = Data();
+    std::lock_guard lock(d.mutex);
+    for (const TypeInfo* t : d.ordered)
         if (t->fullName == name) return t;
-    for (const TypeInfo* t : Data().ordered)
+    for (const TypeInfo* t : d.ordered)
         if (t->name == name) return t;
     return nullptr;
 }
 
-const std::vector<const TypeInfo*>& Registry::All() { return Data().ordered; }
+std::vector<const TypeInfo*> Registry::All() {
+    RegistryData& d = Data();
+    std::lock_guard lock(d.mutex);
+    return d.ordered;
+}
 
 const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
     for (const TypeInfo* t = this; t; t = t->base)
@@ -137,6 +146,51 @@ bool ParseValue(std::string_view s, Color& out) {
     float f[4];
     if (!ParseFloats(s, f)) return false;
     out = {f[0], f[1], f[2], f[3]};
+    return true;
+}
+
+bool FieldRange::Holds(double v) const {
+    if (v != v) return false;  // not a number is in no range
+    return (minExclusive ? v > min : v >= min) && v <= max;
+}
+
+std::string FieldRange::Describe() const {
+    auto text = [](double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", v);
+        return std::string(buf);
+    };
+    const bool low = min > -std::numeric_limits<double>::infinity();
+    const bool high = max < std::numeric_limits<double>::infinity();
+    if (low && high) return "from " + text(min) + " to " + text(max);
+    if (low) return (minExclusive ? "greater than " : "at least ") + text(min);
+    if (high) return "at most " + text(max);
+    return "any number";
+}
+
+namespace {
+
+bool NumberInRange(double v, const FieldRange& r, std::string& problem) {
+    if (r.Holds(v)) return true;
+    problem = "must be " + r.Describe();
+    return false;
+}
+
+}  // namespace
+
+bool InRange(int v, const FieldRange& r, std::string& problem) { return NumberInRange(v, r, problem); }
+bool InRange(float v, const FieldRange& r, std::string& problem) { return NumberInRange(v, r, problem); }
+
+bool InRange(const std::vector<float>& v, const FieldRange& r, std::string& problem) {
+    if (v.size() < r.minCount) {
+        problem = "needs at least " + std::to_string(r.minCount) + (r.minCount == 1 ? " entry" : " entries");
+        return false;
+    }
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (!r.Holds(v[i])) {
+            problem = "entry " + std::to_string(i) + " must be " + r.Describe();
+            return false;
+        }
     return true;
 }
 

@@ -2,18 +2,28 @@
 // The reflection registry: components declare their public fields and
 // methods (with markers such as ConsoleField or DebugField) next to their own
 // code, and types may declare public static fields. The debugger overlay, the
-// console and the scene data loader all read this one registry.
+// console and the scene data loader (scene_data.h) all read this one registry.
 //
 // A type opts in with a static member function:
 //     static void Reflect(eng::TypeBuilder<MyComponent>& t) {
 //         t.Name("ba.MyComponent").Base<ba::CachedTransform>()
 //          .Field("speed", &MyComponent::speed, eng::Marker::ConsoleField)
+//          .Field("range", &MyComponent::range, eng::Marker::SceneData, eng::FieldRange::Above(0))
 //          .Method("Fire", &MyComponent::Fire, eng::Marker::ConsoleFunction);
 //     }
 // Components are registered when first added to an object; other types with
-// Registry::Ensure<T>() at start-up.
+// Registry::Ensure<T>() at start-up. A plain struct may reflect too (its own
+// fields, no bases): the scene data loader fills it, and a field of such a
+// struct type is read from a nested JSON object.
+//
+// The registry is shared by every engine of the process: a type is described
+// once, by whichever thread first needs it (registration is thread-safe), and
+// its description never changes afterwards. Static fields declared with
+// Static() on an EngineLocal read the current engine's value.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +32,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/scene_value.h"
 
 namespace eng {
 
@@ -34,17 +45,73 @@ inline constexpr std::uint32_t None = 0;
 inline constexpr std::uint32_t ConsoleField = 1u << 0;
 inline constexpr std::uint32_t ConsoleFunction = 1u << 1;
 inline constexpr std::uint32_t DebugField = 1u << 2;
-inline constexpr std::uint32_t SceneData = 1u << 3;  // set from scene tuning data
+inline constexpr std::uint32_t SceneData = 1u << 3;  // set from scene tuning data (scene_data.h)
 }  // namespace Marker
+
+// Limits a tuning field declares; the scene data loader refuses a value
+// outside them. Numbers are checked, and each number of a list; minCount is
+// the fewest entries a list may have.
+struct FieldRange {
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+    bool minExclusive = false;
+    std::size_t minCount = 0;
+
+    static FieldRange AtLeast(double v) { return {v, std::numeric_limits<double>::infinity(), false, 0}; }
+    static FieldRange Above(double v) { return {v, std::numeric_limits<double>::infinity(), true, 0}; }
+    static FieldRange Between(double lo, double hi) { return {lo, hi, false, 0}; }
+    static FieldRange Entries(std::size_t n) { FieldRange r; r.minCount = n; return r; }
+    FieldRange& WithEntries(std::size_t n) { minCount = n; return *this; }
+
+    bool Holds(double v) const;
+    // "greater than 0", "from 1 to 30", "at least 0".
+    std::string Describe() const;
+};
+
+// The kinds of the core that tuning data can hold.
+#define BA_SCENE_VALUE(Type) \
+    template <>              \
+    struct SceneValue<Type> { static bool Read(const nlohmann::json& j, Type& out, std::string& problem); }
+BA_SCENE_VALUE(bool);
+BA_SCENE_VALUE(int);
+BA_SCENE_VALUE(float);
+BA_SCENE_VALUE(std::string);
+BA_SCENE_VALUE(Vec2);
+BA_SCENE_VALUE(Vec3);
+BA_SCENE_VALUE(Color);
+BA_SCENE_VALUE(std::vector<float>);
+#undef BA_SCENE_VALUE
+
+// The range check of a value just read; kinds without numbers always pass.
+bool InRange(int v, const FieldRange& r, std::string& problem);
+bool InRange(float v, const FieldRange& r, std::string& problem);
+bool InRange(const std::vector<float>& v, const FieldRange& r, std::string& problem);
+template <class V>
+bool InRange(const V&, const FieldRange&, std::string&) {
+    return true;
+}
+
+struct TypeInfo;
 
 // A value as text: "true"/"false", decimal numbers, "x,y,z", "r,g,b,a".
 struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Other;
     std::uint32_t markers = 0;
+    // Components only (a plain struct's fields read "<object>" and never parse).
     std::function<std::string(const Component&)> get;
     // Parses text into the field; false (and the field unchanged) when it does not parse.
     std::function<bool(Component&, std::string_view)> set;
+
+    // For the scene data loader. address: the field inside an object of the
+    // declaring type. read: reads and range-checks a JSON value into the field
+    // at that address (false, the field unchanged, and the reason in problem);
+    // absent for kinds tuning data cannot hold. nested: the reflected struct
+    // a field of struct type holds, read from a JSON object instead.
+    FieldRange range;
+    std::function<void*(void* self)> address;
+    std::function<bool(void* field, const nlohmann::json& value, const FieldRange& range, std::string& problem)> read;
+    const TypeInfo* nested = nullptr;
 };
 
 struct MethodInfo {
@@ -63,6 +130,8 @@ struct TypeInfo {
     std::string name;      // short name, e.g. "LevelManager"
     std::string fullName;  // with its namespace, e.g. "ba.LevelManager"
     const TypeInfo* base = nullptr;
+    // The object of this type inside a component (null for a plain struct).
+    void* (*fromComponent)(Component&) = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::vector<StaticFieldInfo> statics;
@@ -110,11 +179,15 @@ public:
     static const TypeInfo* Find(std::type_index type);
     // By full name, or by short name when no full name matches.
     static const TypeInfo* FindByName(std::string_view name);
-    // Every registered type, in the order of registration.
-    static const std::vector<const TypeInfo*>& All();
+    // Every registered type, in the order of registration (a copy: other
+    // threads may register more meanwhile).
+    static std::vector<const TypeInfo*> All();
 
 private:
-    static TypeInfo* Slot(std::type_index type, bool& created);
+    template <class T>
+    static std::unique_ptr<TypeInfo> Build();
+    // Keeps the first description of a type and returns the one kept.
+    static TypeInfo& Publish(std::type_index type, std::unique_ptr<TypeInfo> info);
 };
 
 template <class T>
@@ -134,12 +207,13 @@ public:
         return *this;
     }
     template <class V>
-    TypeBuilder& Field(std::string name, V T::*member, std::uint32_t markers = Marker::None) {
+    TypeBuilder& Field(std::string name, V T::*member, std::uint32_t markers = Marker::None, FieldRange range = {}) {
         FieldInfo f;
         f.name = std::move(name);
         f.kind = KindOf<V>();
         f.markers = markers;
-        if constexpr (KindOf<V>() != FieldKind::Other) {
+        f.range = range;
+        if constexpr (KindOf<V>() != FieldKind::Other && std::is_base_of_v<Component, T>) {
             f.get = [member](const Component& c) { return FormatValue(static_cast<const T&>(c).*member); };
             f.set = [member](Component& c, std::string_view s) {
                 V v{};
@@ -151,6 +225,17 @@ public:
             f.get = [](const Component&) { return std::string("<object>"); };
             f.set = [](Component&, std::string_view) { return false; };
         }
+        f.address = [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); };
+        if constexpr (SceneReadable<V>) {
+            f.read = [](void* field, const nlohmann::json& j, const FieldRange& r, std::string& problem) {
+                V v{};
+                if (!SceneValue<V>::Read(j, v, problem) || !InRange(v, r, problem)) return false;
+                *static_cast<V*>(field) = std::move(v);
+                return true;
+            };
+        } else if constexpr (requires(TypeBuilder<V>& b) { V::Reflect(b); } && !std::is_base_of_v<Component, V>) {
+            f.nested = &Registry::Ensure<V>();
+        }
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -158,15 +243,26 @@ public:
         info_.methods.push_back({std::move(name), markers, [method](Component& c) { (static_cast<T&>(c).*method)(); }});
         return *this;
     }
+    // A public static field: a plain variable, or an EngineLocal (read in the
+    // current engine).
     template <class V>
     TypeBuilder& Static(std::string name, V* variable) {
         StaticFieldInfo s;
         s.name = std::move(name);
-        s.kind = KindOf<V>();
-        if constexpr (KindOf<V>() != FieldKind::Other)
-            s.get = [variable] { return FormatValue(*variable); };
-        else
-            s.get = [] { return std::string("<object>"); };
+        if constexpr (requires { V::kEngineLocal; }) {
+            using Value = typename V::value_type;
+            s.kind = KindOf<Value>();
+            if constexpr (KindOf<Value>() != FieldKind::Other)
+                s.get = [variable] { return FormatValue(variable->get()); };
+            else
+                s.get = [] { return std::string("<object>"); };
+        } else {
+            s.kind = KindOf<V>();
+            if constexpr (KindOf<V>() != FieldKind::Other)
+                s.get = [variable] { return FormatValue(*variable); };
+            else
+                s.get = [] { return std::string("<object>"); };
+        }
         info_.statics.push_back(std::move(s));
         return *this;
     }
@@ -179,18 +275,23 @@ template <class T>
 concept SelfReflecting = requires(TypeBuilder<T>& b) { T::Reflect(b); };
 
 template <class T>
+std::unique_ptr<TypeInfo> Registry::Build() {
+    auto info = std::make_unique<TypeInfo>();
+    if constexpr (std::is_base_of_v<Component, T>)
+        info->fromComponent = [](Component& c) -> void* { return static_cast<T*>(&c); };
+    TypeBuilder<T> b(*info);
+    if constexpr (SelfReflecting<T>) T::Reflect(b);
+    if (info->fullName.empty()) b.Name(typeid(T).name());
+    return info;
+}
+
+template <class T>
 TypeInfo& Registry::Ensure() {
-    static TypeInfo* cached = nullptr;
-    if (cached) return *cached;
-    bool created = false;
-    TypeInfo* info = Slot(std::type_index(typeid(T)), created);
-    cached = info;
-    if (created) {
-        TypeBuilder<T> b(*info);
-        if constexpr (SelfReflecting<T>) T::Reflect(b);
-        if (info->fullName.empty()) b.Name(typeid(T).name());
-    }
-    return *info;
+    // Built outside the registry's lock (a base type registers itself on the
+    // way) and published whole; the function-local static makes other threads
+    // wait for it.
+    static TypeInfo& info = Publish(std::type_index(typeid(T)), Build<T>());
+    return info;
 }
 
 }  // namespace eng

@@ -5,7 +5,7 @@
 // `from` to `to` over the tracer's life, a fading tail, a flash where it
 // lands). Storage is a fixed ring of kCapacity: adding never allocates, and
 // the oldest streak gives way when it is full. Ages run on the game clock,
-// so a paused game holds its shots still.
+// so a paused game holds its shots still. One ring per engine.
 #include <span>
 
 #include "engine/core/math.h"

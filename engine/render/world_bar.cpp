@@ -4,7 +4,8 @@
 
 namespace eng {
 
-WorldBar::WorldBar() { RenderRegistry::Add(RenderRegistry::bars(), this); }
-WorldBar::~WorldBar() { RenderRegistry::Remove(RenderRegistry::bars(), this); }
+WorldBar::WorldBar() { RenderRegistry::Add(RenderRegistry::Get().bars, this); }
+WorldBar::~WorldBar() { RenderRegistry::Remove(RenderRegistry::Get().bars, this); }
+
 
 }  // namespace eng

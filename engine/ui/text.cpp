@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_state.h"
 
 namespace eng {
 namespace {
@@ -27,18 +28,19 @@ public:
     }
 };
 
-const EstimateMeasurer g_estimate;
-const TextMeasurer* g_measurer = &g_estimate;
+const EstimateMeasurer g_estimate;  // immutable, shared by every engine
 
 }  // namespace
+
+const TextMeasurer& DefaultTextMeasurer() { return g_estimate; }
 
 void Text::SetFontSize(int size) { fontSize_ = std::clamp(size, 1, 1000); }
 
 namespace {
-// The text without its tags, in a scratch buffer that keeps its capacity (main thread).
+// The text without its tags, in the engine's scratch buffer (which keeps its capacity).
 std::string_view Plain(const std::string& text, bool richText) {
-    static std::string plain;
     if (!richText) return text;
+    std::string& plain = UiState::Get().plainText;
     plain.resize(text.size());
     const std::size_t n = RichText::StripTags(text, plain.data(), plain.size());
     return std::string_view(plain.data(), std::min(n, plain.size()));
@@ -48,19 +50,20 @@ std::string_view Plain(const std::string& text, bool richText) {
 int Text::shownFontSize() const {
     if (bestFitMin_ <= 0 || text_.empty()) return fontSize_;
     const float width = rectTransform().rect().width;
-    if (fitFor_ == fontSize_ && fitWidth_ == width && fitMeasurer_ == g_measurer && fitText_ == text_) return fitSize_;
+    const TextMeasurer* measure = UiState::Get().measurer;
+    if (fitFor_ == fontSize_ && fitWidth_ == width && fitMeasurer_ == measure && fitText_ == text_) return fitSize_;
     const std::string_view plain = Plain(text_, richText_);
     int size = fontSize_;
-    float wide = g_measurer->Measure(plain, size, fontStyle_).x;
+    float wide = measure->Measure(plain, size, fontStyle_).x;
     if (wide > width && wide > 0) {
         // Width grows about in proportion to the size: one guess, then steps down.
         size = std::max(bestFitMin_, std::min(size, static_cast<int>(static_cast<float>(size) * width / wide)));
-        while (size > bestFitMin_ && g_measurer->Measure(plain, size, fontStyle_).x > width) --size;
+        while (size > bestFitMin_ && measure->Measure(plain, size, fontStyle_).x > width) --size;
     }
     fitText_ = text_;
     fitFor_ = fontSize_;
     fitWidth_ = width;
-    fitMeasurer_ = g_measurer;
+    fitMeasurer_ = measure;
     fitSize_ = size;
     return size;
 }
@@ -76,13 +79,16 @@ TextStyle Text::baseStyle() const {
 
 Vec2 Text::preferredSize() const {
     const int shown = shownFontSize();
-    if (!richText_) return g_measurer->Measure(text_, shown, fontStyle_);
-    Vec2 size = g_measurer->Measure(Plain(text_, true), shown, fontStyle_);
+    const TextMeasurer* measure = UiState::Get().measurer;
+    if (!richText_) return measure->Measure(text_, shown, fontStyle_);
+    Vec2 size = measure->Measure(Plain(text_, true), shown, fontStyle_);
     if (lineSpacing_ > 0) size.y *= lineSpacing_;
     return size;
 }
 
-void Text::SetMeasurer(const TextMeasurer* measurer) { g_measurer = measurer ? measurer : &g_estimate; }
-const TextMeasurer& Text::measurer() { return *g_measurer; }
+void Text::SetMeasurer(const TextMeasurer* measurer) {
+    UiState::Get().measurer = measurer ? measurer : &g_estimate;
+}
+const TextMeasurer& Text::measurer() { return *UiState::Get().measurer; }
 
 }  // namespace eng

@@ -33,7 +33,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
 }
 
 SdlRenderer::~SdlRenderer() {
-    if (&eng::Text::measurer() == measurer_.get()) eng::Text::SetMeasurer(nullptr);
+    // The measurer went into the current engine's UI when this was made.
+    if (eng::Engine::HasCurrent() && &eng::Text::measurer() == measurer_.get()) eng::Text::SetMeasurer(nullptr);
 }
 
 void SdlRenderer::DrawWindowFrame(int windowWidth, int windowHeight) {

@@ -11,11 +11,11 @@
 #include "src/console/console.h"
 #include "src/console/debugging_variables.h"
 #include "src/console/error_notification.h"
-#include "src/console/ui_tweens.h"
+#include "engine/ui/ui_tweens.h"
 
 namespace ba {
 
-eng::Ref<MorloDebugger> MorloDebugger::instance;
+eng::SingleInstance<MorloDebugger> MorloDebugger::instance;
 
 namespace {
 constexpr float kSlideSeconds = 0.3f;
@@ -32,13 +32,9 @@ void MorloDebugger::Reflect(eng::TypeBuilder<MorloDebugger>& t) {
 }
 
 void MorloDebugger::Awake() {
-    if (instance && instance.get() != this) {
-        // The first overlay wins; a copy in a later scene removes itself.
-        eng::Object::Destroy(&gameObject());
-        return;
-    }
+    // The first overlay wins; a copy in a later scene removes itself.
+    if (!instance.Claim(*this)) return;
     owner_ = true;
-    instance = this;
     eng::GameObject::DontDestroyOnLoad(&gameObject());
     if (console) console->Initialize();
     else eng::Log::Error("MorloDebugger: no console is set; log rows will not be kept");
@@ -60,7 +56,7 @@ void MorloDebugger::Awake() {
 void MorloDebugger::OnDestroy() {
     if (!owner_) return;
     eng::SceneManager::sceneLoaded().Remove(this, &MorloDebugger::OnSceneLoaded);
-    if (instance == this) instance = nullptr;
+    instance.Release(*this);
 }
 
 void MorloDebugger::Start() {
@@ -130,13 +126,13 @@ void MorloDebugger::ShowDebugger() {
     showing = true;
     if (canvasScaler)
         canvasScaler->SetReferenceResolution(eng::Screen::IsPortrait() ? eng::Vec2{800, 600} : eng::Vec2{2000, 600});
-    if (container) ui_tweens::AnchoredPosition(container.get(), {0, 0}, kSlideSeconds, slide_);
+    if (container) eng::UiTweens::AnchoredPosition(container.get(), {0, 0}, kSlideSeconds).Replacing(slide_);
     SetActiveWindow(currentWindow);
 }
 
 void MorloDebugger::HideDebugger() {
     showing = false;
-    if (container) ui_tweens::AnchoredPosition(container.get(), {0, container->size().y}, kSlideSeconds, slide_);
+    if (container) eng::UiTweens::AnchoredPosition(container.get(), {0, container->size().y}, kSlideSeconds).Replacing(slide_);
 }
 
 void MorloDebugger::SetActiveWindow(int windowIndex) {

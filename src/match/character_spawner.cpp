@@ -24,8 +24,9 @@ int OpponentRank() {
 
 void CharacterSpawner::Reflect(eng::TypeBuilder<CharacterSpawner>& t) {
     t.Name("ba.CharacterSpawner").Base<CachedTransform>()
-        .Field("maxSpawnQuantity", &CharacterSpawner::maxSpawnQuantity, eng::Marker::SceneData)
-        .Field("spawnInterval", &CharacterSpawner::spawnInterval, eng::Marker::SceneData)
+        .Field("maxSpawnQuantity", &CharacterSpawner::maxSpawnQuantity, eng::Marker::SceneData, eng::FieldRange::AtLeast(0))
+        .Field("spawnInterval", &CharacterSpawner::spawnInterval, eng::Marker::SceneData, eng::FieldRange::Above(0))
+        .Field("spawnBounds", &CharacterSpawner::spawnBounds, eng::Marker::SceneData)
         .Field("canSpawn", &CharacterSpawner::canSpawn)
         .Field("spawnedCharacters", &CharacterSpawner::spawnedCharacters, eng::Marker::DebugField);
 }

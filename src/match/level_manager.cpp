@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_local.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -17,16 +18,22 @@
 
 namespace ba {
 
-eng::Ref<LevelManager> LevelManager::INS;
-float LevelManager::ADTimer = 0.0f;
+namespace {
+eng::EngineLocal<bool> topRankTold{false};
+}  // namespace
+
+
+eng::SingleInstance<LevelManager> LevelManager::INS;
+eng::EngineLocal<float> LevelManager::ADTimer{0.0f};
 
 LevelManager::LevelManager() = default;
 LevelManager::~LevelManager() = default;
 
 void LevelManager::Reflect(eng::TypeBuilder<LevelManager>& t) {
     t.Name("ba.LevelManager")
-        .Field("maxNukeTimer", &LevelManager::maxNukeTimer, eng::Marker::SceneData)
+        .Field("maxNukeTimer", &LevelManager::maxNukeTimer, eng::Marker::SceneData, eng::FieldRange::Above(0))
         .Field("buffAreaSpee", &LevelManager::buffAreaSpee, eng::Marker::ConsoleField | eng::Marker::SceneData)
+        .Field("arenaBounds", &LevelManager::arenaBounds, eng::Marker::SceneData)
         .Field("gameOver", &LevelManager::gameOver)
         .Field("nukeEnabled", &LevelManager::nukeEnabled)
         .Field("isNukeArmed", &LevelManager::isNukeArmed)
@@ -44,12 +51,7 @@ void LevelManager::SetStats(std::unique_ptr<PlayerStats> stats) {
 }
 
 void LevelManager::Awake() {
-    if (INS && INS.get() != this) {
-        eng::Log::Warning("LevelManager: a second instance destroys its own object");
-        eng::Object::Destroy(&gameObject());
-        return;
-    }
-    INS = this;
+    if (!INS.Claim(*this)) return;
     stats_ = std::make_unique<PlayerStats>();
 }
 
@@ -155,7 +157,7 @@ void LevelManager::GrantVictory() {
     if (need < 0) {
         // The top of the table: the victory counts, experience and rank stay,
         // and the requirement stays 0 (the game-over screen shows the top rank).
-        static bool told = false;  // once per run, not at every win
+        bool& told = topRankTold;  // once per run (engine), not at every win
         if (!told) eng::Log::Message("Top rank: " + rankProgress_.RankName(r) + " (rank " + std::to_string(r) +
                                      ") is the last of RankProgress; victories raise no rank");
         told = true;

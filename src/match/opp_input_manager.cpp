@@ -29,8 +29,10 @@ float OppInputManager::AIDifficulty::operator[](int rank) const {
 
 void OppInputManager::Reflect(eng::TypeBuilder<OppInputManager>& t) {
     t.Name("ba.OppInputManager")
-        .Field("thinkInterval", &OppInputManager::thinkInterval, eng::Marker::SceneData)
-        .Field("nukeTime", &OppInputManager::nukeTime, eng::Marker::SceneData)
+        .Field("thinkInterval", &OppInputManager::thinkInterval, eng::Marker::SceneData, eng::FieldRange::Above(0))
+        .Field("nukeTime", &OppInputManager::nukeTime, eng::Marker::SceneData, eng::FieldRange::Above(0))
+        .Field("diffCurve", &OppInputManager::diffCurve, eng::Marker::SceneData)
+        .Field("aiDifficulty", &OppInputManager::aiDifficulty, eng::Marker::SceneData)
         .Field("canThink", &OppInputManager::canThink)
         .Field("difficultyValue", &OppInputManager::difficultyValue, eng::Marker::DebugField)
         .Field("currentIndex", &OppInputManager::currentIndex, eng::Marker::DebugField);

@@ -19,8 +19,10 @@ namespace ba {
 
 void TeamBase::Reflect(eng::TypeBuilder<TeamBase>& t) {
     t.Name("ba.TeamBase").Base<CachedTransform>()
-        .Field("updateInterval", &TeamBase::updateInterval, eng::Marker::SceneData)
+        .Field("updateInterval", &TeamBase::updateInterval, eng::Marker::SceneData, eng::FieldRange::Above(0))
         .Field("maxBaseHealth", &TeamBase::maxBaseHealth, eng::Marker::SceneData)
+        .Field("boxBounds", &TeamBase::boxBounds, eng::Marker::SceneData)
+        .Field("basePercentages", &TeamBase::basePercentages, eng::Marker::SceneData, eng::FieldRange::Entries(4))
         .Field("currentIndex", &TeamBase::currentIndex, eng::Marker::DebugField)
         .Field("baseHealth", &TeamBase::baseHealth, eng::Marker::DebugField);
 }

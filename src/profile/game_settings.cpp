@@ -1,6 +1,7 @@
 #include "src/profile/game_settings.h"
 
 #include "engine/audio/audio.h"
+#include "engine/core/engine_local.h"
 #include "engine/io/player_prefs.h"
 #include "src/profile/stored_keys.h"
 
@@ -12,10 +13,10 @@ struct Values {
     bool sound = true, music = true, haptics = true;
 };
 
-Values& V() {
-    static Values v;
-    return v;
-}
+// Each engine reads its own data folder's preferences.
+eng::EngineLocal<Values> g_values;
+
+Values& V() { return g_values; }
 
 bool Read(const char* key) { return eng::PlayerPrefs::GetInt(key, 1) != 0; }
 

@@ -19,12 +19,12 @@
 #include "src/progression/ui_manager.h"
 #include "src/saver/save_manager.h"
 #include "src/tools/extensions.h"
-#include "src/tools/utf16.h"
+#include "engine/core/utf.h"
 
 namespace ba {
 
 const std::u16string UILoginScreen::InvalidChars = u"-,.;:!\"\u00B7$%";
-bool UILoginScreen::FirstMatch = false;
+eng::EngineLocal<bool> UILoginScreen::FirstMatch{false};
 
 namespace {
 const std::string kNoText;
@@ -56,7 +56,7 @@ std::string UILoginScreen::NameProblem(const std::string& name) {
             return "At most " + std::to_string(kNameLimit - 1) + " characters";
         case MorloExtensions::NameRule::SpaceAtEnd: return "No space at the start or the end";
         case MorloExtensions::NameRule::InvalidCharacter:
-            return "\"" + Utf16::ToUtf8(std::u16string(1, offending)) + "\" is not allowed in a name";
+            return "\"" + eng::Utf::ToUtf8(std::u16string(1, offending)) + "\" is not allowed in a name";
     }
     return {};
 }

@@ -22,7 +22,7 @@
 
 namespace ba {
 
-eng::Ref<UIManager> UIManager::INS;
+eng::SingleInstance<UIManager> UIManager::INS;
 
 namespace {
 // The hand sprite's fingertip, from the centre of its 130-unit rectangle.
@@ -43,11 +43,7 @@ void UIManager::Reflect(eng::TypeBuilder<UIManager>& t) {
 }
 
 void UIManager::Awake() {
-    if (INS && INS.get() != this) {
-        eng::Object::Destroy(&gameObject());
-        return;
-    }
-    INS = this;
+    if (!INS.Claim(*this)) return;
     ListenToMatch();
 }
 

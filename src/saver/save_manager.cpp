@@ -1,45 +1,24 @@
 #include "src/saver/save_manager.h"
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "src/saver/move_aside.h"
 #include "src/saver/saver.h"
 
 namespace ba {
 
-std::unique_ptr<DataSave> SaveManager::data_;
-std::string SaveManager::currentTag_;
-SaveManager::Inspection SaveManager::inspect_;
-bool SaveManager::instantSave = false;
-bool SaveManager::saveBlocked_ = false;
+eng::EngineLocal<std::unique_ptr<DataSave>> SaveManager::data_;
+eng::EngineLocal<std::string> SaveManager::currentTag_;
+eng::EngineLocal<SaveManager::Inspection> SaveManager::inspect_;
+eng::EngineLocal<bool> SaveManager::instantSave{false};
+eng::EngineLocal<bool> SaveManager::saveBlocked_{false};
 
 namespace {
 
-std::string& Scratch() {
-    static std::string s;
-    return s;
-}
+eng::EngineLocal<std::string> g_fullKey;  // FullKey's answer, kept between calls
 
-std::string UtcStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
-
-// Moves an unreadable save out of the way under a name that keeps it.
-bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo) {
-    std::string base = file.string() + ".unreadable-" + UtcStamp();
-    movedTo = base;
-    std::error_code ec;
-    for (int n = 1; std::filesystem::exists(movedTo, ec) && n < 100; ++n) movedTo = base + "-" + std::to_string(n);
-    std::filesystem::rename(file, movedTo, ec);
-    return !ec;
-}
+std::string& Scratch() { return g_fullKey; }
 
 // Assigns in place so that a steady store rebuilds without allocating.
 template <class Row, class V>
@@ -56,7 +35,7 @@ std::string_view SaveManager::FullKey(std::string_view key, std::string_view tag
     std::string& s = Scratch();
     s.assign(key);
     s += '_';
-    s += tag.empty() ? std::string_view(currentTag_) : tag;
+    s += tag.empty() ? std::string_view(*currentTag_) : tag;
     return s;
 }
 
@@ -73,16 +52,17 @@ void SaveManager::Init() {
         data_ = std::make_unique<DataSave>();
         const std::filesystem::path file = Saver::FilePath();
         std::filesystem::path movedTo;
+        std::string whyNot;
         if (e.reason == SaveFileError::Reason::BadKey) {
             // The file may be fine; it is our pass phrase that is unusable (and saving is too).
             eng::Log::Error(std::string("Save file not read: ") + e.what() + "; starting with an empty store");
-        } else if (MoveAside(file, movedTo)) {
+        } else if (MoveAside(file, movedTo, whyNot)) {
             eng::Log::Error("Save file " + file.string() + " is unreadable (" + e.what() + "); kept as " +
                             movedTo.string() + ", starting with an empty store");
         } else {
             saveBlocked_ = true;
-            eng::Log::Error("Save file " + file.string() + " is unreadable (" + e.what() +
-                            ") and could not be moved aside; saving is disabled so it is not overwritten");
+            eng::Log::Error("Save file " + file.string() + " is unreadable (" + e.what() + ") and could not be moved aside (" +
+                            whyNot + "); saving is disabled so it is not overwritten");
         }
     }
     RebuildInspection();
@@ -106,20 +86,20 @@ void SaveManager::AfterSave() {
 void SaveManager::RebuildInspection() {
     const DataSave& d = SaveData();
     std::size_t nb = 0, ni = 0, nl = 0, nf = 0, ns = 0, nv = 0;
-    for (const auto& [k, v] : d.boolSave) Put(inspect_.bools, nb, k, v);
-    for (const auto& [k, v] : d.byteSave) Put(inspect_.ints, ni, k, static_cast<std::int32_t>(v));
-    for (const auto& [k, v] : d.shortSave) Put(inspect_.ints, ni, k, static_cast<std::int32_t>(v));
-    for (const auto& [k, v] : d.intSave) Put(inspect_.ints, ni, k, v);
-    for (const auto& [k, v] : d.longSave) Put(inspect_.longs, nl, k, v);
-    for (const auto& [k, v] : d.floatSave) Put(inspect_.floats, nf, k, v);
-    for (const auto& [k, v] : d.stringSave) Put(inspect_.strings, ns, k, v);
-    for (const auto& [k, v] : d.vector3Save) Put(inspect_.vectors, nv, k, v);
-    inspect_.bools.resize(nb);
-    inspect_.ints.resize(ni);
-    inspect_.longs.resize(nl);
-    inspect_.floats.resize(nf);
-    inspect_.strings.resize(ns);
-    inspect_.vectors.resize(nv);
+    for (const auto& [k, v] : d.boolSave) Put(inspect_->bools, nb, k, v);
+    for (const auto& [k, v] : d.byteSave) Put(inspect_->ints, ni, k, static_cast<std::int32_t>(v));
+    for (const auto& [k, v] : d.shortSave) Put(inspect_->ints, ni, k, static_cast<std::int32_t>(v));
+    for (const auto& [k, v] : d.intSave) Put(inspect_->ints, ni, k, v);
+    for (const auto& [k, v] : d.longSave) Put(inspect_->longs, nl, k, v);
+    for (const auto& [k, v] : d.floatSave) Put(inspect_->floats, nf, k, v);
+    for (const auto& [k, v] : d.stringSave) Put(inspect_->strings, ns, k, v);
+    for (const auto& [k, v] : d.vector3Save) Put(inspect_->vectors, nv, k, v);
+    inspect_->bools.resize(nb);
+    inspect_->ints.resize(ni);
+    inspect_->longs.resize(nl);
+    inspect_->floats.resize(nf);
+    inspect_->strings.resize(ns);
+    inspect_->vectors.resize(nv);
     auto keysOf = [](const auto& map, std::vector<std::string>& out) {
         std::size_t n = 0;
         for (const auto& e : map) {
@@ -128,12 +108,16 @@ void SaveManager::RebuildInspection() {
         }
         out.resize(n);
     };
-    keysOf(d.arraySave, inspect_.arrays);
-    keysOf(d.dictionarySave, inspect_.dictionaries);
+    keysOf(d.arraySave, inspect_->arrays);
+    keysOf(d.dictionarySave, inspect_->dictionaries);
 }
 
 void SaveManager::LogMissing(std::string_view fullKey) {
     eng::Log::Error(std::string("No existe Key: ").append(fullKey));
+}
+
+void SaveManager::LogWrongKind(std::string_view fullKey, const std::string& problem) {
+    eng::Log::Error(std::string("Wrong kind for Key: ").append(fullKey).append(": ").append(problem));
 }
 
 #define BA_SAVE_SCALAR(Type, map)                                            \

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "src/tools/utf16.h"
+#include "engine/core/utf.h"
 
 namespace ba::MorloExtensions {
 namespace {
@@ -29,7 +29,7 @@ NameRule CheckLengthAndEnds(const std::u16string& units, std::int16_t minLength,
 
 NameRule BrokenNameRule(std::string_view nameToVerify, std::int16_t minLength, std::int16_t maxLength,
                         std::u16string_view invalidChars, char16_t* offending) {
-    const std::u16string units = Utf16::FromUtf8(nameToVerify);
+    const std::u16string units = eng::Utf::ToUtf16(nameToVerify);
     if (const NameRule r = CheckLengthAndEnds(units, minLength, maxLength); r != NameRule::Fine) return r;
     for (char16_t u : units)
         if (Contains(invalidChars, u)) {
@@ -50,18 +50,18 @@ bool VerifyName(std::string_view nameToVerify, std::int16_t minLength, std::int1
 
 bool VerifyName(std::string_view nameToVerify, std::int16_t minLength, std::int16_t maxLength,
                 std::string_view invalidCharsUtf8) {
-    return VerifyName(nameToVerify, minLength, maxLength, std::u16string_view(Utf16::FromUtf8(invalidCharsUtf8)));
+    return VerifyName(nameToVerify, minLength, maxLength, std::u16string_view(eng::Utf::ToUtf16(invalidCharsUtf8)));
 }
 
 std::string ReplaceChars(std::string_view stringToReplace, std::u16string_view charArray) {
     std::u16string kept;
-    for (char16_t u : Utf16::FromUtf8(stringToReplace))
+    for (char16_t u : eng::Utf::ToUtf16(stringToReplace))
         if (!Contains(charArray, u)) kept.push_back(u);
-    return Utf16::ToUtf8(kept);
+    return eng::Utf::ToUtf8(kept);
 }
 
 std::string ReplaceChars(std::string_view stringToReplace, std::string_view stringArray) {
-    return ReplaceChars(stringToReplace, std::u16string_view(Utf16::FromUtf8(stringArray)));
+    return ReplaceChars(stringToReplace, std::u16string_view(eng::Utf::ToUtf16(stringArray)));
 }
 
 eng::Quat QuaterinonClamp(eng::Quat q, eng::Quat mask, float min, float max) {

@@ -25,10 +25,10 @@ namespace {
 TEST(ScreenProbeTest, TheMatchIsShownOnlyOnceTheVersusCurtainHasGone) {
     const auto dir = std::filesystem::temp_directory_path() / ("ba-probe-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    eng::DataFolder::Set(dir);
-    eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
     {
         eng::Engine engine;
+        eng::DataFolder::Set(dir);
+        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
         eng::Random::Seed(3);
         eng::ScriptedInputSource input;
         input.SetScreen(1080, 1920);

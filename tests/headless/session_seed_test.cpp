@@ -26,11 +26,11 @@ FreshRun StartFresh(std::optional<std::uint64_t> seed, int n) {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("ba-session-" + std::to_string(::getpid()) + "-" + std::to_string(n));
     std::filesystem::remove_all(dir);
-    eng::DataFolder::Set(dir);
-    eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
     FreshRun run;
     {
         eng::Engine engine;
+        eng::DataFolder::Set(dir);
+        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
         UILoginScreen::FirstMatch = false;
         run.seed = SeedSession(seed);
         GameBoot boot;

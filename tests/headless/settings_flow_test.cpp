@@ -30,10 +30,10 @@ int Vibrations(const std::filesystem::path& dir) {
 TEST(SettingsFlowTest, VibrationFollowsTheStoredSettingAcrossRuns) {
     const auto dir = std::filesystem::temp_directory_path() / ("ba-settings-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    eng::DataFolder::Set(dir);
-    eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
     for (const bool secondRun : {false, true}) {
         eng::Engine engine;
+        eng::DataFolder::Set(dir);
+        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
         UILoginScreen::FirstMatch = false;
         GameBoot boot;
         ASSERT_TRUE(boot.Start(engine, {.headless = true}));
@@ -51,9 +51,6 @@ TEST(SettingsFlowTest, VibrationFollowsTheStoredSettingAcrossRuns) {
         }
         eng::PlayerPrefs::Close();
     }
-    eng::PlayerPrefs::DeleteAll();  // the next test of this process starts from the defaults
-    GameSettings::Load();
-    eng::PlayerPrefs::Close();
     std::filesystem::remove_all(dir);
 }
 

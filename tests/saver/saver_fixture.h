@@ -1,6 +1,6 @@
 #pragma once
-// A fresh data folder per test, the default pass phrase, an empty save front
-// and a log recorder.
+// A fresh engine (so the default pass phrase and an empty save front) with a
+// fresh data folder per test, and a log recorder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "engine/core/data_folder.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/io/player_prefs.h"
 #include "src/saver/atomic_file.h"
+#include "src/saver/move_aside.h"
 #include "src/saver/save_manager.h"
 #include "src/saver/saver.h"
 
@@ -41,11 +42,6 @@ protected:
         std::filesystem::remove_all(dir_);
         eng::DataFolder::Set(dir_);
         ::unsetenv(ba::Saver::kKeyEnvironment);
-        ba::Saver::Configure(std::string(ba::Saver::kDefaultPassPhrase));
-        ba::SetAtomicWriteFault(ba::AtomicWriteStep::None);
-        ba::SaveManager::Clear();
-        ba::SaveManager::SetCurrentGlobalTag("");
-        ba::SaveManager::instantSave = false;
         logId_ = eng::Log::Subscribe([this](const std::string& m, const std::string&, eng::LogType t) {
             if (t == eng::LogType::Error) errors_.push_back(m);
         });
@@ -54,13 +50,16 @@ protected:
     void TearDown() override {
         eng::Log::Unsubscribe(logId_);
         eng::Log::SetEcho(eng::Log::Echo::Errors);
-        ba::SetAtomicWriteFault(ba::AtomicWriteStep::None);
         ::unsetenv(ba::Saver::kKeyEnvironment);
-        ba::Saver::Configure(std::string(ba::Saver::kDefaultPassPhrase));
-        eng::PlayerPrefs::Close();
-        std::filesystem::remove_all(dir_);
     }
     std::filesystem::path SaveFile() const { return dir_ / "save.dat"; }
+    // Every file of the data folder whose name begins with "save.dat.unreadable-".
+    std::vector<std::filesystem::path> MovedAside() const {
+        std::vector<std::filesystem::path> found;
+        for (const auto& e : std::filesystem::directory_iterator(dir_))
+            if (e.path().filename().string().rfind("save.dat.unreadable-", 0) == 0) found.push_back(e.path());
+        return found;
+    }
     bool LoggedError(const std::string& part) const {
         for (const auto& e : errors_)
             if (e.find(part) != std::string::npos) return true;
@@ -68,6 +67,12 @@ protected:
     }
 
     std::filesystem::path dir_;
+    // The folder goes after the engine, which may still save into it as it goes.
+    struct RemoveFolder {
+        const std::filesystem::path& dir;
+        ~RemoveFolder() { std::filesystem::remove_all(dir); }
+    } removeFolder_{dir_};
+    eng::Engine engine_;
     std::vector<std::string> errors_;
     eng::Log::HandlerId logId_ = 0;
 };

@@ -160,10 +160,7 @@ protected:
     void SetUp() override {
         measurer_ = std::make_unique<sdl::TtfMeasurer>(fonts_);
         if (!fonts_.ok()) GTEST_SKIP() << "no font to measure texts with (fonts-dejavu-core)";
-        eng::Text::SetMeasurer(measurer_.get());
-        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
     }
-    void TearDown() override { eng::Text::SetMeasurer(nullptr); }
 
     // must: objects that have to be on the screen (whole) for it to work.
     void Check(const char* screen, ScreenSize size, std::initializer_list<const char*> must) {
@@ -184,6 +181,7 @@ protected:
             std::string name = std::string(screen) + "-" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png";
             std::replace(name.begin(), name.end(), ' ', '-');
             sdl::SaveFramePng((std::filesystem::path(pictures) / name).string(), size.w, size.h, nullptr);
+            eng::Text::SetMeasurer(measurer_.get());  // the picture's renderer took its own away with it
         }
         for (const Shown& s : shown) {
             EXPECT_TRUE(s.box.x >= -1 && s.box.y >= -1 && s.box.x + s.box.width <= static_cast<float>(w) + 1 &&
@@ -216,9 +214,11 @@ TEST_F(LayoutTableTest, EveryScreenFitsEverySizeWithoutOverlaps) {
         const auto dir = std::filesystem::temp_directory_path() /
                          ("ba-layout-" + std::to_string(::getpid()) + "-" + std::to_string(size.w));
         std::filesystem::remove_all(dir);
-        eng::DataFolder::Set(dir);
         {
             eng::Engine engine;
+            eng::DataFolder::Set(dir);
+            eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
+            eng::Text::SetMeasurer(measurer_.get());  // the real font's widths, in this engine's UI
             eng::Random::Seed(11);
             eng::ScriptedInputSource input;
             input.SetWindow(size.w, size.h);

@@ -15,9 +15,9 @@ namespace {
 // network's own timers (here its auto-close) run on real time meanwhile.
 TEST(BackendBundleTest, AFullScreenAdOfEitherFormatCoversTheEngineUntilItCloses) {
     const auto dir = std::filesystem::temp_directory_path() / ("ba-bundle-" + std::to_string(::getpid()));
-    eng::DataFolder::Set(dir);
     for (const bool rewarded : {false, true}) {
         eng::Engine engine{eng::EngineConfig{.fixedDeltaTime = 0.1f}};
+        eng::DataFolder::Set(dir);
         ba::sdk::SimAdMediation::Config config;
         config.autoCloseSeconds = 2.0;
         ba::sdk::BackendBundle bundle(config);

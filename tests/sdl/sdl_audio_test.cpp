@@ -35,8 +35,8 @@ int Loudest(const std::filesystem::path& file) {
 TEST(SdlAudioTest, EffectsAndMusicReachTheDeviceAndMutedSoundsDoNot) {
     const auto dir = std::filesystem::temp_directory_path() / ("ba-audio-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
     eng::Engine engine;
+    eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
     struct Listen {
         bool muted;
         bool heard;
