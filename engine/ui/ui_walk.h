@@ -28,6 +28,35 @@ C* EnabledComponent(const GameObject& o) {
     return Find<C>(o, true);
 }
 
+// What the walk needs of one object: its first live enabled canvas group,
+// graphic and mask, found in one pass over its components (three lookups
+// were most of a raycast's cost).
+struct WalkParts {
+    const CanvasGroup* group = nullptr;
+    Graphic* graphic = nullptr;
+    bool masks = false;
+};
+
+inline WalkParts PartsOf(const GameObject& o) {
+    WalkParts w;
+    for (const auto& p : o.components()) {
+        Component* c = p.get();
+        if (!c->IsAlive() || !c->enabled()) continue;
+        if (!w.group)
+            if (const CanvasGroup* g = As<CanvasGroup>(c)) {
+                w.group = g;
+                continue;
+            }
+        if (!w.graphic)
+            if (Graphic* g = As<Graphic>(c)) {
+                w.graphic = g;
+                continue;
+            }
+        if (!w.masks && As<RectMask2D>(c)) w.masks = true;
+    }
+    return w;
+}
+
 // fn(Graphic&, const WalkState&) for each enabled graphic of an active
 // object, in draw order. Subtrees with a group alpha of 0 are skipped when
 // skipInvisible (drawing); raycasts walk them (an invisible group still blocks).
@@ -35,7 +64,8 @@ template <class F>
 void WalkTree(const Transform& t, WalkState state, bool skipInvisible, F& fn) {
     const GameObject& go = t.gameObject();
     if (!go.IsAlive() || !go.activeSelf()) return;
-    if (const CanvasGroup* g = EnabledComponent<CanvasGroup>(go)) {
+    const WalkParts parts = PartsOf(go);
+    if (const CanvasGroup* g = parts.group) {
         if (g->ignoreParentGroups()) {
             state.alpha = g->alpha();
             state.blocks = g->blocksRaycasts();
@@ -47,8 +77,8 @@ void WalkTree(const Transform& t, WalkState state, bool skipInvisible, F& fn) {
         }
         if (skipInvisible && state.alpha <= 0) return;
     }
-    if (Graphic* gr = EnabledComponent<Graphic>(go)) fn(*gr, state);
-    if (EnabledComponent<RectMask2D>(go)) {
+    if (parts.graphic) fn(*parts.graphic, state);
+    if (parts.masks) {
         if (RectTransform* r = Find<RectTransform>(go, false)) {
             Rect wr = r->WorldRect();
             state.clip = state.clipped ? Intersect(state.clip, wr) : wr;
