@@ -52,6 +52,9 @@ struct SlotTable {
     };
     std::vector<Slot> slots;
     std::vector<std::uint32_t> freeList;
+    // Moves on whenever an object dies, is (de)activated or changes parent:
+    // the objects' cached activity in the hierarchy is good while it stands still.
+    std::uint64_t activityEpoch = 1;
 };
 
 // xoshiro128** state of the engine's one random generator.

@@ -56,14 +56,22 @@ GameObject* GameObject::Find(std::string_view name) {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
-    return IsAlive();
+    const std::uint64_t epoch = table_->activityEpoch;
+    if (activeEpoch_ == epoch) return activeCached_;
+    bool active = IsAlive();
+    for (const Transform* t = transform_; t && active; t = t->parent())
+        if (!t->gameObject().activeSelf_) active = false;
+    activeCached_ = active;
+    activeEpoch_ = epoch;
+    return active;
 }
+
+void GameObject::ActivityChanged() { ++table_->activityEpoch; }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    ActivityChanged();
     EngineState& s = Engine::Current().state();
     if (s.deferDepth > 0) return;  // woken when the build completes
     RefreshActivation();
@@ -143,6 +151,7 @@ void EngineState::DestroyNow(GameObject* go) {
         auto& sib = tr.parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &tr), sib.end());
         tr.parent_ = nullptr;
+        go->ActivityChanged();
     }
     for (auto& c : go->components_) {
         Component* p = c.get();

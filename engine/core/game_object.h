@@ -66,12 +66,19 @@ private:
     void AttachComponent(Component* c);
     // Sends OnEnable/OnDisable where the hierarchy's activity changed.
     void RefreshActivation();
+    // Every cached activeInHierarchy of this engine is stale (a parent or an
+    // activity changed).
+    void ActivityChanged();
 
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
     bool destroyQueued_ = false;
+    // activeInHierarchy as of the engine's activity epoch activeEpoch_ (it is
+    // asked for by every component every frame, and walks up to the root).
+    mutable bool activeCached_ = false;
+    mutable std::uint64_t activeEpoch_ = 0;
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

@@ -53,6 +53,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    gameObject().ActivityChanged();
     if (keepWorld) {
         SetPosition(wp);
         SetRotation(wr);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include <string>
 #include <vector>
 
@@ -84,6 +87,43 @@ TEST_F(ObjectTest, DeactivatingAParentStopsItsChildren) {
     EXPECT_EQ(journal.lines.back(), "p.OnDisable");
     engine.Step();
     EXPECT_EQ(p->updates, 1);
+}
+
+// Asked after every change, so that a remembered answer would show.
+TEST_F(ObjectTest, ActivityInTheHierarchyFollowsEveryChangeOfAnAncestorOrParent) {
+    eng::GameObject* grand = eng::GameObject::Create("grand");
+    eng::GameObject* parent = eng::GameObject::Create("parent");
+    eng::GameObject* child = eng::GameObject::Create("child");
+    eng::GameObject* other = eng::GameObject::Create("other");
+    parent->transform().SetParent(&grand->transform());
+    child->transform().SetParent(&parent->transform());
+    other->SetActive(false);
+    engine.Step();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool childActive;
+    };
+    const Step steps[] = {
+        {"built", [] {}, true},
+        {"grandparent off", [&] { grand->SetActive(false); }, false},
+        {"grandparent on", [&] { grand->SetActive(true); }, true},
+        {"parent off", [&] { parent->SetActive(false); }, false},
+        {"parent on", [&] { parent->SetActive(true); }, true},
+        {"moved under an inactive object", [&] { child->transform().SetParent(&other->transform()); }, false},
+        {"that object on", [&] { other->SetActive(true); }, true},
+        {"that object off", [&] { other->SetActive(false); }, false},
+        {"moved to the root", [&] { child->transform().SetParent(nullptr); }, true},
+        {"itself off", [&] { child->SetActive(false); }, false},
+        {"itself on", [&] { child->SetActive(true); }, true},
+        {"destroyed", [&] { eng::Object::Destroy(child); }, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(child->activeInHierarchy(), step.childActive) << step.what;
+        EXPECT_EQ(child->activeInHierarchy(), step.childActive) << step.what << ", asked again";
+        EXPECT_TRUE(grand->activeInHierarchy() || std::string(step.what) == "grandparent off") << step.what;
+    }
 }
 
 TEST_F(ObjectTest, DestroyedObjectComparesAsGoneAtOnce) {
