@@ -161,9 +161,10 @@ void CommandLine::DeclareBalance() {
             "\n"
             "Policies: bot drags the buff area over its units and taps the nuke when armed; idle never\n"
             "touches the screen; bot-no-nuke only drags; nuke-only only taps the nuke.");
-    c.footer("Exit codes: 0 done (draws are reported, not failures), 1 an output cannot be written or a match "
-             "could not be played, 2 bad usage (an unknown policy, a bad rank range, a tuning folder the game "
-             "cannot start from).");
+    c.footer(
+        "Exit codes: 0 done (draws are reported, not failures), 1 an output cannot be written or a\n"
+        "match could not be played, 2 bad usage (an unknown policy, a bad rank range, a tuning folder\n"
+        "the game cannot start from).");
     AddGlobals(c, true, "accepted for every command; each match plays in a fresh folder of its own");
     ba::BalanceOptions& o = invocation_.balance;
     c.add_option("--ranks", balanceRanks_, "the player's ranks, one row of cells each, 0 (Unranked) to 5 (Diamond)")
