@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "app/command.h"
+#include "app/profile_access.h"
 #include "engine/core/scene.h"
 #include "src/console/console_cli.h"
 #include "src/joypad/joypad_demo.h"
@@ -13,11 +14,14 @@ namespace app {
 namespace {
 
 // Console lines run against the loaded arena, so that "ggv" and the actions
-// reach the game's live components.
+// reach the game's live components. It reads the player's profile and
+// changes nothing of it.
 int RunConsole(const Args& args, std::ostream& out, std::ostream& err) {
-    return ba::RunConsoleCommand(args, out, err, [] {
+    return ba::RunConsoleCommand(args, out, err, [&err] {
+        if (!OpenProfileReadOnly("console", err)) return false;
         ba::RegisterGameScenes();
         eng::SceneManager::LoadSceneNow(0);
+        return true;
     });
 }
 

@@ -1,4 +1,5 @@
 // buffarena: the game in a window, and the tools for designers and QA.
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -26,7 +27,6 @@ void PrintUsage(std::ostream& out) {
 
 int main(int argc, char** argv) {
     app::Args args(argv + 1, argv + argc);
-    ba::sdl::UsePrefPathAsDataFolder();
     eng::Resources::SetExecutablePath(argv[0]);  // finds assets/ beside an installed binary
     // Options that come before the command apply to every command.
     while (!args.empty() && args.front().rfind("--", 0) == 0) {
@@ -51,6 +51,10 @@ int main(int argc, char** argv) {
         }
         break;  // options of the default command
     }
+    // SDL makes the per-user folder when asked for it: only ask when no other
+    // folder was named.
+    const char* envFolder = std::getenv("BUFFARENA_DATA_DIR");
+    if (app::GlobalDataDir().empty() && !(envFolder && *envFolder)) ba::sdl::UsePrefPathAsDataFolder();
     if (args.empty() || args.front().rfind("--", 0) == 0) return app::RunDefault(args, std::cout, std::cerr);
     for (const app::Command& c : app::Commands()) {
         if (args.front() == c.name) {

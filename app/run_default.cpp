@@ -5,6 +5,7 @@
 
 #include "app/arg_parse.h"
 #include "app/command.h"
+#include "app/profile_access.h"
 #include "platform/headless/game_boot.h"
 #include "engine/core/engine.h"
 #include "platform/headless/sim.h"
@@ -62,7 +63,7 @@ int RunDefault(const Args& args, std::ostream& out, std::ostream& err) {
     eng::Engine engine;
     ba::GameBoot boot;
     if (!boot.Start(engine, {})) return 1;
-    return ba::sdl::RunWindow(engine, options);
+    return ExitCodeAfterWrites(ba::sdl::RunWindow(engine, options), "buffarena", err);
 }
 
 }  // namespace app

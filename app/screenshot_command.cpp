@@ -1,10 +1,13 @@
 // `buffarena screenshot`: a picture of the game, headless. A fixed-step run
 // in which the bot player plays as a player would, up to a game time or to
 // the first frame where a named screen is fully shown.
+#include <stdlib.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
-#include <random>
 #include <string>
 
 #include "app/arg_parse.h"
@@ -12,6 +15,7 @@
 #include "platform/headless/game_boot.h"
 #include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
@@ -112,22 +116,27 @@ bool ScreenShown(Screen screen) {
     return false;
 }
 
-// A data folder of this run alone, so that no player's profile is touched.
+// A data folder of this run alone, so that no player's profile is touched:
+// made by mkdtemp (a fresh name nobody else can take), removed at the end.
 class ScratchFolder {
 public:
     ScratchFolder() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("buffarena-shot-" + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
+        std::string tmpl = (std::filesystem::temp_directory_path() / "buffarena-shot-XXXXXX").string();
+        if (::mkdtemp(tmpl.data())) path_ = tmpl;
+        else error_ = "cannot make a temporary data folder: " + std::string(std::strerror(errno));
     }
     ~ScratchFolder() {
+        if (path_.empty()) return;
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
+        if (ec) eng::Log::Warning("Cannot remove the temporary data folder " + path_.string() + ": " + ec.message());
     }
     const std::filesystem::path& path() const { return path_; }
+    const std::string& error() const { return error_; }
 
 private:
     std::filesystem::path path_;
+    std::string error_;
 };
 
 }  // namespace
@@ -171,6 +180,10 @@ int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err)
     }
 
     ScratchFolder folder;
+    if (!folder.error().empty()) {
+        err << "screenshot: " << folder.error() << "\n";
+        return 1;
+    }
     eng::DataFolder::Set(folder.path());
     eng::Engine engine;
     eng::Random::Seed(static_cast<std::uint64_t>(seed));

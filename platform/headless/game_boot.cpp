@@ -3,6 +3,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/io/data_folder_access.h"
+#include "platform/headless/save_off_notice.h"
 #include "platform/sdk/ad_overlay_view.h"
 #include "platform/sdk/backend_bundle.h"
 #include "src/console/debugger_overlay.h"
@@ -18,6 +20,9 @@ GameBoot::GameBoot() = default;
 GameBoot::~GameBoot() = default;
 
 bool GameBoot::Start(eng::Engine& engine, const Options& options) {
+    // The profile's one writer, or a game that plays without saving and says so.
+    // (A refusal goes to the log with the folder and the other process.)
+    savesOff_ = !eng::DataFolderAccess::ReadOnly() && !eng::DataFolderAccess::Lock();
     using Ads = sdk::SimAdMediation;
     services_ = std::make_unique<sdk::BackendBundle>(options.headless ? Ads::Config::Headless() : Ads::Config{});
     services_->Install();
@@ -29,6 +34,7 @@ bool GameBoot::Start(eng::Engine& engine, const Options& options) {
         SaveManager::Save(StoredKeys::CurrentRank, static_cast<std::int32_t>(options.rank), "");
         SaveManager::SaveAll();
     }
+    if (savesOff_) ShowSaveOffNotice();
     CreateDebuggerOverlay();
     RegisterGameScenes();
     eng::SceneManager::LoadSceneNow(0);

@@ -1,10 +1,12 @@
 #include "platform/headless/sim.h"
 
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <ostream>
 #include <sstream>
@@ -18,6 +20,8 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
+#include "engine/io/data_folder_access.h"
+#include "engine/io/file_write.h"
 #include "engine/render/camera.h"
 #include "platform/headless/bot_player.h"
 #include "platform/headless/game_boot.h"
@@ -38,7 +42,8 @@ namespace {
 constexpr float kStartWait = 20.0f;    // game seconds before the stand-in starts a match
 constexpr float kRestartWait = 6.0f;   // game seconds after a game over before the sim continues by itself
 
-// A folder of this run, removed at the end unless the caller named one.
+// A folder of this run, removed at the end unless the caller named one. Made
+// by mkdtemp: a name nobody can guess or take first, owned by us alone.
 class RunFolder {
 public:
     explicit RunFolder(const std::string& given) {
@@ -46,20 +51,27 @@ public:
             path_ = given;
             return;
         }
-        path_ = std::filesystem::temp_directory_path() /
-                ("buffarena-sim-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        std::filesystem::remove_all(path_);
-        owned_ = true;
+        std::string tmpl = (std::filesystem::temp_directory_path() / "buffarena-sim-XXXXXX").string();
+        if (::mkdtemp(tmpl.data())) {
+            path_ = tmpl;
+            owned_ = true;
+        } else {
+            error_ = "cannot make a temporary data folder in " + std::filesystem::temp_directory_path().string() + ": " +
+                     std::strerror(errno);
+        }
     }
     ~RunFolder() {
+        if (!owned_) return;
         std::error_code ec;
-        if (owned_) std::filesystem::remove_all(path_, ec);
+        std::filesystem::remove_all(path_, ec);
+        if (ec) eng::Log::Warning("Cannot remove the temporary data folder " + path_.string() + ": " + ec.message());
     }
     const std::filesystem::path& path() const { return path_; }
+    const std::string& error() const { return error_; }
 
 private:
-    static inline int counter_ = 0;
     std::filesystem::path path_;
+    std::string error_;
     bool owned_ = false;
 };
 
@@ -118,12 +130,22 @@ void DrawProgress(std::ostream& err, int done, int total) {
 
 bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::string* error) {
     RunFolder folder(options.dataDir);
+    if (!folder.error().empty()) {
+        if (error) *error = folder.error();
+        return false;
+    }
     // The run's folder is used only while it runs (it may be removed at the end).
     struct RestoreFolder {
         std::filesystem::path previous = eng::DataFolder::Path();
         ~RestoreFolder() { eng::DataFolder::Set(previous); }
     } restore;
     eng::DataFolder::Set(folder.path());
+    // One writer per folder: a game or another sim using it keeps it.
+    std::string lockMessage;
+    if (!eng::DataFolderAccess::Lock(&lockMessage)) {
+        if (error) *error = lockMessage;
+        return false;
+    }
 
     eng::Engine engine;
     eng::Random::Seed(options.seed);
@@ -188,7 +210,7 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
         }
     }
     if (options.progressBar) std::cerr << "\n";
-    SaveManager::SaveAll();
+    SaveManager::SaveAll();  // a failure is counted with the folder's other failed writes
     eng::Input::Detach();
     return true;
 }
@@ -321,10 +343,12 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
     eng::Log::SetEcho(eng::Log::Echo::Errors);
     std::vector<MatchResult> results;
     std::string error;
+    const int failedBefore = eng::DataFolderAccess::WriteFailures();
     if (!RunSimulation(o, results, &error)) {
         err << "sim: " << error << "\n";
         return 1;
     }
+    const int failedWrites = eng::DataFolderAccess::WriteFailures() - failedBefore;
     int wins[3] = {0, 0, 0};
     for (std::size_t i = 0; i < results.size(); ++i) {
         out << MatchLine(static_cast<int>(i), results[i]) << "\n";
@@ -333,19 +357,26 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
     out << "summary: " << results.size() << " matches, allies won " << wins[0] << ", enemies won " << wins[1];
     if (wins[2]) out << ", " << wins[2] << " without a winner";
     out << "\n";
-    if (!o.jsonFile.empty()) {
-        std::ofstream f(o.jsonFile, std::ios::binary | std::ios::trunc);
-        f << SimReportJson(o, results);
-        if (!f) {
-            err << "sim: cannot write " << o.jsonFile << "\n";
-            return 1;
-        }
+    bool failed = false;
+    if (!o.jsonFile.empty() && !eng::WriteFileAtomically(o.jsonFile, SimReportJson(o, results), error)) {
+        err << "sim: cannot write the report: " << error << "\n";
+        failed = true;
+    }
+    if (failedWrites > 0) {
+        err << "sim: " << failedWrites << " write(s) to the data folder failed (see the log above); "
+            << "the profile on disk may not hold these matches\n";
+        failed = true;
+    }
+    out.flush();
+    if (!out) {
+        err << "sim: cannot write standard output\n";
+        failed = true;
     }
     if (wins[2]) {
         err << "sim: " << wins[2] << " match(es) ended without a winner\n";
         return 1;
     }
-    return 0;
+    return failed ? 1 : 0;
 }
 
 }  // namespace ba

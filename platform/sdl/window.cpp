@@ -1,7 +1,6 @@
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <string>
@@ -12,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_renderer.h"
 
 namespace ba::sdl {
@@ -69,15 +69,18 @@ void PortraitSize(int* w, int* h) {
     *h = height;
 }
 
-void SaveWindow(SDL_Renderer* r, const std::string& path) {
+bool SaveWindow(SDL_Renderer* r, const std::string& path) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return;
-    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0 ||
-        IMG_SavePNG(s, path.c_str()) != 0)
-        eng::Log::Error("Cannot save the window to " + path + ": " + SDL_GetError());
-    SDL_FreeSurface(s);
+    std::string why;
+    bool ok = false;
+    if (!s) why = SDL_GetError();
+    else if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) why = SDL_GetError();
+    else ok = WriteSurfacePng(s, path, why);
+    if (s) SDL_FreeSurface(s);
+    if (!ok) eng::Log::Error("Cannot save the window to " + path + ": " + why);
+    return ok;
 }
 
 }  // namespace
@@ -104,6 +107,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
         return 1;
     }
     SDL_StartTextInput();
+    int code = 0;
     {
         SdlInputSource input(window);
         eng::Input::Attach(engine, &input);
@@ -145,7 +149,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
             int dw = 0, dh = 0;
             SDL_GetRendererOutputSize(renderer, &dw, &dh);
             eng::RenderFrame(drawer, dw, dh);
-            SaveWindow(renderer, options.finalScreenshot);
+            if (!SaveWindow(renderer, options.finalScreenshot)) code = 1;
         }
         eng::Input::Detach();
     }
@@ -153,7 +157,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
     SDL_StopTextInput();
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
-    return 0;
+    return code;
 }
 
 }  // namespace ba::sdl

@@ -43,7 +43,7 @@ int RunConsoleCommand(const std::vector<std::string>& args, std::ostream& out, s
 }
 
 int RunConsoleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                      const std::function<void()>& prepare) {
+                      const std::function<bool()>& prepare) {
     std::vector<std::string> lines;
     std::size_t i = (!args.empty() && args[0] == "console") ? 1 : 0;
     for (; i < args.size(); ++i) {
@@ -80,11 +80,10 @@ int RunConsoleCommand(const std::vector<std::string>& args, std::ostream& out, s
         eng::GameObject::DontDestroyOnLoad(host);  // prepare may load scenes
         Console* console = host->AddComponent<Console>();
         console->Initialize();
-        if (prepare) {
-            prepare();
-            engine.Step();
-        }
-        for (const std::string& line : lines) {
+        const bool prepared = !prepare || prepare();
+        if (prepare && prepared) engine.Step();
+        failed = !prepared;
+        for (const std::string& line : prepared ? lines : std::vector<std::string>{}) {
             const std::size_t before = console->elements.size();
             console->SendCommand(line);
             engine.Step();  // delivers anything queued by other threads

@@ -17,8 +17,9 @@ int RunConsoleCommand(const std::vector<std::string>& args, std::ostream& out, s
 
 // The same, with prepare called once the headless engine exists and before
 // the first line runs (to build scenes, so that "ggv" reaches the game's
-// types and their current values). Rows it logs are not printed.
+// types and their current values). Rows it logs are not printed. When it
+// returns false (having said why), no line runs and the exit code is 1.
 int RunConsoleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                      const std::function<void()>& prepare);
+                      const std::function<bool()>& prepare);
 
 }  // namespace ba

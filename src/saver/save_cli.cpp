@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/data_folder.h"
+#include "engine/io/data_folder_access.h"
 #include "src/saver/save_json.h"
 #include "src/saver/saver.h"
 
@@ -70,7 +71,41 @@ std::filesystem::path SaveFile(const Options& o) {
     return o.file ? std::filesystem::path(*o.file) : Saver::FilePath();
 }
 
+// A JSON file this large cannot describe a save file under the limit.
+constexpr std::uintmax_t kMaxJsonBytes = 4 * Saver::kMaxFileBytes;
+
+bool ReadText(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        error = "cannot open " + path + ": " + ec.message();
+        return false;
+    }
+    if (size > kMaxJsonBytes) {
+        error = path + " is " + std::to_string(size) + " bytes, more than a save file's JSON can be (" +
+                std::to_string(kMaxJsonBytes) + ")";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    text.resize(static_cast<std::size_t>(size));
+    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
+        error = "cannot read " + path;
+        return false;
+    }
+    return true;
+}
+
+// Standard output can fail too (a full disk, a closed pipe).
+int Finish(std::ostream& out, std::ostream& err, const char* verb) {
+    out.flush();
+    if (out) return 0;
+    err << "save " << verb << ": cannot write standard output\n";
+    return 1;
+}
+
+// Reads only: nothing in the data folder is locked, moved or created.
 int Dump(const Options& o, std::ostream& out, std::ostream& err) {
+    eng::DataFolderAccess::SetReadOnly(true);
     std::filesystem::path file = SaveFile(o);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
@@ -79,8 +114,8 @@ int Dump(const Options& o, std::ostream& out, std::ostream& err) {
     }
     try {
         DataSave store = Saver::Load(file);
-        out << StoreToJson(store).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-        return 0;
+        out << StoreToJsonText(store);
+        return Finish(out, err, "dump");
     } catch (const SaveFileError& e) {
         err << "save dump: cannot read " << file.string() << ": " << e.what() << "\n";
         return 1;
@@ -89,29 +124,29 @@ int Dump(const Options& o, std::ostream& out, std::ostream& err) {
 
 int Write(const Options& o, std::ostream& out, std::ostream& err) {
     const std::string& jsonPath = o.positional.front();
-    std::ifstream in(jsonPath);
-    if (!in) {
-        err << "save write: cannot open " << jsonPath << "\n";
-        return 1;
-    }
-    nlohmann::ordered_json json = nlohmann::ordered_json::parse(in, nullptr, false);
-    if (json.is_discarded()) {
-        err << "save write: " << jsonPath << " is not valid JSON\n";
+    std::string text, error;
+    if (!ReadText(jsonPath, text, error)) {
+        err << "save write: " << error << "\n";
         return 1;
     }
     DataSave store;
-    std::string error;
-    if (!StoreFromJson(json, store, error)) {
+    if (!StoreFromJsonText(text, store, error)) {
         err << "save write: " << jsonPath << ": " << error << "\n";
         return 1;
     }
     std::filesystem::path file = SaveFile(o);
+    // One writer per folder: a game (or another tool) using it keeps it.
+    const std::filesystem::path folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    if (!eng::DataFolderAccess::Lock(folder, &error)) {
+        err << "save write: " << error << "\n";
+        return 1;
+    }
     if (!Saver::WriteTo(store, file, error)) {
         err << "save write: cannot write " << file.string() << ": " << error << "\n";
         return 1;
     }
     out << "wrote " << store.EntryCount() << " entries to " << file.string() << "\n";
-    return 0;
+    return Finish(out, err, "write");
 }
 
 }  // namespace

@@ -1,10 +1,17 @@
 #include "src/saver/save_manager.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/io/data_folder_access.h"
 #include "src/saver/saver.h"
 
 namespace ba {
@@ -31,14 +38,36 @@ std::string UtcStamp() {
     return buf;
 }
 
-// Moves an unreadable save out of the way under a name that keeps it.
-bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo) {
-    std::string base = file.string() + ".unreadable-" + UtcStamp();
-    movedTo = base;
-    std::error_code ec;
-    for (int n = 1; std::filesystem::exists(movedTo, ec) && n < 100; ++n) movedTo = base + "-" + std::to_string(n);
-    std::filesystem::rename(file, movedTo, ec);
-    return !ec;
+// Moves an unreadable save out of the way under a name of its own: the
+// first free one of "<file>.unreadable-<time>", then "-1", "-2" and on. The
+// rename never replaces anything (RENAME_NOREPLACE), so an earlier set-aside
+// file is never overwritten, even by a second game doing the same.
+bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo, std::string& error) {
+    const std::string base = file.string() + ".unreadable-" + UtcStamp();
+    for (unsigned long n = 0;; ++n) {
+        movedTo = n == 0 ? base : base + "-" + std::to_string(n);
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, movedTo.c_str(), RENAME_NOREPLACE) == 0) return true;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) {
+            error = std::strerror(errno);
+            return false;
+        }
+        // A file system without RENAME_NOREPLACE: a hard link fails on an
+        // existing name just the same (a folder cannot be linked, so it is
+        // renamed after a look).
+        if (::link(file.c_str(), movedTo.c_str()) == 0) {
+            if (::unlink(file.c_str()) == 0) return true;
+            error = std::strerror(errno);
+            return false;
+        }
+        if (errno == EEXIST) continue;
+        std::error_code ec;
+        if (std::filesystem::exists(movedTo, ec)) continue;
+        std::filesystem::rename(file, movedTo, ec);
+        if (!ec) return true;
+        error = ec.message();
+        return false;
+    }
 }
 
 // Assigns in place so that a steady store rebuilds without allocating.
@@ -73,27 +102,37 @@ void SaveManager::Init() {
         data_ = std::make_unique<DataSave>();
         const std::filesystem::path file = Saver::FilePath();
         std::filesystem::path movedTo;
+        std::string why;
         if (e.reason == SaveFileError::Reason::BadKey) {
             // The file may be fine; it is our pass phrase that is unusable (and saving is too).
             eng::Log::Error(std::string("Save file not read: ") + e.what() + "; starting with an empty store");
-        } else if (MoveAside(file, movedTo)) {
+        } else if (!eng::DataFolderAccess::CanWrite()) {
+            // Only the folder's writer may move its files.
+            saveBlocked_ = true;
+            eng::Log::Error("Save file " + file.string() + " is unreadable (" + e.what() +
+                            "); left as it is, starting with an empty store that is not saved");
+        } else if (MoveAside(file, movedTo, why)) {
             eng::Log::Error("Save file " + file.string() + " is unreadable (" + e.what() + "); kept as " +
-                            movedTo.string() + ", starting with an empty store");
+                            movedTo.string() + ", starting with an empty store. To restore it, quit the game and "
+                            "rename " + movedTo.filename().string() + " back to " + file.filename().string() +
+                            " (it reads only with the pass phrase it was written with)");
         } else {
             saveBlocked_ = true;
             eng::Log::Error("Save file " + file.string() + " is unreadable (" + e.what() +
-                            ") and could not be moved aside; saving is disabled so it is not overwritten");
+                            ") and could not be moved aside (" + why + "); saving is disabled so it is not overwritten");
         }
     }
     RebuildInspection();
 }
 
-void SaveManager::SaveAll() {
+bool SaveManager::SaveAll() {
+    // A run that may not write the folder was told so once; it saves nothing.
+    if (!eng::DataFolderAccess::CanWrite()) return false;
     if (saveBlocked_) {
         eng::Log::Error("Error while saving file: saving is disabled (an unreadable save file is in the way)\n  at ba::SaveManager::SaveAll");
-        return;
+        return false;
     }
-    Saver::Save(SaveData());
+    return Saver::Save(SaveData());
 }
 
 void SaveManager::Clear() { data_ = std::make_unique<DataSave>(); }

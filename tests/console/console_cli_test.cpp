@@ -89,6 +89,7 @@ TEST(ConsoleCliTest, PrepareRunsBeforeTheLinesAndItsRowsAreNotPrinted) {
         eng::Registry::Ensure<Tally>();
         Tally::total = 5;
         eng::Log::Message("scene built");
+        return true;
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(out.str().rfind("message: total: 5", 0), 0u) << out.str();

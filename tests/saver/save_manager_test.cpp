@@ -12,6 +12,12 @@ using ba::SaveManager;
 
 class SaveManagerTest : public ba_test::SaverTest {};
 
+// A loaded dictionary's entries, in the order it walks them.
+template <class T>
+std::vector<std::pair<std::string, T>> Entries(const ba::OrderedMap<T>& m) {
+    return {m.begin(), m.end()};
+}
+
 TEST_F(SaveManagerTest, EmptyTagMeansCurrentTagInTheFullKey) {
     SaveManager::Save("CurrentRank", 3);
     EXPECT_TRUE(SaveManager::SaveData().intSave.Contains("CurrentRank_"));
@@ -87,8 +93,8 @@ TEST_F(SaveManagerTest, DictionariesCopyAndConvertNumericKinds) {
 TEST_F(SaveManagerTest, DecimalDictionariesConvertToAndFromNumbers) {
     auto dec = [](const char* t) { return *eng::Decimal::Parse(t); };
     SaveManager::Save("Prices", std::map<std::string, eng::Decimal>{{"a", dec("2.5")}, {"b", dec("-3.5")}, {"c", dec("7.25")}});
-    EXPECT_EQ(*SaveManager::LoadDictionary<std::int32_t>("Prices"),
-              (std::map<std::string, std::int32_t>{{"a", 2}, {"b", -4}, {"c", 7}}));  // ties to even
+    EXPECT_EQ(Entries(*SaveManager::LoadDictionary<std::int32_t>("Prices")),
+              (std::vector<std::pair<std::string, std::int32_t>>{{"a", 2}, {"b", -4}, {"c", 7}}));  // ties to even
     EXPECT_EQ(SaveManager::LoadDictionary<double>("Prices")->at("c"), 7.25);
     EXPECT_THROW(SaveManager::LoadDictionary<std::uint8_t>("Prices"), ba::SaveTypeError);  // -3.5 does not fit
 

@@ -15,7 +15,8 @@
 #include "engine/core/data_folder.h"
 #include "engine/core/log.h"
 #include "engine/io/player_prefs.h"
-#include "src/saver/atomic_file.h"
+#include "engine/io/data_folder_access.h"
+#include "engine/io/file_write.h"
 #include "src/saver/save_manager.h"
 #include "src/saver/saver.h"
 
@@ -39,10 +40,12 @@ protected:
         dir_ = std::filesystem::temp_directory_path() /
                ("ba-saver-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
         eng::DataFolder::Set(dir_);
+        eng::DataFolderAccess::SetReadOnly(false);  // an inspection run earlier in this process
         ::unsetenv(ba::Saver::kKeyEnvironment);
         ba::Saver::Configure(std::string(ba::Saver::kDefaultPassPhrase));
-        ba::SetAtomicWriteFault(ba::AtomicWriteStep::None);
+        eng::SetFileWriteFault(eng::FileWriteFault::None);
         ba::SaveManager::Clear();
         ba::SaveManager::SetCurrentGlobalTag("");
         ba::SaveManager::instantSave = false;
@@ -54,7 +57,8 @@ protected:
     void TearDown() override {
         eng::Log::Unsubscribe(logId_);
         eng::Log::SetEcho(eng::Log::Echo::Errors);
-        ba::SetAtomicWriteFault(ba::AtomicWriteStep::None);
+        eng::SetFileWriteFault(eng::FileWriteFault::None);
+        eng::DataFolderAccess::SetReadOnly(false);
         ::unsetenv(ba::Saver::kKeyEnvironment);
         ba::Saver::Configure(std::string(ba::Saver::kDefaultPassPhrase));
         eng::PlayerPrefs::Close();
