@@ -13,9 +13,10 @@ namespace {
 std::string CountKey(const std::string& service, const std::string& event) { return service + '\n' + event; }
 
 std::filesystem::path Rotated(const std::filesystem::path& file, int n) {
-    std::filesystem::path p = file;
-    p += "." + std::to_string(n);
-    return p;
+    std::string name = file.string();
+    name += '.';
+    name += std::to_string(n);
+    return name;
 }
 
 }  // namespace
