@@ -105,7 +105,6 @@ int Finish(std::ostream& out, std::ostream& err, const char* verb) {
 
 // Reads only: nothing in the data folder is locked, moved or created.
 int Dump(const Options& o, std::ostream& out, std::ostream& err) {
-    eng::DataFolderAccess::SetReadOnly(true);
     std::filesystem::path file = SaveFile(o);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
