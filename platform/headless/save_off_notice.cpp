@@ -26,7 +26,7 @@ eng::Text* ShowSaveOffNotice() {
     rect->SetPivot({0.5f, 1});
     rect->SetAnchoredPosition({0, 0});
     rect->SetSizeDelta({0, kHeight});
-    eng::Text* text = eng::UiBuilder::CreateText("Reason", &strip->transform(), {}, {1040, kHeight}, kSaveOffNotice, 30);
+    eng::Text* text = eng::UiBuilder::CreateText("SaveOffText", &strip->transform(), {}, {1040, kHeight}, kSaveOffNotice, 30);
     text->SetAlignment(eng::TextAnchor::MiddleCenter);
     return text;
 }

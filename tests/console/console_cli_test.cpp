@@ -96,4 +96,16 @@ TEST(ConsoleCliTest, PrepareRunsBeforeTheLinesAndItsRowsAreNotPrinted) {
     EXPECT_EQ(out.str().find("scene built"), std::string::npos);
 }
 
+TEST(ConsoleCliTest, APrepareThatFailsRunsNoLineAndExitsWithOne) {
+    std::ostringstream out, err;
+    Tally::total = 0;
+    int code = ba::RunConsoleCommand({"--exec", "sum 1 2"}, out, err, [&err] {
+        err << "console: cannot read the profile\n";
+        return false;
+    });
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(out.str().empty()) << out.str();
+    EXPECT_EQ(err.str(), "console: cannot read the profile\n");
+}
+
 }  // namespace
