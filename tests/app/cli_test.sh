@@ -37,6 +37,58 @@ expect 1 "no save file"              -- save dump --file "$work/none.dat"
 expect 0 "SUM:</color> 1\\+2=3"      -- console --exec "sum 1 2"
 expect 1 "(error|exception): .*sum"            -- console --exec "sum 1 x"
 
+# The inspections above (save dump, console, screenshot) never create the
+# data folder they were pointed at.
+if [ -e "$work/data" ]; then
+    echo "FAIL: an inspection created the data folder: $(ls -A "$work/data")"
+    failures=$((failures + 1))
+fi
+
+# A profile to inspect: console and save dump leave it exactly as it was,
+# even when they cannot read it (another pass phrase), which is exit 1.
+profile="$work/profile"
+cat >"$work/profile.json" <<'JSON'
+{"int":{"CurrentRank_":3},"float":{"max_":3.4028235e+38,"tiny_":1e-45,"minus_zero_":-0.0}}
+JSON
+expect 0 "wrote 4 entries"           -- --data-dir "$profile" save write "$work/profile.json"
+snapshot() { (cd "$profile" && find . | sort && find . -type f -exec md5sum {} + | sort); }
+before=$(snapshot)
+expect 0 "SUM:</color> 1\\+2=3"     -- --data-dir "$profile" console --exec "sum 1 2"
+expect 0 "3.4028235e\\+38"           -- --data-dir "$profile" save dump
+expect 0 "\"tiny_\": 1e-45"           -- --data-dir "$profile" save dump
+expect 0 "\"minus_zero_\": -0.0"      -- --data-dir "$profile" save dump
+BUFFARENA_SAVE_KEY="Another!" expect 1 "console: cannot read the profile" -- --data-dir "$profile" console --exec "sum 1 2"
+BUFFARENA_SAVE_KEY="Another!" expect 1 "save dump: cannot read" -- --data-dir "$profile" save dump
+if [ "$(snapshot)" != "$before" ]; then
+    echo "FAIL: an inspection changed the profile:"
+    diff <(echo "$before") <(snapshot) | head -20
+    failures=$((failures + 1))
+fi
+
+# One writer per data folder: a tool finds it taken and exits 1 with why.
+if command -v flock >/dev/null; then
+    holder() { flock "$profile/buffarena.lock" "$@"; }
+    output=$(holder "$bin" --data-dir "$profile" save write "$work/profile.json" 2>&1); rc=$?
+    if [ "$rc" -ne 1 ] || ! grep -q "another Buff Arena" <<<"$output"; then
+        echo "FAIL: save write in a held folder -> exit $rc: $output"
+        failures=$((failures + 1))
+    fi
+    output=$(holder "$bin" sim --data-dir "$profile" 2>&1); rc=$?
+    if [ "$rc" -ne 1 ] || ! grep -q "another Buff Arena" <<<"$output"; then
+        echo "FAIL: sim in a held folder -> exit $rc: $output"
+        failures=$((failures + 1))
+    fi
+fi
+
+# Standard output that cannot be written (a full disk) fails the command.
+if [ -w /dev/full ]; then
+    "$bin" --data-dir "$profile" save dump >/dev/full 2>"$work/full.err"; rc=$?
+    if [ "$rc" -ne 1 ] || ! grep -q "cannot write standard output" "$work/full.err"; then
+        echo "FAIL: save dump to a full output -> exit $rc: $(cat "$work/full.err")"
+        failures=$((failures + 1))
+    fi
+fi
+
 # A written picture is a real PNG.
 if [ -f "$work/login.png" ] && [ "$(head -c 8 "$work/login.png" | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]; then
     echo "FAIL: login.png is not a PNG"

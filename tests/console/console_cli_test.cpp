@@ -98,7 +98,6 @@ TEST(ConsoleCliTest, PrepareRunsBeforeTheLinesAndItsRowsAreNotPrinted) {
 
 TEST(ConsoleCliTest, APrepareThatFailsRunsNoLineAndExitsWithOne) {
     std::ostringstream out, err;
-    Tally::total = 0;
     int code = ba::RunConsoleCommand({"--exec", "sum 1 2"}, out, err, [&err] {
         err << "console: cannot read the profile\n";
         return false;
