@@ -70,11 +70,12 @@ bool IsTemporaryFileName(std::string_view name) {
     return true;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text, std::string& error) {
-    return WriteFileAtomically(target, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, error);
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text, std::string& error, int mode) {
+    return WriteFileAtomically(target, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, error, mode);
 }
 
-bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, std::string& error) {
+bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, std::string& error,
+                         int mode) {
     const std::filesystem::path folder = FolderOf(target);
     // mkostemp creates with O_CREAT | O_EXCL (mode 0600): a name that exists,
     // a symlink included, is never opened, and every writer gets its own file.
@@ -92,6 +93,7 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::span<const st
         ::unlink(tmp.c_str());
         return false;
     };
+    if (mode != kPrivateFile && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) return abandon("cannot set the permissions of");
     if (!WriteAllOrFail(fd, reinterpret_cast<const char*>(bytes.data()), bytes.size())) return abandon("cannot write");
     if (Injected(FileWriteFault::Flush) || ::fsync(fd) != 0) return abandon("cannot flush");
     // A close can report what the flush did not (network file systems).

@@ -20,8 +20,14 @@ namespace eng {
 // False with a message when any step fails. The temporary file is removed
 // then, and the target is untouched, except after a failed flush of the
 // folder: the new file is in place but may not survive a power cut.
-bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, std::string& error);
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text, std::string& error);
+// The file gets permissions `mode`: the owner's alone unless asked
+// (kSharedFile for pictures and reports the user hands on).
+inline constexpr int kPrivateFile = 0600;
+inline constexpr int kSharedFile = 0644;
+bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, std::string& error,
+                         int mode = kPrivateFile);
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text, std::string& error,
+                         int mode = kPrivateFile);
 
 // True for the names of WriteFileAtomically's temporary files
 // ("<target name>.tmp-" and six letters or digits).

@@ -358,7 +358,7 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (wins[2]) out << ", " << wins[2] << " without a winner";
     out << "\n";
     bool failed = false;
-    if (!o.jsonFile.empty() && !eng::WriteFileAtomically(o.jsonFile, SimReportJson(o, results), error)) {
+    if (!o.jsonFile.empty() && !eng::WriteFileAtomically(o.jsonFile, SimReportJson(o, results), error, eng::kSharedFile)) {
         err << "sim: cannot write the report: " << error << "\n";
         failed = true;
     }

@@ -45,7 +45,7 @@ bool WriteSurfacePng(SDL_Surface* surface, const std::string& path, std::string&
         error = std::string("cannot encode a PNG: ") + IMG_GetError();
         return false;
     }
-    return eng::WriteFileAtomically(path, png, error);
+    return eng::WriteFileAtomically(path, png, error, eng::kSharedFile);
 }
 
 bool SaveFramePng(const std::string& path, int width, int height, std::string* error) {

@@ -34,6 +34,12 @@ TEST_F(FileWriteTest, ReplacesTheWholeFileAndLeavesNothingElse) {
     ASSERT_TRUE(Write("short"));
     EXPECT_EQ(ReadText(target_), "short");
     EXPECT_EQ(Names(dir_.path), (std::vector<std::string>{"data.bin"}));
+    using std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status(target_).permissions(), perms::owner_read | perms::owner_write);
+    std::string error;
+    ASSERT_TRUE(eng::WriteFileAtomically(target_, "picture", error, eng::kSharedFile)) << error;
+    EXPECT_EQ(std::filesystem::status(target_).permissions(),
+              perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
 }
 
 // A full disk (or any error) at any step: the old file stays whole, the
