@@ -46,15 +46,17 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo
     const std::string base = file.string() + ".unreadable-" + UtcStamp();
     for (unsigned long n = 0;; ++n) {
         movedTo = n == 0 ? base : base + "-" + std::to_string(n);
+#ifdef RENAME_NOREPLACE
         if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, movedTo.c_str(), RENAME_NOREPLACE) == 0) return true;
         if (errno == EEXIST) continue;
         if (errno != EINVAL && errno != ENOSYS) {
             error = std::strerror(errno);
             return false;
         }
-        // A file system without RENAME_NOREPLACE: a hard link fails on an
-        // existing name just the same (a folder cannot be linked, so it is
-        // renamed after a look).
+#endif
+        // No RENAME_NOREPLACE here: a hard link fails on an existing name
+        // just the same (a folder cannot be linked, so it is renamed after a
+        // look).
         if (::link(file.c_str(), movedTo.c_str()) == 0) {
             if (::unlink(file.c_str()) == 0) return true;
             error = std::strerror(errno);
