@@ -68,8 +68,9 @@ def main():
     args = ap.parse_args()
     with tempfile.TemporaryDirectory() as work:
         folder = os.path.join(work, "profile")
+        log = open(os.path.join(work, "stderr.txt"), "w+b")  # a pipe nobody reads would stall the run
         proc = subprocess.Popen([args.binary, "sim", "--matches", str(args.matches), "--data-dir", folder],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                                stdout=subprocess.DEVNULL, stderr=log)
         tail = RecordTail(os.path.join(folder, "services.jsonl"))
         at_match, base_rss, peak_after, last = {}, None, 0, 0
         started = time.time()
@@ -87,7 +88,10 @@ def main():
                 base_rss = base_rss or rss
                 peak_after = max(peak_after, rss)
             time.sleep(0.2)
-        err = proc.stderr.read().decode(errors="replace")
+        proc.wait()
+        log.seek(0)
+        err = log.read().decode(errors="replace")
+        log.close()
         if proc.returncode != 0:
             print(f"sim exited {proc.returncode}: {err[-2000:]}")
             return 1

@@ -1,5 +1,6 @@
 #include "src/console/console_cli.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "engine/core/engine.h"
@@ -84,10 +85,13 @@ int RunConsoleCommand(const std::vector<std::string>& args, std::ostream& out, s
         if (prepare && prepared) engine.Step();
         failed = !prepared;
         for (const std::string& line : prepared ? lines : std::vector<std::string>{}) {
-            const std::size_t before = console->elements.size();
+            const std::uint64_t before = console->RowsMade();
             console->SendCommand(line);
             engine.Step();  // delivers anything queued by other threads
-            for (std::size_t r = before; r < console->elements.size(); ++r) {
+            // Counted, not indexed: old rows may have been dropped meanwhile.
+            const std::size_t fresh = static_cast<std::size_t>(
+                std::min<std::uint64_t>(console->RowsMade() - before, console->elements.size()));
+            for (std::size_t r = console->elements.size() - fresh; r < console->elements.size(); ++r) {
                 const LogRow& row = console->elements[r];
                 failed = failed || LogCategory(row.logType) == 2;
                 out << eng::LogTypeName(row.logType) << ": " << OneLine(row.text) << '\n';
