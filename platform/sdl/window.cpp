@@ -35,7 +35,15 @@ bool OpenVideo(std::string* reason) {
     static int state = 0;  // 0 not tried, 1 usable, -1 not usable
     static std::string failure;
     if (state == 0) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        // With nothing to connect to, trying the video backends only prints
+        // their complaints (Wayland's "XDG_RUNTIME_DIR is invalid").
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        const char* x11 = SDL_getenv("DISPLAY");
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        if (!(asked && *asked) && !(x11 && *x11) && !(wayland && *wayland)) {
+            failure = "no display (set DISPLAY or WAYLAND_DISPLAY)";
+            state = -1;
+        } else if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             failure = SDL_GetError();
             state = -1;
         } else if (Invisible(SDL_GetCurrentVideoDriver())) {

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/real_text.h"
-#include "engine/io/utf8.h"
+#include "engine/core/utf.h"
 
 namespace ba {
 namespace {
@@ -78,7 +78,7 @@ public:
 private:
     void Char(char16_t c) {
         std::uint8_t bytes[3];
-        std::size_t n = eng::Utf8::EncodeUnit(c, bytes);
+        std::size_t n = eng::Utf::EncodeUnit(c, bytes);
         Text(std::string_view(reinterpret_cast<const char*>(bytes), n));
     }
 };
@@ -257,7 +257,7 @@ T ValueFromJson(const Json& j, const std::string& where) {
         if (!j.is_string()) Fail(where, "expected a one-character text");
         const auto& s = j.get_ref<const std::string&>();
         char16_t c = 0;
-        std::size_t used = eng::Utf8::DecodeUnit({reinterpret_cast<const std::uint8_t*>(s.data()), s.size()}, c);
+        std::size_t used = eng::Utf::DecodeUnit({reinterpret_cast<const std::uint8_t*>(s.data()), s.size()}, c);
         if (used == 0 || used != s.size()) Fail(where, "expected exactly one character (one UTF-16 unit)");
         return c;
     } else if constexpr (std::is_same_v<T, eng::Decimal>) {

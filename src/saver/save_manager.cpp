@@ -1,17 +1,10 @@
 #include "src/saver/save_manager.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
-#include <cstring>
-#include <ctime>
 #include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/io/data_folder_access.h"
+#include "src/saver/move_aside.h"
 #include "src/saver/saver.h"
 
 namespace ba {
@@ -27,49 +20,6 @@ namespace {
 std::string& Scratch() {
     static std::string s;
     return s;
-}
-
-std::string UtcStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
-
-// Moves an unreadable save out of the way under a name of its own: the
-// first free one of "<file>.unreadable-<time>", then "-1", "-2" and on. The
-// rename never replaces anything (RENAME_NOREPLACE), so an earlier set-aside
-// file is never overwritten, even by a second game doing the same.
-bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo, std::string& error) {
-    const std::string base = file.string() + ".unreadable-" + UtcStamp();
-    for (unsigned long n = 0;; ++n) {
-        movedTo = n == 0 ? base : base + "-" + std::to_string(n);
-#ifdef RENAME_NOREPLACE
-        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, movedTo.c_str(), RENAME_NOREPLACE) == 0) return true;
-        if (errno == EEXIST) continue;
-        if (errno != EINVAL && errno != ENOSYS) {
-            error = std::strerror(errno);
-            return false;
-        }
-#endif
-        // No RENAME_NOREPLACE here: a hard link fails on an existing name
-        // just the same (a folder cannot be linked, so it is renamed after a
-        // look).
-        if (::link(file.c_str(), movedTo.c_str()) == 0) {
-            if (::unlink(file.c_str()) == 0) return true;
-            error = std::strerror(errno);
-            return false;
-        }
-        if (errno == EEXIST) continue;
-        std::error_code ec;
-        if (std::filesystem::exists(movedTo, ec)) continue;
-        std::filesystem::rename(file, movedTo, ec);
-        if (!ec) return true;
-        error = ec.message();
-        return false;
-    }
 }
 
 // Assigns in place so that a steady store rebuilds without allocating.
@@ -175,6 +125,10 @@ void SaveManager::RebuildInspection() {
 
 void SaveManager::LogMissing(std::string_view fullKey) {
     eng::Log::Error(std::string("No existe Key: ").append(fullKey));
+}
+
+void SaveManager::LogWrongKind(std::string_view fullKey, const std::string& problem) {
+    eng::Log::Error(std::string("Wrong kind for Key: ").append(fullKey).append(": ").append(problem));
 }
 
 #define BA_SAVE_SCALAR(Type, map)                                            \

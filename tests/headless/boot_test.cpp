@@ -17,7 +17,7 @@
 #include "platform/headless/game_boot.h"
 #include "platform/headless/save_off_notice.h"
 #include "src/match/level_manager.h"
-#include "src/progression/player_stats.h"
+#include "src/profile/player_stats.h"
 #include "src/saver/saver.h"
 #include "tests/common/scratch_folders.h"
 

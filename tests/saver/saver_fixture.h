@@ -17,6 +17,7 @@
 #include "engine/io/player_prefs.h"
 #include "engine/io/data_folder_access.h"
 #include "engine/io/file_write.h"
+#include "src/saver/move_aside.h"
 #include "src/saver/save_manager.h"
 #include "src/saver/saver.h"
 
@@ -46,6 +47,7 @@ protected:
         ::unsetenv(ba::Saver::kKeyEnvironment);
         ba::Saver::Configure(std::string(ba::Saver::kDefaultPassPhrase));
         eng::SetFileWriteFault(eng::FileWriteFault::None);
+        ba::SetMoveAsideFault(false);
         ba::SaveManager::Clear();
         ba::SaveManager::SetCurrentGlobalTag("");
         ba::SaveManager::instantSave = false;
@@ -58,6 +60,7 @@ protected:
         eng::Log::Unsubscribe(logId_);
         eng::Log::SetEcho(eng::Log::Echo::Errors);
         eng::SetFileWriteFault(eng::FileWriteFault::None);
+        ba::SetMoveAsideFault(false);
         eng::DataFolderAccess::SetReadOnly(false);
         ::unsetenv(ba::Saver::kKeyEnvironment);
         ba::Saver::Configure(std::string(ba::Saver::kDefaultPassPhrase));
@@ -65,6 +68,13 @@ protected:
         std::filesystem::remove_all(dir_);
     }
     std::filesystem::path SaveFile() const { return dir_ / "save.dat"; }
+    // Every file of the data folder whose name begins with "save.dat.unreadable-".
+    std::vector<std::filesystem::path> MovedAside() const {
+        std::vector<std::filesystem::path> found;
+        for (const auto& e : std::filesystem::directory_iterator(dir_))
+            if (e.path().filename().string().rfind("save.dat.unreadable-", 0) == 0) found.push_back(e.path());
+        return found;
+    }
     bool LoggedError(const std::string& part) const {
         for (const auto& e : errors_)
             if (e.find(part) != std::string::npos) return true;
