@@ -116,10 +116,8 @@ bool Lock(const std::filesystem::path& folder, std::string* message) {
         ::close(fd);
         if (!taken) return fail("cannot lock " + lockFile.string() + ": " + why);
         s.refused.push_back(key);
-        const std::string text = "another Buff Arena" + holder + " is using the data folder " + folder.string() +
-                                 "; nothing is saved there";
-        Log::Warning("Data folder in use: " + text);
-        return fail(text);
+        return fail("another Buff Arena" + holder + " is using the data folder " + folder.string() +
+                    "; nothing is saved there");
     }
     struct stat st {};
     ::fstat(fd, &st);
@@ -137,17 +135,23 @@ bool Lock(std::string* message) { return Lock(DataFolder::Path(), message); }
 bool CanWrite() {
     State& s = S();
     if (s.readOnly) return false;
+    const std::filesystem::path key = Key(DataFolder::Path());
+    const bool refusedBefore = Contains(s.refused, key);
     std::string why;
     if (Lock(&why)) return true;
-    // A folder another process holds was logged when it was refused and is
-    // no failure; any other reason (a folder that cannot be made) fails the
-    // write that asked.
-    if (!Contains(s.refused, Key(DataFolder::Path()))) {
+    // A folder another process holds is no failure: said once, then quiet.
+    // Any other reason (a folder that cannot be made) fails the write that
+    // asked.
+    if (Contains(s.refused, key)) {
+        if (!refusedBefore) Log::Warning("Data folder in use: " + why);
+    } else {
         Log::Error("Cannot write the data folder: " + why);
         NoteWriteFailure();
     }
     return false;
 }
+
+bool HeldElsewhere() { return Contains(S().refused, Key(DataFolder::Path())); }
 
 void SetReadOnly(bool on) { S().readOnly = on; }
 bool ReadOnly() { return S().readOnly; }

@@ -29,8 +29,12 @@ bool Lock(std::string* message = nullptr);
 
 // True when this process may write the data folder in use now: it is not
 // read-only and the writer lock is held (taken here when a writer first
-// asks). A refusal is logged once per folder.
+// asks). A refusal here is logged once per folder (Lock itself logs nothing:
+// its caller says what it does about it).
 bool CanWrite();
+
+// True when another process holds the data folder in use (Lock was refused).
+bool HeldElsewhere();
 
 // Inspection: no writes, no lock, no folder created, for the rest of the run.
 void SetReadOnly(bool on);

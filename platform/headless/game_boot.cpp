@@ -25,8 +25,9 @@ GameBoot::~GameBoot() {
 
 bool GameBoot::Start(eng::Engine& engine, const Options& options) {
     // The profile's one writer, or a game that plays without saving and says so.
-    // (A refusal goes to the log with the folder and the other process.)
-    savesOff_ = !eng::DataFolderAccess::ReadOnly() && !eng::DataFolderAccess::Lock();
+    std::string busy;
+    savesOff_ = !eng::DataFolderAccess::ReadOnly() && !eng::DataFolderAccess::Lock(&busy);
+    if (savesOff_) eng::Log::Warning("Playing without saving: " + busy);
     using Ads = sdk::SimAdMediation;
     services_ = std::make_unique<sdk::BackendBundle>(options.headless ? Ads::Config::Headless() : Ads::Config{});
     InstallServiceBackends(services_->Backends());
@@ -38,7 +39,7 @@ bool GameBoot::Start(eng::Engine& engine, const Options& options) {
         SaveManager::Save(StoredKeys::CurrentRank, static_cast<std::int32_t>(options.rank), "");
         SaveManager::SaveAll();
     }
-    if (savesOff_) ShowSaveOffNotice();
+    if (savesOff_) ShowSaveOffNotice(eng::DataFolderAccess::HeldElsewhere() ? kSaveOffNotice : kSaveFailsNotice);
     CreateDebuggerOverlay();
     RegisterGameScenes();
     eng::SceneManager::LoadSceneNow(0);

@@ -16,7 +16,7 @@ constexpr float kHeight = 90;
 
 }  // namespace
 
-eng::Text* ShowSaveOffNotice() {
+eng::Text* ShowSaveOffNotice(std::string_view message) {
     eng::Canvas* canvas = eng::UiBuilder::CreateCanvas("Save Off Notice", kReference, 0.5f, kAboveTheGame);
     eng::GameObject::DontDestroyOnLoad(&canvas->gameObject());
     eng::Image* strip = eng::UiBuilder::CreateImage("Strip", &canvas->transform(), {}, {0, kHeight}, {0.55f, 0.1f, 0.1f, 0.9f});
@@ -26,7 +26,7 @@ eng::Text* ShowSaveOffNotice() {
     rect->SetPivot({0.5f, 1});
     rect->SetAnchoredPosition({0, 0});
     rect->SetSizeDelta({0, kHeight});
-    eng::Text* text = eng::UiBuilder::CreateText("SaveOffText", &strip->transform(), {}, {1040, kHeight}, kSaveOffNotice, 30);
+    eng::Text* text = eng::UiBuilder::CreateText("SaveOffText", &strip->transform(), {}, {1040, kHeight}, message, 30);
     text->SetAlignment(eng::TextAnchor::MiddleCenter);
     return text;
 }

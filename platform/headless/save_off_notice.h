@@ -11,11 +11,14 @@ class Text;
 
 namespace ba {
 
-// Builds the strip on a canvas kept across scene loads; returns its text.
-// (Why, with the folder and the other process, goes to the log.)
-eng::Text* ShowSaveOffNotice();
+// Builds the strip, showing text, on a canvas kept across scene loads;
+// returns its text. (Why, with the folder and the other process, goes to the
+// log.)
+eng::Text* ShowSaveOffNotice(std::string_view text);
 
-// The text players see.
+// What players see: another game holds the profile, or its folder cannot be
+// written at all.
 inline constexpr std::string_view kSaveOffNotice = "Another Buff Arena is using this profile: this game is not saved";
+inline constexpr std::string_view kSaveFailsNotice = "This profile cannot be saved here: this game is not saved";
 
 }  // namespace ba

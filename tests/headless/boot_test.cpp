@@ -80,6 +80,18 @@ TEST_F(BootTest, ASecondGameSaysSoOnScreenAndPlaysWithoutSaving) {
     EXPECT_EQ(ba_test::ReadText(folder_.path / "save.dat"), before);
 }
 
+// A folder that cannot be made at all (here: under a file) says why too.
+TEST_F(BootTest, AFolderThatCannotBeWrittenSaysSoOnScreen) {
+    ba_test::WriteText(folder_.path / "file", "x");
+    eng::DataFolder::Set(folder_.path / "file" / "profile");
+    ba::GameBoot boot;
+    ASSERT_TRUE(boot.Start(engine_, {.headless = true}));
+    EXPECT_TRUE(boot.savesOff());
+    Play(5);
+    ASSERT_TRUE(Notice());
+    EXPECT_EQ(Notice()->text(), ba::kSaveFailsNotice);
+}
+
 TEST_F(BootTest, TheOnlyGameSavesAndShowsNoNotice) {
     ba::GameBoot boot;
     ASSERT_TRUE(boot.Start(engine_, {.rank = 2, .headless = true}));

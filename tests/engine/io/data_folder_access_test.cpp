@@ -32,6 +32,7 @@ TEST_F(DataFolderAccessTest, TheWriterHoldsTheLockForTheRestOfTheRun) {
     EXPECT_FALSE(other.held());
     eng::DataFolder::Set(folder);
     EXPECT_TRUE(Access::CanWrite());
+    EXPECT_FALSE(Access::HeldElsewhere());
     // A folder removed and made again (as tests do) has a new lock file.
     std::filesystem::remove_all(folder);
     EXPECT_TRUE(Access::Lock(folder));
@@ -49,6 +50,7 @@ TEST_F(DataFolderAccessTest, AFolderAnotherProcessHoldsStaysReadOnly) {
     EXPECT_FALSE(Access::Lock(folder, &message));
     EXPECT_NE(message.find("another Buff Arena (process 4242) is using the data folder"), std::string::npos) << message;
     eng::DataFolder::Set(folder);
+    EXPECT_TRUE(Access::HeldElsewhere());
     const int failures = Access::WriteFailures();
     EXPECT_FALSE(Access::CanWrite());
     EXPECT_EQ(Access::WriteFailures(), failures);  // not a failure: the run plays without saving
