@@ -63,7 +63,7 @@ public:
     eng::Ref<ErrorNotification> errorNotification;
     eng::Ref<eng::ScrollRect> scrollRect;  // the scroll view around viewport [opt]
     float rowHeight = 56;                  // height of one row in the viewport, in UI units
-    int maxRows = 2000;                    // rows kept; 0 keeps every row (memory grows with the session)
+    int maxRows = 1000;                    // rows kept; 0 keeps every row (memory grows with the session)
 
     std::vector<Command> commands;
     bool showingLogs = true, showingWarnings = true, showingErrors = true;
