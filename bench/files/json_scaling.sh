@@ -26,7 +26,7 @@ doc = {
 json.dump(doc, open(path, "w"))
 PY
     t0=$(date +%s.%N)
-    "$bin" save write "$work/in.json" "$work/out.dat" >/dev/null
+    "$bin" save write "$work/in.json" "$work/out.dat" >/dev/null 2>"$work/write.err" || { cat "$work/write.err" >&2; exit 1; }
     t1=$(date +%s.%N)
     "$bin" save dump --file "$work/out.dat" >"$work/out.json"
     t2=$(date +%s.%N)
