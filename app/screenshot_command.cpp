@@ -146,15 +146,14 @@ int RunScreenshotCommand(const ScreenshotOptions& o, const std::string& dataDir,
             return 1;
         }
     }
+    eng::Engine engine;  // a fresh launch of the game: the login screen comes first
     eng::DataFolder::Set(dataDir.empty() ? scratch->path() : std::filesystem::path(dataDir));
     if (!dataDir.empty() && !OpenProfileReadOnly("screenshot", err)) return 1;
-    eng::Engine engine;
     eng::Random::Seed(o.seed);
     eng::ScriptedInputSource input;
     input.SetScreen(width, height);
     eng::Input::Attach(engine, &input);
     eng::Camera::SetScreenSize(width, height);
-    ba::UILoginScreen::FirstMatch = false;  // a fresh launch of the game: the login screen comes first
     int code = 1;
     {
         ba::GameBoot boot;

@@ -1,7 +1,9 @@
 #pragma once
 // The application's persistent data folder: where the save file, stored
-// preferences and service records live. The platform layer hands in its
-// per-application folder; --data-dir or BUFFARENA_DATA_DIR override it.
+// preferences and service records live. Each engine has its own: the one
+// given to Set, else BUFFARENA_DATA_DIR, else ./buffarena-data. A program
+// that wants a platform folder by default (the per-user preference path)
+// puts it in BUFFARENA_DATA_DIR at start-up when that is unset.
 // Naming a folder creates nothing: the first writer creates it when it takes
 // the folder's writer lock (engine/io/data_folder_access.h), so a read-only
 // inspection leaves no trace.
@@ -9,12 +11,12 @@
 
 namespace eng::DataFolder {
 
-// The folder in use. Falls back to BUFFARENA_DATA_DIR, then ./buffarena-data,
-// when nothing was set.
+// The current engine's folder.
 const std::filesystem::path& Path();
-// Sets the folder. Later calls replace it.
+// The folder an engine starts with (needs no engine): BUFFARENA_DATA_DIR, else
+// ./buffarena-data.
+std::filesystem::path Default();
+// Sets the current engine's folder. Later calls replace it.
 void Set(const std::filesystem::path& folder);
-// The platform's default, used unless BUFFARENA_DATA_DIR is set.
-void SetPlatformDefault(const std::filesystem::path& folder);
 
 }  // namespace eng::DataFolder

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -24,7 +25,9 @@ struct Held {
     ino_t inode = 0;
 };
 
+// One for the process (engines on several threads share it), behind a mutex.
 struct State {
+    std::mutex mutex;
     std::vector<Held> held;
     std::vector<std::filesystem::path> refused;  // another process holds these
     bool readOnly = false;
@@ -81,10 +84,8 @@ std::string HolderOf(int fd) {
     return pid.empty() ? std::string() : " (process " + pid + ")";
 }
 
-}  // namespace
-
-bool Lock(const std::filesystem::path& folder, std::string* message) {
-    State& s = S();
+// Lock with the state's mutex held.
+bool LockHeld(State& s, const std::filesystem::path& folder, std::string* message) {
     auto fail = [&](const std::string& why) {
         if (message) *message = why;
         return false;
@@ -130,15 +131,25 @@ bool Lock(const std::filesystem::path& folder, std::string* message) {
     return true;
 }
 
+}  // namespace
+
+bool Lock(const std::filesystem::path& folder, std::string* message) {
+    State& s = S();
+    std::lock_guard guard(s.mutex);
+    return LockHeld(s, folder, message);
+}
+
 bool Lock(std::string* message) { return Lock(DataFolder::Path(), message); }
 
 bool CanWrite() {
+    const std::filesystem::path folder = DataFolder::Path();
     State& s = S();
+    std::lock_guard guard(s.mutex);
     if (s.readOnly) return false;
-    const std::filesystem::path key = Key(DataFolder::Path());
+    const std::filesystem::path key = Key(folder);
     const bool refusedBefore = Contains(s.refused, key);
     std::string why;
-    if (Lock(&why)) return true;
+    if (LockHeld(s, folder, &why)) return true;
     // A folder another process holds is no failure: said once, then quiet.
     // Any other reason (a folder that cannot be made) fails the write that
     // asked.
@@ -146,17 +157,36 @@ bool CanWrite() {
         if (!refusedBefore) Log::Warning("Data folder in use: " + why);
     } else {
         Log::Error("Cannot write the data folder: " + why);
-        NoteWriteFailure();
+        ++s.failures;
     }
     return false;
 }
 
-bool HeldElsewhere() { return Contains(S().refused, Key(DataFolder::Path())); }
+bool HeldElsewhere() {
+    const std::filesystem::path key = Key(DataFolder::Path());
+    State& s = S();
+    std::lock_guard guard(s.mutex);
+    return Contains(s.refused, key);
+}
 
-void SetReadOnly(bool on) { S().readOnly = on; }
-bool ReadOnly() { return S().readOnly; }
+void SetReadOnly(bool on) {
+    std::lock_guard guard(S().mutex);
+    S().readOnly = on;
+}
 
-void NoteWriteFailure() { ++S().failures; }
-int WriteFailures() { return S().failures; }
+bool ReadOnly() {
+    std::lock_guard guard(S().mutex);
+    return S().readOnly;
+}
+
+void NoteWriteFailure() {
+    std::lock_guard guard(S().mutex);
+    ++S().failures;
+}
+
+int WriteFailures() {
+    std::lock_guard guard(S().mutex);
+    return S().failures;
+}
 
 }  // namespace eng::DataFolderAccess

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/data_folder.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/io/data_folder_access.h"
 
@@ -35,10 +36,8 @@ struct Db {
     }
 };
 
-Db& State() {
-    static Db d;
-    return d;
-}
+// One handle per engine, closed with it.
+Db& State() { return Engine::Current().Subsystem<Db>(); }
 
 bool Prepare(sqlite3* db, const char* sql, sqlite3_stmt** out) {
     if (sqlite3_prepare_v2(db, sql, -1, out, nullptr) != SQLITE_OK) {

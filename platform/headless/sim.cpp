@@ -24,12 +24,12 @@
 #include "engine/render/camera.h"
 #include "platform/headless/bot_player.h"
 #include "platform/headless/game_boot.h"
+#include "src/match/character.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
 #include "src/match/nuke_launcher.h"
 #include "src/profile/player_stats.h"
 #include "src/profile/stored_keys.h"
-#include "src/progression/ui_login_screen.h"
 #include "src/progression/ui_manager.h"
 #include "src/saver/save_manager.h"
 #include "src/scenes/scenes.h"
@@ -75,6 +75,33 @@ private:
 };
 
 bool Started(LevelManager* lm) { return lm && lm->MatchStarted(); }
+
+// FNV-1a over the bytes of v.
+template <class T>
+void Mix(std::uint64_t& h, const T& v) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &v, sizeof(T));
+    for (unsigned char b : bytes) h = (h ^ b) * 0x100000001b3ull;
+}
+
+// Every pooled unit of both sides, as it stands after a frame.
+void MixUnits(std::uint64_t& h, const LevelManager& lm) {
+    for (const auto& spawner : lm.spawners) {
+        if (!spawner) continue;
+        for (const auto& ref : spawner->GetCharacterArray()) {
+            const Character* u = ref.get();
+            if (!u) continue;
+            const bool active = u->gameObject().activeSelf();
+            Mix(h, active);
+            if (!active) continue;
+            Mix(h, u->IsDead());
+            Mix(h, u->currentHealth);
+            const eng::Vec3 p = u->transform().position();
+            Mix(h, p.x);
+            Mix(h, p.z);
+        }
+    }
+}
 
 // What the matchmaking screen does when there is none: an opponent for the
 // HUD, then the start of the match.
@@ -135,11 +162,9 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
         if (error) *error = folder.error();
         return false;
     }
-    // The run's folder is used only while it runs (it may be removed at the end).
-    struct RestoreFolder {
-        std::filesystem::path previous = eng::DataFolder::Path();
-        ~RestoreFolder() { eng::DataFolder::Set(previous); }
-    } restore;
+    // Each run is a fresh launch of the game in an engine of its own, with
+    // its own world, data folder and seed: runs on other threads do not touch it.
+    eng::Engine engine;
     eng::DataFolder::Set(folder.path());
     // One writer per folder: a game or another sim using it keeps it.
     std::string lockMessage;
@@ -147,14 +172,11 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
         if (error) *error = lockMessage;
         return false;
     }
-
-    eng::Engine engine;
     eng::Random::Seed(options.seed);
     eng::ScriptedInputSource input;
     input.SetScreen(1080, 1920);
     eng::Input::Attach(engine, &input);
     eng::Camera::SetScreenSize(1080, 1920);
-    UILoginScreen::FirstMatch = false;  // each run starts as a fresh launch of the game
 
     GameBoot boot;
     if (!boot.Start(engine, {.rank = options.rank, .headless = true})) {
@@ -169,6 +191,8 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
         bot.Reset();
         const float sceneStart = eng::Time::time();
         float matchStart = -1, overAt = -1;
+        int frames = 0;
+        std::uint64_t digest = 0xcbf29ce484222325ull;
         bool recorded = false;
         for (;;) {
             if (!lm) break;  // the arena was reloaded: the next match begins
@@ -196,6 +220,8 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
             bot.BeforeFrame();
             engine.Step();
             if (LevelManager::INS.get() != lm.get()) break;
+            ++frames;
+            MixUnits(digest, *lm);
         }
         if (!recorded) {
             MatchResult r;
@@ -203,6 +229,8 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
             results.push_back(r);
         }
         results.back().simulated = eng::Time::time() - sceneStart;
+        results.back().frames = frames;
+        results.back().digest = digest;
         if (drawProgress) DrawProgress(*progress, m + 1, options.matches);
         if (m + 1 < options.matches && !LevelManager::INS) {
             if (error) *error = "the arena did not come back after match " + std::to_string(m + 1);

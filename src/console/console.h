@@ -20,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object_template.h"
 #include "engine/core/reflection.h"
+#include "engine/core/single_instance.h"
 #include "src/console/command.h"
 
 namespace eng {
@@ -48,7 +49,7 @@ int LogCategory(eng::LogType type);
 
 class Console : public eng::Component {
 public:
-    static eng::Ref<Console> instance;
+    static eng::SingleInstance<Console> instance;
 
     Console() = default;
     // Also unsubscribes a console that was freed without ever waking.

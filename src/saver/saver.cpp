@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "engine/core/data_folder.h"
+#include "engine/core/engine_local.h"
 #include "engine/core/log.h"
 #include "engine/io/binary_reader.h"
 #include "engine/io/binary_writer.h"
@@ -26,20 +27,19 @@ struct KeyState {
     std::optional<std::string> resolved;
 };
 
-KeyState& Keys() {
-    static KeyState k;
-    return k;
-}
+// The pass phrase is a setting of each engine (a match of its own).
+eng::EngineLocal<KeyState> g_keys;
+
+KeyState& Keys() { return g_keys; }
 
 std::span<const std::uint8_t> Bytes(std::string_view s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
 // Reused between saves, so a save allocates only what grows the buffers.
-std::vector<std::uint8_t>& PlainBuffer() {
-    static std::vector<std::uint8_t> b;
-    return b;
-}
+eng::EngineLocal<std::vector<std::uint8_t>> g_plain;
+
+std::vector<std::uint8_t>& PlainBuffer() { return g_plain; }
 
 // Reads a regular file of at most Saver::kMaxFileBytes whole. The size is
 // checked before anything is read, so a huge file costs no memory.

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/data_folder.h"
+#include "engine/core/engine.h"
 #include "engine/io/data_folder_access.h"
 #include "engine/io/file_write.h"
 #include "platform/sdk/service_log.h"
@@ -21,6 +22,7 @@ namespace {
 
 class SimBackendsTest : public ::testing::Test {
 protected:
+    eng::Engine engine;  // the data folder is the engine's
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("ba-sdk-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());

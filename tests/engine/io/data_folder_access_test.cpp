@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/data_folder.h"
+#include "engine/core/engine.h"
 #include "engine/io/data_folder_access.h"
 #include "tests/common/scratch_folders.h"
 
@@ -22,6 +23,7 @@ class DataFolderAccessTest : public ::testing::Test {
 protected:
     void TearDown() override { Access::SetReadOnly(false); }
     ba_test::ScratchFolder dir_{"ba-access"};
+    eng::Engine engine_;  // the data folder in use is an engine's
 };
 
 TEST_F(DataFolderAccessTest, TheWriterHoldsTheLockForTheRestOfTheRun) {
