@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/io/data_folder_access.h"
 #include "platform/headless/save_off_notice.h"
@@ -9,6 +10,7 @@
 #include "platform/sdk/backend_bundle.h"
 #include "src/console/debugger_overlay.h"
 #include "src/match/level_manager.h"
+#include "src/profile/game_settings.h"
 #include "src/profile/stored_keys.h"
 #include "src/saver/save_manager.h"
 #include "src/scenes/scenes.h"
@@ -16,6 +18,14 @@
 #include "src/services/services_setup.h"
 
 namespace ba {
+
+std::uint64_t SeedSession(std::optional<std::uint64_t> seed) {
+    const std::uint64_t chosen = seed ? *seed : eng::Random::EntropySeed();
+    eng::Random::Seed(chosen);
+    eng::Log::Message("Session seed: " + std::to_string(chosen) + " (--seed " + std::to_string(chosen) +
+                      " plays this session again)");
+    return chosen;
+}
 
 GameBoot::GameBoot() = default;
 GameBoot::~GameBoot() {
@@ -35,6 +45,7 @@ bool GameBoot::Start(eng::Engine& engine, const Options& options) {
     sdk::AdOverlayView::Create(services_->ads);
     CreateSDKManager(SDKManagerSettings::Defaults());
     SaveManager::Init();
+    GameSettings::Load();
     if (options.rank >= 0) {
         SaveManager::Save(StoredKeys::CurrentRank, static_cast<std::int32_t>(options.rank), "");
         SaveManager::SaveAll();
