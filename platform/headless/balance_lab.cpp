@@ -2,13 +2,16 @@
 
 #include <unistd.h>
 
-#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/io/data_folder_access.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
 #include "platform/headless/game_boot.h"
@@ -76,10 +79,9 @@ JobOutcome PlayJob(const BalanceOptions& options, const LabJob& job) {
 std::string CheckAssets(const std::string& dir) {
     std::error_code ec;
     if (!dir.empty() && !std::filesystem::is_directory(dir, ec)) return dir + " is not a folder";
-    static std::atomic<int> counter{0};
-    const std::filesystem::path data = std::filesystem::temp_directory_path() /
-                                       ("buffarena-check-" + std::to_string(::getpid()) + "-" +
-                                        std::to_string(counter++));
+    std::string scratch = (std::filesystem::temp_directory_path() / "buffarena-check-XXXXXX").string();
+    if (!::mkdtemp(scratch.data())) return std::string("cannot make a temporary data folder: ") + std::strerror(errno);
+    const std::filesystem::path data = scratch;
     std::string problem;
     {
         // An engine of its own: its folders go with it.
@@ -105,6 +107,7 @@ std::string CheckAssets(const std::string& dir) {
         eng::Input::Detach();
         eng::Log::Unsubscribe(id);
     }
+    eng::DataFolderAccess::Release(data);
     std::filesystem::remove_all(data, ec);
     return problem;
 }

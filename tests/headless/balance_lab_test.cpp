@@ -32,6 +32,12 @@ LabMatch Played(const char* winner, float seconds, int nukesYou = 0, int nukesAi
     return m;
 }
 
+std::size_t OpenFiles() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
 // Whether a line of text begins with these words, separated by any spaces.
 bool HasRowStartingWith(const std::string& text, const std::vector<std::string>& words) {
     std::istringstream lines(text);
@@ -238,8 +244,10 @@ TEST_F(BalanceLabRun, TablesAndReportsOfASmallFixedRunAgreeWithItsMatches) {
     o.jobs = 1;
     o.jsonFile = (dir / "lab.json").string();
     o.csvFile = (dir / "lab.csv").string();
+    const std::size_t filesOpen = OpenFiles();
     const Ran ran = Run(o);
     ASSERT_EQ(ran.code, 0) << ran.err;
+    EXPECT_EQ(OpenFiles(), filesOpen) << "no match keeps a file of its folder open";
     EXPECT_NE(ran.err.find("matches in "), std::string::npos) << "the speed, at the end: " << ran.err;
     EXPECT_NE(ran.err.find("real-time factor"), std::string::npos) << ran.err;
 
