@@ -52,8 +52,8 @@ struct SlotTable {
     };
     std::vector<Slot> slots;
     std::vector<std::uint32_t> freeList;
-    // Moves on whenever an object dies, is (de)activated or changes parent:
-    // the objects' cached activity in the hierarchy is good while it stands still.
+    // Moves on whenever an object is (de)activated or changes parent: the
+    // objects' remembered activity of their ancestors is good while it stands still.
     std::uint64_t activityEpoch = 1;
 };
 

@@ -57,13 +57,15 @@ GameObject* GameObject::Find(std::string_view name) {
 
 bool GameObject::activeInHierarchy() const {
     const std::uint64_t epoch = table_->activityEpoch;
-    if (activeEpoch_ == epoch) return activeCached_;
-    bool active = IsAlive();
-    for (const Transform* t = transform_; t && active; t = t->parent())
-        if (!t->gameObject().activeSelf_) active = false;
-    activeCached_ = active;
-    activeEpoch_ = epoch;
-    return active;
+    if (activeEpoch_ != epoch) {
+        bool active = true;
+        for (const Transform* t = transform_; t && active; t = t->parent())
+            if (!t->gameObject().activeSelf_) active = false;
+        activeCached_ = active;
+        activeEpoch_ = epoch;
+    }
+    // Deaths are many (shots, effects) and change no one else's answer: asked every time.
+    return activeCached_ && IsAlive();
 }
 
 void GameObject::ActivityChanged() { ++table_->activityEpoch; }

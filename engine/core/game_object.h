@@ -75,8 +75,9 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool destroyQueued_ = false;
-    // activeInHierarchy as of the engine's activity epoch activeEpoch_ (it is
-    // asked for by every component every frame, and walks up to the root).
+    // Whether this object and all its ancestors are active, as of the
+    // engine's activity epoch activeEpoch_ (activeInHierarchy is asked for
+    // by every component every frame, and would walk up to the root).
     mutable bool activeCached_ = false;
     mutable std::uint64_t activeEpoch_ = 0;
     Scene* scene_ = nullptr;

@@ -37,10 +37,7 @@ bool Object::IsAlive(std::uint32_t slot, std::uint32_t generation) {
     return slot < t.slots.size() && t.slots[slot].generation == generation && t.slots[slot].alive;
 }
 
-void Object::MarkDead() {
-    table_->slots[slot_].alive = false;
-    ++table_->activityEpoch;
-}
+void Object::MarkDead() { table_->slots[slot_].alive = false; }
 
 void Object::Destroy(Object* object) {
     if (!object || !object->IsAlive()) return;
