@@ -15,6 +15,11 @@ namespace {
 // hundreds of buckets whenever it moves.
 constexpr int kMaxCellsPerCollider = 64;
 
+// Up to this many collider slots a query scans them all: the grid's fixed
+// cost (cell range, stamps, candidate list) is worth it only past about
+// 40 colliders (bench_world, BM_OverlapGrid beside BM_OverlapBrute).
+constexpr std::size_t kScanAllUpTo = 40;
+
 int CellCoord(float v, float invCell, float limit) {
     float c = std::floor(v * invCell);
     return static_cast<int>(Clamp(c, -limit, limit));
@@ -323,7 +328,7 @@ int PhysicsWorld::Overlap(const QueryShape& q, std::span<Collider*> results, Lay
             return;
         if (q.Touches(p, boxes_[slot])) hits_.push_back(std::uint64_t{p.id} << 32 | slot);
     };
-    if (!settings_.useGrid) {
+    if (!settings_.useGrid || slots_.size() <= kScanAllUpTo) {
         for (std::uint32_t s = 0; s < slots_.size(); ++s) consider(s);  // removed slots have no layer bit
         return Emit(results);
     }

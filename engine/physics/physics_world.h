@@ -11,8 +11,9 @@
 // disabled, or the caller skips them some other way).
 //
 // A uniform grid over the x-z plane finds the candidates, so a query costs
-// about the same in a world of 20 colliders as in one of 2,000 (of the same
-// density). A collider that moves within its cells only has its records
+// about the same in a world of 200 colliders as in one of 2,000 (of the same
+// density); up to 40 colliders a query simply tests them all, which is
+// cheaper there. A collider that moves within its cells only has its records
 // there rewritten; crossing into other cells moves them. Queries keep scratch
 // state in the world: one thread at a time.
 #include <cstdint>

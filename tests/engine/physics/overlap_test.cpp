@@ -107,15 +107,22 @@ TEST_F(Overlap, OrderIsCreationOrderEvenWhenSlotsAreReused) {
     EXPECT_EQ(world.colliderCount(), 2);
 }
 
-TEST_F(Overlap, MovingAcrossCellsAndHugeCollidersAreFound) {
-    Collider* mover = world.AddSphere({0, 0, 0}, 0.5f);
-    Collider* floor = world.AddBox({0, -2, 0}, {500, 0.5f, 500});  // far more cells than the grid keeps
-    mover->SetPosition({37, 0, -81});
-    EXPECT_EQ(Sphere({0, 0, 0}, 0.6f), 0);
-    ASSERT_EQ(Sphere({37, 0, -81}, 0.6f), 1);
-    EXPECT_EQ(buf[0], mover);
-    ASSERT_EQ(Sphere({300, -2, 300}, 0.6f), 1);
-    EXPECT_EQ(buf[0], floor);
+// A small world is scanned whole; far-away bystanders grow it until the
+// grid answers, which must find the same.
+TEST(OverlapWorld, MovingAcrossCellsAndHugeCollidersAreFound) {
+    for (int bystanders : {0, 60}) {
+        PhysicsWorld world;
+        for (int i = 0; i < bystanders; ++i) world.AddSphere({2000.0f + 3.0f * static_cast<float>(i), 0, 2000}, 0.5f);
+        std::array<Collider*, 8> buf{};
+        Collider* mover = world.AddSphere({0, 0, 0}, 0.5f);
+        Collider* floor = world.AddBox({0, -2, 0}, {500, 0.5f, 500});  // far more cells than the grid keeps
+        mover->SetPosition({37, 0, -81});
+        EXPECT_EQ(world.OverlapSphere({0, 0, 0}, 0.6f, buf), 0) << bystanders;
+        ASSERT_EQ(world.OverlapSphere({37, 0, -81}, 0.6f, buf), 1) << bystanders;
+        EXPECT_EQ(buf[0], mover);
+        ASSERT_EQ(world.OverlapSphere({300, -2, 300}, 0.6f, buf), 1) << bystanders;
+        EXPECT_EQ(buf[0], floor);
+    }
 }
 
 TEST_F(Overlap, BadQueriesFindNothing) {
