@@ -27,13 +27,14 @@
 #include "src/progression/ui_login_screen.h"
 #include "src/progression/ui_matchmaker.h"
 #include "src/progression/ui_manager.h"
+#include "src/scenes/arena_catalog.h"
 
 namespace app {
 namespace {
 
 constexpr const char* kUsage =
     "usage: buffarena screenshot --seed S (--at SECONDS | --screen NAME) --out FILE.png\n"
-    "                            [--size WxH] [--rank R]\n"
+    "                            [--size WxH] [--rank R] [--arena NAME]\n"
     "Plays headless at a fixed step, the bot player pressing the screens' buttons,\n"
     "dragging and tapping as a player would, and writes a PNG of one frame.\n"
     "  --seed S        random seed (a whole number)\n"
@@ -42,7 +43,8 @@ constexpr const char* kUsage =
     "                  login, matchmaking, match, gameover or debugger\n"
     "  --out FILE.png  where to write the picture\n"
     "  --size WxH      picture size in pixels (default 1080x1920)\n"
-    "  --rank R        a profile of rank R (0 to 5)\n";
+    "  --rank R        a profile of rank R (0 to 5)\n"
+    "  --arena NAME    standard (default), or a stress arena such as units-500\n";
 
 constexpr float kGiveUpSeconds = 900;  // game time after which a screen counts as never shown
 
@@ -156,7 +158,13 @@ int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err)
         else if (a == "--out") file = v;
         else if (a == "--size") ok = ParseSize(v, width, height);
         else if (a == "--rank") ok = ParseNumber(v, rank) && rank >= 0 && rank <= 5 && rank == std::floor(rank);
-        else {
+        else if (a == "--arena") {
+            std::string why;
+            if (!ba::SelectArena(v, &why)) {
+                err << "screenshot: " << why << "\n" << kUsage;
+                return 2;
+            }
+        } else {
             err << "screenshot: unknown option \"" << a << "\"\n" << kUsage;
             return 2;
         }

@@ -15,9 +15,11 @@
 #include <unistd.h>
 
 #include "bench/common/alloc_counter.h"
+#include "bench/common/stress_match.h"
 #include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
@@ -138,5 +140,51 @@ void BM_RenderGameOverFrame(benchmark::State& state) {
     RenderFrames(state, match, w, h);
 }
 BENCHMARK(BM_RenderGameOverFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// A whole frame of a stress arena with about N units in play (the arena
+// "units-N"): the simulation step, then the 1080x1920 software render of the
+// same frame. sim_ms and render_ms are the two halves.
+void BM_WholeFrameUnits(benchmark::State& state) {
+    eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
+    ba_bench::StressMatch match(static_cast<int>(state.range(0)));
+    if (!match.error().empty()) {
+        state.SkipWithError(match.error().c_str());
+        return;
+    }
+    const int w = ba_bench::StressMatch::kWidth, h = ba_bench::StressMatch::kHeight;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    {
+        ba::sdl::SdlRenderer renderer(sdl, surface);
+        for (int i = 0; i < 5; ++i) eng::RenderFrame(renderer, w, h);  // warm the font and sprite caches
+        long long allocs = 0, frames = 0, units = 0;
+        double simSeconds = 0, renderSeconds = 0;
+        for (auto _ : state) {
+            const long long before = ba_bench::AllocationCount();
+            const auto t0 = std::chrono::steady_clock::now();
+            match.Step();
+            const auto t1 = std::chrono::steady_clock::now();
+            eng::RenderFrame(renderer, w, h);
+            const auto t2 = std::chrono::steady_clock::now();
+            allocs += ba_bench::AllocationCount() - before;
+            simSeconds += std::chrono::duration<double>(t1 - t0).count();
+            renderSeconds += std::chrono::duration<double>(t2 - t1).count();
+            ++frames;
+            state.PauseTiming();
+            units += match.UnitsInPlay();
+            state.ResumeTiming();
+        }
+        if (const char* dump = std::getenv("BA_RENDER_DUMP")) IMG_SavePNG(surface, dump);  // the last frame, to look at
+        const double n = frames ? static_cast<double>(frames) : 1.0;
+        state.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
+        state.counters["units"] = static_cast<double>(units) / n;
+        state.counters["triangles"] = renderer.sceneTriangles();
+        state.counters["sim_ms"] = 1000.0 * simSeconds / n;
+        state.counters["render_ms"] = 1000.0 * renderSeconds / n;
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_WholeFrameUnits)->Arg(50)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "src/progression/ui_login_screen.h"
 #include "src/progression/ui_manager.h"
 #include "src/saver/save_manager.h"
+#include "src/scenes/arena_catalog.h"
 #include "src/scenes/scenes.h"
 
 namespace ba {
@@ -117,6 +118,7 @@ void DrawProgress(std::ostream& err, int done, int total) {
 }  // namespace
 
 bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::string* error) {
+    if (!SelectArena(options.arena, error)) return false;
     RunFolder folder(options.dataDir);
     // The run's folder is used only while it runs (it may be removed at the end).
     struct RestoreFolder {
@@ -225,7 +227,7 @@ namespace {
 
 const char* kUsage =
     "usage: buffarena sim [--seed S] [--matches N] [--rank R] [--player bot|idle]\n"
-    "                     [--json FILE] [--data-dir DIR] [--max-seconds T]\n"
+    "                     [--json FILE] [--data-dir DIR] [--max-seconds T] [--arena NAME]\n"
     "Plays whole matches headless (fixed 1/30 s steps), a bot player against the AI,\n"
     "and prints one line per match and a summary.\n"
     "  --seed S         random seed (default 1); the same seed gives the same matches\n"
@@ -234,7 +236,8 @@ const char* kUsage =
     "  --player MODE    bot (default) or idle (nobody plays the player's side)\n"
     "  --json FILE      also write the report as JSON\n"
     "  --data-dir DIR   keep the profile in DIR (default: a fresh folder per run)\n"
-    "  --max-seconds T  game seconds after which a match is called off (default 600)\n";
+    "  --max-seconds T  game seconds after which a match is called off (default 600)\n"
+    "  --arena NAME     standard (default), or a stress arena such as units-500\n";
 
 bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
     try {
@@ -312,6 +315,12 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
                 return 2;
             }
             o.maxSeconds = t;
+        } else if (a == "--arena") {
+            std::string why = "--arena needs a name";
+            if (!value(o.arena) || !SelectArena(o.arena, &why)) {
+                err << "sim: " << why << "\n" << kUsage;
+                return 2;
+            }
         } else {
             err << "sim: unknown argument '" << a << "'\n" << kUsage;
             return 2;

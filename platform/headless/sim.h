@@ -19,6 +19,7 @@ struct SimOptions {
     std::string dataDir;        // empty: a fresh folder for this run
     float maxSeconds = 600.0f;  // game seconds a match may last before it is called off
     bool progressBar = false;   // draw a progress bar on standard error
+    std::string arena = "standard";  // one of ArenaNames()
 };
 
 struct MatchResult {
@@ -32,7 +33,8 @@ struct MatchResult {
     float simulated = 0;  // game seconds the match's scene ran, screens included (not in the report)
 };
 
-// Plays the matches; false (with the reason in *error) when set-up fails.
+// Plays the matches on options.arena (which stays selected afterwards);
+// false (with the reason in *error) when set-up fails.
 bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::string* error);
 
 // The JSON report: {"seed", "matches": [...], "summary": {...}}.

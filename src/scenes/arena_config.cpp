@@ -1,6 +1,7 @@
 #include "src/scenes/arena_config.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/resources.h"
 
@@ -155,7 +156,8 @@ void Read(const nlohmann::json& j, ArenaConfig& c) {
         c.unit.fresnelValue = Num(u, "unit", "fresnelValue", c.unit.fresnelValue);
         c.unit.hitColor = Col(u, "unit", "hitColor", c.unit.hitColor);
     }
-    if (c.unit.poolSize < 1 || c.unit.poolSize > 30) throw BadField("unit.poolSize must be 1 to 30");
+    if (c.unit.poolSize < 1 || c.unit.poolSize > ArenaConfig::kMaxPoolSize)
+        throw BadField("unit.poolSize must be 1 to " + std::to_string(ArenaConfig::kMaxPoolSize));
     Positive(c.unit.checkInterval, "unit.checkInterval");
     Positive(c.unit.agentRadius, "unit.agentRadius");
 

@@ -44,6 +44,8 @@ struct ArenaConfig {
         Area buffArea;
         Launcher launcher;
     };
+    // Units per team's pool; the stress arenas go up to 1,000 units in all.
+    static constexpr int kMaxPoolSize = 500;
     struct Unit {
         int poolSize = 20;
         float speed = 3.5f, acceleration = 10.0f, agentRadius = 0.5f, colliderRadius = 0.5f;

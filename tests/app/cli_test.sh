@@ -32,6 +32,10 @@ expect 2 "bad value \"lobby\""       -- screenshot --seed 1 --screen lobby --out
 expect 2 "bad value \"-4\""          -- screenshot --seed -4 --at 1 --out "$work/x.png"
 expect 2 "bad value \"9\""           -- screenshot --seed 1 --at 1 --rank 9 --out "$work/x.png"
 expect 2 "unknown option"            -- --fullscreen
+expect 2 "unknown arena \"moon\"; known arenas: standard units-50" -- sim --arena moon
+expect 2 "unknown arena \"moon\""    -- screenshot --seed 1 --at 1 --arena moon --out "$work/x.png"
+expect 2 "unknown arena \"moon\""    -- --arena moon
+expect 0 "wrote .*crowd.png"         -- screenshot --seed 1 --at 3 --arena units-200 --size 360x640 --out "$work/crowd.png"
 expect 0 "wrote .*login.png"         -- screenshot --seed 1 --screen login --size 360x640 --out "$work/login.png"
 expect 1 "no save file"              -- save dump --file "$work/none.dat"
 expect 0 "SUM:</color> 1\\+2=3"      -- console --exec "sum 1 2"

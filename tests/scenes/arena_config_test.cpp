@@ -8,11 +8,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "src/match/character_data.h"
 #include "src/match/level_manager.h"
 #include "src/match/player_rank_progression.h"
+#include "src/scenes/arena_catalog.h"
 #include "src/scenes/arena_config.h"
 #include "src/scenes/arena_scene.h"
 
@@ -53,6 +57,66 @@ TEST_F(TuningDataTest, TheShippedArenaLoads) {
     ASSERT_EQ(types.size(), 2u);
     EXPECT_EQ(types[0].name, "Basic") << "the basic type comes first";
     EXPECT_GE(PlayerRankProgression::Load().progressionByRank.size(), 8u);
+}
+
+// Each stress arena "units-N" holds N units in its pools on a floor that
+// gives every unit the shipped arena's area, and shows the whole floor.
+TEST_F(TuningDataTest, EveryArenaLoadsAndStressArenasKeepTheAreaPerUnit) {
+    ArenaConfig shipped;
+    std::string error;
+    ASSERT_TRUE(ArenaConfig::Load("arena", &shipped, &error)) << error;
+    const float shippedArea = shipped.floor.width * shipped.floor.height / static_cast<float>(2 * shipped.unit.poolSize);
+    const std::vector<std::string> names = ArenaNames();
+    ASSERT_EQ(names, (std::vector<std::string>{"standard", "units-50", "units-200", "units-500", "units-1000"}));
+    eng::Engine engine;
+    eng::Camera::SetScreenSize(1080, 1920);
+    for (const std::string& name : names) {
+        ASSERT_TRUE(SelectArena(name, &error)) << name << ": " << error;
+        ArenaConfig c;
+        ASSERT_TRUE(ArenaConfig::Load(ArenaResource(), &c, &error)) << name << ": " << error;
+        if (name == "standard") {
+            EXPECT_EQ(ArenaResource(), "arena");
+            continue;
+        }
+        const int units = std::stoi(name.substr(name.find('-') + 1));
+        EXPECT_EQ(2 * c.unit.poolSize, units) << name;
+        const float area = c.floor.width * c.floor.height / static_cast<float>(units);
+        EXPECT_NEAR(area, shippedArea, 0.01f * shippedArea) << name;
+        for (const ArenaConfig::Side& side : c.sides) {
+            const eng::Vec3 p = side.spawner.position;
+            const eng::Vec3 e = side.spawner.box.extents;
+            EXPECT_GE(p.x - e.x, c.floor.x) << name << ": the spawn box lies on the floor";
+            EXPECT_LE(p.x + e.x, c.floor.x + c.floor.width) << name;
+            EXPECT_GE(p.z - e.z, c.floor.y) << name;
+            EXPECT_LE(p.z + e.z, c.floor.y + c.floor.height) << name;
+        }
+        // The camera frames the floor as the shipped camera frames its own.
+        eng::GameObject* go = eng::GameObject::Create("Camera");
+        go->transform().SetPosition(c.cameraPosition);
+        go->transform().SetEulerAngles(c.cameraEuler);
+        eng::Camera* cam = go->AddComponent<eng::Camera>();
+        cam->fieldOfView = c.fieldOfView;
+        for (float x : {c.floor.x, c.floor.x + c.floor.width})
+            for (float z : {c.floor.y, c.floor.y + c.floor.height}) {
+                const eng::Vec3 v = cam->WorldToViewportPoint({x, c.floorY, z});
+                EXPECT_TRUE(v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1)
+                    << name << ": floor corner " << x << ", " << z << " is off screen";
+            }
+        eng::Object::Destroy(go);
+    }
+    ASSERT_TRUE(SelectArena("standard", &error));
+}
+
+TEST_F(TuningDataTest, AnUnknownArenaNameIsRefusedWithTheKnownNames) {
+    std::string error;
+    ASSERT_TRUE(SelectArena("units-200", &error));
+    EXPECT_FALSE(SelectArena("moon", &error));
+    EXPECT_NE(error.find("unknown arena \"moon\""), std::string::npos) << error;
+    EXPECT_NE(error.find("standard units-50 units-200 units-500 units-1000"), std::string::npos) << error;
+    EXPECT_EQ(ArenaResource(), "arenas/units-200") << "the arena chosen before stays";
+    EXPECT_FALSE(SelectArena("", &error));
+    EXPECT_FALSE(SelectArena("../arena", &error));
+    ASSERT_TRUE(SelectArena("standard", &error));
 }
 
 TEST_F(TuningDataTest, BadArenaDataNamesTheFault) {
