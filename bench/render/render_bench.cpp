@@ -143,7 +143,8 @@ BENCHMARK(BM_RenderGameOverFrame)->Args({1080, 1920})->Unit(benchmark::kMillisec
 
 // A whole frame of a stress arena with about N units in play (the arena
 // "units-N"): the simulation step, then the 1080x1920 software render of the
-// same frame. sim_ms and render_ms are the two halves.
+// same frame. sim_ms and render_ms are the two halves; scene_ms (clear and
+// scene) and ui_ms (HUD) make up render_ms.
 void BM_WholeFrameUnits(benchmark::State& state) {
     eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
     ba_bench::StressMatch match(static_cast<int>(state.range(0)));
@@ -158,17 +159,23 @@ void BM_WholeFrameUnits(benchmark::State& state) {
         ba::sdl::SdlRenderer renderer(sdl, surface);
         for (int i = 0; i < 5; ++i) eng::RenderFrame(renderer, w, h);  // warm the font and sprite caches
         long long allocs = 0, frames = 0, units = 0;
-        double simSeconds = 0, renderSeconds = 0;
+        double simSeconds = 0, sceneSeconds = 0, uiSeconds = 0;
         for (auto _ : state) {
             const long long before = ba_bench::AllocationCount();
             const auto t0 = std::chrono::steady_clock::now();
             match.Step();
             const auto t1 = std::chrono::steady_clock::now();
-            eng::RenderFrame(renderer, w, h);
+            // eng::RenderFrame's steps, the scene and the UI timed apart.
+            renderer.BeginFrame(w, h);
+            renderer.DrawScene(eng::Camera::main());
             const auto t2 = std::chrono::steady_clock::now();
+            renderer.DrawUi();
+            renderer.EndFrame();
+            const auto t3 = std::chrono::steady_clock::now();
             allocs += ba_bench::AllocationCount() - before;
             simSeconds += std::chrono::duration<double>(t1 - t0).count();
-            renderSeconds += std::chrono::duration<double>(t2 - t1).count();
+            sceneSeconds += std::chrono::duration<double>(t2 - t1).count();
+            uiSeconds += std::chrono::duration<double>(t3 - t2).count();
             ++frames;
             state.PauseTiming();
             units += match.UnitsInPlay();
@@ -180,7 +187,9 @@ void BM_WholeFrameUnits(benchmark::State& state) {
         state.counters["units"] = static_cast<double>(units) / n;
         state.counters["triangles"] = renderer.sceneTriangles();
         state.counters["sim_ms"] = 1000.0 * simSeconds / n;
-        state.counters["render_ms"] = 1000.0 * renderSeconds / n;
+        state.counters["render_ms"] = 1000.0 * (sceneSeconds + uiSeconds) / n;
+        state.counters["scene_ms"] = 1000.0 * sceneSeconds / n;
+        state.counters["ui_ms"] = 1000.0 * uiSeconds / n;
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
