@@ -1,5 +1,7 @@
 #include "src/scenes/arena_scene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -91,6 +93,17 @@ std::shared_ptr<const eng::AnimatorController> UnitController() {
     return shared;
 }
 
+// Listeners of a unit's death and arrival: its spawner, a buff area, and a
+// chaser and a finder for every enemy unit close enough to pick it, at most
+// as many as fit around it within a finder's reach (discs pack at most
+// 91 % of a plane). Made at scene build, so no crowd grows the lists later.
+std::size_t ListenersPerUnit(const ArenaConfig& cfg) {
+    const float reach = cfg.unit.finderRadius + cfg.unit.colliderRadius;
+    const float around = 0.9069f * (reach / cfg.unit.colliderRadius) * (reach / cfg.unit.colliderRadius);
+    const int chasers = std::min(cfg.unit.poolSize, static_cast<int>(std::ceil(around)));
+    return static_cast<std::size_t>(4 + 2 * chasers);
+}
+
 Character* MakeUnit(eng::GameObject& parent, int index, const ArenaConfig& cfg,
                     const std::array<eng::Material*, 4>& looks) {
     const std::string name = "Unit" + std::to_string(index);
@@ -110,6 +123,8 @@ Character* MakeUnit(eng::GameObject& parent, int index, const ArenaConfig& cfg,
     anim->SetController(UnitController());
 
     auto* unit = go->AddComponent<Character>();
+    unit->OnDead.Reserve(ListenersPerUnit(cfg));
+    unit->OnArrived.Reserve(ListenersPerUnit(cfg));
     auto* finder = go->AddComponent<TargetFinder>();
     finder->radius = cfg.unit.finderRadius;
     finder->checkInterval = cfg.unit.checkInterval;
