@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
@@ -24,12 +25,11 @@
 #include "src/match/character.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
+#include "src/profile/stored_keys.h"
 #include "src/progression/health_bar.h"
-#include "src/progression/stored_keys.h"
 #include "src/progression/ui_manager.h"
 #include "src/saver/save_manager.h"
 #include "src/scenes/arena_catalog.h"
-#include "src/scenes/arena_config.h"
 #include "src/scenes/arena_scene.h"
 #include "src/scenes/scenes.h"
 
@@ -47,8 +47,6 @@ public:
             ~Restore() { ba::SelectArena(ba::kStandardArena, nullptr); }
         } restore;
         if (!ba::SelectArena(arena, &error_)) return;
-        ba::ArenaConfig cfg;
-        if (!ba::ArenaConfig::Load(ba::ArenaResource(), &cfg, &error_)) return;
         std::filesystem::remove_all(folder_);
         eng::DataFolder::Set(folder_);
         engine_ = std::make_unique<eng::Engine>();
@@ -62,6 +60,14 @@ public:
         ba::RegisterGameScenes();
         eng::SceneManager::LoadSceneNow(0);
         bot_ = std::make_unique<ba::BotPlayer>(input_, ba::BotPlayer::Mode::Bot);
+        Step();
+        if (!ba::LevelManager::INS) {
+            error_ = arena + ": the arena was not built";
+            return;
+        }
+        // The arena's own spawn intervals, before the opponent's rank slows one.
+        std::vector<float> intervals;
+        for (auto& s : ba::LevelManager::INS->spawners) intervals.push_back(s->spawnInterval);
         for (int i = 0; i < 30 * 120 && !Running(); ++i) Step();
         if (!Running()) {
             error_ = arena + ": the match never started";
@@ -74,8 +80,8 @@ public:
         }
         // The opponent's rank from matchmaking may slow its spawner: both
         // sides release at the arena's own pace instead.
-        for (std::size_t t = 0; t < lm.spawners.size(); ++t) {
-            lm.spawners[t]->spawnInterval = cfg.sides[t].spawner.interval;
+        for (std::size_t t = 0; t < lm.spawners.size() && t < intervals.size(); ++t) {
+            lm.spawners[t]->spawnInterval = intervals[t];
             lm.spawners[t]->maxSpawnQuantity = 0;
         }
         for (int i = 0; i < static_cast<int>(warmUpSeconds * 30.0f); ++i) Step();

@@ -1,12 +1,12 @@
-#include "src/progression/player_stats.h"
+#include "src/profile/player_stats.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 
-#include "progression_fixture.h"
 #include "src/saver/save_manager.h"
+#include "tests/progression/progression_fixture.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "src/progression/player_stats.h"
+#include "src/profile/player_stats.h"
 
 #include <cstdio>
 
 #include "engine/core/random.h"
-#include "src/progression/stored_keys.h"
+#include "src/profile/stored_keys.h"
 #include "src/saver/save_manager.h"
 
 namespace ba {

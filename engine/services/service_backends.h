@@ -1,9 +1,10 @@
 #pragma once
-// The outside services the services front talks to, as interfaces: ad
-// mediation, the two analytics SDKs, the publisher's analytics service, the
-// social and attribution SDKs, local notifications, in-app review, haptics
-// and the wall clock. platform/sdk serves them with simulated backends; a
-// real SDK can take a backend's place without the game changing.
+// The outside services a game talks to, as interfaces: ad mediation, the two
+// analytics SDKs, the publisher's analytics service, the social and
+// attribution SDKs, local notifications, in-app review, haptics and the wall
+// clock. platform/sdk serves them with simulated backends; a real SDK can take
+// a backend's place without the game changing. Interfaces only: which set is
+// in use is the game's business.
 //
 // Every event a backend raises must be raised on the main thread (the
 // simulated ones deliver from a frame hook).
@@ -20,7 +21,7 @@
 #include "engine/core/event.h"
 #include "engine/core/math.h"
 
-namespace ba {
+namespace eng {
 
 // A value of an analytics event's parameters.
 using ServiceValue = std::variant<bool, std::int64_t, double, std::string>;
@@ -30,12 +31,12 @@ using ServiceParameters = std::vector<std::pair<std::string, ServiceValue>>;
 
 // Events of one ad format; the argument is the ad unit id.
 struct AdFormatEvents {
-    eng::Event<const std::string&> loaded;
-    eng::Event<const std::string&> loadFailed;
-    eng::Event<const std::string&> clicked;
-    eng::Event<const std::string&> hidden;
-    eng::Event<const std::string&> displayFailed;
-    eng::Event<const std::string&> rewardReceived;  // rewarded format only
+    Event<const std::string&> loaded;
+    Event<const std::string&> loadFailed;
+    Event<const std::string&> clicked;
+    Event<const std::string&> hidden;
+    Event<const std::string&> displayFailed;
+    Event<const std::string&> rewardReceived;  // rewarded format only
 };
 
 enum class BannerPosition { BottomCenter, TopCenter };
@@ -47,7 +48,7 @@ public:
     virtual void SetUserId(std::string_view userId) = 0;
     // Starts initialisation; initialized() is raised when it is done.
     virtual void InitializeSdk() = 0;
-    eng::Event<>& initialized() { return initialized_; }
+    Event<>& initialized() { return initialized_; }
 
     virtual void LoadInterstitial(const std::string& adUnitId) = 0;
     virtual bool IsInterstitialReady(const std::string& adUnitId) = 0;
@@ -57,7 +58,7 @@ public:
     virtual void ShowRewardedAd(const std::string& adUnitId) = 0;
 
     virtual void CreateBanner(const std::string& adUnitId, BannerPosition position) = 0;
-    virtual void SetBannerBackgroundColor(const std::string& adUnitId, eng::Color color) = 0;
+    virtual void SetBannerBackgroundColor(const std::string& adUnitId, Color color) = 0;
     virtual void ShowBanner(const std::string& adUnitId) = 0;
     virtual void HideBanner(const std::string& adUnitId) = 0;
 
@@ -65,7 +66,7 @@ public:
     AdFormatEvents& rewardedEvents() { return rewarded_; }
 
 protected:
-    eng::Event<> initialized_;
+    Event<> initialized_;
     AdFormatEvents interstitial_;
     AdFormatEvents rewarded_;
 };
@@ -81,7 +82,7 @@ public:
 };
 
 enum class ProgressionStatus { Started, Completed, Failed };
-// "started", "completed", "failed". Inline, so backends need no game library.
+// "started", "completed", "failed". Inline: this folder has headers only.
 inline const char* ProgressionStatusName(ProgressionStatus s) {
     switch (s) {
         case ProgressionStatus::Started: return "started";
@@ -148,7 +149,7 @@ struct NotificationChannel {
 
 struct Notification {
     std::string title, text, smallIcon, largeIcon;
-    eng::Color color;
+    Color color;
     std::chrono::system_clock::time_point fireTime;
 };
 
@@ -202,10 +203,10 @@ public:
     virtual std::chrono::system_clock::time_point Now() = 0;
 };
 
-// ---- the set in use ----------------------------------------------------------
+// ---- a whole set ----------------------------------------------------------------
 
-// Non-owning; whoever installs them keeps them alive while the front runs.
-// A missing backend is served by a silent stand-in.
+// One backend of each kind, non-owning: whoever hands the set out keeps the
+// backends alive while it is in use. An empty entry means "none".
 struct ServiceBackends {
     IAdMediation* ads = nullptr;
     IDesignAnalytics* designAnalytics = nullptr;
@@ -219,9 +220,4 @@ struct ServiceBackends {
     IClock* clock = nullptr;
 };
 
-// Defined in the game library (services_backends.cpp).
-void InstallServiceBackends(const ServiceBackends& backends);
-// The installed set with every gap filled by a silent stand-in.
-const ServiceBackends& Services();
-
-}  // namespace ba
+}  // namespace eng
