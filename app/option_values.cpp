@@ -105,11 +105,7 @@ CLI::Validator PngFile() {
 
 CLI::Validator ArenaName() {
     return CLI::Validator(
-        [](std::string& text) -> std::string {
-            std::string why;
-            if (ba::SelectArena(text, &why)) return {};
-            return why;
-        },
+        [](std::string& text) -> std::string { return ba::ArenaNameProblem(text); },
         "");
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/resources.h"
 #include "src/scenes/arena_scene.h"
@@ -44,17 +45,21 @@ std::vector<std::string> ArenaNames() {
     return names;
 }
 
+std::string ArenaNameProblem(const std::string& name) {
+    const std::vector<std::string> names = ArenaNames();
+    if (std::find(names.begin(), names.end(), name) != names.end()) return {};
+    std::string problem = "unknown arena \"" + name + "\"; known arenas:";
+    for (const std::string& n : names) problem += " " + n;
+    return problem;
+}
+
 bool SelectArena(const std::string& name, std::string* error) {
     if (name == kStandardArena) {
         SetArenaResource("arena");
         return true;
     }
-    const std::vector<std::string> names = ArenaNames();
-    if (std::find(names.begin(), names.end(), name) == names.end()) {
-        if (error) {
-            *error = "unknown arena \"" + name + "\"; known arenas:";
-            for (const std::string& n : names) *error += " " + n;
-        }
+    if (std::string problem = ArenaNameProblem(name); !problem.empty()) {
+        if (error) *error = std::move(problem);
         return false;
     }
     SetArenaResource(std::string(kFolder) + "/" + name);

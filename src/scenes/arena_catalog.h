@@ -13,9 +13,12 @@ inline constexpr const char* kStandardArena = "standard";
 // "standard" first, then the others in name order.
 std::vector<std::string> ArenaNames();
 
+// Empty for a known name; else a message that lists the known names.
+std::string ArenaNameProblem(const std::string& name);
+
 // Makes the named arena the one that the next arena scene builds. An unknown
-// name changes nothing and answers false, with a message that lists the
-// known names in *error.
+// name changes nothing and answers false, with ArenaNameProblem's message in
+// *error.
 bool SelectArena(const std::string& name, std::string* error);
 
 }  // namespace ba
