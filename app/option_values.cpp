@@ -3,8 +3,10 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
+#include "engine/core/engine.h"
 #include "src/scenes/arena_catalog.h"
 
 namespace app {
@@ -105,7 +107,12 @@ CLI::Validator PngFile() {
 
 CLI::Validator ArenaName() {
     return CLI::Validator(
-        [](std::string& text) -> std::string { return ba::ArenaNameProblem(text); },
+        [](std::string& text) -> std::string {
+            // The assets are found through an engine; parsing comes before any.
+            std::optional<eng::Engine> scratch;
+            if (!eng::Engine::HasCurrent()) scratch.emplace();
+            return ba::ArenaNameProblem(text);
+        },
         "");
 }
 

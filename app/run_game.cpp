@@ -25,10 +25,6 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
             return 1;
         }
     }
-    if (std::string why; !ba::SelectArena(options.arena, &why)) {
-        err << "buffarena: " << why << "\n";
-        return 1;
-    }
     std::string reason;
     if (!ba::sdl::DisplayAvailable(&reason)) {
         if (!picture.empty()) {
@@ -41,13 +37,17 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
         // The player's own folder, so that the match counts for the profile.
         ba::SimOptions sim;
         sim.seed = options.seed.value_or(sim.seed);
-        sim.dataDir = eng::DataFolder::Path().string();
+        sim.dataDir = eng::DataFolder::Default().string();
         sim.progressBar = ::isatty(2) != 0;
         sim.arena = options.arena;
         return ba::RunSimCommand(sim, out, err);
     }
 
     eng::Engine engine;
+    if (std::string why; !ba::SelectArena(options.arena, &why)) {
+        err << "buffarena: " << why << "\n";
+        return 1;
+    }
     if (options.seed) eng::Random::Seed(*options.seed);
     ba::GameBoot boot;
     if (!boot.Start(engine, {})) return 1;

@@ -125,23 +125,22 @@ int RunScreenshotCommand(const ScreenshotOptions& o, const std::string& dataDir,
         err << "screenshot: " << problem << "\n";
         return 1;
     }
-    if (std::string why; !ba::SelectArena(o.arena, &why)) {
-        err << "screenshot: " << why << "\n";
-        return 1;
-    }
     const Screen screen = ScreenNamed(o.screen);
     const int width = o.width, height = o.height;
     const std::string& file = o.out;
     std::optional<ScratchFolder> scratch;
     if (dataDir.empty()) scratch.emplace();
+    eng::Engine engine;  // a fresh launch of the game: the login screen comes first
+    if (std::string why; !ba::SelectArena(o.arena, &why)) {
+        err << "screenshot: " << why << "\n";
+        return 1;
+    }
     eng::DataFolder::Set(dataDir.empty() ? scratch->path() : std::filesystem::path(dataDir));
-    eng::Engine engine;
     eng::Random::Seed(o.seed);
     eng::ScriptedInputSource input;
     input.SetScreen(width, height);
     eng::Input::Attach(engine, &input);
     eng::Camera::SetScreenSize(width, height);
-    ba::UILoginScreen::FirstMatch = false;  // a fresh launch of the game: the login screen comes first
     int code = 1;
     {
         ba::GameBoot boot;

@@ -1,6 +1,7 @@
 #pragma once
 // A match on a stress arena ("units-N", see assets/arenas) for the frame
-// benchmarks of bench_match and bench_render: the game started as a player
+// benchmarks of bench_match and bench_render, in an engine of its own that
+// stays current while the match lives: the game started as a player
 // starts it (the bot passes the login and matchmaking screens), then held in
 // a steady crowd: base bars that never run empty, both spawners at the
 // arena's own interval without a spawn limit, and a warm-up long enough for
@@ -16,6 +17,7 @@
 #include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
@@ -42,14 +44,11 @@ public:
     // error() is empty when the match runs.
     explicit StressMatch(int units, float warmUpSeconds = 60.0f) {
         const std::string arena = "units-" + std::to_string(units);
-        // Later benchmarks of the process get the shipped arena again.
-        struct Restore {
-            ~Restore() { ba::SelectArena(ba::kStandardArena, nullptr); }
-        } restore;
-        if (!ba::SelectArena(arena, &error_)) return;
         std::filesystem::remove_all(folder_);
+        engine_ = std::make_unique<eng::Engine>();  // its own assets, folder, seed and arena
+        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
+        if (!ba::SelectArena(arena, &error_)) return;
         eng::DataFolder::Set(folder_);
-        engine_ = std::make_unique<eng::Engine>();
         eng::Random::Seed(7);
         input_.SetScreen(kWidth, kHeight);
         eng::Input::Attach(*engine_, &input_);

@@ -48,8 +48,8 @@ struct Match {
     // (the game-over screen fully shown).
     Match(int width, int height, float playSeconds, bool untilOver = false) : holdAtEnd(untilOver) {
         std::filesystem::remove_all(folder);
-        eng::DataFolder::Set(folder);
         engine = std::make_unique<eng::Engine>();
+        eng::DataFolder::Set(folder);
         eng::Random::Seed(7);
         input.SetScreen(width, height);
         eng::Input::Attach(*engine, &input);
@@ -73,7 +73,6 @@ struct Match {
         }
     }
     ~Match() {
-        eng::Input::Detach();
         engine.reset();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
@@ -146,7 +145,6 @@ BENCHMARK(BM_RenderGameOverFrame)->Args({1080, 1920})->Unit(benchmark::kMillisec
 // same frame. sim_ms and render_ms are the two halves; scene_ms (clear and
 // scene) and ui_ms (HUD) make up render_ms.
 void BM_WholeFrameUnits(benchmark::State& state) {
-    eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
     ba_bench::StressMatch match(static_cast<int>(state.range(0)));
     if (!match.error().empty()) {
         state.SkipWithError(match.error().c_str());

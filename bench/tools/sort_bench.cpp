@@ -13,6 +13,7 @@
 #endif
 
 #include "bench/common/alloc_counter.h"
+#include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "src/tools/sort_methods.h"
 
@@ -21,6 +22,7 @@ namespace {
 enum class Input { Random, Sorted, Reversed, Distinct16 };
 
 std::vector<int> MakeInput(std::size_t n, Input kind) {
+    eng::Engine engine;  // the generator is an engine's
     eng::Random::Seed(42);
     std::vector<int> v(n);
     switch (kind) {

@@ -16,7 +16,6 @@
 #include "engine/render/camera.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
-#include "src/progression/ui_login_screen.h"
 #include "src/saver/save_manager.h"
 #include "src/scenes/arena_catalog.h"
 #include "src/scenes/arena_scene.h"
@@ -29,17 +28,23 @@ namespace {
 class ArenaCatalogTest : public ::testing::Test {
 protected:
     std::filesystem::path data;
+    std::unique_ptr<eng::Engine> engine;
     void SetUp() override {
         data = std::filesystem::temp_directory_path() /
                ("ba-arenas-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
-        eng::DataFolder::Set(data);
+        MakeEngine();
     }
     void TearDown() override {
-        SelectArena(kStandardArena, nullptr);
-        eng::Resources::SetRoot({});
+        engine.reset();
         std::error_code ec;
         std::filesystem::remove_all(data, ec);
+    }
+    // An engine of its own for each arena: the choice is the engine's.
+    void MakeEngine() {
+        engine.reset();
+        engine = std::make_unique<eng::Engine>();
+        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
+        eng::DataFolder::Set(data);
     }
     static nlohmann::json Arena() {
         auto loaded = eng::Resources::LoadJson(ArenaResource());
@@ -66,19 +71,18 @@ TEST_F(ArenaCatalogTest, EveryStressArenaIsBuiltWithTheShippedAreaPerUnit) {
     for (std::size_t n = 1; n < names.size(); ++n) {
         const std::string& name = names[n];
         ASSERT_TRUE(SelectArena(name, &error)) << name << ": " << error;
+        EXPECT_EQ(ArenaResource(), "arenas/" + name);
         const nlohmann::json a = Arena();
         const int units = std::stoi(name.substr(name.find('-') + 1));
         EXPECT_NEAR(AreaPerUnit(a), shippedArea, 0.01f * shippedArea) << name;
 
         ba_test::LogCapture errors(eng::LogType::Error), warnings(eng::LogType::Warning);
         {
-            eng::Engine engine;
             eng::Camera::SetScreenSize(1080, 1920);
             SaveManager::Init();
-            UILoginScreen::FirstMatch = false;
             RegisterGameScenes();
             eng::SceneManager::LoadSceneNow(0);
-            engine.Step();
+            engine->Step();
             ASSERT_TRUE(LevelManager::INS) << name;
             int pooled = 0;
             const float x0 = a["floor"]["x"], z0 = a["floor"]["z"], w = a["floor"]["width"], h = a["floor"]["height"];
@@ -101,6 +105,8 @@ TEST_F(ArenaCatalogTest, EveryStressArenaIsBuiltWithTheShippedAreaPerUnit) {
         }
         EXPECT_EQ(errors.count(), 0) << name << ": " << (errors.lines.empty() ? "" : errors.lines[0]);
         EXPECT_EQ(warnings.count(), 0) << name << ": " << (warnings.lines.empty() ? "" : warnings.lines[0]);
+        MakeEngine();
+        EXPECT_EQ(ArenaResource(), "arena") << "a fresh engine builds the shipped arena";
     }
 }
 

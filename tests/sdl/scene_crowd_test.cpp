@@ -69,15 +69,14 @@ struct LogCount {
 // The largest stress arena's floor and camera, with a unit on every 3.75 x
 // 5.5 m of it: 1,000 units, each of its own colour.
 TEST(SceneCrowd, EveryOneOfAThousandUnitsIsDrawn) {
+    eng::Engine engine;
     eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
     auto arena = eng::Resources::LoadJson("arenas/units-1000");
-    eng::Resources::SetRoot({});
     ASSERT_TRUE(arena) << arena.error;
     const auto& cam = arena.value["camera"];
     const auto& floor = arena.value["floor"];
     const float fx = floor["x"], fz = floor["z"], fw = floor["width"], fh = floor["height"];
 
-    eng::Engine engine;
     eng::Camera* camera = sdltest::TopCamera();
     camera->transform().SetPosition({cam["position"][0], cam["position"][1], cam["position"][2]});
     camera->transform().SetRotation(eng::Quat::Euler(cam["euler"][0], cam["euler"][1], cam["euler"][2]));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "src/tools/sort_methods.h"
@@ -52,6 +53,7 @@ TEST(QuickSort, TableOfIntegerInputs) {
 }
 
 TEST(QuickSort, ManySmallInputsWithRepeatedValues) {
+    eng::Engine engine;
     // Few distinct keys over many lengths: where a tie-handling fault shows.
     eng::Random::Seed(1234);
     for (int round = 0; round < 2000; ++round) {
@@ -110,6 +112,7 @@ TEST(QuickSortReal, ValuesWithinToleranceComeOutAscending) {
 }
 
 TEST(QuickSortReal, NotANumberNeitherHangsNorEscapesTheRange) {
+    eng::Engine engine;
     const float nan = std::numeric_limits<float>::quiet_NaN();
     std::vector<float> f(200);
     eng::Random::Seed(2);
@@ -124,6 +127,7 @@ TEST(QuickSortReal, NotANumberNeitherHangsNorEscapesTheRange) {
 }
 
 TEST(QuickSortObjects, OrdersByGetValueHeldByPointerOrDirectly) {
+    eng::Engine engine;
     std::vector<std::unique_ptr<Item>> owned;
     std::vector<Item*> items;
     eng::Random::Seed(77);
@@ -180,6 +184,7 @@ TEST(QuickSort, LargeAdversarialInputsStayFast) {
 // above 128, block edges of the branchless partition, sorted and reversed
 // runs, runs broken at one end, nearly sorted input, few distinct values.
 TEST(QuickSort, ShapesAndSizesAroundEveryPath) {
+    eng::Engine engine;  // the generator is an engine's
     struct Shape { const char* what; std::function<int(int i, int n)> at; };
     const Shape shapes[] = {
         {"ascending", [](int i, int) { return i; }},
@@ -208,6 +213,7 @@ TEST(QuickSort, ShapesAndSizesAroundEveryPath) {
 }
 
 TEST(QuickSortReal, LargeRangesOfRealsWithNaNAndTiesSortAscending) {
+    eng::Engine engine;  // the generator is an engine's
     eng::Random::Seed(5);
     std::vector<double> d(5000);
     for (double& x : d) x = eng::Random::Value() < 0.5f ? eng::Random::Range(0, 8) : eng::Random::Range(-1.0f, 1.0f);
@@ -298,6 +304,7 @@ TEST(QuickSort, KillerAdversaryMeetsTheHeapSortFallBack) {
 // A GetValue() that answers at random breaks every assumption of the order:
 // the sort must still end, stay inside the range and keep every object.
 TEST(QuickSortObjects, KeysThatChangeBetweenCallsNeverEscapeTheRange) {
+    eng::Engine engine;  // the generator is an engine's
     struct Fickle : ba::IQuickSortCompatible {
         int tag = 0;
         std::int32_t GetValue() const override { return eng::Random::Range(0, 10); }
