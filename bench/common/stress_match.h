@@ -54,7 +54,9 @@ public:
         eng::Input::Attach(*engine_, &input_);
         eng::Camera::SetScreenSize(kWidth, kHeight);
         ba::SaveManager::Init();
-        ba::SaveManager::Save(ba::StoredKeys::CurrentRank, static_cast<std::int32_t>(2), "");  // both nukes in play
+        // Both nukes in play; on disk, since the arena's save component reads the file again.
+        ba::SaveManager::Save(ba::StoredKeys::CurrentRank, static_cast<std::int32_t>(2), "");
+        ba::SaveManager::SaveAll();
         ba::sdl::RegisterArtwork();
         ba::RegisterGameScenes();
         eng::SceneManager::LoadSceneNow(0);

@@ -31,7 +31,9 @@
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
 #include "src/profile/stored_keys.h"
+#include "src/progression/health_bar.h"
 #include "src/progression/ui_login_screen.h"
+#include "src/progression/ui_manager.h"
 #include "src/saver/save_manager.h"
 #include "src/scenes/scenes.h"
 
@@ -55,7 +57,9 @@ struct Match {
         eng::Input::Attach(*engine, &input);
         eng::Camera::SetScreenSize(width, height);
         ba::SaveManager::Init();
-        ba::SaveManager::Save(ba::StoredKeys::CurrentRank, static_cast<std::int32_t>(2), "");  // ranked: nuke button shown
+        // Ranked, so the nuke button shows; on disk, since the arena's save component reads the file again.
+        ba::SaveManager::Save(ba::StoredKeys::CurrentRank, static_cast<std::int32_t>(2), "");
+        ba::SaveManager::SaveAll();
         ba::sdl::RegisterArtwork();
         ba::RegisterGameScenes();
         eng::SceneManager::LoadSceneNow(0);
@@ -71,6 +75,12 @@ struct Match {
             if (!untilOver && started >= 0 && eng::Time::time() - started >= playSeconds) break;
             if (untilOver && over >= 0 && eng::Time::time() - over >= 3.0f) break;
         }
+        // Mid-match stays mid-match however many frames are drawn: no base falls.
+        if (!untilOver && ba::UIManager::INS)
+            for (auto& bar : ba::UIManager::INS->teamHealthBars) {
+                bar->SetMaxHealth(1e9f);
+                bar->SetHealth(1e9f);
+            }
     }
     ~Match() {
         engine.reset();
