@@ -48,6 +48,14 @@ struct ViewParams {
     float width = 1080, height = 1920;
 };
 
+// The view of camera on a target of width x height pixels.
+ViewParams ViewOf(const eng::Camera& camera, int width, int height);
+// A world point in target pixels (y down) and its distance in front of the
+// camera; false when it lies behind the near plane.
+bool ToScreen(const ViewParams& view, eng::Vec3 world, SDL_FPoint* screen, float* depth);
+// Pixels per metre at that distance.
+float PixelsPerMetre(const ViewParams& view, float depth);
+
 class SceneDrawer {
 public:
     // Triangles the buffers hold before the first growth.
@@ -72,6 +80,9 @@ private:
     void AddMesh(const eng::MeshRenderer& r, const SceneMesh& fullMesh);
     void AddParticles();
     void AddShockwave(const eng::ParticleEffect& fx);
+    // A nuke's blast: a bright ring that sweeps out to the blast's reach and
+    // a flash of the ground inside it, both on the ground layer.
+    void AddBlast(const eng::ParticleEffect& fx);
     // A convex polygon in view space; clipped at the near plane and fanned.
     void AddViewPolygon(const eng::Vec3* view, int n, SDL_Color color, int layer, float groundHeight);
     // A convex polygon already on screen, fanned from its first corner.
