@@ -20,8 +20,9 @@ using eng::Vec3;
 
 namespace {
 
-// Below this radius on screen, in pixels, a round shape takes its coarse mesh.
-constexpr float kCoarseBelowPixels = 8.0f;
+// Below these radii on screen, in pixels, a round shape takes its first and
+// its second coarser mesh.
+constexpr float kCoarseBelowPixels[] = {12.0f, 9.0f};
 // Below this radius a particle is a square instead of a hexagon.
 constexpr float kSquareParticleBelowPixels = 3.0f;
 // Sides of a shock wave on the ground, and of a blast's rings.
@@ -187,8 +188,13 @@ void SceneDrawer::AddMesh(const eng::MeshRenderer& r, const SceneMesh& fullMesh)
     if (look.base.a <= 0.0f && look.flash <= 0.0f) return;
 
     const bool crossesNear = centre.z - radius < view_.nearZ;
-    const bool small = !crossesNear && radius * focal_ / centre.z < kCoarseBelowPixels;
-    const SceneMesh& mesh = small && fullMesh.coarse ? *fullMesh.coarse : fullMesh;
+    const SceneMesh* chosen = &fullMesh;
+    if (!crossesNear) {
+        const float pixels = radius * focal_ / centre.z;
+        for (float below : kCoarseBelowPixels)
+            if (chosen->coarse && pixels < below) chosen = chosen->coarse;
+    }
+    const SceneMesh& mesh = *chosen;
 
     // A shape squashed flat and lying level (a disc made of a cylinder, a
     // thin slab) belongs to the ground like a plane does.

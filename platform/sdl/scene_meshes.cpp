@@ -130,29 +130,38 @@ std::vector<Polygon> Ring(int sides, float inner, float outer) {
     return out;
 }
 
-constexpr int kSides = 12, kCoarseSides = 6;
+constexpr int kSides = 12, kCoarseSides = 8, kCoarsestSides = 6;
+constexpr int kFlatSides = 28, kCoarseFlatSides = 14;
 
 }  // namespace
 
 SceneMeshes::SceneMeshes()
     : cube_(Indexed(Cube(), false, false, 1.0f)),
       sphere_(Indexed(Sphere(0, 4, kSides), false, false, 1.0f)),
-      sphereCoarse_(Indexed(Sphere(0, 2, kCoarseSides), false, false, 1.0f)),
+      sphereCoarse_(Indexed(Sphere(0, 3, kCoarseSides), false, false, 1.0f)),
+      sphereCoarsest_(Indexed(Sphere(0, 2, kCoarsestSides), false, false, 1.0f)),
       capsule_(Indexed(Sphere(0.5f, 4, kSides), false, false, 2.0f)),
-      capsuleCoarse_(Indexed(Sphere(0.5f, 2, kCoarseSides), false, false, 2.0f)),
+      capsuleCoarse_(Indexed(Sphere(0.5f, 3, kCoarseSides), false, false, 2.0f)),
+      capsuleCoarsest_(Indexed(Sphere(0.5f, 2, kCoarsestSides), false, false, 2.0f)),
       cylinder_(Indexed(Revolve({{0.5f, 1.0f}, {0.5f, -1.0f}}, kSides, true, true), false, false, 2.0f)),
       cylinderCoarse_(Indexed(Revolve({{0.5f, 1.0f}, {0.5f, -1.0f}}, kCoarseSides, true, true), false, false, 2.0f)),
       quad_(Indexed({{{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}}}, true, true, 1.0f)),
       plane_(Indexed({{{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}}, true, true, 1.0f)),
-      disc_(Indexed(FlatPolygon(28, 0.5f), true, true, 1.0f)),
-      ring_(Indexed(Ring(28, 0.4f, 0.5f), true, true, 1.0f)),
+      disc_(Indexed(FlatPolygon(kFlatSides, 0.5f), true, true, 1.0f)),
+      discCoarse_(Indexed(FlatPolygon(kCoarseFlatSides, 0.5f), true, true, 1.0f)),
+      ring_(Indexed(Ring(kFlatSides, 0.4f, 0.5f), true, true, 1.0f)),
+      ringCoarse_(Indexed(Ring(kCoarseFlatSides, 0.4f, 0.5f), true, true, 1.0f)),
       cone_(Indexed(Revolve({{0.0f, 1.0f}, {0.5f, 0.0f}}, kSides, false, true), false, false, 1.0f)),
       coneCoarse_(Indexed(Revolve({{0.0f, 1.0f}, {0.5f, 0.0f}}, kCoarseSides, false, true), false, false, 1.0f)),
       pyramid_(Indexed(Revolve({{0.0f, 1.0f}, {0.7071f, 0.0f}}, 4, false, true), false, false, 1.0f)) {
     sphere_.coarse = &sphereCoarse_;
+    sphereCoarse_.coarse = &sphereCoarsest_;
     capsule_.coarse = &capsuleCoarse_;
+    capsuleCoarse_.coarse = &capsuleCoarsest_;
     cylinder_.coarse = &cylinderCoarse_;
     cone_.coarse = &coneCoarse_;
+    disc_.coarse = &discCoarse_;
+    ring_.coarse = &ringCoarse_;
     for (const SceneMesh* m : {&cube_, &sphere_, &capsule_, &cylinder_, &quad_, &plane_, &disc_, &ring_, &cone_, &pyramid_})
         largestVertices_ = std::max(largestVertices_, static_cast<int>(m->vertices.size()));
 }

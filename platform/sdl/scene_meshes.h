@@ -3,9 +3,10 @@
 // shared corner positions, convex faces that index them (counter-clockwise
 // seen from outside), and a bounding sphere for culling whole shapes.
 //
-// Round shapes come in two levels of detail: the full one, and a coarse one
-// (half the sides and rings) for shapes only a few pixels across on screen,
-// where the difference cannot be seen but the triangles still cost.
+// Round shapes come in levels of detail: the full one, and coarser ones
+// (fewer sides and rings; spheres and capsules have two) for shapes only a
+// few pixels across on screen, where the difference can hardly be seen but
+// the triangles still cost.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ struct SceneMesh {
     bool twoSided = false;
     bool flat = false;         // lies in a plane: a ground candidate
     float height = 1.0f;       // along y, for telling a squashed shape
-    const SceneMesh* coarse = nullptr;  // the coarse level, when there is one
+    const SceneMesh* coarse = nullptr;  // the next coarser level, when there is one
 };
 
 class SceneMeshes {
@@ -52,8 +53,8 @@ public:
 
 private:
     SceneMeshes();
-    SceneMesh cube_, sphere_, sphereCoarse_, capsule_, capsuleCoarse_, cylinder_, cylinderCoarse_, quad_, plane_,
-        disc_, ring_, cone_, coneCoarse_, pyramid_;
+    SceneMesh cube_, sphere_, sphereCoarse_, sphereCoarsest_, capsule_, capsuleCoarse_, capsuleCoarsest_, cylinder_, cylinderCoarse_, quad_, plane_,
+        disc_, discCoarse_, ring_, ringCoarse_, cone_, coneCoarse_, pyramid_;
     int largestVertices_ = 0;
 };
 
