@@ -206,7 +206,7 @@ ba::sdl::ChartPage BalanceChart(const ba::BalanceOptions& o, const ba::LabResult
     page.subtitle = std::to_string(r.matchesPlayed) + " matches: " + std::to_string(o.matches) +
                     " per cell, " + (o.opponentRank >= 0 ? "every opponent at " + ba::RankDisplayName(o.opponentRank)
                                                           : std::string("opponents drawn by matchmaking")) +
-                    ", seed " + std::to_string(o.seed) +
+                    ", seed " + std::to_string(o.seed) + (o.arena == "standard" ? "" : ", arena " + o.arena) +
                     (o.compareDir.empty() ? std::string()
                                           : ", A: " + (o.assetsDir.empty() ? std::string("the game's tuning") : o.assetsDir) +
                                                 " (solid), B: " + o.compareDir + " (dashed)");

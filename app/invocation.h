@@ -19,6 +19,7 @@ enum class Command { Game, Sim, Balance, Screenshot, Save, Console, JoypadDemo, 
 struct GameOptions {
     ba::sdl::WindowOptions window;
     std::optional<std::uint64_t> seed;  // none: the engine's default seed
+    std::string arena = "standard";     // one of ba::ArenaNames()
 };
 
 struct ScreenshotOptions {
@@ -29,6 +30,7 @@ struct ScreenshotOptions {
     int width = 1080;
     int height = 1920;
     int rank = -1;  // -1: the profile's own
+    std::string arena = "standard";  // one of ba::ArenaNames()
 };
 
 struct JoypadDemoCommandOptions {

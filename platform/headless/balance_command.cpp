@@ -62,7 +62,7 @@ bool RunBalanceLab(const BalanceOptions& options, LabExecutor& executor, LabResu
                    const LabExecutor::ProgressFn& progress, std::string* problem) {
     for (const std::string* dir : {&options.assetsDir, &options.compareDir}) {
         if (dir == &options.compareDir && dir->empty()) continue;
-        const std::string why = CheckAssets(*dir);
+        const std::string why = CheckAssets(*dir, options.arena);
         if (!why.empty()) {
             if (problem)
                 *problem = "the tuning in " + (dir->empty() ? std::string("the game's resources") : *dir) +

@@ -15,6 +15,7 @@
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
 #include "platform/headless/game_boot.h"
+#include "src/scenes/arena_catalog.h"
 
 namespace ba {
 
@@ -66,6 +67,7 @@ JobOutcome PlayJob(const BalanceOptions& options, const LabJob& job) {
     sim.player = job.policy;
     sim.maxSeconds = options.maxSeconds;
     sim.assetsDir = job.variant == 0 ? options.assetsDir : options.compareDir;
+    sim.arena = options.arena;
     // A career meets whom matchmaking finds, as a player's does.
     sim.opponentRank = career ? -1 : options.opponentRank;
     sim.skipLogin = true;
@@ -76,7 +78,7 @@ JobOutcome PlayJob(const BalanceOptions& options, const LabJob& job) {
     return outcome;
 }
 
-std::string CheckAssets(const std::string& dir) {
+std::string CheckAssets(const std::string& dir, const std::string& arena) {
     std::error_code ec;
     if (!dir.empty() && !std::filesystem::is_directory(dir, ec)) return dir + " is not a folder";
     std::string scratch = (std::filesystem::temp_directory_path() / "buffarena-check-XXXXXX").string();
@@ -97,7 +99,7 @@ std::string CheckAssets(const std::string& dir) {
         eng::ScriptedInputSource input;
         input.SetScreen(1080, 1920);
         eng::Input::Attach(engine, &input);
-        {
+        if (SelectArena(arena, &problem)) {
             GameBoot boot;
             if (boot.Start(engine, {.headless = true}))
                 for (int frame = 0; frame < 3; ++frame) engine.Step();

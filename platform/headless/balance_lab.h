@@ -26,6 +26,7 @@ struct BalanceOptions {
     int opponentRank = -1;                    // >= 0: every opponent has this rank; -1: matchmaking draws it
     std::vector<PlayerPolicy> policies{PlayerPolicy::Bot, PlayerPolicy::Idle, PlayerPolicy::BotNoNuke};
     int matches = 100;         // per cell
+    std::string arena = "standard";  // the arena every match plays on (one of ArenaNames())
     std::string assetsDir;     // tuning variant A; empty: the game's own resources
     std::string compareDir;    // tuning variant B; empty: no comparison
     float maxSeconds = 600;    // a match still running after this many game seconds is a draw
@@ -67,8 +68,9 @@ std::vector<LabJob> PlanJobs(const BalanceOptions& options);
 // Plays one job in a fresh game on the calling thread.
 JobOutcome PlayJob(const BalanceOptions& options, const LabJob& job);
 
-// A tuning folder the game can start from, or the reason it cannot (the
-// errors it logged while building its scenes). Empty dir: the game's own.
-std::string CheckAssets(const std::string& dir);
+// A tuning folder the game can start from on the arena, or the reason it
+// cannot (an unknown arena there, or the errors it logged while building its
+// scenes). Empty dir: the game's own.
+std::string CheckAssets(const std::string& dir, const std::string& arena);
 
 }  // namespace ba

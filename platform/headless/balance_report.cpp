@@ -113,7 +113,7 @@ std::string CellTable(const BalanceOptions& o, const LabResults& results, int va
     if (!o.compareDir.empty()) title += variant == 0 ? " of A (" + (o.assetsDir.empty() ? std::string("the game's tuning") : o.assetsDir) + ")"
                                                      : " of B (" + o.compareDir + ")";
     title += ": " + std::to_string(o.matches) + " matches per cell, " + OpponentWords(o) + ", seed " +
-             std::to_string(o.seed) + "\n";
+             std::to_string(o.seed) + (o.arena == "standard" ? "" : ", arena " + o.arena) + "\n";
     TextTable t({"rank", "policy", "matches", "won", "draws", "win rate", "95 % interval", "median", "p10-p90",
                  "nukes you/AI", "spawned you/AI", "lost you/AI", "AI rank"},
                 2);
@@ -194,6 +194,7 @@ std::string LabReportJson(const BalanceOptions& o, const LabResults& results) {
     options["opponentRank"] = o.opponentRank >= 0 ? nlohmann::ordered_json(o.opponentRank) : nlohmann::ordered_json();
     options["policies"] = nlohmann::ordered_json::array();
     for (PlayerPolicy p : o.policies) options["policies"].push_back(PolicyName(p));
+    options["arena"] = o.arena;
     options["matchesPerCell"] = o.matches;
     options["maxSeconds"] = o.maxSeconds;
     // null: the game's own resources (A), or no B.

@@ -35,6 +35,7 @@
 #include "src/progression/ui_manager.h"
 #include "src/progression/ui_matchmaker.h"
 #include "src/saver/save_manager.h"
+#include "src/scenes/arena_catalog.h"
 #include "src/scenes/scenes.h"
 
 namespace ba {
@@ -169,11 +170,12 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
         return false;
     }
     // Each run is a fresh launch of the game in an engine of its own, with
-    // its own world, data folder, resources and seed: runs on other threads do
-    // not touch it.
+    // its own world, data folder, resources, seed and arena: runs on other
+    // threads do not touch it. The arena is one of the resources' arenas.
     eng::Engine engine;
-    eng::DataFolder::Set(folder.path());
     if (!options.assetsDir.empty()) eng::Resources::SetRoot(options.assetsDir);
+    if (!SelectArena(options.arena, error)) return false;
+    eng::DataFolder::Set(folder.path());
     // One writer per folder: a game or another sim using it keeps it.
     std::string lockMessage;
     if (!eng::DataFolderAccess::Lock(&lockMessage)) {

@@ -122,6 +122,7 @@ TEST_F(CommandLineTest, BadUsageIsRefusedWithTwoAndSaysWhy) {
         {{"balance", "--assets="}, "buffarena balance", "--assets needs a value"},
         {{"balance", "--json", "-", "--csv", "-"}, "buffarena balance", "cannot both be -"},
         {{"balance", "--player", "idle"}, "buffarena balance", "unknown option \"--player\""},
+        {{"balance", "--arena", "moon"}, "buffarena balance", "--arena: unknown arena \"moon\""},
         {{"screenshot", "--out", "x.png"}, "buffarena screenshot", "exactly one of --at and --screen"},
         {{"screenshot", "--at", "1", "--screen", "login", "--out", "x.png"}, "buffarena screenshot", "exactly one"},
         {{"screenshot", "--at", "1"}, "buffarena screenshot", "--out is required"},
@@ -151,6 +152,10 @@ TEST_F(CommandLineTest, BadUsageIsRefusedWithTwoAndSaysWhy) {
         {{"joypad-demo", "--window", "--frames", "3"}, "buffarena joypad-demo", "--frames excludes --window"},
         {{"completion"}, "buffarena completion", "SHELL is required"},
         {{"completion", "fish"}, "buffarena completion", "wants one of bash|zsh"},
+        {{"--arena", "moon"}, "buffarena", "--arena: unknown arena \"moon\"; known arenas: standard units-50"},
+        {{"sim", "--arena", "arenas/units-50"}, "buffarena sim", "unknown arena \"arenas/units-50\""},
+        {{"sim", "--arena"}, "buffarena sim", "--arena needs a value"},
+        {{"screenshot", "--at", "1", "--out", "x.png", "--arena=Units-50"}, "buffarena screenshot", "unknown arena \"Units-50\""},
     };
     for (const Case& c : cases) {
         const Parsed p = Parse(c.args);
@@ -226,6 +231,8 @@ TEST_F(CommandLineTest, EachCommandGetsItsOptions) {
         EXPECT_EQ(g.window.height, 640);
         EXPECT_FLOAT_EQ(g.window.quitAfterSeconds, 2.5f);
         EXPECT_EQ(g.window.finalScreenshot, "End.PNG");
+        EXPECT_EQ(g.arena, "standard");
+        EXPECT_EQ(Parse({"--arena", "units-1000"}).invocation.game.arena, "units-1000");
     }
     {
         const Parsed p = Parse({"sim", "--matches=3", "--rank", "5", "--player=idle", "--max-seconds", "20", "--json",
@@ -243,12 +250,14 @@ TEST_F(CommandLineTest, EachCommandGetsItsOptions) {
         EXPECT_EQ(d.rank, -1);
         EXPECT_EQ(d.player, ba::PlayerPolicy::Bot);
         EXPECT_FLOAT_EQ(d.maxSeconds, 600.0f);
+        EXPECT_EQ(d.arena, "standard");
+        EXPECT_EQ(Parse({"sim", "--arena=units-50"}).invocation.sim.arena, "units-50");
     }
     {
         const Parsed p = Parse({"balance", "--ranks=2-4", "--policies", "nuke-only,idle", "--vs", "6", "--matches", "40",
                                 "--seed", "9", "--assets", "a", "--compare=b", "--max-seconds", "90", "--jobs", "3",
                                 "--progression", "5", "--progression-max", "20", "--json", "-", "--csv", "m.csv",
-                                "--plot", "lab.PNG"});
+                                "--plot", "lab.PNG", "--arena", "units-50"});
         ASSERT_FALSE(p.code) << p.err;
         EXPECT_EQ(p.invocation.command, app::Command::Balance);
         const ba::BalanceOptions& b = p.invocation.balance;
@@ -268,6 +277,7 @@ TEST_F(CommandLineTest, EachCommandGetsItsOptions) {
         EXPECT_EQ(b.jsonFile, "-");
         EXPECT_EQ(b.csvFile, "m.csv");
         EXPECT_EQ(b.plotFile, "lab.PNG");
+        EXPECT_EQ(b.arena, "units-50");
         const ba::BalanceOptions d = Parse({"balance", "--ranks", "3"}).invocation.balance;
         EXPECT_EQ(d.rankMin, 3);
         EXPECT_EQ(d.rankMax, 3) << "one rank alone";
@@ -278,6 +288,7 @@ TEST_F(CommandLineTest, EachCommandGetsItsOptions) {
         EXPECT_EQ(all.opponentRank, -1) << "matchmaking draws the opponent";
         EXPECT_EQ(all.jobs, 0) << "every core";
         EXPECT_EQ(all.progression, 0);
+        EXPECT_EQ(all.arena, "standard");
     }
     {
         const Parsed p = Parse({"screenshot", "--screen=gameover", "--out", "g.png", "--size", "360x640", "--rank=2"});
@@ -294,6 +305,9 @@ TEST_F(CommandLineTest, EachCommandGetsItsOptions) {
         EXPECT_EQ(d.width, 1080);
         EXPECT_EQ(d.height, 1920);
         EXPECT_EQ(d.rank, -1);
+        EXPECT_EQ(d.arena, "standard");
+        EXPECT_EQ(Parse({"screenshot", "--at=0", "--out", "a.png", "--arena", "units-500"}).invocation.screenshot.arena,
+                  "units-500");
     }
     using Verb = ba::SaveCommandOptions::Verb;
     struct SaveCase {

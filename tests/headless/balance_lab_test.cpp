@@ -349,19 +349,24 @@ TEST_F(BalanceLabRun, AMatchStillRunningAtTheLimitIsADrawAndTheRunGoesOn) {
 TEST_F(BalanceLabRun, ATuningFolderTheGameCannotStartFromStopsTheRunBeforeAnyMatch) {
     struct Case {
         std::string assets, compare, says;
+        std::string arena = "standard";
     };
     const fs::path broken = Tuning("broken", "RankProgress.json", "{\"progressionByRank\": [1,");
     const fs::path noArena = Tuning("no-arena", "arena.json", "[]");
+    const fs::path noStress = Tuning("no-stress", "RankProgress.json", Read(fs::path(BA_SOURCE_DIR) / "assets" / "RankProgress.json"));
+    fs::remove_all(noStress / "arenas");
     const Case cases[] = {
         {(dir / "missing").string(), "", "missing is not a folder"},
         {broken.string(), "", "RankProgress.json"},
         {"", noArena.string(), "the tuning in " + noArena.string() + " cannot be used"},
+        {"", noStress.string(), "unknown arena \"units-50\"", "units-50"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
         BalanceOptions o;
         o.assetsDir = c.assets;
         o.compareDir = c.compare;
+        o.arena = c.arena;
         o.matches = 1;
         o.jsonFile = (dir / "never.json").string();
         NoMatches executor;
