@@ -36,6 +36,11 @@ endforeach()
 if(TARGET buffarena)
   add_test(NAME app_cli COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/cli_test.sh $<TARGET_FILE:buffarena> ${PROJECT_VERSION})
   set_tests_properties(app_cli PROPERTIES TIMEOUT 600)
+  # Every public static field of the game, found in its headers, read through "ggv".
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME console_ggv_statics COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/console/ggv_statics_test.py
+    --buffarena $<TARGET_FILE:buffarena> --source-dir ${PROJECT_SOURCE_DIR})
+  set_tests_properties(console_ggv_statics PROPERTIES TIMEOUT 300)
 endif()
 
 # The include graph against the layer table of docs/architecture.md, and the

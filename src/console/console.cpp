@@ -8,6 +8,9 @@
 
 namespace ba {
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<Console> kConsoleType;
+
 eng::Ref<Console> Console::instance;
 
 namespace {
@@ -24,6 +27,7 @@ int LogCategory(eng::LogType type) {
 
 void Console::Reflect(eng::TypeBuilder<Console>& t) {
     t.Name("Morlo.Console")
+        .Static("instance", &Console::instance)
         .Field("highlightColor", &Console::highlightColor)
         .Field("errorColor", &Console::errorColor)
         .Field("showingLogs", &Console::showingLogs)

@@ -15,6 +15,9 @@
 
 namespace ba {
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<MorloDebugger> kMorloDebuggerType;
+
 eng::Ref<MorloDebugger> MorloDebugger::instance;
 
 namespace {
@@ -23,6 +26,11 @@ constexpr float kSlideSeconds = 0.3f;
 
 void MorloDebugger::Reflect(eng::TypeBuilder<MorloDebugger>& t) {
     t.Name("MorloDebugger")
+        .Static("instance", &MorloDebugger::instance)
+        .Static("SWIPE_LENGTH_PERCENTAGE", &MorloDebugger::SWIPE_LENGTH_PERCENTAGE)
+        .Static("MAX_TIME_SWIPE", &MorloDebugger::MAX_TIME_SWIPE)
+        .Static("kTabColor", &MorloDebugger::kTabColor)
+        .Static("kSelectedTabColor", &MorloDebugger::kSelectedTabColor)
         .Field("currentWindow", &MorloDebugger::currentWindow)
         .Field("showing", &MorloDebugger::showing)
         .Field("swipeState", &MorloDebugger::swipeState)

@@ -8,8 +8,16 @@
 
 namespace ba {
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<LogElement> kLogElementType;
+
 void LogElement::Reflect(eng::TypeBuilder<LogElement>& t) {
-    t.Name("Morlo.LogElement").Method("ShowTrace", &LogElement::ShowTrace);
+    t.Name("Morlo.LogElement")
+        .Static("kMessageTint", &LogElement::kMessageTint)
+        .Static("kWarningTint", &LogElement::kWarningTint)
+        .Static("kErrorTint", &LogElement::kErrorTint)
+        .Static("kDarkBackground", &LogElement::kDarkBackground)
+        .Method("ShowTrace", &LogElement::ShowTrace);
 }
 
 void LogElement::Awake() {

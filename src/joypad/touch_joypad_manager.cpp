@@ -10,6 +10,9 @@
 
 namespace ba {
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<TouchJoypadManager> kTouchJoypadManagerType;
+
 eng::Ref<TouchJoypadManager> TouchJoypadManager::instance;
 
 eng::Vec2 TouchData::Offset() const {

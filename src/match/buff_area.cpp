@@ -18,8 +18,12 @@
 
 namespace ba {
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<BuffArea> kBuffAreaType;
+
 void BuffArea::Reflect(eng::TypeBuilder<BuffArea>& t) {
     t.Name("ba.BuffArea").Base<CachedTransform>()
+        .Static("kBufferSize", &BuffArea::kBufferSize)
         .Field("buffMultiplier", &BuffArea::buffMultiplier, eng::Marker::SceneData)
         .Field("buffHealthMultiplier", &BuffArea::buffHealthMultiplier, eng::Marker::SceneData)
         .Field("fireRateMultiplier", &BuffArea::fireRateMultiplier, eng::Marker::SceneData)

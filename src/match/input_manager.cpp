@@ -9,10 +9,13 @@
 
 namespace ba {
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<InputManager> kInputManagerType;
+
 eng::Ref<InputManager> InputManager::INS;
 
 void InputManager::Reflect(eng::TypeBuilder<InputManager>& t) {
-    t.Name("ba.InputManager").Field("released", &InputManager::released).Field("startPos", &InputManager::startPos);
+    t.Name("ba.InputManager").Static("INS", &InputManager::INS).Field("released", &InputManager::released).Field("startPos", &InputManager::startPos);
 }
 
 void InputManager::Awake() {

@@ -16,6 +16,9 @@
 
 namespace ba {
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<LevelManager> kLevelManagerType;
+
 eng::Ref<LevelManager> LevelManager::INS;
 float LevelManager::ADTimer = 0.0f;
 
@@ -24,6 +27,8 @@ LevelManager::~LevelManager() = default;
 
 void LevelManager::Reflect(eng::TypeBuilder<LevelManager>& t) {
     t.Name("ba.LevelManager")
+        .Static("INS", &LevelManager::INS)
+        .Static("ADTimer", &LevelManager::ADTimer)
         .Field("maxNukeTimer", &LevelManager::maxNukeTimer, eng::Marker::SceneData)
         .Field("buffAreaSpee", &LevelManager::buffAreaSpee, eng::Marker::ConsoleField | eng::Marker::SceneData)
         .Field("gameOver", &LevelManager::gameOver)
@@ -34,8 +39,7 @@ void LevelManager::Reflect(eng::TypeBuilder<LevelManager>& t) {
         .Method("NextLevel", &LevelManager::NextLevel)
         .Method("RestartLevel", &LevelManager::RestartLevel)
         .Method("DeployNuke", &LevelManager::DeployNuke)
-        .Method("DeployNukeEffect", &LevelManager::DeployNukeEffect)
-        .Static("ADTimer", &LevelManager::ADTimer);
+        .Method("DeployNukeEffect", &LevelManager::DeployNukeEffect);
 }
 
 void LevelManager::SetStats(std::unique_ptr<PlayerStats> stats) {

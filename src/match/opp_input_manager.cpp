@@ -14,6 +14,9 @@
 
 namespace ba {
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<OppInputManager> kOppInputManagerType;
+
 const std::array<eng::Vec3, OppInputManager::MAXCORNERS> OppInputManager::Corners = {
     eng::Vec3{-1, 1, 1}, eng::Vec3{1, 1, 1}, eng::Vec3{1, 1, -1}, eng::Vec3{-1, 1, -1}};
 
@@ -29,6 +32,8 @@ float OppInputManager::AIDifficulty::operator[](int rank) const {
 
 void OppInputManager::Reflect(eng::TypeBuilder<OppInputManager>& t) {
     t.Name("ba.OppInputManager")
+        .Static("MAXCORNERS", &OppInputManager::MAXCORNERS)
+        .Static("Corners", &OppInputManager::Corners)
         .Field("thinkInterval", &OppInputManager::thinkInterval, eng::Marker::SceneData)
         .Field("nukeTime", &OppInputManager::nukeTime, eng::Marker::SceneData)
         .Field("canThink", &OppInputManager::canThink)

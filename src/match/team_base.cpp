@@ -16,8 +16,12 @@
 
 namespace ba {
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<TeamBase> kTeamBaseType;
+
 void TeamBase::Reflect(eng::TypeBuilder<TeamBase>& t) {
     t.Name("ba.TeamBase").Base<CachedTransform>()
+        .Static("kBufferSize", &TeamBase::kBufferSize)
         .Field("updateInterval", &TeamBase::updateInterval, eng::Marker::SceneData)
         .Field("maxBaseHealth", &TeamBase::maxBaseHealth, eng::Marker::SceneData)
         .Field("currentIndex", &TeamBase::currentIndex, eng::Marker::DebugField)

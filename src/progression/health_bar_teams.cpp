@@ -7,6 +7,9 @@
 
 namespace ba {
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<HealthBar_Teams> kHealthBar_TeamsType;
+
 namespace {
 void SetFill(const eng::Ref<eng::Image>& image, float fill) {
     if (image) image->SetFillAmount(fill);
@@ -21,6 +24,7 @@ void EndMatch(int loser) {
 
 void HealthBar_Teams::Reflect(eng::TypeBuilder<HealthBar_Teams>& t) {
     t.Name("ba.HealthBar_Teams")
+        .Static("kArrowTravel", &HealthBar_Teams::kArrowTravel)
         .Field("maxHealth", &HealthBar_Teams::maxHealth, eng::Marker::SceneData)
         .Field("effectTime", &HealthBar_Teams::effectTime, eng::Marker::SceneData)
         .Field("currentHealth_T1", &HealthBar_Teams::currentHealth_T1, eng::Marker::DebugField)

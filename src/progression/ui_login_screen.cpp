@@ -16,8 +16,12 @@
 #include "src/progression/ui_manager.h"
 #include "src/saver/save_manager.h"
 #include "src/tools/extensions.h"
+#include "src/tools/utf16.h"
 
 namespace ba {
+
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<UILoginScreen> kUILoginScreenType;
 
 const std::u16string UILoginScreen::InvalidChars = u"-,.;:!\"\u00B7$%";
 bool UILoginScreen::FirstMatch = false;
@@ -28,7 +32,9 @@ const std::string kNoText;
 
 void UILoginScreen::Reflect(eng::TypeBuilder<UILoginScreen>& t) {
     t.Name("ba.UILoginScreen")
+        .Static("InvalidChars", [] { return Utf16::ToUtf8(InvalidChars); })
         .Static("FirstMatch", &UILoginScreen::FirstMatch)
+        .Static("kNameLimit", &UILoginScreen::kNameLimit)
         .Method("Init", &UILoginScreen::Init)
         .Method("Hide", &UILoginScreen::Hide)
         .Method("CheckInput", &UILoginScreen::CheckInput)

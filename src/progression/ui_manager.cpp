@@ -18,6 +18,9 @@
 
 namespace ba {
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<UIManager> kUIManagerType;
+
 eng::Ref<UIManager> UIManager::INS;
 
 namespace {
@@ -32,6 +35,7 @@ void EndMatch(int loser) {
 
 void UIManager::Reflect(eng::TypeBuilder<UIManager>& t) {
     t.Name("ba.UIManager")
+        .Static("INS", &UIManager::INS)
         .Method("ShowObscurer", &UIManager::ShowObscurer, eng::Marker::ConsoleFunction)
         .Method("HideObscurer", &UIManager::HideObscurer, eng::Marker::ConsoleFunction)
         .Method("StartMatchmaking", &UIManager::StartMatchmaking);

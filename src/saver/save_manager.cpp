@@ -5,9 +5,17 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "src/saver/currency_manager.h"
 #include "src/saver/saver.h"
 
 namespace ba {
+
+// The save system's types with static fields, registered with its front
+// (which every program that keeps data links), so that the console's ggv
+// reads them before any of them is used.
+const eng::RegisterAtStart<SaveManager> kSaveManagerType;
+const eng::RegisterAtStart<Saver> kSaverType;
+const eng::RegisterAtStart<CurrencyManager> kCurrencyManagerType;
 
 std::unique_ptr<DataSave> SaveManager::data_;
 std::string SaveManager::currentTag_;

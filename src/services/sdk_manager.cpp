@@ -11,6 +11,9 @@
 
 namespace ba {
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<SDKManager> kSDKManagerType;
+
 SDKManager* SDKManager::instance = nullptr;
 
 namespace {
@@ -21,6 +24,11 @@ std::string DayKey(const char* prefix, int day) { return prefix + std::to_string
 
 void SDKManager::Reflect(eng::TypeBuilder<SDKManager>& t) {
     t.Name("ba.SDKManager")
+        .Static("instance", &SDKManager::instance)
+        .Static("notifChannelId", &SDKManager::notifChannelId)
+        .Static("kAnalyticsPrefix", &SDKManager::kAnalyticsPrefix)
+        .Static("kReminderDayMask", &SDKManager::kReminderDayMask)
+        .Static("kRefreshMargin", &SDKManager::kRefreshMargin)
         .Field("isDebug", &SDKManager::isDebug, eng::Marker::SceneData)
         // Keys, tokens and ids: settings from the scene's data, never logged.
         .Field("attributionTokenAndroid", &SDKManager::attributionTokenAndroid, eng::Marker::SceneData)

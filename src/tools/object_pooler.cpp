@@ -4,6 +4,9 @@
 
 namespace ba {
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<ObjectPooler> kObjectPoolerType;
+
 eng::Ref<ObjectPooler> ObjectPooler::Instance;
 
 void ObjectPooler::Awake() { Instance = this; }
