@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "src/console/console_cli.h"
 #include "src/joypad/joypad_demo.h"
+#include "platform/headless/game_commands.h"
 #include "platform/headless/sim.h"
 #include "src/saver/save_cli.h"
 #include "src/scenes/scenes.h"
@@ -18,6 +19,7 @@ int RunConsole(const Args& args, std::ostream& out, std::ostream& err) {
     return ba::RunConsoleCommand(args, out, err, [] {
         ba::RegisterGameScenes();
         eng::SceneManager::LoadSceneNow(0);
+        ba::AddGameCommands();
     });
 }
 

@@ -14,10 +14,12 @@ namespace app {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: buffarena [--seconds S] [--size WxH] [--final-screenshot FILE.png]\n"
+    "usage: buffarena [--seconds S] [--size WxH] [--final-screenshot FILE.png] [--dev]\n"
     "Opens the game in a window. Drag the blue buff area with a finger or the\n"
     "mouse, tap the nuke button when it is charged, F1 toggles the developer\n"
     "overlay. Without a display, plays one headless match instead.\n"
+    "  --dev                     the developer overlay on (a release build has it\n"
+    "                            off unless turned on in the settings)\n"
     "  --seconds S               close the window after S seconds (scripted tests)\n"
     "  --size WxH                window size (default: a portrait phone shape)\n"
     "  --final-screenshot FILE   write the last frame shown as a PNG\n";
@@ -26,6 +28,7 @@ constexpr const char* kUsage =
 
 int RunDefault(const Args& args, std::ostream& out, std::ostream& err) {
     ba::sdl::WindowOptions options;
+    bool dev = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -44,6 +47,8 @@ int RunDefault(const Args& args, std::ostream& out, std::ostream& err) {
                 err << "buffarena: --size needs WxH, from 90x160 to 8192x8192\n";
                 return 2;
             }
+        } else if (a == "--dev") {
+            dev = true;
         } else if (a == "--final-screenshot" && hasValue) {
             options.finalScreenshot = args[++i];
         } else {
@@ -61,7 +66,7 @@ int RunDefault(const Args& args, std::ostream& out, std::ostream& err) {
 
     eng::Engine engine;
     ba::GameBoot boot;
-    if (!boot.Start(engine, {})) return 1;
+    if (!boot.Start(engine, {.developerOverlay = dev})) return 1;
     return ba::sdl::RunWindow(engine, options);
 }
 

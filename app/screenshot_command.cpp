@@ -182,7 +182,9 @@ int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err)
     int code = 1;
     {
         ba::GameBoot boot;
-        if (boot.Start(engine, {.rank = static_cast<int>(rank), .headless = true})) {
+        // A picture of the overlay is asked for by name: it opens in any build.
+        const bool overlay = screen == Screen::Debugger;
+        if (boot.Start(engine, {.rank = static_cast<int>(rank), .headless = true, .developerOverlay = overlay})) {
             ba::BotPlayer bot(input, ba::BotPlayer::Mode::Bot);
             bool askedForDebugger = false;
             bool shown = false;

@@ -5,7 +5,10 @@
 #include "engine/core/scene.h"
 #include "platform/sdk/ad_overlay_view.h"
 #include "platform/sdk/backend_bundle.h"
+#include "platform/headless/game_commands.h"
+#include "src/console/debugger_controller.h"
 #include "src/console/debugger_overlay.h"
+#include "src/console/developer_overlay.h"
 #include "src/match/level_manager.h"
 #include "src/profile/stored_keys.h"
 #include "src/saver/save_manager.h"
@@ -34,6 +37,9 @@ bool GameBoot::Start(eng::Engine& engine, const Options& options) {
         SaveManager::SaveAll();
     }
     CreateDebuggerOverlay();
+    if (MorloDebugger* d = MorloDebugger::instance.get())
+        d->SetEnabled(options.developerOverlay || DeveloperOverlay::Allowed());
+    AddGameCommands();
     RegisterGameScenes();
     eng::SceneManager::LoadSceneNow(0);
     if (!LevelManager::INS) {

@@ -89,8 +89,14 @@ void MorloDebugger::Prepare() {
     if (debuggingVariables) debuggingVariables->LoadData();
 }
 
+void MorloDebugger::SetEnabled(bool on) {
+    enabled = on;
+    if (!on && showing) HideDebugger();
+    if (!on && errorNotification) errorNotification->HideError();
+}
+
 void MorloDebugger::Update() {
-    if (!owner_) return;
+    if (!owner_ || !enabled) return;
     TrackSwipe();
     if (toggleKey != eng::KeyCode::None && eng::Input::GetKeyDown(toggleKey)) {
         if (showing) HideDebugger();
@@ -135,6 +141,7 @@ void MorloDebugger::TrackSwipe() {
 }
 
 void MorloDebugger::ShowDebugger() {
+    if (!enabled) return;
     showing = true;
     if (canvasScaler)
         canvasScaler->SetReferenceResolution(eng::Screen::IsPortrait() ? eng::Vec2{800, 600} : eng::Vec2{2000, 600});

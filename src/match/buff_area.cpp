@@ -31,7 +31,7 @@ void BuffArea::Reflect(eng::TypeBuilder<BuffArea>& t) {
         .Field("checkInterval", &BuffArea::checkInterval, eng::Marker::SceneData)
         .Field("moveSpeed", &BuffArea::moveSpeed, eng::Marker::SceneData)
         .Field("canBuff", &BuffArea::canBuff)
-        .Method("DeployNuke", &BuffArea::DeployNuke, eng::Marker::ConsoleFunction);
+        .Method("DeployNuke", &BuffArea::DeployNuke);
 }
 
 void BuffArea::OnEnable() {

@@ -32,7 +32,7 @@ void CharacterSpawner::Reflect(eng::TypeBuilder<CharacterSpawner>& t) {
         .Field("maxSpawnQuantity", &CharacterSpawner::maxSpawnQuantity, eng::Marker::SceneData)
         .Field("spawnInterval", &CharacterSpawner::spawnInterval, eng::Marker::SceneData)
         .Field("canSpawn", &CharacterSpawner::canSpawn)
-        .Field("spawnedCharacters", &CharacterSpawner::spawnedCharacters, eng::Marker::DebugField);
+        .Field("spawnedCharacters", &CharacterSpawner::spawnedCharacters);
 }
 
 void CharacterSpawner::OnEnable() {

@@ -24,7 +24,7 @@ void NukeLauncher::Reflect(eng::TypeBuilder<NukeLauncher>& t) {
         .Field("nukeAreaSize", &NukeLauncher::nukeAreaSize, eng::Marker::SceneData)
         .Field("nukeCheckDistance", &NukeLauncher::nukeCheckDistance, eng::Marker::SceneData)
         .Field("slowTime", &NukeLauncher::slowTime, eng::Marker::SceneData)
-        .Method("DeployNuke", &NukeLauncher::DeployNuke, eng::Marker::ConsoleFunction);
+        .Method("DeployNuke", &NukeLauncher::DeployNuke);
 }
 
 void NukeLauncher::OnEnable() {

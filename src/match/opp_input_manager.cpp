@@ -37,8 +37,8 @@ void OppInputManager::Reflect(eng::TypeBuilder<OppInputManager>& t) {
         .Field("thinkInterval", &OppInputManager::thinkInterval, eng::Marker::SceneData)
         .Field("nukeTime", &OppInputManager::nukeTime, eng::Marker::SceneData)
         .Field("canThink", &OppInputManager::canThink)
-        .Field("difficultyValue", &OppInputManager::difficultyValue, eng::Marker::DebugField)
-        .Field("currentIndex", &OppInputManager::currentIndex, eng::Marker::DebugField);
+        .Field("difficultyValue", &OppInputManager::difficultyValue)
+        .Field("currentIndex", &OppInputManager::currentIndex);
 }
 
 int OppInputManager::MarginFor(float d) { return d <= 0.33f ? 1 : (d <= 0.66f ? 2 : 3); }

@@ -24,8 +24,8 @@ void TeamBase::Reflect(eng::TypeBuilder<TeamBase>& t) {
         .Static("kBufferSize", &TeamBase::kBufferSize)
         .Field("updateInterval", &TeamBase::updateInterval, eng::Marker::SceneData)
         .Field("maxBaseHealth", &TeamBase::maxBaseHealth, eng::Marker::SceneData)
-        .Field("currentIndex", &TeamBase::currentIndex, eng::Marker::DebugField)
-        .Field("baseHealth", &TeamBase::baseHealth, eng::Marker::DebugField);
+        .Field("currentIndex", &TeamBase::currentIndex)
+        .Field("baseHealth", &TeamBase::baseHealth);
 }
 
 void TeamBase::OnEnable() {

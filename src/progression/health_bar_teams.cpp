@@ -27,9 +27,9 @@ void HealthBar_Teams::Reflect(eng::TypeBuilder<HealthBar_Teams>& t) {
         .Static("kArrowTravel", &HealthBar_Teams::kArrowTravel)
         .Field("maxHealth", &HealthBar_Teams::maxHealth, eng::Marker::SceneData)
         .Field("effectTime", &HealthBar_Teams::effectTime, eng::Marker::SceneData)
-        .Field("currentHealth_T1", &HealthBar_Teams::currentHealth_T1, eng::Marker::DebugField)
-        .Field("currentHealth_T2", &HealthBar_Teams::currentHealth_T2, eng::Marker::DebugField)
-        .Method("DebugDamage", &HealthBar_Teams::DebugDamage, eng::Marker::ConsoleFunction);
+        .Field("currentHealth_T1", &HealthBar_Teams::currentHealth_T1)
+        .Field("currentHealth_T2", &HealthBar_Teams::currentHealth_T2)
+        .Method("DebugDamage", &HealthBar_Teams::DebugDamage);
 }
 
 void HealthBar_Teams::Awake() {

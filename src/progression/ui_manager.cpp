@@ -36,8 +36,8 @@ void EndMatch(int loser) {
 void UIManager::Reflect(eng::TypeBuilder<UIManager>& t) {
     t.Name("ba.UIManager")
         .Static("INS", &UIManager::INS)
-        .Method("ShowObscurer", &UIManager::ShowObscurer, eng::Marker::ConsoleFunction)
-        .Method("HideObscurer", &UIManager::HideObscurer, eng::Marker::ConsoleFunction)
+        .Method("ShowObscurer", &UIManager::ShowObscurer)
+        .Method("HideObscurer", &UIManager::HideObscurer)
         .Method("StartMatchmaking", &UIManager::StartMatchmaking);
 }
 

@@ -48,9 +48,9 @@ void SDKManager::Reflect(eng::TypeBuilder<SDKManager>& t) {
         .Field("notificationTextDay5", &SDKManager::notificationTextDay5, eng::Marker::SceneData)
         .Field("notificationTitleDay7", &SDKManager::notificationTitleDay7, eng::Marker::SceneData)
         .Field("notificationTextDay7", &SDKManager::notificationTextDay7, eng::Marker::SceneData)
-        .Method("RequestStoreRating", &SDKManager::RequestStoreRating, eng::Marker::ConsoleFunction)
-        .Method("Vibrate", &SDKManager::Vibrate, eng::Marker::ConsoleFunction)
-        .Method("DeleteAllPreferences", &SDKManager::DeleteAllPreferences, eng::Marker::ConsoleFunction);
+        .Method("RequestStoreRating", &SDKManager::RequestStoreRating)
+        .Method("Vibrate", &SDKManager::Vibrate)
+        .Method("DeleteAllPreferences", &SDKManager::DeleteAllPreferences);
 }
 
 SDKManagerAd& SDKManager::AddAd(std::string name, std::string idAndroid, SDKManagerAd::Type type) {
