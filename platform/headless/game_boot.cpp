@@ -6,6 +6,7 @@
 #include "platform/sdk/ad_overlay_view.h"
 #include "platform/sdk/backend_bundle.h"
 #include "platform/headless/game_commands.h"
+#include "src/console/console.h"
 #include "src/console/debugger_controller.h"
 #include "src/console/debugger_overlay.h"
 #include "src/console/developer_overlay.h"
@@ -39,6 +40,8 @@ bool GameBoot::Start(eng::Engine& engine, const Options& options) {
     CreateDebuggerOverlay();
     if (MorloDebugger* d = MorloDebugger::instance.get())
         d->SetEnabled(options.developerOverlay || DeveloperOverlay::Allowed());
+    // The player's command lines, shared with the next run and the terminal prompt.
+    if (Console* c = Console::instance.get()) c->history.Persist();
     AddGameCommands();
     RegisterGameScenes();
     eng::SceneManager::LoadSceneNow(0);

@@ -149,17 +149,47 @@ bool Console::FlagFor(eng::LogType type) const {
 void Console::LogMessageReceived(const std::string& logString, const std::string& stackTrace, eng::LogType type) {
     LogRow row;
     row.text = WithSourceReference(logString, stackTrace);
+    FoldVisibleText(row.text, row.folded);
     row.trace = stackTrace;
     row.logType = type;
     row.background = showLogBackground;
     showLogBackground = !showLogBackground;
     if (LogCategory(type) == 2 && errorNotification) errorNotification->ShowError(row.text);
     row.active = FlagFor(type);
-    if (row.active) {
-        shown_.push_back(static_cast<std::uint32_t>(elements.size()));
-        ++revision_;
-    }
     elements.push_back(std::move(row));
+    const LogRow& added = elements.back();
+    if (added.active && Matches(added)) AppendShown(static_cast<std::uint32_t>(elements.size() - 1));
+}
+
+bool Console::Matches(const LogRow& row) const {
+    return searchFolded_.empty() || row.folded.find(searchFolded_) != std::string::npos;
+}
+
+void Console::AppendShown(std::uint32_t index) {
+    const LogRow& row = elements[index];
+    if (collapse_ && !shown_.empty()) {
+        const LogRow& last = elements[shown_.back().index];
+        if (last.logType == row.logType && last.text == row.text) {
+            ++shown_.back().count;
+            ++revision_;
+            return;
+        }
+    }
+    shown_.push_back({index, 1});
+    ++revision_;
+}
+
+void Console::SetSearch(std::string_view text) {
+    if (text == search_) return;
+    search_.assign(text);
+    searchFolded_ = FoldQuery(text);
+    RebuildShown();
+}
+
+void Console::SetCollapse(bool on) {
+    if (on == collapse_) return;
+    collapse_ = on;
+    RebuildShown();
 }
 
 void Console::SwitchElementsVisibility(int typeIndex, bool show) {
@@ -172,7 +202,7 @@ void Console::SwitchElementsVisibility(int typeIndex, bool show) {
 void Console::RebuildShown() {
     shown_.clear();
     for (std::size_t i = 0; i < elements.size(); ++i)
-        if (elements[i].active) shown_.push_back(static_cast<std::uint32_t>(i));
+        if (elements[i].active && Matches(elements[i])) AppendShown(static_cast<std::uint32_t>(i));
     ++revision_;
 }
 
