@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <iostream>
+#include <memory>
 #include <ostream>
 
 #include "app/command.h"
+#include "app/terminal_prompt.h"
 #include "engine/core/scene.h"
 #include "src/console/console_cli.h"
 #include "src/joypad/joypad_demo.h"
@@ -15,12 +18,21 @@ namespace {
 
 // Console lines run against the loaded arena, so that "ggv" and the actions
 // reach the game's live components.
+// Without --exec the lines come from the terminal prompt, or from standard
+// input when there is no terminal.
 int RunConsole(const Args& args, std::ostream& out, std::ostream& err) {
-    return ba::RunConsoleCommand(args, out, err, [] {
+    ba::ConsoleCommandOptions options;
+    if (auto done = ba::ParseConsoleArgs(args, options, out, err)) return *done;
+    std::unique_ptr<ba::ConsoleLineSource> lines;
+    if (options.lines.empty()) {
+        lines = OpenTerminalPrompt();
+        if (!lines) lines = std::make_unique<ba::StreamLines>(std::cin);
+    }
+    return ba::RunConsoleCommand(options, out, err, [] {
         ba::RegisterGameScenes();
         eng::SceneManager::LoadSceneNow(0);
         ba::AddGameCommands();
-    });
+    }, lines.get());
 }
 
 // sim plays in a fresh folder of its own unless told which: the global

@@ -41,6 +41,12 @@ if(TARGET buffarena)
   add_test(NAME console_ggv_statics COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/console/ggv_statics_test.py
     --buffarena $<TARGET_FILE:buffarena> --source-dir ${PROJECT_SOURCE_DIR})
   set_tests_properties(console_ggv_statics PROPERTIES TIMEOUT 300)
+  # The console's terminal prompt, typed into through a pseudo-terminal.
+  if(TARGET ba_third_libedit)
+    add_test(NAME console_prompt COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/console/console_prompt_test.py
+      --buffarena $<TARGET_FILE:buffarena>)
+    set_tests_properties(console_prompt PROPERTIES TIMEOUT 600)
+  endif()
 endif()
 
 # The include graph against the layer table of docs/architecture.md, and the

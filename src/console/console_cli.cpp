@@ -1,30 +1,42 @@
 #include "src/console/console_cli.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <istream>
 #include <ostream>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/ui/rich_text.h"
 #include "src/console/console.h"
 
 namespace ba {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: buffarena console --exec \"LINE\" [--exec \"LINE\" ...]\n"
+    "usage: buffarena console [--exec \"LINE\" ...] [--log FILE]\n"
     "\n"
     "Runs each LINE through the developer console, in order, and prints the rows\n"
     "it produced, one per line, as \"<kind>: <text>\" (kinds: message, warning,\n"
     "error, assert, exception; rich-text tags are kept, line breaks written as \\n).\n"
+    "Without --exec: on a terminal, an interactive prompt (line editing, Up and\n"
+    "Down for the history, Tab completes; Ctrl-D ends it); otherwise the lines of\n"
+    "standard input, one command per line.\n"
     "\n"
     "Commands: ls (list the commands), sum A B (add two 32-bit integers),\n"
-    "ggv TYPE (public static fields of a type, by its full name).\n"
+    "ggv TYPE (public static fields of a type, by its full name), clearsave and\n"
+    "clearprefs (they say what they delete; add \"yes\" to do it).\n"
     "\n"
     "options:\n"
     "  --exec LINE, --exec=LINE   a command line to run (repeatable)\n"
+    "  --log FILE, --log=FILE     also write every row of the run to FILE\n"
     "  -h, --help                 this help\n"
     "\n"
-    "exit status: 0 every line ran, 1 a line produced an error row, 2 bad usage\n";
+    "exit status: 0 every line ran, 1 a line produced an error row or the log\n"
+    "could not be written, 2 bad usage; an interactive session ends with 0\n";
 
 std::string OneLine(const std::string& text) {
     std::string out;
@@ -36,15 +48,50 @@ std::string OneLine(const std::string& text) {
     return out;
 }
 
+std::string RowLine(const LogRow& row) { return std::string(eng::LogTypeName(row.logType)) + ": " + OneLine(row.text); }
+
+int Channel(float v) { return static_cast<int>(std::lround(std::fmin(1.0f, std::fmax(0.0f, v)) * 255.0f)); }
+
 }  // namespace
 
-int RunConsoleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    return RunConsoleCommand(args, out, err, {});
+bool StreamLines::Next(Console&, std::string& line) {
+    if (!std::getline(in_, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
 }
 
-int RunConsoleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                      const std::function<void()>& prepare) {
-    std::vector<std::string> lines;
+std::string TerminalRow(const std::string& text, const char* kind, bool isMessage, bool color) {
+    std::string out;
+    if (!isMessage) {
+        const bool warning = std::strcmp(kind, "warning") == 0;
+        if (color) out += warning ? "\x1b[33m" : "\x1b[31m";
+        out += kind;
+        out += ':';
+        if (color) out += "\x1b[0m";
+        out += ' ';
+    }
+    const eng::TextStyle plain;
+    eng::RichText::ForEachRun(text, plain, [&](std::string_view run, const eng::TextStyle& st) {
+        const bool styled = color && (st.color != plain.color || st.bold || st.size < plain.size);
+        if (styled) {
+            out += "\x1b[";
+            if (st.bold) out += "1;";
+            if (st.size < plain.size) out += "2;";  // smaller print (the source reference) shows dim
+            out += "38;2;" + std::to_string(Channel(st.color.r)) + ";" + std::to_string(Channel(st.color.g)) + ";" +
+                   std::to_string(Channel(st.color.b)) + "m";
+        }
+        for (char c : run) {
+            if (c == '\r') continue;
+            out += c;
+            if (c == '\n') out += "  ";
+        }
+        if (styled) out += "\x1b[0m";
+    });
+    return out;
+}
+
+std::optional<int> ParseConsoleArgs(const std::vector<std::string>& args, ConsoleCommandOptions& options,
+                                    std::ostream& out, std::ostream& err) {
     std::size_t i = (!args.empty() && args[0] == "console") ? 1 : 0;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -57,46 +104,99 @@ int RunConsoleCommand(const std::vector<std::string>& args, std::ostream& out, s
                 err << "console: --exec needs a command line\n" << kUsage;
                 return 2;
             }
-            lines.push_back(args[++i]);
+            options.lines.push_back(args[++i]);
         } else if (a.rfind("--exec=", 0) == 0) {
-            lines.push_back(a.substr(7));
+            options.lines.push_back(a.substr(7));
+        } else if (a == "--log" || a.rfind("--log=", 0) == 0) {
+            options.logFile = a == "--log" ? (i + 1 < args.size() ? args[++i] : std::string()) : a.substr(6);
+            if (options.logFile.empty()) {
+                err << "console: --log needs a file\n" << kUsage;
+                return 2;
+            }
         } else {
             err << "console: unknown argument \"" << a << "\"\n" << kUsage;
             return 2;
         }
     }
-    if (lines.empty()) {
+    return std::nullopt;
+}
+
+int RunConsoleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                      const std::function<void()>& prepare, ConsoleLineSource* lines) {
+    ConsoleCommandOptions options;
+    if (auto done = ParseConsoleArgs(args, options, out, err)) return *done;
+    return RunConsoleCommand(options, out, err, prepare, lines);
+}
+
+int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, std::ostream& err,
+                      const std::function<void()>& prepare, ConsoleLineSource* lines) {
+    if (options.lines.empty() && !lines) {
         err << "console: nothing to run; give at least one --exec \"LINE\"\n" << kUsage;
         return 2;
     }
+    std::ofstream log;
+    if (!options.logFile.empty()) {
+        log.open(options.logFile, std::ios::out | std::ios::trunc);
+        if (!log) {
+            err << "console: cannot write the log \"" << options.logFile << "\": " << std::strerror(errno) << "\n";
+            return 1;
+        }
+    }
+    const bool person = options.lines.empty() && lines->interactive();
 
     // The rows are the output here; the log's own echo would repeat them.
     eng::Log::SetEcho(eng::Log::Echo::None);
     eng::Log::SetMainThread();
-    bool failed = false;
+    bool failed = false, logFailed = false;
     {
         eng::Engine engine;
         eng::GameObject* host = eng::GameObject::Create("Console");
         eng::GameObject::DontDestroyOnLoad(host);  // prepare may load scenes
         Console* console = host->AddComponent<Console>();
         console->Initialize();
+        if (person) console->history.Persist();
+        std::size_t logged = 0;
+        const auto writeLog = [&] {
+            if (!log.is_open()) return;
+            for (; logged < console->elements.size(); ++logged) log << RowLine(console->elements[logged]) << '\n';
+            log.flush();
+            if (!log && !logFailed) {
+                logFailed = true;
+                err << "console: writing the log \"" << options.logFile << "\" failed\n";
+            }
+        };
         if (prepare) {
             prepare();
             engine.Step();
         }
-        for (const std::string& line : lines) {
+        writeLog();
+        const auto run = [&](const std::string& line) {
             const std::size_t before = console->elements.size();
-            console->SendCommand(line);
+            if (person) console->SubmitLine(line);
+            else console->SendCommand(line);
             engine.Step();  // delivers anything queued by other threads
             for (std::size_t r = before; r < console->elements.size(); ++r) {
                 const LogRow& row = console->elements[r];
                 failed = failed || LogCategory(row.logType) == 2;
-                out << eng::LogTypeName(row.logType) << ": " << OneLine(row.text) << '\n';
+                if (person)
+                    out << TerminalRow(row.text, eng::LogTypeName(row.logType), row.logType == eng::LogType::Log,
+                                       lines->colourRows())
+                        << '\n';
+                else
+                    out << RowLine(row) << '\n';
             }
+            out.flush();
+            writeLog();
+        };
+        if (!options.lines.empty()) {
+            for (const std::string& line : options.lines) run(line);
+        } else {
+            for (std::string line; lines->Next(*console, line);) run(line);
         }
     }
     eng::Log::SetEcho(eng::Log::Echo::Errors);
-    return failed ? 1 : 0;
+    if (logFailed) return 1;
+    return failed && !person ? 1 : 0;
 }
 
 }  // namespace ba

@@ -37,8 +37,21 @@ expect 0 "wrote .*login.png"         -- screenshot --seed 1 --screen login --siz
 expect 1 "no save file"              -- save dump --file "$work/none.dat"
 expect 0 "SUM:</color> 1\\+2=3"      -- console --exec "sum 1 2"
 expect 1 "(error|exception): .*sum"            -- console --exec "sum 1 x"
+expect 0 "SUM:</color> 2\\+2=4"      -- console --exec "sum 2 2" --log "$work/console.log"
+expect 1 "cannot write the log"      -- console --exec ls --log "$work/no-such-folder/console.log"
+expect 0 "clearsave yes"             -- console --exec clearsave
 if [ -n "$version" ]; then
     expect 0 "^buffarena ${version//./\\.}\$" -- --version
+fi
+
+# The console's log holds the rows it printed; standard input is read line by line.
+if ! grep -q "SUM:</color> 2+2=4" "$work/console.log" 2>/dev/null; then
+    echo "FAIL: console --log wrote no rows"
+    failures=$((failures + 1))
+fi
+if [ "$(printf 'sum 3 4\n' | "$bin" console 2>&1 | grep -c '3+4=7')" -ne 1 ]; then
+    echo "FAIL: console does not read its lines from standard input"
+    failures=$((failures + 1))
 fi
 
 # A written picture is a real PNG.
