@@ -20,6 +20,9 @@
 #include "engine/ui/rect_transform.h"
 #include "platform/headless/bot_player.h"
 #include "platform/sdl/screenshot.h"
+#include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
+#include "src/console/console.h"
 #include "src/console/debugger_controller.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
@@ -34,26 +37,31 @@ namespace {
 constexpr const char* kUsage =
     "usage: buffarena screenshot --seed S (--at SECONDS | --screen NAME) --out FILE.png\n"
     "                            [--size WxH] [--rank R]\n"
+    "                            [--exec LINE ...] [--search TEXT] [--collapse]\n"
     "Plays headless at a fixed step, the bot player pressing the screens' buttons,\n"
     "dragging and tapping as a player would, and writes a PNG of one frame.\n"
     "  --seed S        random seed (a whole number)\n"
     "  --at SECONDS    the frame at that game time\n"
     "  --screen NAME   the first frame where NAME is fully shown:\n"
-    "                  login, matchmaking, match, gameover or debugger\n"
+    "                  login, matchmaking, match, gameover, debugger or console\n"
     "  --out FILE.png  where to write the picture\n"
     "  --size WxH      picture size in pixels (default 1080x1920)\n"
-    "  --rank R        a profile of rank R (0 to 5)\n";
+    "  --rank R        a profile of rank R (0 to 5)\n"
+    "  --exec LINE     with --screen console: a command line typed in first (repeatable)\n"
+    "  --search TEXT   with --screen console: typed into the console's search\n"
+    "  --collapse      with --screen console: identical consecutive rows collapsed\n";
 
 constexpr float kGiveUpSeconds = 900;  // game time after which a screen counts as never shown
 
-enum class Screen { None, Login, Matchmaking, Match, GameOver, Debugger };
+enum class Screen { None, Login, Matchmaking, Match, GameOver, Debugger, Console };
 
 bool ParseScreen(const std::string& s, Screen& out) {
     static const std::pair<const char*, Screen> names[] = {{"login", Screen::Login},
                                                            {"matchmaking", Screen::Matchmaking},
                                                            {"match", Screen::Match},
                                                            {"gameover", Screen::GameOver},
-                                                           {"debugger", Screen::Debugger}};
+                                                           {"debugger", Screen::Debugger},
+                                                           {"console", Screen::Console}};
     for (const auto& [name, screen] : names)
         if (s == name) {
             out = screen;
@@ -103,9 +111,11 @@ bool ScreenShown(Screen screen) {
             auto* over = eng::Engine::Current().FindObjectOfType<ba::UIGameOver>();
             return over && (FullyShown(over->victoryCanvas) || FullyShown(over->defeatCanvas)) && Uncovered();
         }
-        case Screen::Debugger: {
+        case Screen::Debugger:
+        case Screen::Console: {
             ba::MorloDebugger* d = ba::MorloDebugger::instance.get();
-            return d && d->showing && d->container && std::abs(d->container->anchoredPosition().y) < 0.5f;
+            return d && d->showing && d->container && std::abs(d->container->anchoredPosition().y) < 0.5f &&
+                   (screen == Screen::Debugger || d->currentWindow == 0);
         }
         case Screen::None: return false;
     }
@@ -130,6 +140,23 @@ private:
     std::filesystem::path path_;
 };
 
+// The console window the way a developer leaves it: the lines typed, the
+// search typed, collapsing switched on with its button.
+void PrepareConsole(ba::MorloDebugger& d, const std::vector<std::string>& lines, const std::string& search, bool collapse) {
+    d.SetActiveWindow(0);
+    ba::Console* console = d.console.get();
+    if (!console) return;
+    for (const std::string& line : lines) console->SubmitLine(line);
+    if (collapse) {
+        std::vector<eng::Button*> buttons;
+        d.gameObject().GetComponentsInChildren(buttons, false);
+        for (eng::Button* b : buttons)
+            if (b->gameObject().name() == "Collapse") b->onClick.Raise();
+    }
+    if (console->searchField) console->searchField->SetText(search);
+    else console->SetSearch(search);
+}
+
 }  // namespace
 
 int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err) {
@@ -137,11 +164,18 @@ int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err)
     Screen screen = Screen::None;
     std::string file;
     int width = 1080, height = 1920;
+    std::vector<std::string> lines;
+    std::string search;
+    bool collapse = false, consoleOptions = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             out << kUsage;
             return 0;
+        }
+        if (a == "--collapse") {
+            collapse = consoleOptions = true;
+            continue;
         }
         if (i + 1 >= args.size()) {
             err << "screenshot: " << (a.rfind("--", 0) == 0 ? a + " needs a value" : "unknown argument \"" + a + "\"")
@@ -156,6 +190,8 @@ int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err)
         else if (a == "--out") file = v;
         else if (a == "--size") ok = ParseSize(v, width, height);
         else if (a == "--rank") ok = ParseNumber(v, rank) && rank >= 0 && rank <= 5 && rank == std::floor(rank);
+        else if (a == "--exec") lines.push_back(v), consoleOptions = true;
+        else if (a == "--search") search = v, consoleOptions = true;
         else {
             err << "screenshot: unknown option \"" << a << "\"\n" << kUsage;
             return 2;
@@ -167,6 +203,10 @@ int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err)
     }
     if (seed < 0 || file.empty() || (at < 0) == (screen == Screen::None)) {
         err << "screenshot: give --seed, --out and exactly one of --at and --screen\n" << kUsage;
+        return 2;
+    }
+    if (consoleOptions && screen != Screen::Console) {
+        err << "screenshot: --exec, --search and --collapse go with --screen console\n" << kUsage;
         return 2;
     }
 
@@ -183,20 +223,26 @@ int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err)
     {
         ba::GameBoot boot;
         // A picture of the overlay is asked for by name: it opens in any build.
-        const bool overlay = screen == Screen::Debugger;
+        const bool overlay = screen == Screen::Debugger || screen == Screen::Console;
         if (boot.Start(engine, {.rank = static_cast<int>(rank), .headless = true, .developerOverlay = overlay})) {
             ba::BotPlayer bot(input, ba::BotPlayer::Mode::Bot);
-            bool askedForDebugger = false;
+            bool askedForDebugger = false, consoleReady = false;
             bool shown = false;
             while (eng::Time::time() < kGiveUpSeconds) {
-                if (screen == Screen::None ? eng::Time::time() + 1e-4 >= at : ScreenShown(screen)) {
+                if (screen == Screen::None ? eng::Time::time() + 1e-4 >= at
+                                           : ScreenShown(screen) && (screen != Screen::Console || consoleReady)) {
                     shown = true;
                     break;
                 }
                 // The debugger is opened the desktop way once the match runs.
-                if (screen == Screen::Debugger && !askedForDebugger && MatchRunning()) {
+                if (overlay && !askedForDebugger && MatchRunning()) {
                     input.TapKey(eng::KeyCode::F1);
                     askedForDebugger = true;
+                }
+                if (screen == Screen::Console && !consoleReady && askedForDebugger && ba::MorloDebugger::instance &&
+                    ba::MorloDebugger::instance->showing) {
+                    PrepareConsole(*ba::MorloDebugger::instance, lines, search, collapse);
+                    consoleReady = true;
                 }
                 const ba::LevelManager* before = ba::LevelManager::INS.get();
                 // Before the login screen there is nothing to play: the bot

@@ -70,11 +70,12 @@ public:
     eng::Ref<ErrorNotification> errorNotification;
     eng::Ref<eng::ScrollRect> scrollRect;  // the scroll view around viewport [opt]
     float rowHeight = 56;                  // height of one row in the viewport, in UI units
-    std::string matchColor = "#FFD54A66";  // the highlight behind search matches
+    std::string matchColor = "#3D7EFFB0";  // the highlight behind search matches
     // The command line [opt]: while it has the focus, Up and Down browse the
     // history and Tab completes the word being typed.
     eng::Ref<eng::InputField> commandField;
     eng::Ref<SuggestionStrip> suggestions;  // completions and history as chips [opt]
+    eng::Ref<eng::InputField> searchField;  // the search as typed [opt]; its changes call SetSearch
     ConsoleHistory history;
 
     std::vector<Command> commands;

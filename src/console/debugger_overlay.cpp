@@ -180,6 +180,7 @@ void BuildConsoleWindow(eng::GameObject& window, MorloDebugger& debugger, ErrorN
     search->onValueChanged.AddCallback([cref](const std::string& text) {
         if (cref) cref->SetSearch(text);
     });
+    console->searchField = search;
 
     eng::ScrollRect* scroll = nullptr;
     console->viewport = ScrollView(w, 70, kBarHeight + kSearchHeight + 8, &scroll);

@@ -34,6 +34,8 @@ expect 2 "bad value \"-4\""          -- screenshot --seed -4 --at 1 --out "$work
 expect 2 "bad value \"9\""           -- screenshot --seed 1 --at 1 --rank 9 --out "$work/x.png"
 expect 2 "unknown option"            -- --fullscreen
 expect 0 "wrote .*login.png"         -- screenshot --seed 1 --screen login --size 360x640 --out "$work/login.png"
+expect 2 "go with --screen console"  -- screenshot --seed 1 --screen login --search sum --out "$work/x.png"
+expect 0 "wrote .*console.png"       -- screenshot --seed 1 --screen console --exec "sum 1 2" --search SUM --collapse --size 360x640 --out "$work/console.png"
 expect 1 "no save file"              -- save dump --file "$work/none.dat"
 expect 0 "SUM:</color> 1\\+2=3"      -- console --exec "sum 1 2"
 expect 1 "(error|exception): .*sum"            -- console --exec "sum 1 x"
