@@ -3,18 +3,20 @@
 // the first frame where a named screen is fully shown.
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
-#include "app/arg_parse.h"
-#include "app/command.h"
+#include "app/commands.h"
 #include "platform/headless/game_boot.h"
 #include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
+#include "engine/io/output_file.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
@@ -34,28 +36,12 @@
 namespace app {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: buffarena screenshot --seed S (--at SECONDS | --screen NAME) --out FILE.png\n"
-    "                            [--size WxH] [--rank R]\n"
-    "                            [--exec LINE ...] [--search TEXT] [--collapse]\n"
-    "Plays headless at a fixed step, the bot player pressing the screens' buttons,\n"
-    "dragging and tapping as a player would, and writes a PNG of one frame.\n"
-    "  --seed S        random seed (a whole number)\n"
-    "  --at SECONDS    the frame at that game time\n"
-    "  --screen NAME   the first frame where NAME is fully shown:\n"
-    "                  login, matchmaking, match, gameover, debugger or console\n"
-    "  --out FILE.png  where to write the picture\n"
-    "  --size WxH      picture size in pixels (default 1080x1920)\n"
-    "  --rank R        a profile of rank R (0 to 5)\n"
-    "  --exec LINE     with --screen console: a command line typed in first (repeatable)\n"
-    "  --search TEXT   with --screen console: typed into the console's search\n"
-    "  --collapse      with --screen console: identical consecutive rows collapsed\n";
-
 constexpr float kGiveUpSeconds = 900;  // game time after which a screen counts as never shown
 
 enum class Screen { None, Login, Matchmaking, Match, GameOver, Debugger, Console };
 
-bool ParseScreen(const std::string& s, Screen& out) {
+// The parser has checked the name already.
+Screen ScreenNamed(const std::string& s) {
     static const std::pair<const char*, Screen> names[] = {{"login", Screen::Login},
                                                            {"matchmaking", Screen::Matchmaking},
                                                            {"match", Screen::Match},
@@ -63,11 +49,8 @@ bool ParseScreen(const std::string& s, Screen& out) {
                                                            {"debugger", Screen::Debugger},
                                                            {"console", Screen::Console}};
     for (const auto& [name, screen] : names)
-        if (s == name) {
-            out = screen;
-            return true;
-        }
-    return false;
+        if (s == name) return screen;
+    return Screen::None;
 }
 
 bool FullyShown(const eng::Ref<eng::CanvasGroup>& group) {
@@ -122,7 +105,25 @@ bool ScreenShown(Screen screen) {
     return false;
 }
 
-// A data folder of this run alone, so that no player's profile is touched.
+// The console window the way a developer leaves it: the lines typed, the
+// search typed, collapsing switched on with its button.
+void PrepareConsole(ba::MorloDebugger& d, const ScreenshotOptions& o) {
+    d.SetActiveWindow(0);
+    ba::Console* console = d.console.get();
+    if (!console) return;
+    for (const std::string& line : o.lines) console->SubmitLine(line);
+    if (o.collapse) {
+        std::vector<eng::Button*> buttons;
+        d.gameObject().GetComponentsInChildren(buttons, false);
+        for (eng::Button* b : buttons)
+            if (b->gameObject().name() == "Collapse") b->onClick.Raise();
+    }
+    if (console->searchField) console->searchField->SetText(o.search);
+    else console->SetSearch(o.search);
+}
+
+// A data folder of this run alone, so that no player's profile is touched
+// unless one was named.
 class ScratchFolder {
 public:
     ScratchFolder() {
@@ -140,80 +141,21 @@ private:
     std::filesystem::path path_;
 };
 
-// The console window the way a developer leaves it: the lines typed, the
-// search typed, collapsing switched on with its button.
-void PrepareConsole(ba::MorloDebugger& d, const std::vector<std::string>& lines, const std::string& search, bool collapse) {
-    d.SetActiveWindow(0);
-    ba::Console* console = d.console.get();
-    if (!console) return;
-    for (const std::string& line : lines) console->SubmitLine(line);
-    if (collapse) {
-        std::vector<eng::Button*> buttons;
-        d.gameObject().GetComponentsInChildren(buttons, false);
-        for (eng::Button* b : buttons)
-            if (b->gameObject().name() == "Collapse") b->onClick.Raise();
-    }
-    if (console->searchField) console->searchField->SetText(search);
-    else console->SetSearch(search);
-}
-
 }  // namespace
 
-int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err) {
-    double seed = -1, at = -1, rank = -1;
-    Screen screen = Screen::None;
-    std::string file;
-    int width = 1080, height = 1920;
-    std::vector<std::string> lines;
-    std::string search;
-    bool collapse = false, consoleOptions = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            out << kUsage;
-            return 0;
-        }
-        if (a == "--collapse") {
-            collapse = consoleOptions = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            err << "screenshot: " << (a.rfind("--", 0) == 0 ? a + " needs a value" : "unknown argument \"" + a + "\"")
-                << "\n" << kUsage;
-            return 2;
-        }
-        const std::string& v = args[++i];
-        bool ok = true;
-        if (a == "--seed") ok = ParseNumber(v, seed) && seed >= 0 && seed == std::floor(seed) && seed < 1.8e19;
-        else if (a == "--at") ok = ParseNumber(v, at) && at >= 0 && at <= kGiveUpSeconds;
-        else if (a == "--screen") ok = ParseScreen(v, screen);
-        else if (a == "--out") file = v;
-        else if (a == "--size") ok = ParseSize(v, width, height);
-        else if (a == "--rank") ok = ParseNumber(v, rank) && rank >= 0 && rank <= 5 && rank == std::floor(rank);
-        else if (a == "--exec") lines.push_back(v), consoleOptions = true;
-        else if (a == "--search") search = v, consoleOptions = true;
-        else {
-            err << "screenshot: unknown option \"" << a << "\"\n" << kUsage;
-            return 2;
-        }
-        if (!ok) {
-            err << "screenshot: bad value \"" << v << "\" for " << a << "\n" << kUsage;
-            return 2;
-        }
+int RunScreenshotCommand(const ScreenshotOptions& o, const std::string& dataDir, std::ostream& err) {
+    if (const std::string problem = eng::OutputFile::CheckWritable(o.out); !problem.empty()) {
+        err << "screenshot: " << problem << "\n";
+        return 1;
     }
-    if (seed < 0 || file.empty() || (at < 0) == (screen == Screen::None)) {
-        err << "screenshot: give --seed, --out and exactly one of --at and --screen\n" << kUsage;
-        return 2;
-    }
-    if (consoleOptions && screen != Screen::Console) {
-        err << "screenshot: --exec, --search and --collapse go with --screen console\n" << kUsage;
-        return 2;
-    }
-
-    ScratchFolder folder;
-    eng::DataFolder::Set(folder.path());
+    const Screen screen = ScreenNamed(o.screen);
+    const int width = o.width, height = o.height;
+    const std::string& file = o.out;
+    std::optional<ScratchFolder> scratch;
+    if (dataDir.empty()) scratch.emplace();
+    eng::DataFolder::Set(dataDir.empty() ? scratch->path() : std::filesystem::path(dataDir));
     eng::Engine engine;
-    eng::Random::Seed(static_cast<std::uint64_t>(seed));
+    eng::Random::Seed(o.seed);
     eng::ScriptedInputSource input;
     input.SetScreen(width, height);
     eng::Input::Attach(engine, &input);
@@ -224,12 +166,12 @@ int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err)
         ba::GameBoot boot;
         // A picture of the overlay is asked for by name: it opens in any build.
         const bool overlay = screen == Screen::Debugger || screen == Screen::Console;
-        if (boot.Start(engine, {.rank = static_cast<int>(rank), .headless = true, .developerOverlay = overlay})) {
+        if (boot.Start(engine, {.rank = o.rank, .headless = true, .developerOverlay = overlay})) {
             ba::BotPlayer bot(input, ba::BotPlayer::Mode::Bot);
             bool askedForDebugger = false, consoleReady = false;
             bool shown = false;
             while (eng::Time::time() < kGiveUpSeconds) {
-                if (screen == Screen::None ? eng::Time::time() + 1e-4 >= at
+                if (screen == Screen::None ? eng::Time::time() + 1e-4 >= o.at
                                            : ScreenShown(screen) && (screen != Screen::Console || consoleReady)) {
                     shown = true;
                     break;
@@ -241,7 +183,7 @@ int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err)
                 }
                 if (screen == Screen::Console && !consoleReady && askedForDebugger && ba::MorloDebugger::instance &&
                     ba::MorloDebugger::instance->showing) {
-                    PrepareConsole(*ba::MorloDebugger::instance, lines, search, collapse);
+                    PrepareConsole(*ba::MorloDebugger::instance, o);
                     consoleReady = true;
                 }
                 const ba::LevelManager* before = ba::LevelManager::INS.get();
@@ -257,7 +199,7 @@ int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err)
             } else if (!ba::sdl::SaveFramePng(file, width, height, &error)) {
                 err << "screenshot: " << error << "\n";
             } else {
-                out << "wrote " << file << " (" << width << "x" << height << ", game time " << eng::Time::time()
+                err << "wrote " << file << " (" << width << "x" << height << ", game time " << eng::Time::time()
                     << " s)\n";
                 code = 0;
             }

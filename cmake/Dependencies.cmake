@@ -1,7 +1,8 @@
 # Libraries of the field, all from Debian's packages (see scripts/setup). Each
 # is required only by what is switched on: GoogleTest with BA_BUILD_TESTS,
 # Google Benchmark with BA_BUILD_BENCH, SDL2 (with SDL2_ttf and SDL2_image)
-# only by the window front end, the game executable and their tests.
+# only by the window front end, the game executable and their tests; CLI11
+# only by the game executable.
 find_package(Threads REQUIRED)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(SQLite3 REQUIRED)
@@ -61,4 +62,11 @@ if(TARGET SDL2::SDL2 AND (TARGET SDL2_ttf::SDL2_ttf OR SDL2_TTF_LIB) AND SDL2_IM
 else()
   message(STATUS "SDL2, SDL2_ttf or SDL2_image not found: the window front end (platform/sdl), "
                  "the game executable and their tests and benchmarks are left out")
+endif()
+
+# CLI11 (header-only) parses the game executable's command line.
+if(TARGET ba_third_sdl)
+  find_package(CLI11 2 REQUIRED)
+  add_library(ba_third_cli INTERFACE)
+  target_link_libraries(ba_third_cli INTERFACE CLI11::CLI11)
 endif()

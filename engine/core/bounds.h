@@ -3,6 +3,7 @@
 // Contains and Intersects include the faces, so two boxes sharing a face
 // both contain a point on it.
 #include "engine/core/math.h"
+#include "engine/core/scene_value.h"
 
 namespace eng {
 
@@ -45,6 +46,13 @@ struct Bounds {
     float SqrDistance(Vec3 p) const { return (ClosestPoint(p) - p).SqrLength(); }
 
     constexpr bool operator==(const Bounds&) const = default;
+};
+
+// Tuning data holds a box as {"center": [x, y, z], "extents": [x, y, z]},
+// both given, extents never negative.
+template <>
+struct SceneValue<Bounds> {
+    static bool Read(const nlohmann::json& j, Bounds& out, std::string& problem);
 };
 
 }  // namespace eng

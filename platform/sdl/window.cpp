@@ -35,7 +35,15 @@ bool OpenVideo(std::string* reason) {
     static int state = 0;  // 0 not tried, 1 usable, -1 not usable
     static std::string failure;
     if (state == 0) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        // With nothing to connect to, trying the video backends only prints
+        // their complaints (Wayland's "XDG_RUNTIME_DIR is invalid").
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        const char* x11 = SDL_getenv("DISPLAY");
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        if (!(asked && *asked) && !(x11 && *x11) && !(wayland && *wayland)) {
+            failure = "no display (set DISPLAY or WAYLAND_DISPLAY)";
+            state = -1;
+        } else if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             failure = SDL_GetError();
             state = -1;
         } else if (Invisible(SDL_GetCurrentVideoDriver())) {
@@ -69,15 +77,15 @@ void PortraitSize(int* w, int* h) {
     *h = height;
 }
 
-void SaveWindow(SDL_Renderer* r, const std::string& path) {
+bool SaveWindow(SDL_Renderer* r, const std::string& path) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return;
-    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0 ||
-        IMG_SavePNG(s, path.c_str()) != 0)
-        eng::Log::Error("Cannot save the window to " + path + ": " + SDL_GetError());
+    bool saved = s && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+                 IMG_SavePNG(s, path.c_str()) == 0;
+    if (!saved) eng::Log::Error("Cannot save the window to " + path + ": " + SDL_GetError());
     SDL_FreeSurface(s);
+    return saved;
 }
 
 }  // namespace
@@ -104,6 +112,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
         return 1;
     }
     SDL_StartTextInput();
+    int code = 0;
     {
         SdlInputSource input(window);
         eng::Input::Attach(engine, &input);
@@ -145,7 +154,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
             int dw = 0, dh = 0;
             SDL_GetRendererOutputSize(renderer, &dw, &dh);
             eng::RenderFrame(drawer, dw, dh);
-            SaveWindow(renderer, options.finalScreenshot);
+            if (!SaveWindow(renderer, options.finalScreenshot)) code = 1;
         }
         eng::Input::Detach();
     }
@@ -153,7 +162,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
     SDL_StopTextInput();
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
-    return 0;
+    return code;
 }
 
 }  // namespace ba::sdl

@@ -29,7 +29,7 @@ bool DisplayAvailable(std::string* reason = nullptr);
 // Runs until the window closes or eng::Application::Quit. The engine and the
 // game in it are the caller's; the input model is attached to the window for
 // the run and detached after. Returns 0, or 1 when no window could be opened
-// (the reason is logged).
+// or the final screenshot could not be written (the reason is logged).
 int RunWindow(eng::Engine& engine, const WindowOptions& options = {});
 
 }  // namespace ba::sdl

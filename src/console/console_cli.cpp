@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <istream>
 #include <ostream>
 
@@ -15,28 +16,6 @@
 
 namespace ba {
 namespace {
-
-constexpr const char* kUsage =
-    "usage: buffarena console [--exec \"LINE\" ...] [--log FILE]\n"
-    "\n"
-    "Runs each LINE through the developer console, in order, and prints the rows\n"
-    "it produced, one per line, as \"<kind>: <text>\" (kinds: message, warning,\n"
-    "error, assert, exception; rich-text tags are kept, line breaks written as \\n).\n"
-    "Without --exec: on a terminal, an interactive prompt (line editing, Up and\n"
-    "Down for the history, Tab completes; Ctrl-D ends it); otherwise the lines of\n"
-    "standard input, one command per line.\n"
-    "\n"
-    "Commands: ls (list the commands), sum A B (add two 32-bit integers),\n"
-    "ggv TYPE (public static fields of a type, by its full name), clearsave and\n"
-    "clearprefs (they say what they delete; add \"yes\" to do it).\n"
-    "\n"
-    "options:\n"
-    "  --exec LINE, --exec=LINE   a command line to run (repeatable)\n"
-    "  --log FILE, --log=FILE     also write every row of the run to FILE\n"
-    "  -h, --help                 this help\n"
-    "\n"
-    "exit status: 0 every line ran, 1 a line produced an error row or the log\n"
-    "could not be written, 2 bad usage; an interactive session ends with 0\n";
 
 std::string OneLine(const std::string& text) {
     std::string out;
@@ -90,50 +69,16 @@ std::string TerminalRow(const std::string& text, const char* kind, bool isMessag
     return out;
 }
 
-std::optional<int> ParseConsoleArgs(const std::vector<std::string>& args, ConsoleCommandOptions& options,
-                                    std::ostream& out, std::ostream& err) {
-    std::size_t i = (!args.empty() && args[0] == "console") ? 1 : 0;
-    for (; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "-h" || a == "--help") {
-            out << kUsage;
-            return 0;
-        }
-        if (a == "--exec") {
-            if (i + 1 >= args.size()) {
-                err << "console: --exec needs a command line\n" << kUsage;
-                return 2;
-            }
-            options.lines.push_back(args[++i]);
-        } else if (a.rfind("--exec=", 0) == 0) {
-            options.lines.push_back(a.substr(7));
-        } else if (a == "--log" || a.rfind("--log=", 0) == 0) {
-            options.logFile = a == "--log" ? (i + 1 < args.size() ? args[++i] : std::string()) : a.substr(6);
-            if (options.logFile.empty()) {
-                err << "console: --log needs a file\n" << kUsage;
-                return 2;
-            }
-        } else {
-            err << "console: unknown argument \"" << a << "\"\n" << kUsage;
-            return 2;
-        }
-    }
-    return std::nullopt;
+int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out) {
+    return RunConsoleCommand(options, out, std::cerr, {}, nullptr);
 }
 
-int RunConsoleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                      const std::function<void()>& prepare, ConsoleLineSource* lines) {
-    ConsoleCommandOptions options;
-    if (auto done = ParseConsoleArgs(args, options, out, err)) return *done;
-    return RunConsoleCommand(options, out, err, prepare, lines);
+int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, const std::function<void()>& prepare) {
+    return RunConsoleCommand(options, out, std::cerr, prepare, nullptr);
 }
 
 int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, std::ostream& err,
                       const std::function<void()>& prepare, ConsoleLineSource* lines) {
-    if (options.lines.empty() && !lines) {
-        err << "console: nothing to run; give at least one --exec \"LINE\"\n" << kUsage;
-        return 2;
-    }
     std::ofstream log;
     if (!options.logFile.empty()) {
         log.open(options.logFile, std::ios::out | std::ios::trunc);
@@ -142,7 +87,7 @@ int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, s
             return 1;
         }
     }
-    const bool person = options.lines.empty() && lines->interactive();
+    const bool person = options.lines.empty() && lines && lines->interactive();
 
     // The rows are the output here; the log's own echo would repeat them.
     eng::Log::SetEcho(eng::Log::Echo::None);
@@ -188,7 +133,7 @@ int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, s
             out.flush();
             writeLog();
         };
-        if (!options.lines.empty()) {
+        if (!options.lines.empty() || !lines) {
             for (const std::string& line : options.lines) run(line);
         } else {
             for (std::string line; lines->Next(*console, line);) run(line);

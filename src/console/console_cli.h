@@ -4,17 +4,17 @@
 // printed, one per line, as "<kind>: <text>" with the row's rich-text tags
 // kept (a line break inside a row is written as "\n").
 //
-// The lines come from --exec options, in order; without any, from a line
-// source: a person at the terminal prompt, or standard input, one command
-// per line. --log FILE also writes every row of the run (those of the start
-// included) to FILE in the same form, as they come.
+// The command line's parser fills the options. The lines come from --exec
+// options, in order; without any, from a line source: a person at the
+// terminal prompt, or standard input, one command per line. --log FILE also
+// writes every row of the run (those of the start included) to FILE in the
+// same form, as they come.
 //
 // Exit codes: 0 every line ran, 1 some line produced an error row (or the
-// log could not be written), 2 bad usage. A person's session at the prompt
-// ends with 0 whatever was typed.
+// log could not be written). A person's session at the prompt ends with 0
+// whatever was typed.
 #include <functional>
 #include <iosfwd>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,22 +51,17 @@ private:
     std::istream& in_;
 };
 
-// Reads the options after the subcommand word (a leading "console" is
-// skipped too). Returns the exit code when the run ends here (0 after
-// --help, 2 for bad usage, with the message on err).
-std::optional<int> ParseConsoleArgs(const std::vector<std::string>& args, ConsoleCommandOptions& options,
-                                    std::ostream& out, std::ostream& err);
-
 // prepare is called once the headless engine and the console exist, before
 // the first line (to build scenes, so that "ggv" reaches the game's types
 // and their current values); its rows are not printed. lines is used when
-// options has none; without either the run is refused as bad usage.
+// options has none; without either nothing runs. Problems with the log go
+// to err.
 int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, std::ostream& err,
                       const std::function<void()>& prepare, ConsoleLineSource* lines);
 
-// ParseConsoleArgs, then RunConsoleCommand.
-int RunConsoleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                      const std::function<void()>& prepare = {}, ConsoleLineSource* lines = nullptr);
+// The --exec lines alone, problems on standard error.
+int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out);
+int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, const std::function<void()>& prepare);
 
 // A row for a person at a terminal: the kind named only when it is not a
 // plain message, the rich text's colours and bold as terminal escapes (none

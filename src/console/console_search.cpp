@@ -1,20 +1,14 @@
 #include "src/console/console_search.h"
 
+#include "engine/core/utf.h"
 #include "engine/ui/rich_text.h"
 #include "src/console/console_text.h"
 
 namespace ba {
 namespace {
 
-// Bytes of the UTF-8 character at s[i]; 1 for a byte that starts none.
-std::size_t CharLength(std::string_view s, std::size_t i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-    if (i + n > s.size()) return 1;
-    for (std::size_t k = 1; k < n; ++k)
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
-    return n;
-}
+// Bytes of the UTF-8 character at s[i] (a malformed one as the text rules cut it).
+std::size_t CharLength(std::string_view s, std::size_t i) { return eng::Utf::Decode(s, i).length; }
 
 // Appends the lower case of text, one character at a time. A character is at
 // most four bytes, so the case map's own string stays in its small buffer:

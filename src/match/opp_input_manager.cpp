@@ -34,8 +34,10 @@ void OppInputManager::Reflect(eng::TypeBuilder<OppInputManager>& t) {
     t.Name("ba.OppInputManager")
         .Static("MAXCORNERS", &OppInputManager::MAXCORNERS)
         .Static("Corners", &OppInputManager::Corners)
-        .Field("thinkInterval", &OppInputManager::thinkInterval, eng::Marker::SceneData)
-        .Field("nukeTime", &OppInputManager::nukeTime, eng::Marker::SceneData)
+        .Field("thinkInterval", &OppInputManager::thinkInterval, eng::Marker::SceneData, eng::FieldRange::Above(0))
+        .Field("nukeTime", &OppInputManager::nukeTime, eng::Marker::SceneData, eng::FieldRange::Above(0))
+        .Field("diffCurve", &OppInputManager::diffCurve, eng::Marker::SceneData)
+        .Field("aiDifficulty", &OppInputManager::aiDifficulty, eng::Marker::SceneData)
         .Field("canThink", &OppInputManager::canThink)
         .Field("difficultyValue", &OppInputManager::difficultyValue)
         .Field("currentIndex", &OppInputManager::currentIndex);

@@ -32,7 +32,7 @@ void TargetFinder::Reflect(eng::TypeBuilder<TargetFinder>& t) {
     t.Name("ba.TargetFinder").Base<CachedTransform>()
         .Static("kBufferSize", &TargetFinder::kBufferSize)
         .Field("radius", &TargetFinder::radius, eng::Marker::SceneData)
-        .Field("checkInterval", &TargetFinder::checkInterval, eng::Marker::SceneData)
+        .Field("checkInterval", &TargetFinder::checkInterval, eng::Marker::SceneData, eng::FieldRange::Above(0))
         .Field("canFindTargets", &TargetFinder::canFindTargets)
         .Field("canAttack", &TargetFinder::canAttack);
 }

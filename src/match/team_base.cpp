@@ -22,8 +22,10 @@ const eng::RegisterAtStart<TeamBase> kTeamBaseType;
 void TeamBase::Reflect(eng::TypeBuilder<TeamBase>& t) {
     t.Name("ba.TeamBase").Base<CachedTransform>()
         .Static("kBufferSize", &TeamBase::kBufferSize)
-        .Field("updateInterval", &TeamBase::updateInterval, eng::Marker::SceneData)
+        .Field("updateInterval", &TeamBase::updateInterval, eng::Marker::SceneData, eng::FieldRange::Above(0))
         .Field("maxBaseHealth", &TeamBase::maxBaseHealth, eng::Marker::SceneData)
+        .Field("boxBounds", &TeamBase::boxBounds, eng::Marker::SceneData)
+        .Field("basePercentages", &TeamBase::basePercentages, eng::Marker::SceneData, eng::FieldRange::Entries(4))
         .Field("currentIndex", &TeamBase::currentIndex)
         .Field("baseHealth", &TeamBase::baseHealth);
 }

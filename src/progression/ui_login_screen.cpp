@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/tween.h"
+#include "engine/core/utf.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -16,7 +17,6 @@
 #include "src/progression/ui_manager.h"
 #include "src/saver/save_manager.h"
 #include "src/tools/extensions.h"
-#include "src/tools/utf16.h"
 
 namespace ba {
 
@@ -32,7 +32,7 @@ const std::string kNoText;
 
 void UILoginScreen::Reflect(eng::TypeBuilder<UILoginScreen>& t) {
     t.Name("ba.UILoginScreen")
-        .Static("InvalidChars", [] { return Utf16::ToUtf8(InvalidChars); })
+        .Static("InvalidChars", [] { return eng::Utf::ToUtf8(InvalidChars); })
         .Static("FirstMatch", &UILoginScreen::FirstMatch)
         .Static("kNameLimit", &UILoginScreen::kNameLimit)
         .Method("Init", &UILoginScreen::Init)
