@@ -154,8 +154,9 @@ std::string DescribeComponent(const Component* component);
 
 // The text of a static field's value: the kinds above as FormatValue writes
 // them, other numbers in decimal, texts as they are, a duration with its unit
-// ("12h"), a component pointer or handle as DescribeComponent writes it, a
-// sequence as "[a; b]", anything else "<object>".
+// ("12h"), a component pointer as DescribeComponent writes it, a handle or
+// holder (anything with get()) as what it holds, a sequence as "[a; b]",
+// anything else "<object>".
 template <class V>
 std::string StaticText(const V& v);
 
@@ -280,10 +281,9 @@ private:
 namespace detail {
 template <class V>
 concept ComponentPointer = std::is_pointer_v<V> && std::is_base_of_v<Component, std::remove_cv_t<std::remove_pointer_t<V>>>;
+// A handle or holder read through get(): Ref, a smart pointer, a value kept per engine.
 template <class V>
-concept ComponentHandle = requires(const V& v) {
-    { v.get() } -> ComponentPointer;
-};
+concept ReadThroughGet = requires(const V& v) { v.get(); };
 template <class V>
 concept Duration = requires { typename V::rep; typename V::period; } && requires(const V& v) { v.count(); };
 template <class V>
@@ -319,8 +319,8 @@ std::string StaticText(const V& v) {
         return std::to_string(static_cast<long long>(v.count())) + detail::DurationUnit<typename T::period>();
     } else if constexpr (detail::ComponentPointer<T>) {
         return DescribeComponent(v);
-    } else if constexpr (detail::ComponentHandle<T>) {
-        return DescribeComponent(v.get());
+    } else if constexpr (detail::ReadThroughGet<T>) {
+        return StaticText(v.get());
     } else if constexpr (detail::Sequence<T>) {
         std::string out = "[";
         for (const auto& e : v) {

@@ -95,6 +95,12 @@ TEST(ReflectionTest, IntegerParsingIsStrict) {
 
 namespace {
 
+// A value kept elsewhere and read through get(), as a per-engine value is.
+struct Kept {
+    float value = 2.5f;
+    const float& get() const { return value; }
+};
+
 // A type whose static fields hold every kind of value a game type keeps there.
 struct Holder : eng::Component {
     static eng::Ref<Holder> instance;
@@ -107,6 +113,7 @@ struct Holder : eng::Component {
     static constexpr double ratio = 0.25;
     static constexpr eng::Color tint{1, 0.5f, 0, 1};
     static const std::array<eng::Vec3, 2> corners;
+    static Kept kept;
     static void Reflect(eng::TypeBuilder<Holder>& t) {
         t.Name("test.Holder")
             .Static("instance", &Holder::instance)
@@ -119,12 +126,14 @@ struct Holder : eng::Component {
             .Static("ratio", &Holder::ratio)
             .Static("tint", &Holder::tint)
             .Static("corners", &Holder::corners)
+            .Static("kept", &Holder::kept)
             .Static("read", [] { return std::string("computed"); });
     }
 };
 eng::Ref<Holder> Holder::instance;
 Holder* Holder::raw = nullptr;
 const std::array<eng::Vec3, 2> Holder::corners = {eng::Vec3{1, 0, 1}, eng::Vec3{-1, 0, 1}};
+Kept Holder::kept;
 
 std::string StaticNamed(const eng::TypeInfo& t, std::string_view name) {
     for (const eng::StaticFieldInfo& s : t.statics)
@@ -142,7 +151,7 @@ TEST(ReflectionTest, StaticFieldsReadAsTextOfTheirCurrentValue) {
     const Case cases[] = {
         {"instance", "null"}, {"raw", "null"},     {"channel", "default_channel"}, {"view", "MorloKey"},
         {"mask", "170"},      {"limit", "-16"},    {"margin", "12h"},              {"ratio", "0.25"},
-        {"tint", "1,0.5,0,1"}, {"corners", "[1,0,1; -1,0,1]"}, {"read", "computed"},
+        {"tint", "1,0.5,0,1"}, {"corners", "[1,0,1; -1,0,1]"}, {"read", "computed"}, {"kept", "2.5"},
     };
     for (const Case& c : cases) EXPECT_EQ(StaticNamed(t, c.field), c.text) << c.field;
 
