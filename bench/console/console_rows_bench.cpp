@@ -133,12 +133,16 @@ void BM_ConsoleScrollSearchCollapseFrame(benchmark::State& state) {
 BENCHMARK(BM_ConsoleScrollSearchCollapseFrame)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // One search over every row, as each letter typed runs it (collapsing on):
-// the queries alternate so that every iteration filters the whole log.
+// the queries alternate so that every iteration filters the whole log. The
+// second argument picks narrow queries (a few rows match) or broad ones
+// (most rows match, and collapsing compares them).
 void BM_ConsoleSearch(benchmark::State& state) {
     OpenConsole open(state.range(0), true);
     ba::Console& c = *open.debugger->console;
     c.SetCollapse(true);
-    const char* queries[] = {"unit 4242", "Wave 31"};
+    const char* narrow[] = {"unit 4242", "Wave 31"};
+    const char* broad[] = {"ALLIES", "of the"};
+    const char* const* queries = state.range(1) ? broad : narrow;
     int k = 0;
     for (auto _ : state) {
         c.SetSearch(queries[k]);
@@ -146,8 +150,9 @@ void BM_ConsoleSearch(benchmark::State& state) {
         benchmark::DoNotOptimize(c.VisibleRowCount());
     }
     state.counters["rows"] = static_cast<double>(c.elements.size());
+    state.counters["rows_shown"] = static_cast<double>(c.VisibleRowCount());
 }
-BENCHMARK(BM_ConsoleSearch)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConsoleSearch)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 
 // The watch list refreshing 60 watched fields (integers, reals, booleans,
 // short texts) each frame, a third of them changing every frame.

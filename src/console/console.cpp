@@ -1,6 +1,8 @@
 #include "src/console/console.h"
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 #include "src/console/console_text.h"
 #include "src/console/error_notification.h"
@@ -49,6 +51,8 @@ void Console::Initialize() {
     commands.emplace_back("sum", 2, 2, [this](const std::vector<std::string>& p) { Command_SUM(p); });
     commands.emplace_back("ggv", 1, 1, [this](const std::vector<std::string>& p) { Command_GetGlobalVariable(p); });
     elements = {};
+    folded_ = {};
+    foldedStart_ = {};
     RebuildShown();
     if (subscription_) eng::Log::Unsubscribe(subscription_);
     // The engine delivers messages of other threads on the main thread
@@ -149,27 +153,33 @@ bool Console::FlagFor(eng::LogType type) const {
 void Console::LogMessageReceived(const std::string& logString, const std::string& stackTrace, eng::LogType type) {
     LogRow row;
     row.text = WithSourceReference(logString, stackTrace);
-    FoldVisibleText(row.text, row.folded);
+    foldedStart_.push_back(static_cast<std::uint32_t>(folded_.size()));
+    FoldVisibleText(row.text, folded_);
+    folded_.push_back('\0');
     row.trace = stackTrace;
     row.logType = type;
+    row.key = std::hash<std::string>{}(row.text) * 31 + static_cast<std::uint64_t>(type);
     row.background = showLogBackground;
     showLogBackground = !showLogBackground;
     if (LogCategory(type) == 2 && errorNotification) errorNotification->ShowError(row.text);
     row.active = FlagFor(type);
     elements.push_back(std::move(row));
-    const LogRow& added = elements.back();
-    if (added.active && Matches(added)) AppendShown(static_cast<std::uint32_t>(elements.size() - 1));
+    const std::size_t added = elements.size() - 1;
+    if (elements[added].active && Matches(added)) AppendShown(static_cast<std::uint32_t>(added));
 }
 
-bool Console::Matches(const LogRow& row) const {
-    return searchFolded_.empty() || row.folded.find(searchFolded_) != std::string::npos;
+bool Console::Matches(std::size_t index) const {
+    if (searchFolded_.empty()) return true;
+    const std::size_t begin = foldedStart_[index];
+    const std::size_t end = index + 1 < foldedStart_.size() ? foldedStart_[index + 1] : folded_.size();
+    return std::string_view(folded_).substr(begin, end - begin).find(searchFolded_) != std::string_view::npos;
 }
 
 void Console::AppendShown(std::uint32_t index) {
     const LogRow& row = elements[index];
     if (collapse_ && !shown_.empty()) {
         const LogRow& last = elements[shown_.back().index];
-        if (last.logType == row.logType && last.text == row.text) {
+        if (last.key == row.key && last.logType == row.logType && last.text == row.text) {
             ++shown_.back().count;
             ++revision_;
             return;
@@ -183,6 +193,9 @@ void Console::SetSearch(std::string_view text) {
     if (text == search_) return;
     search_.assign(text);
     searchFolded_ = FoldQuery(text);
+    // A NUL ends each row's text in the search buffer: a query holding one
+    // would match across rows, and no typed text holds one.
+    if (searchFolded_.find('\0') != std::string::npos) searchFolded_.clear(), search_.clear();
     RebuildShown();
 }
 
@@ -201,13 +214,28 @@ void Console::SwitchElementsVisibility(int typeIndex, bool show) {
 
 void Console::RebuildShown() {
     shown_.clear();
-    for (std::size_t i = 0; i < elements.size(); ++i)
-        if (elements[i].active && Matches(elements[i])) AppendShown(static_cast<std::uint32_t>(i));
+    if (searchFolded_.empty()) {
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            if (elements[i].active) AppendShown(static_cast<std::uint32_t>(i));
+    } else {
+        // One scan of the folded texts; each match names its row, which is
+        // then passed over (its other matches change nothing).
+        const std::string_view all = folded_;
+        std::size_t row = 0;
+        for (std::size_t at = all.find(searchFolded_); at != std::string_view::npos;) {
+            while (row + 1 < foldedStart_.size() && foldedStart_[row + 1] <= at) ++row;
+            if (elements[row].active) AppendShown(static_cast<std::uint32_t>(row));
+            if (row + 1 >= foldedStart_.size()) break;
+            at = all.find(searchFolded_, foldedStart_[row + 1]);
+        }
+    }
     ++revision_;
 }
 
 void Console::CleanAllLogs() {
     elements = {};
+    folded_ = {};
+    foldedStart_ = {};
     shown_ = {};
     ++revision_;
 }

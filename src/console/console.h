@@ -44,7 +44,7 @@ class SuggestionStrip;
 struct LogRow {
     std::string text;   // message, plus its source reference
     std::string trace;  // the full stack trace
-    std::string folded;  // the visible text in lower case, for the search
+    std::uint64_t key = 0;  // a hash of kind and text: rows with different keys differ
     eng::LogType logType = eng::LogType::Log;
     bool background = false;  // the dark background of every second row
     bool active = true;       // false while its kind is filtered out
@@ -150,7 +150,7 @@ private:
         std::uint32_t count;  // rows the run stands for
     };
     bool FlagFor(eng::LogType type) const;
-    bool Matches(const LogRow& row) const;
+    bool Matches(std::size_t index) const;
     void AppendShown(std::uint32_t index);
     void RebuildShown();
     void BindVisibleRows();
@@ -158,6 +158,11 @@ private:
     eng::Log::HandlerId subscription_ = 0;
     std::vector<Shown> shown_;  // the rows shown, oldest first
     std::string search_, searchFolded_;
+    // Every row's visible text in lower case, one after the other, each ended
+    // by a NUL (which typed text never holds), so that a search is one scan
+    // of one buffer; foldedStart_[i] is where row i's begins.
+    std::string folded_;
+    std::vector<std::uint32_t> foldedStart_;
     bool collapse_ = false;
     enum class Suggesting { None, Completions, History };
     void SetCommandText(const std::string& text);
