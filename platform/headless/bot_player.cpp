@@ -34,18 +34,6 @@ bool MatchRunning() {
     return lm && lm->MatchStarted() && !lm->gameOver;
 }
 
-BuffArea* PlayerArea() {
-    static eng::Ref<BuffArea> cached;
-    if (cached && !cached->IsAI()) return cached.get();
-    std::vector<BuffArea*> areas;
-    eng::Engine::Current().FindObjectsOfType(areas);
-    for (BuffArea* a : areas)
-        if (!a->IsAI()) {
-            cached = a;
-            return a;
-        }
-    return nullptr;
-}
 
 bool ScreenCenterOf(eng::Button* b, eng::Vec2& out) {
     if (!b || !b->IsActiveAndEnabled() || !b->IsInteractable()) return false;
@@ -135,6 +123,18 @@ void BotPlayer::BeforeFrame() {
         input_.EndTouch(kFinger);
         finger_ = Finger::Up;
     }
+}
+
+BuffArea* BotPlayer::PlayerArea() {
+    if (playerArea_ && !playerArea_->IsAI()) return playerArea_.get();
+    std::vector<BuffArea*> areas;
+    eng::Engine::Current().FindObjectsOfType(areas);
+    for (BuffArea* a : areas)
+        if (!a->IsAI()) {
+            playerArea_ = a;
+            return a;
+        }
+    return nullptr;
 }
 
 void BotPlayer::Drag() {

@@ -10,10 +10,10 @@
 
 namespace ba {
 
+eng::SingleInstance<Console> Console::instance;
+
 // ggv reads its static fields before any instance exists.
 const eng::RegisterAtStart<Console> kConsoleType;
-
-eng::Ref<Console> Console::instance;
 
 namespace {
 constexpr const char* kDefaultErrorColor = "#FF5555";
@@ -70,7 +70,7 @@ Console::~Console() {
 void Console::OnDestroy() {
     if (subscription_) eng::Log::Unsubscribe(subscription_);
     subscription_ = 0;
-    if (instance == this) instance = nullptr;
+    instance.Release(*this);
 }
 
 void Console::AddCommand(Command command) {

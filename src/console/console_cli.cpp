@@ -91,7 +91,6 @@ int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, s
 
     // The rows are the output here; the log's own echo would repeat them.
     eng::Log::SetEcho(eng::Log::Echo::None);
-    eng::Log::SetMainThread();
     bool failed = false, logFailed = false;
     {
         eng::Engine engine;

@@ -15,10 +15,10 @@
 
 namespace ba {
 
+eng::SingleInstance<MorloDebugger> MorloDebugger::instance;
+
 // ggv reads its static fields before any instance exists.
 const eng::RegisterAtStart<MorloDebugger> kMorloDebuggerType;
-
-eng::Ref<MorloDebugger> MorloDebugger::instance;
 
 namespace {
 constexpr float kSlideSeconds = 0.3f;
@@ -40,13 +40,9 @@ void MorloDebugger::Reflect(eng::TypeBuilder<MorloDebugger>& t) {
 }
 
 void MorloDebugger::Awake() {
-    if (instance && instance.get() != this) {
-        // The first overlay wins; a copy in a later scene removes itself.
-        eng::Object::Destroy(&gameObject());
-        return;
-    }
+    // The first overlay wins; a copy in a later scene removes itself.
+    if (!instance.Claim(*this)) return;
     owner_ = true;
-    instance = this;
     eng::GameObject::DontDestroyOnLoad(&gameObject());
     if (console) console->Initialize();
     else eng::Log::Error("MorloDebugger: no console is set; log rows will not be kept");
@@ -68,7 +64,7 @@ void MorloDebugger::Awake() {
 void MorloDebugger::OnDestroy() {
     if (!owner_) return;
     eng::SceneManager::sceneLoaded().Remove(this, &MorloDebugger::OnSceneLoaded);
-    if (instance == this) instance = nullptr;
+    instance.Release(*this);
 }
 
 void MorloDebugger::Start() {

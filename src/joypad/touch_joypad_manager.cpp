@@ -10,10 +10,10 @@
 
 namespace ba {
 
+eng::SingleInstance<TouchJoypadManager> TouchJoypadManager::instance;
+
 // ggv reads its static fields before any instance exists.
 const eng::RegisterAtStart<TouchJoypadManager> kTouchJoypadManagerType;
-
-eng::Ref<TouchJoypadManager> TouchJoypadManager::instance;
 
 eng::Vec2 TouchData::Offset() const {
     const float width = static_cast<float>(eng::Screen::width());
@@ -35,19 +35,15 @@ TouchJoypadManager* TouchJoypadManager::Instance() {
 }
 
 void TouchJoypadManager::Awake() {
-    if (instance && instance.get() != this) {
-        eng::Object::Destroy(&gameObject());
-        return;
-    }
+    if (!instance.Claim(*this)) return;
     eng::GameObject::DontDestroyOnLoad(&transform().root()->gameObject());
-    instance = this;
     registered_ = true;
     Initialize();
 }
 
 void TouchJoypadManager::OnDestroy() {
     if (registered_ && instance == this) {
-        instance = nullptr;
+        instance.Release(*this);
         eng::Input::SetSimulateMouseWithTouches(true);
     }
 }

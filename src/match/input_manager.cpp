@@ -9,22 +9,17 @@
 
 namespace ba {
 
+eng::SingleInstance<InputManager> InputManager::INS;
+
 // ggv reads its static fields before any instance exists.
 const eng::RegisterAtStart<InputManager> kInputManagerType;
-
-eng::Ref<InputManager> InputManager::INS;
 
 void InputManager::Reflect(eng::TypeBuilder<InputManager>& t) {
     t.Name("ba.InputManager").Static("INS", &InputManager::INS).Field("released", &InputManager::released).Field("startPos", &InputManager::startPos);
 }
 
 void InputManager::Awake() {
-    if (INS && INS.get() != this) {
-        eng::Log::Warning("InputManager: a second instance destroys its own object");
-        eng::Object::Destroy(&gameObject());
-        return;
-    }
-    INS = this;
+    if (!INS.Claim(*this)) return;
     OnDrag.Reserve(4);
     OnRelease.Reserve(4);
 }

@@ -18,10 +18,10 @@
 
 namespace ba {
 
+eng::SingleInstance<UIManager> UIManager::INS;
+
 // ggv reads its static fields before any instance exists.
 const eng::RegisterAtStart<UIManager> kUIManagerType;
-
-eng::Ref<UIManager> UIManager::INS;
 
 namespace {
 // The arena hand's figure eight, 176 units wide.
@@ -42,11 +42,7 @@ void UIManager::Reflect(eng::TypeBuilder<UIManager>& t) {
 }
 
 void UIManager::Awake() {
-    if (INS && INS.get() != this) {
-        eng::Object::Destroy(&gameObject());
-        return;
-    }
-    INS = this;
+    if (!INS.Claim(*this)) return;
     ListenToMatch();
 }
 

@@ -11,10 +11,10 @@
 
 namespace ba {
 
+eng::SingleInstance<SDKManager> SDKManager::instance;
+
 // ggv reads its static fields before any instance exists.
 const eng::RegisterAtStart<SDKManager> kSDKManagerType;
-
-SDKManager* SDKManager::instance = nullptr;
 
 namespace {
 constexpr int kTargetFrameRate = 90;
@@ -61,11 +61,7 @@ SDKManagerAd& SDKManager::AddAd(std::string name, std::string idAndroid, SDKMana
 // ---- lifecycle --------------------------------------------------------------
 
 void SDKManager::Awake() {
-    if (instance && instance != this && instance->IsAlive()) {
-        eng::Object::Destroy(&gameObject());
-        return;
-    }
-    instance = this;
+    if (!instance.Claim(*this)) return;
     primary_ = true;
     pending_.reserve(16);
     eng::Application::SetTargetFrameRate(kTargetFrameRate);
@@ -116,7 +112,7 @@ void SDKManager::OnDestroy() {
         for (auto& ad : ads) ad->Forget();  // that SDK was uninstalled and may be gone
     }
     ads.clear();  // the units unsubscribe from the SDK's events
-    if (instance == this) instance = nullptr;
+    instance.Release(*this);
 }
 
 void SDKManager::Schedule(int delayMs, std::function<void()> call) {

@@ -4,15 +4,15 @@
 
 namespace ba {
 
+eng::SingleInstance<ObjectPooler> ObjectPooler::Instance;
+
 // ggv reads its static fields before any instance exists.
 const eng::RegisterAtStart<ObjectPooler> kObjectPoolerType;
-
-eng::Ref<ObjectPooler> ObjectPooler::Instance;
 
 void ObjectPooler::Awake() { Instance = this; }
 
 void ObjectPooler::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Instance.Release(*this);
 }
 
 void ObjectPooler::OnEnable() {

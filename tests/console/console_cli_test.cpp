@@ -1,17 +1,15 @@
 #include "src/console/console_cli.h"
 
 #include <gtest/gtest.h>
-
-#include <sstream>
-
-#include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
-#include "engine/core/data_folder.h"
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
-#include "engine/io/player_prefs.h"
 #include "src/console/console.h"
 
 namespace {
@@ -146,9 +144,12 @@ struct TypedLines final : ba::ConsoleLineSource {
 };
 
 TEST(ConsoleCliTest, APersonsSessionKeepsItsHistoryAndEndsWell) {
+    // The command's engine finds its data folder where every engine does.
     const auto folder = ScratchPath("session");
     std::filesystem::remove_all(folder);
-    eng::DataFolder::Set(folder);
+    const char* before = std::getenv("BUFFARENA_DATA_DIR");
+    const std::string saved = before ? before : "";
+    ::setenv("BUFFARENA_DATA_DIR", folder.c_str(), 1);
     TypedLines person;
     person.lines = {"sum 2 2", "nope"};
     std::ostringstream out, err;
@@ -161,7 +162,8 @@ TEST(ConsoleCliTest, APersonsSessionKeepsItsHistoryAndEndsWell) {
     TypedLines again;  // the next session recalls the last one's lines
     EXPECT_EQ(ba::RunConsoleCommand(ba::ConsoleCommandOptions{}, out, err, {}, &again), 0);
     EXPECT_EQ(again.historyBefore, (std::vector<std::string>{"nope"}));
-    eng::PlayerPrefs::Close();
+    if (before) ::setenv("BUFFARENA_DATA_DIR", saved.c_str(), 1);
+    else ::unsetenv("BUFFARENA_DATA_DIR");
     std::filesystem::remove_all(folder);
 }
 

@@ -61,20 +61,24 @@ TEST(ConsoleHistoryTest, KeepsTheLinesThatRanAndBrowsesLikeAShell) {
 TEST(ConsoleHistoryTest, PersistedLinesComeBackInTheNextRun) {
     const auto dir = std::filesystem::temp_directory_path() / ("ba-history-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    eng::DataFolder::Set(dir);
     {
+        eng::Engine run;  // one run of the game
+        eng::DataFolder::Set(dir);
         ba::ConsoleHistory first;
         first.Add("before persist");  // lines of an unpersisted history are not stored
         first.Persist();
         EXPECT_TRUE(first.entries().empty());
         for (int i = 0; i < 55; ++i) first.Add("sum " + std::to_string(i) + " 1");
     }
-    ba::ConsoleHistory next;
-    next.Persist();
-    ASSERT_EQ(next.entries().size(), ba::ConsoleHistory::kMaxEntries);
-    EXPECT_EQ(next.entries().front(), "sum 5 1");
-    EXPECT_EQ(next.Older(""), "sum 54 1");
-    eng::PlayerPrefs::Close();
+    {
+        eng::Engine run;  // the next run
+        eng::DataFolder::Set(dir);
+        ba::ConsoleHistory next;
+        next.Persist();
+        ASSERT_EQ(next.entries().size(), ba::ConsoleHistory::kMaxEntries);
+        EXPECT_EQ(next.entries().front(), "sum 5 1");
+        EXPECT_EQ(next.Older(""), "sum 54 1");
+    }
     std::filesystem::remove_all(dir);
 }
 

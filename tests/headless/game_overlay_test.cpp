@@ -32,26 +32,34 @@ protected:
     void SetUp() override {
         eng::Log::SetEcho(eng::Log::Echo::None);
         std::filesystem::remove_all(dir_);
-        eng::DataFolder::Set(dir_);
-        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
     }
     void TearDown() override {
         boot_.reset();
+        if (engine_) eng::Input::Detach();
         engine_.reset();
-        eng::Input::Detach();
-        eng::PlayerPrefs::Close();
         eng::Log::SetEcho(eng::Log::Echo::Errors);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
-    ba::MorloDebugger& Boot(ba::GameBoot::Options options = {}) {
+    // A fresh engine on the test's data folder (what a new run of the game gets).
+    void NewEngine() {
         boot_.reset();
+        if (engine_) eng::Input::Detach();
+        engine_.reset();
         engine_.emplace();
+        eng::DataFolder::Set(dir_);
+        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
         input_.SetScreen(1080, 1920);
         eng::Input::Attach(*engine_, &input_);
+        booted_ = false;
+    }
+    // The game started on the engine (a fresh one when this engine has run a game).
+    ba::MorloDebugger& Boot(ba::GameBoot::Options options = {}) {
+        if (!engine_ || booted_) NewEngine();
         options.headless = true;
         boot_.emplace();
         EXPECT_TRUE(boot_->Start(*engine_, options));
+        booted_ = true;
         engine_->Step();
         return *ba::MorloDebugger::instance;
     }
@@ -73,6 +81,7 @@ protected:
     std::optional<eng::Engine> engine_;
     eng::ScriptedInputSource input_;
     std::optional<ba::GameBoot> boot_;
+    bool booted_ = false;
 };
 
 TEST_F(GameOverlayTest, TheActionsWindowOffersOnlyTheBuffAreaSpeedAndTheWatchListNothing) {
@@ -121,6 +130,7 @@ TEST_F(GameOverlayTest, TheOverlayOpensWhereTheBuildTheSettingOrDevAllowIt) {
     const bool build = ba::DeveloperOverlay::BuildDefault();
     const Case cases[] = {{-1, false, build}, {0, false, false}, {1, false, true}, {0, true, true}, {-1, true, true}};
     for (const Case& c : cases) {
+        NewEngine();  // the setting as the next run finds it
         if (c.stored < 0) eng::PlayerPrefs::DeleteKey(ba::DeveloperOverlay::kSettingKey);
         else eng::PlayerPrefs::SetInt(ba::DeveloperOverlay::kSettingKey, c.stored);
         ba::MorloDebugger& d = Boot({.developerOverlay = c.dev});
