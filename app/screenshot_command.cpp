@@ -1,7 +1,6 @@
 // `buffarena screenshot`: a picture of the game, headless. A fixed-step run
 // in which the bot player plays as a player would, up to a game time or to
 // the first frame where a named screen is fully shown.
-#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -18,92 +17,20 @@
 #include "engine/input/scripted_input_source.h"
 #include "engine/io/output_file.h"
 #include "engine/render/camera.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/ui/rect_transform.h"
-#include "platform/headless/bot_player.h"
-#include "platform/sdl/screenshot.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
+#include "platform/headless/bot_player.h"
+#include "platform/headless/screen_probe.h"
+#include "platform/sdl/screenshot.h"
 #include "src/console/console.h"
 #include "src/console/debugger_controller.h"
-#include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
-#include "src/progression/ui_game_over.h"
 #include "src/progression/ui_login_screen.h"
-#include "src/progression/ui_matchmaker.h"
-#include "src/progression/ui_manager.h"
 
 namespace app {
 namespace {
 
 constexpr float kGiveUpSeconds = 900;  // game time after which a screen counts as never shown
-
-enum class Screen { None, Login, Matchmaking, Match, GameOver, Debugger, Console };
-
-// The parser has checked the name already.
-Screen ScreenNamed(const std::string& s) {
-    static const std::pair<const char*, Screen> names[] = {{"login", Screen::Login},
-                                                           {"matchmaking", Screen::Matchmaking},
-                                                           {"match", Screen::Match},
-                                                           {"gameover", Screen::GameOver},
-                                                           {"debugger", Screen::Debugger},
-                                                           {"console", Screen::Console}};
-    for (const auto& [name, screen] : names)
-        if (s == name) return screen;
-    return Screen::None;
-}
-
-bool FullyShown(const eng::Ref<eng::CanvasGroup>& group) {
-    const eng::CanvasGroup* g = group.get();
-    return g && g->gameObject().activeInHierarchy() && g->alpha() >= 0.999f;
-}
-
-// The HUD's cover (faded in and out around scene changes) hides nothing.
-bool Uncovered() {
-    ba::UIManager* ui = ba::UIManager::INS.get();
-    return !ui || !ui->obscurerCanvas || !ui->obscurerCanvas->gameObject().activeInHierarchy() ||
-           ui->obscurerCanvas->alpha() <= 0.001f;
-}
-
-bool MatchRunning() {
-    ba::LevelManager* lm = ba::LevelManager::INS.get();
-    return lm && !lm->gameOver && !lm->spawners.empty() && lm->spawners[0] && lm->spawners[0]->canSpawn;
-}
-
-bool ScreenShown(Screen screen) {
-    switch (screen) {
-        case Screen::Login: {
-            auto* login = eng::Engine::Current().FindObjectOfType<ba::UILoginScreen>();
-            // Shown once its name field and start button have slid into place.
-            auto inPlace = [](const eng::Ref<eng::RectTransform>& r, float y) {
-                return !r || std::abs(r->anchoredPosition().y - y) < 0.5f;
-            };
-            return login && FullyShown(login->canvasGroup) && Uncovered() && inPlace(login->usernameRect, -515.0f) &&
-                   inPlace(login->startGameRect, 285.0f);
-        }
-        case Screen::Matchmaking: {
-            auto* matchmaker = eng::Engine::Current().FindObjectOfType<ba::UIMatchmaker>();
-            auto* login = eng::Engine::Current().FindObjectOfType<ba::UILoginScreen>();
-            const bool loginGone = !login || !login->canvasGroup || login->canvasGroup->alpha() <= 0.001f;
-            return matchmaker && FullyShown(matchmaker->canvasGroup) && loginGone && Uncovered();
-        }
-        case Screen::Match: {
-            return MatchRunning() && Uncovered();
-        }
-        case Screen::GameOver: {
-            auto* over = eng::Engine::Current().FindObjectOfType<ba::UIGameOver>();
-            return over && (FullyShown(over->victoryCanvas) || FullyShown(over->defeatCanvas)) && Uncovered();
-        }
-        case Screen::Debugger:
-        case Screen::Console: {
-            ba::MorloDebugger* d = ba::MorloDebugger::instance.get();
-            return d && d->showing && d->container && std::abs(d->container->anchoredPosition().y) < 0.5f &&
-                   (screen == Screen::Debugger || d->currentWindow == 0);
-        }
-        case Screen::None: return false;
-    }
-    return false;
-}
 
 // The console window the way a developer leaves it: the lines typed, the
 // search typed, collapsing switched on with its button.
@@ -148,7 +75,8 @@ int RunScreenshotCommand(const ScreenshotOptions& o, const std::string& dataDir,
         err << "screenshot: " << problem << "\n";
         return 1;
     }
-    const Screen screen = ScreenNamed(o.screen);
+    ba::ShotScreen screen = ba::ShotScreen::None;
+    if (!o.screen.empty()) ba::ParseShotScreen(o.screen, screen);  // the parser has checked the name
     const int width = o.width, height = o.height;
     const std::string& file = o.out;
     std::optional<ScratchFolder> scratch;
@@ -157,38 +85,41 @@ int RunScreenshotCommand(const ScreenshotOptions& o, const std::string& dataDir,
     eng::DataFolder::Set(dataDir.empty() ? scratch->path() : std::filesystem::path(dataDir));
     eng::Random::Seed(o.seed);
     eng::ScriptedInputSource input;
-    input.SetScreen(width, height);
+    // A picture wider than portrait shows the game in a portrait column, as a window does.
+    input.SetWindow(width, height);
     eng::Input::Attach(engine, &input);
-    eng::Camera::SetScreenSize(width, height);
+    const eng::ScreenArea area = eng::Screen::GameArea(width, height);
+    eng::Camera::SetScreenSize(area.width, area.height);
     int code = 1;
     {
         ba::GameBoot boot;
         // A picture of the overlay is asked for by name: it opens in any build.
-        const bool overlay = screen == Screen::Debugger || screen == Screen::Console;
+        const bool overlay = screen == ba::ShotScreen::Debugger || screen == ba::ShotScreen::Console;
         if (boot.Start(engine, {.rank = o.rank, .headless = true, .developerOverlay = overlay})) {
             ba::BotPlayer bot(input, ba::BotPlayer::Mode::Bot);
             bool askedForDebugger = false, consoleReady = false;
             bool shown = false;
             while (eng::Time::time() < kGiveUpSeconds) {
-                if (screen == Screen::None ? eng::Time::time() + 1e-4 >= o.at
-                                           : ScreenShown(screen) && (screen != Screen::Console || consoleReady)) {
+                if (screen == ba::ShotScreen::None
+                        ? eng::Time::time() + 1e-4 >= o.at
+                        : ba::ScreenShown(screen) && (screen != ba::ShotScreen::Console || consoleReady)) {
                     shown = true;
                     break;
                 }
                 // The debugger is opened the desktop way once the match runs.
-                if (overlay && !askedForDebugger && MatchRunning()) {
+                if (overlay && !askedForDebugger && ba::MatchRunning()) {
                     input.TapKey(eng::KeyCode::F1);
                     askedForDebugger = true;
                 }
-                if (screen == Screen::Console && !consoleReady && askedForDebugger && ba::MorloDebugger::instance &&
-                    ba::MorloDebugger::instance->showing) {
+                if (screen == ba::ShotScreen::Console && !consoleReady && askedForDebugger &&
+                    ba::MorloDebugger::instance && ba::MorloDebugger::instance->showing) {
                     PrepareConsole(*ba::MorloDebugger::instance, o);
                     consoleReady = true;
                 }
                 const ba::LevelManager* before = ba::LevelManager::INS.get();
                 // Before the login screen there is nothing to play: the bot
                 // waits for it like a player instead of tapping it away.
-                if (screen != Screen::Login) bot.BeforeFrame();
+                if (screen != ba::ShotScreen::Login) bot.BeforeFrame();
                 engine.Step();
                 if (ba::LevelManager::INS.get() != before) bot.Reset();  // the arena was reloaded
             }

@@ -11,6 +11,8 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/audio/audio.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_renderer.h"
 
@@ -115,6 +117,11 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
     }
     SDL_StartTextInput();
     int code = 0;
+    // No sound device is no error: the game plays silent.
+    SdlAudio audio;
+    std::string audioProblem;
+    if (audio.Open(&audioProblem)) eng::Audio::SetBackend(&audio);
+    else eng::Log::Message("No sound: " + audioProblem);
     {
         SdlInputSource input(window);
         eng::Input::Attach(engine, &input);
@@ -138,10 +145,11 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
             if (fps <= 0) fps = 60;
             int dw = 0, dh = 0;
             SDL_GetRendererOutputSize(renderer, &dw, &dh);
-            // The game's camera works in the window's pixels, as its input does.
-            eng::Camera::SetScreenSize(dw, dh);
+            // The game's camera works in the game area's pixels, as its input does.
+            const eng::ScreenArea area = eng::Screen::GameArea(dw, dh);
+            eng::Camera::SetScreenSize(area.width, area.height);
             engine.Step(1.0f / static_cast<float>(fps));
-            eng::RenderFrame(drawer, dw, dh);
+            drawer.DrawWindowFrame(dw, dh);
             SDL_RenderPresent(renderer);
             if (options.quitAfterSeconds > 0 &&
                 static_cast<double>(SDL_GetPerformanceCounter() - started) / static_cast<double>(freq) >= options.quitAfterSeconds)
@@ -155,11 +163,12 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
         if (!options.finalScreenshot.empty()) {
             int dw = 0, dh = 0;
             SDL_GetRendererOutputSize(renderer, &dw, &dh);
-            eng::RenderFrame(drawer, dw, dh);
+            drawer.DrawWindowFrame(dw, dh);
             if (!SaveWindow(renderer, options.finalScreenshot)) code = 1;
         }
         eng::Input::Detach();
     }
+    if (eng::Audio::backend() == &audio) eng::Audio::SetBackend(nullptr);
     if (eng::Application::quitRequested() == false) eng::Application::Quit();
     SDL_StopTextInput();
     SDL_DestroyRenderer(renderer);

@@ -36,6 +36,7 @@ class Session:
 
     def read_until(self, pattern, timeout=60):
         """Waits for pattern in what the terminal showed since the last match."""
+        print(f"waiting for {pattern!r}", flush=True)  # where a stuck run stopped
         deadline = time.time() + timeout
         rx = re.compile(pattern)
         while True:
@@ -68,13 +69,14 @@ class Session:
             pid, status = os.waitpid(self.pid, os.WNOHANG)
             if pid:
                 return os.waitstatus_to_exitcode(status)
-            try:
-                select.select([self.fd], [], [], 0.2)
-                os.read(self.fd, 4096)
-            except OSError:
-                pass
+            ready, _, _ = select.select([self.fd], [], [], 0.2)
+            if ready:
+                try:
+                    self.seen += os.read(self.fd, 4096).decode("utf-8", "replace")
+                except OSError:
+                    pass
         os.kill(self.pid, 9)
-        raise AssertionError("Ctrl-D did not end the session")
+        raise AssertionError(f"Ctrl-D did not end the session; the terminal showed {self.seen[-600:]!r}")
 
 
 def main():
