@@ -9,6 +9,7 @@
 
 #include "app/completion.h"
 #include "app/man_page.h"
+#include "app/profile_access.h"
 #include "app/terminal_prompt.h"
 #include "engine/core/scene.h"
 #include "platform/headless/game_commands.h"
@@ -45,11 +46,17 @@ int RunInvocation(const Invocation& inv, const CLI::App& root, std::ostream& out
                 if (!lines) lines = std::make_unique<ba::StreamLines>(std::cin);
             }
             // The lines run against the loaded arena, so that "ggv" and the
-            // actions reach the game's live components.
-            return ba::RunConsoleCommand(inv.console, out, err, [] {
+            // actions reach the game's live components. Lines of --exec or
+            // of standard input only look at the player's profile, which is
+            // read and never changed; a person at the prompt works with it as
+            // the game does (the history is kept, clearsave deletes).
+            const bool person = lines && lines->interactive();
+            return ba::RunConsoleCommand(inv.console, out, err, [&err, person] {
+                if (!person && !OpenProfileReadOnly("console", err)) return false;
                 ba::RegisterGameScenes();
                 eng::SceneManager::LoadSceneNow(0);
                 ba::AddGameCommands();
+                return true;
             }, lines.get());
         }
         case Command::JoypadDemo: return RunJoypadDemoCommand(inv.joypad, out, err);

@@ -47,6 +47,7 @@ struct OpenConsole {
         debugger->ShowDebugger();
         debugger->SetActiveWindow(0);
         ba::Console& c = *debugger->console;
+        c.maxRows = 0;  // every row kept: the cost must not grow with them
         if (busy) {
             FillBusyLog(c, rows);
         } else {

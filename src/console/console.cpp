@@ -36,6 +36,7 @@ void Console::Reflect(eng::TypeBuilder<Console>& t) {
         .Field("showingWarnings", &Console::showingWarnings)
         .Field("showingErrors", &Console::showingErrors)
         .Field("showLogBackground", &Console::showLogBackground)
+        .Field("maxRows", &Console::maxRows, eng::Marker::SceneData)
         .Method("CleanAllLogs", &Console::CleanAllLogs)
         .Method("RebuildLayout", &Console::RebuildLayout);
 }
@@ -166,6 +167,20 @@ void Console::LogMessageReceived(const std::string& logString, const std::string
     elements.push_back(std::move(row));
     const std::size_t added = elements.size() - 1;
     if (elements[added].active && Matches(added)) AppendShown(static_cast<std::uint32_t>(added));
+    ++rowsMade_;
+    // A quarter at a time, so that dropping costs a constant per row.
+    const auto limit = static_cast<std::size_t>(maxRows);
+    if (maxRows > 0 && elements.size() > limit) DropOldest(elements.size() - limit + limit / 4);
+}
+
+void Console::DropOldest(std::size_t count) {
+    elements.erase(elements.begin(), elements.begin() + static_cast<std::ptrdiff_t>(count));
+    // The search buffer loses the same rows' texts; the rest move down.
+    const std::uint32_t cut = count < foldedStart_.size() ? foldedStart_[count] : static_cast<std::uint32_t>(folded_.size());
+    folded_.erase(0, cut);
+    foldedStart_.erase(foldedStart_.begin(), foldedStart_.begin() + static_cast<std::ptrdiff_t>(count));
+    for (std::uint32_t& start : foldedStart_) start -= cut;
+    RebuildShown();
 }
 
 bool Console::Matches(std::size_t index) const {

@@ -5,9 +5,10 @@
 // run from a small command table. Commands answer through the log, so their
 // output comes back as rows.
 //
-// Rows are kept as data (`elements`, without bound until CleanAllLogs); only
-// the rows that fit the viewport are bound to a small pool of LogElement
-// objects, so the cost of a frame does not grow with the number of rows.
+// Rows are kept as data (`elements`, up to maxRows; past that the oldest
+// quarter goes, so a long session's memory stays bounded); only the rows that
+// fit the viewport are bound to a small pool of LogElement objects, so the
+// cost of a frame does not grow with the number of rows.
 // Beyond the kind filters, a search shows only the rows whose visible text
 // holds it (any case; the matches marked), and collapsing shows a run of
 // identical consecutive rows as one with a count badge.
@@ -71,6 +72,7 @@ public:
     eng::Ref<ErrorNotification> errorNotification;
     eng::Ref<eng::ScrollRect> scrollRect;  // the scroll view around viewport [opt]
     float rowHeight = 56;                  // height of one row in the viewport, in UI units
+    int maxRows = 1000;                    // rows kept; 0 keeps every row (memory grows with the session)
     std::string matchColor = "#3D7EFFB0";  // the highlight behind search matches
     // The command line [opt]: while it has the focus, Up and Down browse the
     // history and Tab completes the word being typed.
@@ -82,7 +84,9 @@ public:
     std::vector<Command> commands;
     bool showingLogs = true, showingWarnings = true, showingErrors = true;
     bool showLogBackground = false;
-    std::vector<LogRow> elements;  // every row, oldest first
+    std::vector<LogRow> elements;  // the rows kept, oldest first
+    // Rows made since the start, those dropped for maxRows included.
+    std::uint64_t RowsMade() const { return rowsMade_; }
 
     // Called once by the debugger overlay at its creation.
     void Initialize();
@@ -154,6 +158,8 @@ private:
     bool Matches(std::size_t index) const;
     void AppendShown(std::uint32_t index);
     void RebuildShown();
+    // Drops the count oldest rows (the newest are always kept).
+    void DropOldest(std::size_t count);
     void BindVisibleRows();
 
     eng::Log::HandlerId subscription_ = 0;
@@ -176,6 +182,7 @@ private:
     std::size_t boundFirst_ = SIZE_MAX;
     std::size_t boundRevision_ = SIZE_MAX;
     std::size_t revision_ = 0;  // bumped whenever the shown rows change
+    std::uint64_t rowsMade_ = 0;
 };
 
 }  // namespace ba

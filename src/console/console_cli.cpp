@@ -1,5 +1,6 @@
 #include "src/console/console_cli.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -73,12 +74,12 @@ int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out) {
     return RunConsoleCommand(options, out, std::cerr, {}, nullptr);
 }
 
-int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, const std::function<void()>& prepare) {
+int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, const std::function<bool()>& prepare) {
     return RunConsoleCommand(options, out, std::cerr, prepare, nullptr);
 }
 
 int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, std::ostream& err,
-                      const std::function<void()>& prepare, ConsoleLineSource* lines) {
+                      const std::function<bool()>& prepare, ConsoleLineSource* lines) {
     std::ofstream log;
     if (!options.logFile.empty()) {
         log.open(options.logFile, std::ios::out | std::ios::trunc);
@@ -91,7 +92,7 @@ int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, s
 
     // The rows are the output here; the log's own echo would repeat them.
     eng::Log::SetEcho(eng::Log::Echo::None);
-    bool failed = false, logFailed = false;
+    bool failed = false, logFailed = false, prepared = true;
     {
         eng::Engine engine;
         eng::GameObject* host = eng::GameObject::Create("Console");
@@ -99,27 +100,34 @@ int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, s
         Console* console = host->AddComponent<Console>();
         console->Initialize();
         if (person) console->history.Persist();
-        std::size_t logged = 0;
+        // Rows are counted, not indexed: the oldest may be dropped (maxRows)
+        // while a line runs.
+        const auto newest = [console](std::uint64_t since) {
+            return static_cast<std::size_t>(std::min<std::uint64_t>(console->RowsMade() - since, console->elements.size()));
+        };
+        std::uint64_t logged = 0;
         const auto writeLog = [&] {
             if (!log.is_open()) return;
-            for (; logged < console->elements.size(); ++logged) log << RowLine(console->elements[logged]) << '\n';
+            const std::size_t fresh = newest(logged);
+            for (std::size_t r = console->elements.size() - fresh; r < console->elements.size(); ++r)
+                log << RowLine(console->elements[r]) << '\n';
+            logged = console->RowsMade();
             log.flush();
             if (!log && !logFailed) {
                 logFailed = true;
                 err << "console: writing the log \"" << options.logFile << "\" failed\n";
             }
         };
-        if (prepare) {
-            prepare();
-            engine.Step();
-        }
+        prepared = !prepare || prepare();
+        if (prepare && prepared) engine.Step();
         writeLog();
         const auto run = [&](const std::string& line) {
-            const std::size_t before = console->elements.size();
+            const std::uint64_t before = console->RowsMade();
             if (person) console->SubmitLine(line);
             else console->SendCommand(line);
             engine.Step();  // delivers anything queued by other threads
-            for (std::size_t r = before; r < console->elements.size(); ++r) {
+            const std::size_t fresh = newest(before);
+            for (std::size_t r = console->elements.size() - fresh; r < console->elements.size(); ++r) {
                 const LogRow& row = console->elements[r];
                 failed = failed || LogCategory(row.logType) == 2;
                 if (person)
@@ -132,14 +140,16 @@ int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, s
             out.flush();
             writeLog();
         };
-        if (!options.lines.empty() || !lines) {
+        if (!prepared) {
+            // Nothing runs on a profile that could not be opened.
+        } else if (!options.lines.empty() || !lines) {
             for (const std::string& line : options.lines) run(line);
         } else {
             for (std::string line; lines->Next(*console, line);) run(line);
         }
     }
     eng::Log::SetEcho(eng::Log::Echo::Errors);
-    if (logFailed) return 1;
+    if (logFailed || !prepared) return 1;
     return failed && !person ? 1 : 0;
 }
 

@@ -53,15 +53,16 @@ private:
 
 // prepare is called once the headless engine and the console exist, before
 // the first line (to build scenes, so that "ggv" reaches the game's types
-// and their current values); its rows are not printed. lines is used when
+// and their current values); its rows are not printed. When it returns false
+// (having said why), no line runs and the exit code is 1. lines is used when
 // options has none; without either nothing runs. Problems with the log go
 // to err.
 int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, std::ostream& err,
-                      const std::function<void()>& prepare, ConsoleLineSource* lines);
+                      const std::function<bool()>& prepare, ConsoleLineSource* lines);
 
 // The --exec lines alone, problems on standard error.
 int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out);
-int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, const std::function<void()>& prepare);
+int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, const std::function<bool()>& prepare);
 
 // A row for a person at a terminal: the kind named only when it is not a
 // plain message, the rich text's colours and bold as terminal escapes (none

@@ -72,6 +72,10 @@ expect 0 "SUM:</color> 2\\+2=4"                -- console --exec "sum 2 2" --log
 grep -q "SUM:</color> 2+2=4" "$work/console.log" 2>/dev/null || fail "console --log wrote no rows"
 expect 1 "cannot write the log"                -- console --exec ls --log "$work/no/console.log"
 expect 0 "clearsave yes"                       -- console --exec clearsave --data-dir "$work/console"
+# --exec only looks at the profile: a deletion is refused and save.dat stays.
+"$bin" sim --seed 1 --data-dir "$work/kept" >/dev/null 2>&1
+expect 1 "read-only in this run.*nothing was deleted" -- console --exec "clearsave yes" --data-dir "$work/kept"
+[ -f "$work/kept/save.dat" ] || fail "console --exec \"clearsave yes\" deleted save.dat in a read-only run"
 [ "$(printf 'sum 3 4\n' | "$bin" console --data-dir "$work/console" 2>&1 | grep -c '3+4=7')" -eq 1 ] ||
     fail "console without --exec does not read its lines from standard input"
 expect 2 "go with --screen console"            -- screenshot --seed 1 --screen login --search sum --out "$work/x.png"
@@ -79,7 +83,7 @@ expect 0 "wrote .*console.png"                 -- screenshot --seed 1 --screen c
 is_png "$work/console.png" || fail "console.png is not a PNG"
 expect 2 "--dev is an option of the game window" -- --dev sim
 expect 0 "wrote .*at.png"                      -- screenshot --at 0.5 --out "$work/at.png" --size 360x640 --data-dir="$work/shot"
-[ -f "$work/shot/save.dat" ] || fail "screenshot --data-dir after the command: no profile in that folder"
+[ -e "$work/shot" ] && fail "screenshot --data-dir made a data folder: $(ls -A "$work/shot")"
 expect 0 "wrote .*upper.PNG"                   -- --seed 2 screenshot --at 0 --out "$work/upper.PNG" --size 360x640
 is_png "$work/upper.PNG" || fail "upper.PNG is not a PNG"
 
@@ -137,6 +141,34 @@ script -qec "$bin sim --matches 2 --seed 1" /dev/null >"$work/tty" 2>&1
 grep -q "\[###############################*\] 2/2" "$work/tty" || fail "sim on a terminal: no progress bar"
 "$bin" sim --matches 2 --seed 1 >/dev/null 2>"$work/err"
 grep -q "2/2" "$work/err" && fail "sim not on a terminal drew a progress bar"
+
+# A profile to inspect: console, save dump and screenshot leave it exactly as
+# it was, even when they cannot read it (another pass phrase), which is exit 1.
+profile="$work/profile"
+cat >"$work/profile.json" <<'JSON'
+{"int":{"CurrentRank_":3},"float":{"max_":3.4028235e+38,"tiny_":1e-45,"minus_zero_":-0.0}}
+JSON
+expect 0 "wrote 4 entries"                     -- --data-dir "$profile" save write "$work/profile.json"
+snapshot() { (cd "$profile" && find . | sort && find . -type f -exec md5sum {} + | sort); }
+before=$(snapshot)
+expect 0 "SUM:</color> 1\\+2=3"               -- --data-dir "$profile" console --exec "sum 1 2"
+expect 0 "3.4028235e\\+38"                     -- --data-dir "$profile" save dump
+expect 0 "\"tiny_\": 1e-45"                     -- --data-dir "$profile" save dump
+expect 0 "\"minus_zero_\": -0.0"                -- --data-dir "$profile" save dump
+expect 0 "wrote .*profile.png"                 -- screenshot --at 1 --out "$work/profile.png" --size 360x640 --data-dir "$profile"
+BUFFARENA_SAVE_KEY="Another!" expect 1 "console: cannot read the profile" -- --data-dir "$profile" console --exec "sum 1 2"
+BUFFARENA_SAVE_KEY="Another!" expect 1 "screenshot: cannot read the profile" -- screenshot --at 1 --out "$work/p.png" --data-dir "$profile"
+BUFFARENA_SAVE_KEY="Another!" expect 1 "save dump: cannot read" -- --data-dir "$profile" save dump
+[ "$(snapshot)" = "$before" ] || fail "an inspection changed the profile: $(diff <(echo "$before") <(snapshot) | head -20)"
+
+# One writer per data folder: a tool finds it taken and exits 1 with why.
+if command -v flock >/dev/null; then
+    holder() { flock "$profile/buffarena.lock" "$@"; }
+    output=$(holder "$bin" --data-dir "$profile" save write "$work/profile.json" 2>&1); rc=$?
+    [ "$rc" -eq 1 ] && grep -q "another Buff Arena" <<<"$output" || fail "save write in a held folder -> exit $rc: $output"
+    output=$(holder "$bin" sim --data-dir "$profile" 2>&1); rc=$?
+    [ "$rc" -eq 1 ] && grep -q "another Buff Arena" <<<"$output" || fail "sim in a held folder -> exit $rc: $output"
+fi
 
 [ "$failures" -eq 0 ] && echo "all command-line cases passed"
 exit "$failures"

@@ -80,10 +80,22 @@ TEST(ConsoleCliTest, PrepareRunsBeforeTheLinesAndItsRowsAreNotPrinted) {
         eng::Registry::Ensure<Tally>();
         Tally::total = 5;
         eng::Log::Message("scene built");
+        return true;
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(out.str().rfind("message: total: 5", 0), 0u) << out.str();
     EXPECT_EQ(out.str().find("scene built"), std::string::npos);
+}
+
+TEST(ConsoleCliTest, APrepareThatFailsRunsNoLineAndExitsWithOne) {
+    std::ostringstream out, err;
+    int code = ba::RunConsoleCommand({.lines = {"sum 1 2"}}, out, [&err] {
+        err << "console: cannot read the profile\n";
+        return false;
+    });
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(out.str().empty()) << out.str();
+    EXPECT_EQ(err.str(), "console: cannot read the profile\n");
 }
 
 }  // namespace
@@ -100,7 +112,11 @@ TEST(ConsoleCliTest, WithoutExecTheLinesComeFromTheSourceAndTheLogGetsEveryRow) 
     ba::StreamLines lines(typed);
     std::ostringstream out, err;
     const int code = ba::RunConsoleCommand({.logFile = logFile.string()}, out, err,
-                                           [] { eng::Log::Message("scene built"); }, &lines);
+                                           [] {
+                                               eng::Log::Message("scene built");
+                                               return true;
+                                           },
+                                           &lines);
     EXPECT_EQ(code, 1);  // "ls x" is refused
     const auto printed = Lines(out.str());
     ASSERT_EQ(printed.size(), 3u) << out.str();

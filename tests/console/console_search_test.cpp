@@ -107,4 +107,21 @@ TEST_F(SearchTest, CollapsingJoinsIdenticalConsecutiveRowsOfOneKind) {
     EXPECT_EQ(Shown().size(), 5u);
 }
 
+// Past maxRows the oldest rows go: the search keeps finding exactly the rows
+// that remain, and a collapsed run keeps counting.
+TEST_F(SearchTest, DroppedRowsLeaveTheSearchAndTheCollapsedRuns) {
+    console->CleanAllLogs();
+    console->maxRows = 8;
+    console->SetSearch("x");
+    console->SetCollapse(true);
+    for (int i = 0; i < 12; ++i) Add(i % 3 ? ("row " + std::to_string(i)).c_str() : ("x" + std::to_string(i)).c_str());
+    // Past 8 rows, three go (what is over, and a quarter): at the 9th and the 12th, so rows 6 to 11 stay.
+    ASSERT_EQ(console->elements.size(), 6u);
+    EXPECT_EQ(Shown(), (Rows{"x6", "x9"}));
+    for (int i = 0; i < 3; ++i) Add("x9");
+    EXPECT_EQ(Shown(), (Rows{"x9 x4"}));
+    console->SetSearch("ROW 1");
+    EXPECT_EQ(Shown(), (Rows{"row 10", "row 11"}));
+}
+
 }  // namespace

@@ -66,10 +66,11 @@ protected:
     // The rows the line itself writes (the game's own, of later frames, aside).
     std::vector<std::string> Run(const std::string& line) {
         ba::Console& c = *ba::Console::instance;
-        const std::size_t before = c.elements.size();
+        const std::uint64_t before = c.RowsMade();
         c.SendCommand(std::string_view(line));
         std::vector<std::string> rows;
-        for (std::size_t i = before; i < c.elements.size(); ++i)
+        const std::size_t fresh = static_cast<std::size_t>(c.RowsMade() - before);
+        for (std::size_t i = c.elements.size() - fresh; i < c.elements.size(); ++i)
             rows.push_back(std::string(eng::LogTypeName(c.elements[i].logType)) + ": " +
                            c.elements[i].text.substr(0, c.elements[i].text.find("<size=18>")));
         return rows;
