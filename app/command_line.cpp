@@ -26,6 +26,9 @@ namespace {
 
 constexpr std::uint64_t kMaxSeed = std::numeric_limits<std::uint64_t>::max();
 
+constexpr const char* kArenaHelp =
+    "standard (the shipped arena) or a stress arena of assets/arenas, units-50 to units-1000";
+
 constexpr const char* kRootDescription =
     "Buff Arena, a single-player arena battle game. With no command, opens the game in a\n"
     "window: drag the blue buff area with a finger or the mouse, tap the nuke button when\n"
@@ -114,6 +117,7 @@ void CommandLine::DeclareGame() {
     g.add_option("--final-screenshot", invocation_.game.window.finalScreenshot, "write the last frame shown as a PNG")
         ->type_name("FILE.png")
         ->check(PngFile());
+    g.add_option("--arena", invocation_.game.arena, kArenaHelp)->type_name("NAME")->check(ArenaName())->capture_default_str();
     g.add_flag("--dev", invocation_.game.dev,
                "the developer overlay on (a Release build keeps it off unless the settings turn it on)");
     g.add_flag("--man-page", manPage_, "print this manual as a man page (roff) and exit")->group("");
@@ -147,6 +151,7 @@ void CommandLine::DeclareSim() {
     c.add_option("--csv", o.csvFile, "also write one row per match as CSV (- for standard output)")
         ->type_name("FILE|-")
         ->check(NotEmpty());
+    c.add_option("--arena", o.arena, kArenaHelp)->type_name("NAME")->check(ArenaName())->capture_default_str();
 }
 
 void CommandLine::DeclareScreenshot() {
@@ -169,6 +174,7 @@ void CommandLine::DeclareScreenshot() {
     c.add_option("--rank", o.rank, "a profile of rank R, 0 to 5 (default: as saved)")
         ->type_name("R")
         ->check(WholeNumber(0, 5));
+    c.add_option("--arena", o.arena, kArenaHelp)->type_name("NAME")->check(ArenaName())->capture_default_str();
     c.add_option("--exec", o.lines, "with --screen console: a command line typed in first")
         ->type_name("LINE")
         ->expected(1)

@@ -19,6 +19,7 @@ enum class Command { Game, Sim, Screenshot, Save, Console, JoypadDemo, Completio
 struct GameOptions {
     ba::sdl::WindowOptions window;
     std::optional<std::uint64_t> seed;  // none: the engine's default seed
+    std::string arena = "standard";     // one of ba::ArenaNames()
     bool dev = false;                   // the developer overlay on in any build
 };
 
@@ -30,6 +31,7 @@ struct ScreenshotOptions {
     int width = 1080;
     int height = 1920;
     int rank = -1;  // -1: the profile's own
+    std::string arena = "standard";  // one of ba::ArenaNames()
     // With the console screen: lines typed in first, the search, collapsing.
     std::vector<std::string> lines;
     std::string search;
