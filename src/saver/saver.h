@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/reflection.h"
 #include "src/saver/data_save.h"
 
 namespace ba {
@@ -63,6 +64,14 @@ public:
     static DataSave Decode(std::span<const std::uint8_t> cipher);
     // Writes a store to any path, atomically; false with a message on failure.
     static bool WriteTo(const DataSave& save, const std::filesystem::path& file, std::string& error);
+
+    static void Reflect(eng::TypeBuilder<Saver>& t) {
+        // The built-in default only: the pass phrase in use is never shown.
+        t.Name("ba.Saver")
+            .Static("kDefaultPassPhrase", &Saver::kDefaultPassPhrase)
+            .Static("kKeyEnvironment", &Saver::kKeyEnvironment)
+            .Static("kMaxFileBytes", &Saver::kMaxFileBytes);
+    }
 
 private:
     // The resolved pass phrase; empty when it is not 8 bytes long.
