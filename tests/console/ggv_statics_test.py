@@ -186,8 +186,15 @@ def main():
     cmd = [args.buffarena, "--data-dir", tempfile.mkdtemp(prefix="ggv-"), "console"]
     for cls, _ in types:
         cmd += ["--exec", "ggv " + names[cls]]
-    run = subprocess.run(cmd, capture_output=True, text=True, timeout=300)
+    # The pass phrase in use (here from the environment) and the built-in
+    # default are secrets: no row may show either.
+    secrets = ("Secret12", "MorloKey")
+    env = dict(os.environ, BUFFARENA_SAVE_KEY=secrets[0])
+    run = subprocess.run(cmd, capture_output=True, text=True, timeout=300, env=env)
     rows = [line for line in run.stdout.splitlines() if line]
+    for secret in secrets:
+        if secret in run.stdout or secret in run.stderr:
+            problems.append(f"a ggv row shows the save file's pass phrase {secret!r}")
     if run.returncode != 0:
         problems.append(f"ggv answered with exit code {run.returncode}: {run.stderr.strip()}")
 
