@@ -2,8 +2,6 @@
 
 #include <functional>
 #include <string>
-
-#include <string>
 #include <vector>
 
 #include "engine/core/engine.h"

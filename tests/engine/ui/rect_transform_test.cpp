@@ -51,6 +51,27 @@ TEST_F(RectTransformTest, ChildrenFollowTheirParentsSizeAndPosition) {
     EXPECT_EQ(corner->WorldRect(), (Rect{730, 1100, 10, 10}));
 }
 
+// A refresh goes down the whole tree: each level is placed in the rectangle
+// its parent has after the change, however deep.
+TEST_F(RectTransformTest, AResizedPanelMovesTheWholeStretchedTreeBelowIt) {
+    eng::RectTransform* outer = eng::UiBuilder::CreateRect("Outer", root());
+    outer->SetAnchors({0, 0}, {1, 1});
+    outer->SetSizeDelta({-80, -100});
+    eng::RectTransform* inner = eng::UiBuilder::CreateRect("Inner", &outer->transform());
+    inner->SetAnchors({0, 0}, {1, 1});
+    inner->SetSizeDelta({-100, -20});
+    eng::RectTransform* corner = eng::UiBuilder::CreateRect("Corner", &inner->transform(), {0, 0}, {10, 10});
+    corner->SetAnchors({1, 1}, {1, 1});
+    corner->SetPivot({1, 1});
+    EXPECT_EQ(inner->WorldRect(), (Rect{90, 60, 900, 1800}));
+    EXPECT_EQ(corner->WorldRect(), (Rect{980, 1850, 10, 10}));
+    outer->SetSizeDelta({-280, -300});
+    EXPECT_EQ(inner->WorldRect(), (Rect{190, 160, 700, 1600}));
+    EXPECT_EQ(corner->WorldRect(), (Rect{880, 1750, 10, 10}));
+    engine.Step();  // the canvas's own refresh of its tree agrees
+    EXPECT_EQ(corner->WorldRect(), (Rect{880, 1750, 10, 10}));
+}
+
 TEST_F(RectTransformTest, ScaleAndRotationComeFromTheTransform) {
     eng::RectTransform* r = eng::UiBuilder::CreateRect("R", root(), {0, 0}, {100, 40});
     r->transform().SetLocalScale({2, 2, 1});
