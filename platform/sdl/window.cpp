@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -82,11 +83,32 @@ void SaveWindow(SDL_Renderer* r, const std::string& path) {
 
 }  // namespace
 
-int RunWindow(eng::Engine& engine, const WindowOptions& options) {
+struct GameWindow::Impl {
+    eng::Engine* engine = nullptr;
+    WindowOptions options;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlInputSource> input;
+    std::unique_ptr<SdlRenderer> drawer;
+    Uint64 started = 0;
+    bool running = true;
+};
+
+GameWindow::GameWindow() = default;
+GameWindow::~GameWindow() { Close(); }
+
+double GameWindow::FrameSeconds() {
+    int fps = eng::Application::targetFrameRate();
+    if (fps <= 0) fps = 60;
+    return 1.0 / fps;
+}
+
+bool GameWindow::Open(eng::Engine& engine, const WindowOptions& options) {
+    Close();
     std::string why;
     if (!OpenVideo(&why)) {
         eng::Log::Error("Cannot open a window: " + why);
-        return 1;
+        return false;
     }
     int w = options.width, h = options.height;
     if (w <= 0 || h <= 0) PortraitSize(&w, &h);
@@ -94,65 +116,86 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         eng::Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
-        return 1;
+        return false;
     }
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         eng::Log::Error(std::string("Cannot draw in the window: ") + SDL_GetError());
         SDL_DestroyWindow(window);
-        return 1;
+        return false;
     }
     SDL_StartTextInput();
-    {
-        SdlInputSource input(window);
-        eng::Input::Attach(engine, &input);
-        SdlRenderer drawer(renderer);
-        const Uint64 freq = SDL_GetPerformanceFrequency();
-        const Uint64 started = SDL_GetPerformanceCounter();
-        Uint64 next = started;
-        bool running = true;
-        while (running && !eng::Application::quitRequested()) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                input.Handle(e);
-                if (e.type == SDL_QUIT) running = false;
-                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) eng::Application::NotifyFocus(true);
-                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) eng::Application::NotifyFocus(false);
-                if (e.type == SDL_APP_WILLENTERBACKGROUND) eng::Application::NotifyPause(true);
-                if (e.type == SDL_APP_DIDENTERFOREGROUND) eng::Application::NotifyPause(false);
-            }
-            if (!running) break;
-            int fps = eng::Application::targetFrameRate();
-            if (fps <= 0) fps = 60;
-            int dw = 0, dh = 0;
-            SDL_GetRendererOutputSize(renderer, &dw, &dh);
-            // The game's camera works in the window's pixels, as its input does.
-            eng::Camera::SetScreenSize(dw, dh);
-            engine.Step(1.0f / static_cast<float>(fps));
-            eng::RenderFrame(drawer, dw, dh);
-            SDL_RenderPresent(renderer);
-            if (options.quitAfterSeconds > 0 &&
-                static_cast<double>(SDL_GetPerformanceCounter() - started) / static_cast<double>(freq) >= options.quitAfterSeconds)
-                running = false;
-            // Hold the requested rate; if a frame ran late, do not try to catch up.
-            next += freq / static_cast<Uint64>(fps);
-            Uint64 now = SDL_GetPerformanceCounter();
-            if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / freq));
-            else next = now;
-        }
-        if (!options.finalScreenshot.empty()) {
-            int dw = 0, dh = 0;
-            SDL_GetRendererOutputSize(renderer, &dw, &dh);
-            eng::RenderFrame(drawer, dw, dh);
-            SaveWindow(renderer, options.finalScreenshot);
-        }
-        eng::Input::Detach();
+    impl_ = new Impl;
+    impl_->engine = &engine;
+    impl_->options = options;
+    impl_->window = window;
+    impl_->renderer = renderer;
+    impl_->input = std::make_unique<SdlInputSource>(window);
+    eng::Input::Attach(engine, impl_->input.get());
+    impl_->drawer = std::make_unique<SdlRenderer>(renderer);
+    impl_->started = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool GameWindow::Frame(int steps) {
+    if (!impl_ || !impl_->running) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        impl_->input->Handle(e);
+        if (e.type == SDL_QUIT) impl_->running = false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) eng::Application::NotifyFocus(true);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) eng::Application::NotifyFocus(false);
+        if (e.type == SDL_APP_WILLENTERBACKGROUND) eng::Application::NotifyPause(true);
+        if (e.type == SDL_APP_DIDENTERFOREGROUND) eng::Application::NotifyPause(false);
     }
+    if (!impl_->running || eng::Application::quitRequested()) return false;
+    int dw = 0, dh = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &dw, &dh);
+    // The game's camera works in the window's pixels, as its input does.
+    eng::Camera::SetScreenSize(dw, dh);
+    for (int i = 0; i < steps && !eng::Application::quitRequested(); ++i)
+        impl_->engine->Step(static_cast<float>(FrameSeconds()));
+    eng::RenderFrame(*impl_->drawer, dw, dh);
+    SDL_RenderPresent(impl_->renderer);
+    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - impl_->started) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+    if (impl_->options.quitAfterSeconds > 0 && elapsed >= impl_->options.quitAfterSeconds) impl_->running = false;
+    return impl_->running && !eng::Application::quitRequested();
+}
+
+void GameWindow::Close() {
+    if (!impl_) return;
+    if (!impl_->options.finalScreenshot.empty()) {
+        int dw = 0, dh = 0;
+        SDL_GetRendererOutputSize(impl_->renderer, &dw, &dh);
+        eng::RenderFrame(*impl_->drawer, dw, dh);
+        SaveWindow(impl_->renderer, impl_->options.finalScreenshot);
+    }
+    eng::Input::Detach();
     if (eng::Application::quitRequested() == false) eng::Application::Quit();
+    impl_->drawer.reset();
+    impl_->input.reset();
     SDL_StopTextInput();
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
+    SDL_DestroyRenderer(impl_->renderer);
+    SDL_DestroyWindow(impl_->window);
+    delete impl_;
+    impl_ = nullptr;
+}
+
+int RunWindow(eng::Engine& engine, const WindowOptions& options) {
+    GameWindow window;
+    if (!window.Open(engine, options)) return 1;
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 next = SDL_GetPerformanceCounter();
+    while (window.Frame()) {
+        // Hold the requested rate; if a frame ran late, do not try to catch up.
+        next += static_cast<Uint64>(GameWindow::FrameSeconds() * static_cast<double>(freq));
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / freq));
+        else next = now;
+    }
+    window.Close();
     return 0;
 }
 
