@@ -16,17 +16,11 @@
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/render/camera.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/ui/rect_transform.h"
 #include "platform/headless/bot_player.h"
+#include "platform/headless/screen_probe.h"
 #include "platform/sdl/screenshot.h"
-#include "src/console/debugger_controller.h"
-#include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
-#include "src/progression/ui_game_over.h"
 #include "src/progression/ui_login_screen.h"
-#include "src/progression/ui_matchmaker.h"
-#include "src/progression/ui_manager.h"
 
 namespace app {
 namespace {
@@ -45,72 +39,6 @@ constexpr const char* kUsage =
     "  --rank R        a profile of rank R (0 to 5)\n";
 
 constexpr float kGiveUpSeconds = 900;  // game time after which a screen counts as never shown
-
-enum class Screen { None, Login, Matchmaking, Match, GameOver, Debugger };
-
-bool ParseScreen(const std::string& s, Screen& out) {
-    static const std::pair<const char*, Screen> names[] = {{"login", Screen::Login},
-                                                           {"matchmaking", Screen::Matchmaking},
-                                                           {"match", Screen::Match},
-                                                           {"gameover", Screen::GameOver},
-                                                           {"debugger", Screen::Debugger}};
-    for (const auto& [name, screen] : names)
-        if (s == name) {
-            out = screen;
-            return true;
-        }
-    return false;
-}
-
-bool FullyShown(const eng::Ref<eng::CanvasGroup>& group) {
-    const eng::CanvasGroup* g = group.get();
-    return g && g->gameObject().activeInHierarchy() && g->alpha() >= 0.999f;
-}
-
-// The HUD's cover (faded in and out around scene changes) hides nothing.
-bool Uncovered() {
-    ba::UIManager* ui = ba::UIManager::INS.get();
-    return !ui || !ui->obscurerCanvas || !ui->obscurerCanvas->gameObject().activeInHierarchy() ||
-           ui->obscurerCanvas->alpha() <= 0.001f;
-}
-
-bool MatchRunning() {
-    ba::LevelManager* lm = ba::LevelManager::INS.get();
-    return lm && !lm->gameOver && !lm->spawners.empty() && lm->spawners[0] && lm->spawners[0]->canSpawn;
-}
-
-bool ScreenShown(Screen screen) {
-    switch (screen) {
-        case Screen::Login: {
-            auto* login = eng::Engine::Current().FindObjectOfType<ba::UILoginScreen>();
-            // Shown once its name field and start button have slid into place.
-            auto inPlace = [](const eng::Ref<eng::RectTransform>& r, float y) {
-                return !r || std::abs(r->anchoredPosition().y - y) < 0.5f;
-            };
-            return login && FullyShown(login->canvasGroup) && Uncovered() && inPlace(login->usernameRect, -515.0f) &&
-                   inPlace(login->startGameRect, 285.0f);
-        }
-        case Screen::Matchmaking: {
-            auto* matchmaker = eng::Engine::Current().FindObjectOfType<ba::UIMatchmaker>();
-            auto* login = eng::Engine::Current().FindObjectOfType<ba::UILoginScreen>();
-            const bool loginGone = !login || !login->canvasGroup || login->canvasGroup->alpha() <= 0.001f;
-            return matchmaker && FullyShown(matchmaker->canvasGroup) && loginGone && Uncovered();
-        }
-        case Screen::Match: {
-            return MatchRunning() && Uncovered();
-        }
-        case Screen::GameOver: {
-            auto* over = eng::Engine::Current().FindObjectOfType<ba::UIGameOver>();
-            return over && (FullyShown(over->victoryCanvas) || FullyShown(over->defeatCanvas)) && Uncovered();
-        }
-        case Screen::Debugger: {
-            ba::MorloDebugger* d = ba::MorloDebugger::instance.get();
-            return d && d->showing && d->container && std::abs(d->container->anchoredPosition().y) < 0.5f;
-        }
-        case Screen::None: return false;
-    }
-    return false;
-}
 
 // A data folder of this run alone, so that no player's profile is touched.
 class ScratchFolder {
@@ -134,7 +62,7 @@ private:
 
 int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err) {
     double seed = -1, at = -1, rank = -1;
-    Screen screen = Screen::None;
+    ba::Screen screen = ba::Screen::None;
     std::string file;
     int width = 1080, height = 1920;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -152,7 +80,7 @@ int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err)
         bool ok = true;
         if (a == "--seed") ok = ParseNumber(v, seed) && seed >= 0 && seed == std::floor(seed) && seed < 1.8e19;
         else if (a == "--at") ok = ParseNumber(v, at) && at >= 0 && at <= kGiveUpSeconds;
-        else if (a == "--screen") ok = ParseScreen(v, screen);
+        else if (a == "--screen") ok = ba::ParseScreen(v, screen);
         else if (a == "--out") file = v;
         else if (a == "--size") ok = ParseSize(v, width, height);
         else if (a == "--rank") ok = ParseNumber(v, rank) && rank >= 0 && rank <= 5 && rank == std::floor(rank);
@@ -165,7 +93,7 @@ int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err)
             return 2;
         }
     }
-    if (seed < 0 || file.empty() || (at < 0) == (screen == Screen::None)) {
+    if (seed < 0 || file.empty() || (at < 0) == (screen == ba::Screen::None)) {
         err << "screenshot: give --seed, --out and exactly one of --at and --screen\n" << kUsage;
         return 2;
     }
@@ -187,19 +115,19 @@ int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err)
             bool askedForDebugger = false;
             bool shown = false;
             while (eng::Time::time() < kGiveUpSeconds) {
-                if (screen == Screen::None ? eng::Time::time() + 1e-4 >= at : ScreenShown(screen)) {
+                if (screen == ba::Screen::None ? eng::Time::time() + 1e-4 >= at : ba::ScreenShown(screen)) {
                     shown = true;
                     break;
                 }
                 // The debugger is opened the desktop way once the match runs.
-                if (screen == Screen::Debugger && !askedForDebugger && MatchRunning()) {
+                if (screen == ba::Screen::Debugger && !askedForDebugger && ba::MatchRunning()) {
                     input.TapKey(eng::KeyCode::F1);
                     askedForDebugger = true;
                 }
                 const ba::LevelManager* before = ba::LevelManager::INS.get();
                 // Before the login screen there is nothing to play: the bot
                 // waits for it like a player instead of tapping it away.
-                if (screen != Screen::Login) bot.BeforeFrame();
+                if (screen != ba::Screen::Login) bot.BeforeFrame();
                 engine.Step();
                 if (ba::LevelManager::INS.get() != before) bot.Reset();  // the arena was reloaded
             }
