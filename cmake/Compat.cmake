@@ -32,6 +32,11 @@ int main() { char b[32]; std::to_chars(b, b + 32, 1.5f); return std::to_chars(b,
 if(BA_COMPAT_MISSING)
   message(STATUS "compat: the standard library lacks ${BA_COMPAT_MISSING}; compat/std fills in")
   include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/compat/std)
+  if(COROUTINE IN_LIST BA_COMPAT_MISSING AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Coroutines then run on the experimental header, which clang 14 warns
+    # about at every co_await; that is the point of the stand-in here.
+    add_compile_options(-Wno-deprecated-experimental-coroutine)
+  endif()
   if(FLOAT_FROM_CHARS IN_LIST BA_COMPAT_MISSING)
     add_compile_definitions(BA_COMPAT_FLOAT_FROM_CHARS=1)
   endif()

@@ -1,4 +1,9 @@
-# Libraries of the field, all from Debian's packages (see scripts/setup).
+# Libraries of the field, all from Debian's packages (see scripts/setup); the
+# WebAssembly build takes them from their sources instead.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(Threads REQUIRED)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(SQLite3 REQUIRED)
