@@ -3,9 +3,11 @@
 #include <emscripten/emscripten.h>
 
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/camera.h"
 #include "platform/headless/screen_probe.h"
 #include "platform/web/web_haptics.h"
 #include "platform/web/web_loop.h"
@@ -31,6 +33,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ba_web_status() {
     using ba::web::g_loop;
     nlohmann::json s;
     s["screen"] = ba::ScreenName(ba::ShownScreen());
+    s["screenSize"] = {eng::Camera::screenWidth(), eng::Camera::screenHeight()};
+    nlohmann::json targets = nlohmann::json::object();
+    constexpr std::pair<const char*, ba::Target> kTargets[] = {
+        {"play", ba::Target::Play}, {"nuke", ba::Target::Nuke}, {"restart", ba::Target::Restart},
+        {"buffArea", ba::Target::BuffArea}};
+    for (const auto& [name, target] : kTargets) {
+        eng::Vec2 at;
+        if (ba::TargetOnScreen(target, at)) targets[name] = {at.x, at.y};
+    }
+    s["targets"] = targets;
     if (ba::LevelManager* lm = ba::LevelManager::INS.get()) s["gamesPlayed"] = lm->Stats().GamesPlayed();
     if (g_loop) {
         s["frames"] = g_loop->frames();

@@ -36,13 +36,16 @@ TEST(ScreenProbe, NamesReadBackAsTheirScreens) {
 }
 
 // A fresh profile's first run, played by the bot: the screens a player sees
-// come one after the other, each once, and nothing else is reported shown.
+// come one after the other, each once, and nothing else is reported shown;
+// each screen's control is where a finger can reach it.
 TEST(ScreenProbe, AFirstRunShowsLoginMatchmakingMatchAndGameOverInTurn) {
     const auto dir = std::filesystem::temp_directory_path() / ("ba-probe-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
     eng::DataFolder::Set(dir);
     std::vector<Screen> seen;
+    bool playOnLogin = false, areaInMatch = false, restartAfterGameOver = false, playInMatch = false;
+    int afterGameOver = 0;
     {
         eng::Engine engine;
         eng::Random::Seed(5);
@@ -54,12 +57,23 @@ TEST(ScreenProbe, AFirstRunShowsLoginMatchmakingMatchAndGameOverInTurn) {
         GameBoot boot;
         ASSERT_TRUE(boot.Start(engine, {.headless = true}));
         BotPlayer bot(input, BotPlayer::Mode::Bot);
-        for (int frame = 0; frame < 30 * 900; ++frame) {
+        for (int frame = 0; frame < 30 * 900 && afterGameOver < 30 * 5; ++frame) {
             const Screen s = ShownScreen();
             if (s != Screen::None && (seen.empty() || seen.back() != s)) seen.push_back(s);
-            if (s == Screen::GameOver) break;
-            // The bot taps the login screen away only once it was seen whole.
-            if (!seen.empty()) bot.BeforeFrame();
+            eng::Vec2 at;
+            if (s == Screen::Login && TargetOnScreen(Target::Play, at))
+                playOnLogin = at.y < 320;  // the start button sits in the lower half
+            if (s == Screen::Match) {
+                areaInMatch = areaInMatch || TargetOnScreen(Target::BuffArea, at);
+                playInMatch = playInMatch || TargetOnScreen(Target::Play, at);
+            }
+            if (!seen.empty() && seen.back() == Screen::GameOver) {
+                ++afterGameOver;
+                restartAfterGameOver = restartAfterGameOver || TargetOnScreen(Target::Restart, at);
+            }
+            // The bot taps the login screen away only once it was seen whole,
+            // and leaves the game-over screen alone.
+            if (!seen.empty() && seen.back() != Screen::GameOver) bot.BeforeFrame();
             const LevelManager* before = LevelManager::INS.get();
             engine.Step();
             if (LevelManager::INS.get() != before) bot.Reset();
@@ -68,6 +82,10 @@ TEST(ScreenProbe, AFirstRunShowsLoginMatchmakingMatchAndGameOverInTurn) {
     }
     std::filesystem::remove_all(dir);
     EXPECT_EQ(seen, (std::vector<Screen>{Screen::Login, Screen::Matchmaking, Screen::Match, Screen::GameOver}));
+    EXPECT_TRUE(playOnLogin);
+    EXPECT_TRUE(areaInMatch);
+    EXPECT_FALSE(playInMatch);
+    EXPECT_TRUE(restartAfterGameOver);
 }
 
 }  // namespace
