@@ -13,6 +13,7 @@
 (function () {
   var FOLDER = "/data";
   var LOAD_TIMEOUT_MS = 4000;  // some private modes never answer an open
+  var FLUSH_TIMEOUT_MS = 6000;
   var state = { usable: true, flushing: false, again: false, flushes: 0, lastError: "" };
   Module.dataFolder = state;
 
@@ -30,8 +31,25 @@
       return;
     }
     state.flushing = true;
+    var answered = false;
+    // A write over the quota aborts IndexedDB's transaction, and an abort
+    // never reaches syncfs's callback: a flush that hangs has failed.
+    var watchdog = setTimeout(function () {
+      if (answered) return;
+      answered = true;
+      state.flushing = false;
+      var estimate = navigator.storage && navigator.storage.estimate ? navigator.storage.estimate() : Promise.reject();
+      estimate.then(function (e) {
+        problem(e.quota && e.quota - e.usage < 1048576 ? "full" : "failed", new Error("IndexedDB did not finish a write"));
+      }, function () {
+        problem("failed", new Error("IndexedDB did not finish a write"));
+      });
+    }, FLUSH_TIMEOUT_MS);
     try {
       FS.syncfs(false, function (err) {
+        if (answered) return;
+        answered = true;
+        clearTimeout(watchdog);
         state.flushing = false;
         if (err) {
           var full = err.name === "QuotaExceededError" || /quota/i.test(String(err.message || err));
@@ -45,6 +63,8 @@
         }
       });
     } catch (e) {
+      answered = true;
+      clearTimeout(watchdog);
       state.flushing = false;
       problem("failed", e);
     }

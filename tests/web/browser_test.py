@@ -9,7 +9,7 @@ touch emulation (fingers only, no mouse), driven over the DevTools protocol.
   - the server stopped: a reload still starts the game (service worker)
   - a new build on the server: the visit after next plays it
   - 412x915: login, PLAY, drag; on its side (915x412): pillarboxed and playable
-  - storage blocked: the message shows and the game plays
+  - storage blocked, or full: the message shows and the game plays
 
 Prints the figures: download size, first interactive frame, frame times.
 A failure keeps the screenshots and the browser console logs in --out.
@@ -350,21 +350,41 @@ class Run:
         self.shot(page, "match")
         page.close()
 
-    def storage_blocked(self):
-        browser = self.browser("blocked", BLOCK_STORAGE)
+    def storage_blocked(self, browser, site):
+        page = self.page(browser, "blocked", 360, 640, 1)
+        page.navigate(site.url())
+        self.wait_screen(page, "login", 20)
+        page.wait_for("getComputedStyle(document.getElementById('storage')).display != 'none'", 10,
+                      "the storage message")
+        text = page.evaluate("document.getElementById('storage').textContent")
+        self.check("Saving is off" in text, "the message says: %s" % text)
+        self.shot(page, "login")
+        self.tap_target(page, "play")
+        self.wait_screen(page, "match", 40)
+        self.shot(page, "match")
+
+    def storage_full(self, browser, site):
+        """Storage that refuses every write (a quota of one byte, set before
+        the site first opens its storage): the game says saving stopped, and
+        plays on."""
+        page = self.page(browser, "full", 360, 640, 1)
+        page.call("Storage.overrideQuotaForOrigin", {"origin": site.url().rstrip("/"), "quotaSize": 1})
+        page.navigate(site.url())
+        self.wait_screen(page, "login", 20)
+        page.wait_for("getComputedStyle(document.getElementById('storage')).display != 'none'", 15,
+                      "the storage message")
+        text = page.evaluate("document.getElementById('storage').textContent")
+        self.check("Saving stopped" in text, "the message says: %s" % text)
+        self.tap_target(page, "play")
+        self.wait_screen(page, "match", 40)
+        self.shot(page, "match")
+
+    def in_fresh_browser(self, name, body, prefs=None):
+        """body(browser, site) in a browser and on a site of its own."""
+        browser = self.browser(name, prefs)
         site = Site(self.args.site)
         try:
-            page = self.page(browser, "blocked", 360, 640, 1)
-            page.navigate(site.url())
-            self.wait_screen(page, "login", 20)
-            page.wait_for("getComputedStyle(document.getElementById('storage')).display != 'none'", 10,
-                          "the storage message")
-            text = page.evaluate("document.getElementById('storage').textContent")
-            self.check("Saving is off" in text, "the message says: %s" % text)
-            self.shot(page, "login")
-            self.tap_target(page, "play")
-            self.wait_screen(page, "match", 40)
-            self.shot(page, "match")
+            body(browser, site)
         finally:
             browser.close()
             site.remove()
@@ -383,7 +403,10 @@ class Run:
         finally:
             browser.close()
             site.remove()
-        self.scenario("storage blocked: the message, and the game plays", self.storage_blocked)
+        self.scenario("storage blocked: the message, and the game plays",
+                      lambda: self.in_fresh_browser("blocked", self.storage_blocked, BLOCK_STORAGE))
+        self.scenario("storage full: the message, and the game plays",
+                      lambda: self.in_fresh_browser("full", self.storage_full))
         for name, lines in self.consoles.items():
             with open(os.path.join(self.out, "console-%s.log" % name), "w", encoding="utf-8") as f:
                 f.write("\n".join(lines) + "\n")
