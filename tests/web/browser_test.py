@@ -4,7 +4,8 @@ touch emulation (fingers only, no mouse), driven over the DevTools protocol.
 
   - 360x640: the login shows; a tap on PLAY reaches the match; a drag moves
     the buff area (seen in screenshots); a match frame's time; a hidden tab
-    pauses and saves, a visible one resumes
+    pauses and saves, a visible one resumes; a two-finger swipe opens and
+    closes the developer overlay
   - a whole match to its end (?timescale=8), then a reload: one more game played
   - the server stopped: a reload still starts the game (service worker)
   - a new build on the server: the visit after next plays it
@@ -252,6 +253,13 @@ class Run:
         time.sleep(0.5)
         s = self.status(page)
         self.check(not s["hidden"] and s["frames"] > frames, "the game did not resume when the tab showed again")
+
+        # A quick two-finger swipe down opens the developer overlay, one up closes it.
+        page.swipe((120, 240), 180, 380)
+        self.wait_screen(page, "debugger", 5)
+        self.shot(page, "debugger")
+        page.swipe((120, 240), 380, 180)
+        self.wait_screen(page, "match", 5)
         page.close()
 
     def whole_match(self, browser, site):
@@ -394,7 +402,7 @@ class Run:
         browser = self.browser("main")
         site = Site(self.args.site)
         try:
-            self.scenario("360x640: login, PLAY, drag, frame time, hidden tab", lambda: self.phone_360(browser, site))
+            self.scenario("360x640: login, PLAY, drag, frame time, hidden tab, overlay swipe", lambda: self.phone_360(browser, site))
             self.scenario("a whole match, then a reload counts it", lambda: self.whole_match(browser, site))
             self.scenario("the server stopped: a reload still plays", lambda: self.offline(browser, site))
             self.scenario("a new build replaces the cached one", lambda: self.new_build(browser, site))

@@ -242,6 +242,15 @@ class Page:
         time.sleep(step_seconds)
         self.touch("touchEnd", [])
 
+    def swipe(self, xs, y0, y1, steps=6, step_seconds=0.03):
+        """Fingers at the x positions `xs` move together from y0 to y1."""
+        self.touch("touchStart", [(x, y0) for x in xs])
+        for i in range(1, steps + 1):
+            time.sleep(step_seconds)
+            self.touch("touchMove", [(x, y0 + (y1 - y0) * i / steps) for x in xs])
+        time.sleep(step_seconds)
+        self.touch("touchEnd", [])
+
     def close(self):
         try:
             self.browser.call("Target.closeTarget", {"targetId": self.target})
