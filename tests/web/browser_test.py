@@ -355,6 +355,7 @@ class Run:
         self.check(image.pixel(20, image.height // 2) == (0, 0, 0), "no black bar beside the game")
         self.tap_target(page, "play")
         self.wait_screen(page, "match", 40)
+        time.sleep(2)  # the versus panels slide away
         self.shot(page, "match")
         page.close()
 
@@ -369,6 +370,7 @@ class Run:
         self.shot(page, "login")
         self.tap_target(page, "play")
         self.wait_screen(page, "match", 40)
+        time.sleep(2)  # the versus panels slide away
         self.shot(page, "match")
 
     def storage_full(self, browser, site):
@@ -385,6 +387,7 @@ class Run:
         self.check("Saving stopped" in text, "the message says: %s" % text)
         self.tap_target(page, "play")
         self.wait_screen(page, "match", 40)
+        time.sleep(2)  # the versus panels slide away
         self.shot(page, "match")
 
     def in_fresh_browser(self, name, body, prefs=None):
