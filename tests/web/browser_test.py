@@ -11,6 +11,7 @@ touch emulation (fingers only, no mouse), driven over the DevTools protocol.
   - a new build on the server: the visit after next plays it
   - 412x915: login, PLAY, drag; on its side (915x412): pillarboxed and playable
   - storage blocked, or full: the message shows and the game plays
+  - a corrupt save.dat in storage: set aside, a fresh profile, the game plays
 
 Prints the figures: download size, first interactive frame, frame times.
 A failure keeps the screenshots and the browser console logs in --out.
@@ -43,6 +44,9 @@ FRAME_BUDGET_MS = 16.6
 STATUS = "JSON.parse(Module.UTF8ToString(Module._ba_web_status()))"
 # Chromium's setting that blocks every site's storage (as "block all cookies" does).
 BLOCK_STORAGE = {"profile": {"default_content_setting_values": {"cookies": 2}}}
+# The data folder's database, as emscripten's IDBFS names it (the mount point, version 21).
+IDB_OPEN = ("new Promise((done, fail) => { const r = indexedDB.open('/data', 21);"
+            " r.onsuccess = () => done(r.result); r.onerror = () => fail(r.error); })")
 
 
 class Failure(Exception):
@@ -390,6 +394,33 @@ class Run:
         time.sleep(2)  # the versus panels slide away
         self.shot(page, "match")
 
+    def corrupt_save(self, browser, site):
+        """A save.dat that does not decrypt is set aside as on a desktop, and
+        the game starts a fresh profile."""
+        page = self.page(browser, "corrupt", 360, 640, 1)
+        page.navigate(site.url())
+        self.wait_screen(page, "login", 20)
+        page.wait_for("!Module.dataFolder.flushing && Module.dataFolder.flushes > 0", 10, "the first flush")
+        # Another document of the site, so the game is gone, writes the bad file
+        # straight into the data folder's IndexedDB store.
+        page.navigate(site.url("manifest.webmanifest"))
+        page.evaluate(IDB_OPEN + ".then(db => new Promise((done, fail) => {"
+                      " const t = db.transaction('FILE_DATA', 'readwrite');"
+                      " t.objectStore('FILE_DATA').put({timestamp: new Date(), mode: 33188,"
+                      " contents: new Uint8Array([66, 65, 68, 33, 1, 2, 3])}, '/data/save.dat');"
+                      " t.oncomplete = () => done(true); t.onerror = () => fail(t.error); }))")
+        page.navigate(site.url())
+        s = self.wait_screen(page, "login", 20)
+        self.check(s["gamesPlayed"] == 0, "the unreadable save gave %d games played" % s["gamesPlayed"])
+        keys = page.wait_for(IDB_OPEN + ".then(db => new Promise(done => {"
+                             " const r = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();"
+                             " r.onsuccess = () => done(r.result.some(k => k.startsWith('/data/save.dat.unreadable-'))"
+                             " ? r.result : null); }))", 10, "the unreadable save set aside")
+        self.check("/data/save.dat" in keys, "no new save.dat beside the one set aside: %s" % keys)
+        self.check(any("is unreadable" in line for line in page.console), "the log does not say the save is unreadable")
+        self.tap_target(page, "play")
+        self.wait_screen(page, "match", 40)
+
     def in_fresh_browser(self, name, body, prefs=None):
         """body(browser, site) in a browser and on a site of its own."""
         browser = self.browser(name, prefs)
@@ -418,6 +449,8 @@ class Run:
                       lambda: self.in_fresh_browser("blocked", self.storage_blocked, BLOCK_STORAGE))
         self.scenario("storage full: the message, and the game plays",
                       lambda: self.in_fresh_browser("full", self.storage_full))
+        self.scenario("a corrupt save is set aside, the game starts afresh",
+                      lambda: self.in_fresh_browser("corrupt", self.corrupt_save))
         for name, lines in self.consoles.items():
             with open(os.path.join(self.out, "console-%s.log" % name), "w", encoding="utf-8") as f:
                 f.write("\n".join(lines) + "\n")
