@@ -7,6 +7,7 @@ touch emulation (fingers only, no mouse), driven over the DevTools protocol.
     pauses and saves, a visible one resumes; a two-finger swipe opens and
     closes the developer overlay
   - a whole match to its end (?timescale=8), then a reload: one more game played
+    (and the desktop build reads the browser's save file, with --desktop)
   - the server stopped: a reload still starts the game (service worker)
   - a new build on the server: the visit after next plays it
   - 412x915: login, PLAY, drag; on its side (915x412): pillarboxed and playable
@@ -16,13 +17,14 @@ touch emulation (fingers only, no mouse), driven over the DevTools protocol.
 Prints the figures: download size, first interactive frame, frame times.
 A failure keeps the screenshots and the browser console logs in --out.
 
-usage: browser_test.py --site build/web --out build/web-test [--keep] [--shots DIR]
+usage: browser_test.py --site build/web --out build/web-test [--desktop buffarena] [--keep] [--shots DIR]
 """
 import argparse
 import json
 import os
 import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
 import threading
@@ -289,7 +291,25 @@ class Run:
         self.check(s["speed"] == 1, "the time scale stayed on without ?timescale")
         self.check(s["gamesPlayed"] == played + 1,
                    "after a reload the profile has %d games played, wanted %d" % (s["gamesPlayed"], played + 1))
+        if self.args.desktop:
+            self.desktop_reads_the_save(page, played + 1)
         page.close()
+
+    def desktop_reads_the_save(self, page, games):
+        """The browser's save.dat, read by the desktop build's `save dump`: the
+        same file format and cipher on both."""
+        data = page.evaluate(IDB_OPEN + ".then(db => new Promise(done => {"
+                             " const r = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/save.dat');"
+                             " r.onsuccess = () => done(r.result ? Array.from(r.result.contents) : null); }))")
+        self.check(data, "no save.dat in the browser's storage")
+        path = os.path.join(self.out, "web-save.dat")
+        with open(path, "wb") as f:
+            f.write(bytes(b & 0xFF for b in data))  # IDBFS may keep an Int8Array
+        dump = subprocess.run([self.args.desktop, "save", "dump", "--file", path], capture_output=True, text=True,
+                              timeout=60)
+        self.check(dump.returncode == 0, "the desktop cannot read the browser's save: %s" % dump.stderr.strip())
+        got = json.loads(dump.stdout).get("int", {}).get("GamesPlayed_")
+        self.check(got == games, "the desktop reads %s games played from the browser's save, wanted %d" % (got, games))
 
     def offline(self, browser, site):
         page = self.page(browser, "offline", 360, 640, 1)
@@ -470,6 +490,7 @@ def main():
     ap.add_argument("--chromium", help="Chromium to drive (default: BUFFARENA_CHROMIUM or chromium on PATH)")
     ap.add_argument("--keep", action="store_true", help="keep the screenshots and logs when all pass")
     ap.add_argument("--shots", help="also copy every screenshot here")
+    ap.add_argument("--desktop", help="a desktop buffarena, to read the browser's save file with")
     args = ap.parse_args()
     if not os.path.isfile(os.path.join(args.site, "buffarena.wasm")):
         raise SystemExit("browser test: %s has no web build (run scripts/web)" % args.site)
