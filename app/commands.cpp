@@ -1,54 +1,48 @@
-#include <algorithm>
+#include "app/commands.h"
+
+#include <unistd.h>
+
 #include <ostream>
 
-#include "app/command.h"
+#include "app/completion.h"
+#include "app/man_page.h"
+#include "engine/core/data_folder.h"
 #include "engine/core/scene.h"
-#include "src/console/console_cli.h"
-#include "src/joypad/joypad_demo.h"
-#include "platform/headless/sim.h"
-#include "src/saver/save_cli.h"
+#include "platform/sdl/pref_folder.h"
 #include "src/scenes/scenes.h"
 
 namespace app {
-namespace {
 
-// Console lines run against the loaded arena, so that "ggv" and the actions
-// reach the game's live components.
-int RunConsole(const Args& args, std::ostream& out, std::ostream& err) {
-    return ba::RunConsoleCommand(args, out, err, [] {
-        ba::RegisterGameScenes();
-        eng::SceneManager::LoadSceneNow(0);
-    });
-}
+int RunInvocation(const Invocation& inv, const CLI::App& root, std::ostream& out, std::ostream& err) {
+    // sim and screenshot play in a folder of their own unless given one; the
+    // rest read and keep the player's data.
+    const bool ownFolder = inv.command == Command::Sim || inv.command == Command::Screenshot;
+    if (!inv.dataDir.empty())
+        eng::DataFolder::Set(inv.dataDir);
+    else if (!ownFolder)
+        ba::sdl::UsePrefPathAsDataFolder();
 
-// sim plays in a fresh folder of its own unless told which: the global
-// --data-dir counts as telling it.
-int RunSim(const Args& args, std::ostream& out, std::ostream& err) {
-    Args withFolder = args;
-    const bool own = std::find(args.begin(), args.end(), "--data-dir") != args.end();
-    if (!own && !GlobalDataDir().empty()) {
-        withFolder.push_back("--data-dir");
-        withFolder.push_back(GlobalDataDir());
+    switch (inv.command) {
+        case Command::Game: return RunGame(inv.game, out, err);
+        case Command::Sim: {
+            ba::SimOptions sim = inv.sim;
+            sim.progressBar = ::isatty(2) != 0;  // a bar only for a person watching
+            return ba::RunSimCommand(sim, out, err);
+        }
+        case Command::Screenshot: return RunScreenshotCommand(inv.screenshot, inv.dataDir, err);
+        case Command::Save: return ba::RunSaveCommand(inv.save, out, err);
+        case Command::Console:
+            // The lines run against the loaded arena, so that "ggv" and the
+            // actions reach the game's live components.
+            return ba::RunConsoleCommand(inv.console, out, [] {
+                ba::RegisterGameScenes();
+                eng::SceneManager::LoadSceneNow(0);
+            });
+        case Command::JoypadDemo: return RunJoypadDemoCommand(inv.joypad, out, err);
+        case Command::Completion: out << (inv.shell == "zsh" ? ZshCompletion(root) : BashCompletion(root)); return 0;
+        case Command::ManPage: out << ManPage(root); return 0;
     }
-    return ba::RunSimCommand(withFolder, out, err);
-}
-
-}  // namespace
-
-std::string& GlobalDataDir() {
-    static std::string folder;
-    return folder;
-}
-
-const std::vector<Command>& Commands() {
-    static const std::vector<Command> commands = {
-        {"sim", "play matches headless, bot player against the AI", &RunSim},
-        {"screenshot", "render a frame of the game headless to a PNG", &RunScreenshotCommand},
-        {"save", "inspect or craft a save file (dump as JSON)", &ba::RunSaveCommand},
-        {"console", "run developer-console command lines headless", &RunConsole},
-        {"joypad-demo", "two joysticks and a button driven by touches, mouse and keys", &RunJoypadDemoCommand},
-    };
-    return commands;
+    return 1;
 }
 
 }  // namespace app

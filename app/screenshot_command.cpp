@@ -3,18 +3,19 @@
 // the first frame where a named screen is fully shown.
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
 
-#include "app/arg_parse.h"
-#include "app/command.h"
+#include "app/commands.h"
 #include "platform/headless/game_boot.h"
 #include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
+#include "engine/io/output_file.h"
 #include "engine/render/camera.h"
 #include "platform/headless/bot_player.h"
 #include "platform/headless/screen_probe.h"
@@ -25,22 +26,10 @@
 namespace app {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: buffarena screenshot --seed S (--at SECONDS | --screen NAME) --out FILE.png\n"
-    "                            [--size WxH] [--rank R]\n"
-    "Plays headless at a fixed step, the bot player pressing the screens' buttons,\n"
-    "dragging and tapping as a player would, and writes a PNG of one frame.\n"
-    "  --seed S        random seed (a whole number)\n"
-    "  --at SECONDS    the frame at that game time\n"
-    "  --screen NAME   the first frame where NAME is fully shown:\n"
-    "                  login, matchmaking, match, gameover or debugger\n"
-    "  --out FILE.png  where to write the picture\n"
-    "  --size WxH      picture size in pixels (default 1080x1920)\n"
-    "  --rank R        a profile of rank R (0 to 5)\n";
-
 constexpr float kGiveUpSeconds = 900;  // game time after which a screen counts as never shown
 
-// A data folder of this run alone, so that no player's profile is touched.
+// A data folder of this run alone, so that no player's profile is touched
+// unless one was named.
 class ScratchFolder {
 public:
     ScratchFolder() {
@@ -60,48 +49,21 @@ private:
 
 }  // namespace
 
-int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err) {
-    double seed = -1, at = -1, rank = -1;
+int RunScreenshotCommand(const ScreenshotOptions& o, const std::string& dataDir, std::ostream& err) {
+    if (const std::string problem = eng::OutputFile::CheckWritable(o.out); !problem.empty()) {
+        err << "screenshot: " << problem << "\n";
+        return 1;
+    }
+    // The parser has checked the name already; "" is no screen.
     ba::Screen screen = ba::Screen::None;
-    std::string file;
-    int width = 1080, height = 1920;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            out << kUsage;
-            return 0;
-        }
-        if (i + 1 >= args.size()) {
-            err << "screenshot: " << (a.rfind("--", 0) == 0 ? a + " needs a value" : "unknown argument \"" + a + "\"")
-                << "\n" << kUsage;
-            return 2;
-        }
-        const std::string& v = args[++i];
-        bool ok = true;
-        if (a == "--seed") ok = ParseNumber(v, seed) && seed >= 0 && seed == std::floor(seed) && seed < 1.8e19;
-        else if (a == "--at") ok = ParseNumber(v, at) && at >= 0 && at <= kGiveUpSeconds;
-        else if (a == "--screen") ok = ba::ParseScreen(v, screen);
-        else if (a == "--out") file = v;
-        else if (a == "--size") ok = ParseSize(v, width, height);
-        else if (a == "--rank") ok = ParseNumber(v, rank) && rank >= 0 && rank <= 5 && rank == std::floor(rank);
-        else {
-            err << "screenshot: unknown option \"" << a << "\"\n" << kUsage;
-            return 2;
-        }
-        if (!ok) {
-            err << "screenshot: bad value \"" << v << "\" for " << a << "\n" << kUsage;
-            return 2;
-        }
-    }
-    if (seed < 0 || file.empty() || (at < 0) == (screen == ba::Screen::None)) {
-        err << "screenshot: give --seed, --out and exactly one of --at and --screen\n" << kUsage;
-        return 2;
-    }
-
-    ScratchFolder folder;
-    eng::DataFolder::Set(folder.path());
+    ba::ParseScreen(o.screen, screen);
+    const int width = o.width, height = o.height;
+    const std::string& file = o.out;
+    std::optional<ScratchFolder> scratch;
+    if (dataDir.empty()) scratch.emplace();
+    eng::DataFolder::Set(dataDir.empty() ? scratch->path() : std::filesystem::path(dataDir));
     eng::Engine engine;
-    eng::Random::Seed(static_cast<std::uint64_t>(seed));
+    eng::Random::Seed(o.seed);
     eng::ScriptedInputSource input;
     input.SetScreen(width, height);
     eng::Input::Attach(engine, &input);
@@ -110,12 +72,12 @@ int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err)
     int code = 1;
     {
         ba::GameBoot boot;
-        if (boot.Start(engine, {.rank = static_cast<int>(rank), .headless = true})) {
+        if (boot.Start(engine, {.rank = o.rank, .headless = true})) {
             ba::BotPlayer bot(input, ba::BotPlayer::Mode::Bot);
             bool askedForDebugger = false;
             bool shown = false;
             while (eng::Time::time() < kGiveUpSeconds) {
-                if (screen == ba::Screen::None ? eng::Time::time() + 1e-4 >= at : ba::ScreenShown(screen)) {
+                if (screen == ba::Screen::None ? eng::Time::time() + 1e-4 >= o.at : ba::ScreenShown(screen)) {
                     shown = true;
                     break;
                 }
@@ -137,7 +99,7 @@ int RunScreenshotCommand(const Args& args, std::ostream& out, std::ostream& err)
             } else if (!ba::sdl::SaveFramePng(file, width, height, &error)) {
                 err << "screenshot: " << error << "\n";
             } else {
-                out << "wrote " << file << " (" << width << "x" << height << ", game time " << eng::Time::time()
+                err << "wrote " << file << " (" << width << "x" << height << ", game time " << eng::Time::time()
                     << " s)\n";
                 code = 0;
             }

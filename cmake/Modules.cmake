@@ -1,21 +1,22 @@
-# ba_module(NAME folder... DEPS dep...): a static library of every .cpp in the
-# folders. A folder with no sources yet gives an interface library, so the
+# ba_module(NAME folder DEPS dep...): a static library of every .cpp in the
+# folder. A folder with only headers gives an interface library, so the
 # dependency graph stays the same while the tree grows.
-function(ba_module name)
+#
+# Includes are written from the repository root ("engine/core/log.h"), and
+# every target of ours gets that root privately (ba_target_defaults), so a
+# compiler alone cannot tell a missing dependency; the layer test does.
+function(ba_module name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  set(sources "")
-  foreach(dir ${ARG_UNPARSED_ARGUMENTS})
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
-    list(APPEND sources ${found})
-  endforeach()
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "ba_module(${name}): one folder per library, not ${dir} ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     ba_target_defaults(${name})
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
   endif()
 endfunction()

@@ -10,6 +10,12 @@ endforeach()
 list(REMOVE_DUPLICATES BA_TEST_DIRS)
 foreach(d ${BA_TEST_DIRS})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${d})
+  if(rel STREQUAL "sdl" AND NOT TARGET platform_sdl)
+    continue()  # no SDL: nothing to test there
+  endif()
+  if(rel STREQUAL "app" AND NOT TARGET ba_app)
+    continue()  # no game executable, no command line
+  endif()
   string(REPLACE "/" "_" tname "test_${rel}")
   file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
   add_executable(${tname} ${srcs})
@@ -17,6 +23,8 @@ foreach(d ${BA_TEST_DIRS})
   string(REPLACE "/" "_" libname "${rel}")
   if(rel MATCHES "^engine/" AND TARGET ${libname})
     target_link_libraries(${tname} PRIVATE ${libname} GTest::gtest GTest::gtest_main GTest::gmock)
+  elseif(rel STREQUAL "app")
+    target_link_libraries(${tname} PRIVATE ba_app GTest::gtest GTest::gtest_main GTest::gmock)
   elseif(TARGET platform_${libname})
     # tests/sdl tests the window front end alone, without the game.
     target_link_libraries(${tname} PRIVATE platform_${libname} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -25,12 +33,31 @@ foreach(d ${BA_TEST_DIRS})
   endif()
   target_compile_definitions(${tname} PRIVATE BA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   ba_target_defaults(${tname})
+  # Test suites named Window... open a real window: they carry the label
+  # window, which scripts/test runs on a private X server.
   gtest_discover_tests(${tname} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+    TEST_FILTER "-Window*"
     PROPERTIES ENVIRONMENT "BA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${tname} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+    TEST_FILTER "Window*"
+    PROPERTIES ENVIRONMENT "BA_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS window)
 endforeach()
 
 # The command line, driven as a user drives it.
 if(TARGET buffarena)
-  add_test(NAME app_cli COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/cli_test.sh $<TARGET_FILE:buffarena>)
+  add_test(NAME app_cli COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/cli_test.sh $<TARGET_FILE:buffarena> ${PROJECT_VERSION})
   set_tests_properties(app_cli PROPERTIES TIMEOUT 600)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME app_docs COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/app/docs_test.py
+    $<TARGET_FILE:buffarena> ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+  add_test(NAME app_cli_window COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/window_cli_test.sh $<TARGET_FILE:buffarena>)
+  set_tests_properties(app_cli_window PROPERTIES LABELS window SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()
+
+# The include graph against the layer table of docs/architecture.md, and the
+# checker itself against small trees with known faults.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME layers COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/layers/check_layers.py
+  --root ${PROJECT_SOURCE_DIR})
+add_test(NAME layers_checker COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/layers/check_layers_test.py)
+set_tests_properties(layers layers_checker PROPERTIES LABELS layers TIMEOUT 60)

@@ -1,5 +1,6 @@
 # The game for phone browsers (emcmake; scripts/web drives it): the same
-# libraries as the desktop plus platform/web, linked into buffarena.js/.wasm
+# libraries as the desktop plus platform/web (its ba_module line is in
+# CMakeLists.txt) and app/web_main.cpp, linked into buffarena.js/.wasm
 # with the assets and fonts in buffarena.data, then packed with the page,
 # manifest, icons and service worker into BA_WEB_SITE_DIR.
 set(BA_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the playable site is written")
@@ -21,10 +22,9 @@ foreach(font ${BA_WEB_FONT} ${BA_WEB_FONT_BOLD})
   endif()
 endforeach()
 
-file(GLOB BA_WEB_SOURCES CONFIGURE_DEPENDS ${BA_WEB_DIR}/*.cpp)
-add_executable(buffarena_web ${BA_WEB_SOURCES})
+add_executable(buffarena_web ${PROJECT_SOURCE_DIR}/app/web_main.cpp)
 set_target_properties(buffarena_web PROPERTIES OUTPUT_NAME buffarena SUFFIX ".js")
-target_link_libraries(buffarena_web PRIVATE platform_headless platform_sdk platform_sdl ba_game engine)
+target_link_libraries(buffarena_web PRIVATE platform_web)
 ba_target_defaults(buffarena_web)
 
 file(GLOB_RECURSE BA_WEB_ASSETS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)

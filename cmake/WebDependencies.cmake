@@ -24,11 +24,12 @@ endforeach()
 
 set(lib ${BA_WASM_PREFIX}/lib)
 add_library(ba_third_core INTERFACE)
-target_include_directories(ba_third_core SYSTEM INTERFACE ${BA_HOST_HEADERS} ${BA_WASM_PREFIX}/include)
-target_link_libraries(ba_third_core INTERFACE ${lib}/libsqlite3.a)
+target_include_directories(ba_third_core SYSTEM INTERFACE ${BA_HOST_HEADERS})
 
-add_library(ba_third_crypto INTERFACE)
-target_link_libraries(ba_third_crypto INTERFACE ${lib}/libcrypto.a)
+# engine/io: the cipher and the stored preferences.
+add_library(ba_third_io INTERFACE)
+target_include_directories(ba_third_io SYSTEM INTERFACE ${BA_WASM_PREFIX}/include)
+target_link_libraries(ba_third_io INTERFACE ${lib}/libcrypto.a ${lib}/libsqlite3.a)
 
 add_library(ba_third_recast INTERFACE)
 target_include_directories(ba_third_recast SYSTEM INTERFACE ${BA_WASM_PREFIX}/include)

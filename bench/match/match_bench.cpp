@@ -20,10 +20,10 @@
 #include "src/match/character.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
-#include "src/progression/player_stats.h"
-#include "src/saver/save_manager.h"
+#include "src/profile/player_stats.h"
 #include "src/progression/health_bar.h"
 #include "src/progression/ui_manager.h"
+#include "src/saver/save_manager.h"
 #include "src/scenes/arena_scene.h"
 #include "src/scenes/ui_scene.h"
 

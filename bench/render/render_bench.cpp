@@ -28,7 +28,7 @@
 #include "platform/sdl/sdl_renderer.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
-#include "src/progression/stored_keys.h"
+#include "src/profile/stored_keys.h"
 #include "src/progression/ui_login_screen.h"
 #include "src/saver/save_manager.h"
 #include "src/scenes/scenes.h"

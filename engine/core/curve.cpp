@@ -122,4 +122,11 @@ nlohmann::json AnimationCurve::ToJson() const {
     return {{"keys", keys}};
 }
 
+bool SceneValue<AnimationCurve>::Read(const nlohmann::json& j, AnimationCurve& out, std::string& problem) {
+    std::string error;
+    if (AnimationCurve::FromJson(j, &out, &error)) return true;
+    problem = "must be a curve {\"keys\": [[time, value], ...]} (" + error + ")";
+    return false;
+}
+
 }  // namespace eng

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/scene_value.h"
+
 namespace eng {
 
 struct Keyframe {
@@ -48,6 +50,12 @@ public:
 
 private:
     std::vector<Keyframe> keys_;
+};
+
+// Tuning data holds a curve in FromJson's form.
+template <>
+struct SceneValue<AnimationCurve> {
+    static bool Read(const nlohmann::json& j, AnimationCurve& out, std::string& problem);
 };
 
 }  // namespace eng

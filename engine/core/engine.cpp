@@ -4,6 +4,7 @@
 
 #include "engine/core/engine_state.h"
 #include "engine/core/log.h"
+#include "engine/core/version.h"  // generated from version.h.in
 
 namespace eng {
 namespace {
@@ -228,7 +229,7 @@ void Application::Quit() {
     s.quitting.Raise();
 }
 bool Application::quitRequested() { return Engine::Current().state().quitRequested; }
-const char* Application::version() { return "0.1.0"; }
+const char* Application::version() { return kVersion; }
 bool Application::isFocused() { return Engine::Current().state().focused; }
 Event<>& Application::quitting() { return Engine::Current().state().quitting; }
 Event<bool>& Application::paused() { return Engine::Current().state().paused; }

@@ -98,7 +98,7 @@ struct Application {
     static void SetTargetFrameRate(int fps);  // -1: platform default
     static void Quit();                       // raises quitting, then stops the platform loop
     static bool quitRequested();
-    static const char* version();
+    static const char* version();  // the project version CMake was configured with
     static bool isFocused();
 
     static Event<>& quitting();

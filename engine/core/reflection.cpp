@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <limits>
 #include <map>
 
 namespace eng {
@@ -137,6 +138,51 @@ bool ParseValue(std::string_view s, Color& out) {
     float f[4];
     if (!ParseFloats(s, f)) return false;
     out = {f[0], f[1], f[2], f[3]};
+    return true;
+}
+
+bool FieldRange::Holds(double v) const {
+    if (v != v) return false;  // not a number is in no range
+    return (minExclusive ? v > min : v >= min) && v <= max;
+}
+
+std::string FieldRange::Describe() const {
+    auto text = [](double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", v);
+        return std::string(buf);
+    };
+    const bool low = min > -std::numeric_limits<double>::infinity();
+    const bool high = max < std::numeric_limits<double>::infinity();
+    if (low && high) return "from " + text(min) + " to " + text(max);
+    if (low) return (minExclusive ? "greater than " : "at least ") + text(min);
+    if (high) return "at most " + text(max);
+    return "any number";
+}
+
+namespace {
+
+bool NumberInRange(double v, const FieldRange& r, std::string& problem) {
+    if (r.Holds(v)) return true;
+    problem = "must be " + r.Describe();
+    return false;
+}
+
+}  // namespace
+
+bool InRange(int v, const FieldRange& r, std::string& problem) { return NumberInRange(v, r, problem); }
+bool InRange(float v, const FieldRange& r, std::string& problem) { return NumberInRange(v, r, problem); }
+
+bool InRange(const std::vector<float>& v, const FieldRange& r, std::string& problem) {
+    if (v.size() < r.minCount) {
+        problem = "needs at least " + std::to_string(r.minCount) + (r.minCount == 1 ? " entry" : " entries");
+        return false;
+    }
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (!r.Holds(v[i])) {
+            problem = "entry " + std::to_string(i) + " must be " + r.Describe();
+            return false;
+        }
     return true;
 }
 

@@ -2,18 +2,23 @@
 // The reflection registry: components declare their public fields and
 // methods (with markers such as ConsoleField or DebugField) next to their own
 // code, and types may declare public static fields. The debugger overlay, the
-// console and the scene data loader all read this one registry.
+// console and the scene data loader (scene_data.h) all read this one registry.
 //
 // A type opts in with a static member function:
 //     static void Reflect(eng::TypeBuilder<MyComponent>& t) {
 //         t.Name("ba.MyComponent").Base<ba::CachedTransform>()
 //          .Field("speed", &MyComponent::speed, eng::Marker::ConsoleField)
+//          .Field("range", &MyComponent::range, eng::Marker::SceneData, eng::FieldRange::Above(0))
 //          .Method("Fire", &MyComponent::Fire, eng::Marker::ConsoleFunction);
 //     }
 // Components are registered when first added to an object; other types with
-// Registry::Ensure<T>() at start-up.
+// Registry::Ensure<T>() at start-up. A plain struct may reflect too (its own
+// fields, no bases): the scene data loader fills it, and a field of such a
+// struct type is read from a nested JSON object.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +27,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/scene_value.h"
 
 namespace eng {
 
@@ -34,17 +40,73 @@ inline constexpr std::uint32_t None = 0;
 inline constexpr std::uint32_t ConsoleField = 1u << 0;
 inline constexpr std::uint32_t ConsoleFunction = 1u << 1;
 inline constexpr std::uint32_t DebugField = 1u << 2;
-inline constexpr std::uint32_t SceneData = 1u << 3;  // set from scene tuning data
+inline constexpr std::uint32_t SceneData = 1u << 3;  // set from scene tuning data (scene_data.h)
 }  // namespace Marker
+
+// Limits a tuning field declares; the scene data loader refuses a value
+// outside them. Numbers are checked, and each number of a list; minCount is
+// the fewest entries a list may have.
+struct FieldRange {
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+    bool minExclusive = false;
+    std::size_t minCount = 0;
+
+    static FieldRange AtLeast(double v) { return {v, std::numeric_limits<double>::infinity(), false, 0}; }
+    static FieldRange Above(double v) { return {v, std::numeric_limits<double>::infinity(), true, 0}; }
+    static FieldRange Between(double lo, double hi) { return {lo, hi, false, 0}; }
+    static FieldRange Entries(std::size_t n) { FieldRange r; r.minCount = n; return r; }
+    FieldRange& WithEntries(std::size_t n) { minCount = n; return *this; }
+
+    bool Holds(double v) const;
+    // "greater than 0", "from 1 to 30", "at least 0".
+    std::string Describe() const;
+};
+
+// The kinds of the core that tuning data can hold.
+#define BA_SCENE_VALUE(Type) \
+    template <>              \
+    struct SceneValue<Type> { static bool Read(const nlohmann::json& j, Type& out, std::string& problem); }
+BA_SCENE_VALUE(bool);
+BA_SCENE_VALUE(int);
+BA_SCENE_VALUE(float);
+BA_SCENE_VALUE(std::string);
+BA_SCENE_VALUE(Vec2);
+BA_SCENE_VALUE(Vec3);
+BA_SCENE_VALUE(Color);
+BA_SCENE_VALUE(std::vector<float>);
+#undef BA_SCENE_VALUE
+
+// The range check of a value just read; kinds without numbers always pass.
+bool InRange(int v, const FieldRange& r, std::string& problem);
+bool InRange(float v, const FieldRange& r, std::string& problem);
+bool InRange(const std::vector<float>& v, const FieldRange& r, std::string& problem);
+template <class V>
+bool InRange(const V&, const FieldRange&, std::string&) {
+    return true;
+}
+
+struct TypeInfo;
 
 // A value as text: "true"/"false", decimal numbers, "x,y,z", "r,g,b,a".
 struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Other;
     std::uint32_t markers = 0;
+    // Components only (a plain struct's fields read "<object>" and never parse).
     std::function<std::string(const Component&)> get;
     // Parses text into the field; false (and the field unchanged) when it does not parse.
     std::function<bool(Component&, std::string_view)> set;
+
+    // For the scene data loader. address: the field inside an object of the
+    // declaring type. read: reads and range-checks a JSON value into the field
+    // at that address (false, the field unchanged, and the reason in problem);
+    // absent for kinds tuning data cannot hold. nested: the reflected struct
+    // a field of struct type holds, read from a JSON object instead.
+    FieldRange range;
+    std::function<void*(void* self)> address;
+    std::function<bool(void* field, const nlohmann::json& value, const FieldRange& range, std::string& problem)> read;
+    const TypeInfo* nested = nullptr;
 };
 
 struct MethodInfo {
@@ -63,6 +125,8 @@ struct TypeInfo {
     std::string name;      // short name, e.g. "LevelManager"
     std::string fullName;  // with its namespace, e.g. "ba.LevelManager"
     const TypeInfo* base = nullptr;
+    // The object of this type inside a component (null for a plain struct).
+    void* (*fromComponent)(Component&) = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::vector<StaticFieldInfo> statics;
@@ -134,12 +198,13 @@ public:
         return *this;
     }
     template <class V>
-    TypeBuilder& Field(std::string name, V T::*member, std::uint32_t markers = Marker::None) {
+    TypeBuilder& Field(std::string name, V T::*member, std::uint32_t markers = Marker::None, FieldRange range = {}) {
         FieldInfo f;
         f.name = std::move(name);
         f.kind = KindOf<V>();
         f.markers = markers;
-        if constexpr (KindOf<V>() != FieldKind::Other) {
+        f.range = range;
+        if constexpr (KindOf<V>() != FieldKind::Other && std::is_base_of_v<Component, T>) {
             f.get = [member](const Component& c) { return FormatValue(static_cast<const T&>(c).*member); };
             f.set = [member](Component& c, std::string_view s) {
                 V v{};
@@ -150,6 +215,17 @@ public:
         } else {
             f.get = [](const Component&) { return std::string("<object>"); };
             f.set = [](Component&, std::string_view) { return false; };
+        }
+        f.address = [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); };
+        if constexpr (SceneReadable<V>) {
+            f.read = [](void* field, const nlohmann::json& j, const FieldRange& r, std::string& problem) {
+                V v{};
+                if (!SceneValue<V>::Read(j, v, problem) || !InRange(v, r, problem)) return false;
+                *static_cast<V*>(field) = std::move(v);
+                return true;
+            };
+        } else if constexpr (requires(TypeBuilder<V>& b) { V::Reflect(b); } && !std::is_base_of_v<Component, V>) {
+            f.nested = &Registry::Ensure<V>();
         }
         info_.fields.push_back(std::move(f));
         return *this;
@@ -186,6 +262,8 @@ TypeInfo& Registry::Ensure() {
     TypeInfo* info = Slot(std::type_index(typeid(T)), created);
     cached = info;
     if (created) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            info->fromComponent = [](Component& c) -> void* { return static_cast<T*>(&c); };
         TypeBuilder<T> b(*info);
         if constexpr (SelfReflecting<T>) T::Reflect(b);
         if (info->fullName.empty()) b.Name(typeid(T).name());

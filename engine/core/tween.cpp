@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include <tweeny/easing.h>
 
 #include "engine/core/engine.h"
@@ -20,6 +22,45 @@ float Run(const Easing& easing, float t) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr std::pair<std::string_view, Ease> kEaseNames[] = {
+    {"Linear", Ease::Linear},
+    {"InSine", Ease::InSine},       {"OutSine", Ease::OutSine},       {"InOutSine", Ease::InOutSine},
+    {"InQuad", Ease::InQuad},       {"OutQuad", Ease::OutQuad},       {"InOutQuad", Ease::InOutQuad},
+    {"InCubic", Ease::InCubic},     {"OutCubic", Ease::OutCubic},     {"InOutCubic", Ease::InOutCubic},
+    {"InQuart", Ease::InQuart},     {"OutQuart", Ease::OutQuart},     {"InOutQuart", Ease::InOutQuart},
+    {"InQuint", Ease::InQuint},     {"OutQuint", Ease::OutQuint},     {"InOutQuint", Ease::InOutQuint},
+    {"InExpo", Ease::InExpo},       {"OutExpo", Ease::OutExpo},       {"InOutExpo", Ease::InOutExpo},
+    {"InCirc", Ease::InCirc},       {"OutCirc", Ease::OutCirc},       {"InOutCirc", Ease::InOutCirc},
+    {"InBack", Ease::InBack},       {"OutBack", Ease::OutBack},       {"InOutBack", Ease::InOutBack},
+    {"InElastic", Ease::InElastic}, {"OutElastic", Ease::OutElastic}, {"InOutElastic", Ease::InOutElastic},
+    {"InBounce", Ease::InBounce},   {"OutBounce", Ease::OutBounce},   {"InOutBounce", Ease::InOutBounce},
+};
+
+}  // namespace
+
+bool EaseByName(std::string_view name, Ease& out) {
+    for (const auto& [n, e] : kEaseNames)
+        if (n == name) {
+            out = e;
+            return true;
+        }
+    return false;
+}
+
+const char* EaseName(Ease ease) {
+    for (const auto& [n, e] : kEaseNames)
+        if (e == ease) return n.data();
+    return "Linear";
+}
+
+bool SceneValue<Ease>::Read(const nlohmann::json& j, Ease& out, std::string& problem) {
+    if (j.is_string() && EaseByName(j.get<std::string>(), out)) return true;
+    problem = "must be the name of an easing (Linear, OutCubic, InOutBack, ...)";
+    return false;
+}
 
 float EaseValue(Ease ease, float t) {
     // The curves are tweeny's; the ends are pinned so that every tween lands
@@ -161,6 +202,12 @@ Tween& Tween::SetOnUpdateColor(InplaceFunction<void(Color)> onValue) {
 }
 Tween& Tween::SetOnComplete(InplaceFunction<void()> onComplete) {
     if (auto* e = Live(manager_, id_)) e->onComplete = std::move(onComplete);
+    return *this;
+}
+
+Tween& Tween::Replacing(TweenId& running) {
+    if (running && running != id_) (manager_ ? *manager_ : Tweens::Manager()).Cancel(running);
+    running = id_;
     return *this;
 }
 

@@ -12,10 +12,12 @@
 //         .SetEase(eng::Ease::InSine)
 //         .SetOnComplete([this] { OnGrown(); });
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/function.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/scene_value.h"
 
 namespace eng {
 
@@ -37,6 +39,15 @@ enum class Ease {
 
 // Eased progress for t in [0, 1] (0 -> 0, 1 -> 1; back and elastic overshoot).
 float EaseValue(Ease ease, float t);
+// An easing by its name as written in data ("OutCubic"); false for no such name.
+bool EaseByName(std::string_view name, Ease& out);
+const char* EaseName(Ease ease);
+
+// Tuning data names an easing by its name.
+template <>
+struct SceneValue<Ease> {
+    static bool Read(const nlohmann::json& j, Ease& out, std::string& problem);
+};
 
 using TweenId = std::uint32_t;
 
@@ -64,6 +75,10 @@ public:
     Tween& SetOnUpdateVec3(InplaceFunction<void(Vec3)> onValue);
     Tween& SetOnUpdateColor(InplaceFunction<void(Color)> onValue);
     Tween& SetOnComplete(InplaceFunction<void()> onComplete);
+    // Keeps one tween per slot: cancels the tween running names (if it still
+    // runs) and stores this one's id there, so a motion that is asked for
+    // again turns around from where it is instead of fighting the old one.
+    Tween& Replacing(TweenId& running);
 
 private:
     TweenManager* manager_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "engine/io/utf8.h"
+#include "engine/core/utf.h"
 
 namespace eng {
 
@@ -56,7 +56,7 @@ std::string BinaryReader::ReadString() {
 
 char16_t BinaryReader::ReadChar() {
     char16_t unit = 0;
-    std::size_t used = Utf8::DecodeUnit(bytes_.subspan(pos_), unit);
+    std::size_t used = Utf::DecodeUnit(bytes_.subspan(pos_), unit);
     if (used == 0) {
         if (AtEnd()) throw BinaryReadError("unexpected end of data");
         throw BinaryReadError("malformed character");

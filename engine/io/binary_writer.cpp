@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "engine/io/utf8.h"
+#include "engine/core/utf.h"
 
 namespace eng {
 
@@ -25,7 +25,7 @@ void BinaryWriter::WriteString(std::string_view utf8) {
 
 void BinaryWriter::WriteChar(char16_t unit) {
     std::uint8_t bytes[3];
-    std::size_t n = Utf8::EncodeUnit(unit, bytes);
+    std::size_t n = Utf::EncodeUnit(unit, bytes);
     out_.insert(out_.end(), bytes, bytes + n);
 }
 

@@ -16,8 +16,9 @@
 // crowd update, allocate nothing. Main thread only.
 #include <span>
 
+#include "engine/core/bounds.h"
 #include "engine/core/math.h"
-#include "engine/physics/bounds.h"
+#include "engine/core/reflection.h"
 
 namespace eng {
 
@@ -30,6 +31,13 @@ struct NavObstacle {
     NavObstacle() = default;
     NavObstacle(Vec3 c, Vec3 h, float yaw = 0.0f) : center(c), halfExtents(h), yawDegrees(yaw) {}
     NavObstacle(const Bounds& b) : center(b.center), halfExtents(b.extents) {}  // NOLINT: a box is an obstacle
+
+    static void Reflect(TypeBuilder<NavObstacle>& t) {
+        t.Name("eng.NavObstacle")
+            .Field("center", &NavObstacle::center, Marker::SceneData)
+            .Field("halfExtents", &NavObstacle::halfExtents, Marker::SceneData)
+            .Field("yaw", &NavObstacle::yawDegrees, Marker::SceneData);
+    }
 };
 
 struct NavMeshSettings {
@@ -48,6 +56,19 @@ struct NavMeshSettings {
     // Obstacle-avoidance quality of the crowd: 0 none (cheapest), 1 low,
     // 2 medium, 3 high. Separation between agents works at every level.
     int avoidanceQuality = 2;
+
+    // maxAgents is left out of tuning data: the builder of a scene knows how
+    // many agents it makes.
+    static void Reflect(TypeBuilder<NavMeshSettings>& t) {
+        t.Name("eng.NavMeshSettings")
+            .Field("cellSize", &NavMeshSettings::cellSize, Marker::SceneData, FieldRange::Above(0))
+            .Field("cellHeight", &NavMeshSettings::cellHeight, Marker::SceneData, FieldRange::Above(0))
+            .Field("agentRadius", &NavMeshSettings::agentRadius, Marker::SceneData, FieldRange::AtLeast(0))
+            .Field("agentHeight", &NavMeshSettings::agentHeight, Marker::SceneData, FieldRange::Above(0))
+            .Field("agentMaxClimb", &NavMeshSettings::agentMaxClimb, Marker::SceneData, FieldRange::AtLeast(0))
+            .Field("maxAgentRadius", &NavMeshSettings::maxAgentRadius, Marker::SceneData, FieldRange::Above(0))
+            .Field("avoidanceQuality", &NavMeshSettings::avoidanceQuality, Marker::SceneData, FieldRange::Between(0, 3));
+    }
 };
 
 class NavMesh {

@@ -69,7 +69,7 @@ public:
             .Field("speed", &NavMeshAgent::speed, Marker::SceneData)
             .Field("acceleration", &NavMeshAgent::acceleration, Marker::SceneData)
             .Field("angularSpeed", &NavMeshAgent::angularSpeed, Marker::SceneData)
-            .Field("radius", &NavMeshAgent::radius, Marker::SceneData)
+            .Field("radius", &NavMeshAgent::radius, Marker::SceneData, FieldRange::Above(0))
             .Field("height", &NavMeshAgent::height, Marker::SceneData)
             .Field("stoppingDistance", &NavMeshAgent::stoppingDistance, Marker::SceneData)
             .Field("isStopped", &NavMeshAgent::isStopped)

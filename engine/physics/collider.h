@@ -8,8 +8,8 @@
 // back from a query result. A disabled collider is never found.
 #include <cstdint>
 
+#include "engine/core/bounds.h"
 #include "engine/core/math.h"
-#include "engine/physics/bounds.h"
 
 namespace eng {
 

@@ -18,10 +18,10 @@
 #include <limits>
 #include <span>
 
+#include "engine/core/ray.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/ray.h"
 
 namespace eng {
 

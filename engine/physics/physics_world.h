@@ -21,9 +21,9 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/ray.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
-#include "engine/physics/ray.h"
 
 namespace eng {
 

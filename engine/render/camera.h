@@ -7,7 +7,8 @@
 // transform.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/physics/ray.h"
+#include "engine/core/ray.h"
+#include "engine/core/reflection.h"
 
 namespace eng {
 
@@ -50,6 +51,14 @@ public:
     void SetShakeOffset(Vec3 position, Vec3 eulerDegrees);
     Vec3 shakePosition() const { return shakePosition_; }
     Vec3 shakeEuler() const { return shakeEuler_; }
+
+    static void Reflect(TypeBuilder<Camera>& t) {
+        t.Name("eng.Camera")
+            .Field("fieldOfView", &Camera::fieldOfView, Marker::SceneData, FieldRange::Between(1, 179))
+            .Field("nearClipPlane", &Camera::nearClipPlane, Marker::SceneData, FieldRange::Above(0))
+            .Field("farClipPlane", &Camera::farClipPlane, Marker::SceneData, FieldRange::Above(0))
+            .Field("backgroundColor", &Camera::backgroundColor, Marker::SceneData);
+    }
 
 private:
     Vec3 shakePosition_{};

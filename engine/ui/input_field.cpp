@@ -1,6 +1,7 @@
 #include "engine/ui/input_field.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/utf.h"
 #include "engine/input/input.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
@@ -8,43 +9,8 @@
 namespace eng {
 namespace {
 
-// Decodes one UTF-8 character at s[i]; returns its length (1 for a bad byte, with cp = 0xFFFD).
-std::size_t Decode(std::string_view s, std::size_t i, char32_t& cp) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
-        cp = 0xFFFD;
-        return 1;
-    }
-    cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-    for (std::size_t k = 1; k < len; ++k) {
-        unsigned char cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc & 0xC0) != 0x80) {
-            cp = 0xFFFD;
-            return 1;
-        }
-        cp = (cp << 6) | (cc & 0x3F);
-    }
-    return len;
-}
-
-int Utf16Units(std::string_view s) {
-    int n = 0;
-    for (std::size_t i = 0; i < s.size();) {
-        char32_t cp;
-        i += Decode(s, i, cp);
-        n += cp >= 0x10000 ? 2 : 1;
-    }
-    return n;
-}
-
-// Removes the last UTF-8 character of s.
-void PopCharacter(std::string& s) {
-    if (s.empty()) return;
-    std::size_t i = s.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
-    s.erase(i);
-}
+// Removes the last character of s.
+void PopCharacter(std::string& s) { s.erase(Utf::LastCharacterStart(s)); }
 
 bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
 
@@ -52,14 +18,14 @@ bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
 
 void InputField::Filter(std::string_view t, std::string& out) const {
     out.clear();
-    int units = 0;
+    std::size_t units = 0;
+    const auto limit = static_cast<std::size_t>(characterLimit_);
     for (std::size_t i = 0; i < t.size();) {
-        char32_t cp;
-        std::size_t len = Decode(t, i, cp);
-        std::string_view piece = t.substr(i, len);
-        i += len;
-        if (cp == 0xFFFD && len == 1) continue;  // not UTF-8
-        if (cp < 0x20 || cp == 0x7F) continue;   // control characters are not text
+        const Utf::Decoded d = Utf::Decode(t, i);
+        const std::string_view piece = t.substr(i, d.length);
+        i += d.length;
+        const char32_t cp = d.codePoint;
+        if (cp < 0x20 || cp == 0x7F) continue;  // control characters are not text
         bool ok = true;
         switch (contentType_) {
             case ContentType::Standard: break;
@@ -72,10 +38,12 @@ void InputField::Filter(std::string_view t, std::string& out) const {
                 break;
         }
         if (!ok) continue;
-        int add = cp >= 0x10000 ? 2 : 1;
-        if (characterLimit_ > 0 && units + add > characterLimit_) break;
+        const std::size_t add = Utf::Utf16Units(cp);
+        if (limit > 0 && units + add > limit) break;  // whole characters only
         units += add;
-        out.append(piece);
+        // Malformed bytes are kept as U+FFFD: they count as the name check counts them.
+        if (d.valid) out.append(piece);
+        else Utf::AppendUtf8(out, cp);
     }
 }
 
@@ -95,7 +63,7 @@ void InputField::SetTextWithoutNotify(std::string_view t) { Assign(t, false); }
 
 void InputField::SetCharacterLimit(int limit) {
     characterLimit_ = limit < 0 ? 0 : limit;
-    if (characterLimit_ > 0 && Utf16Units(text_) > characterLimit_) {
+    if (characterLimit_ > 0 && Utf::Utf16Length(text_) > static_cast<std::size_t>(characterLimit_)) {
         std::string copy = text_;
         Assign(copy, true);
     }
@@ -142,17 +110,16 @@ void InputField::ProcessTyped(std::string_view utf8) {
     std::string edited = text_;
     bool submit = false;
     for (std::size_t i = 0; i < utf8.size();) {
-        char32_t cp;
-        std::size_t len = Decode(utf8, i, cp);
-        std::string_view piece = utf8.substr(i, len);
-        i += len;
-        if (cp == '\b') {
+        const Utf::Decoded d = Utf::Decode(utf8, i);
+        const std::string_view piece = utf8.substr(i, d.length);
+        i += d.length;
+        if (d.codePoint == '\b') {
             PopCharacter(edited);
-        } else if (cp == '\n' || cp == '\r') {
+        } else if (d.codePoint == '\n' || d.codePoint == '\r') {
             submit = true;
             break;
         } else {
-            edited.append(piece);
+            edited.append(piece);  // Assign filters and mends it
         }
     }
     Assign(edited, true);

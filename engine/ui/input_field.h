@@ -5,10 +5,12 @@
 // last character, '\n' or '\r' or the Escape key end the edit (onEndEdit).
 // Clicking elsewhere also ends the edit.
 //
-// The text is limited to characterLimit UTF-16 units (0: no limit) and, for
-// the number content types, to the characters of a number: integers take
-// digits and a leading '-', decimals also one '.'. Text set by code is
-// filtered the same way.
+// The text is limited to characterLimit UTF-16 units (0: no limit), cut
+// between whole characters, and, for the number content types, to the
+// characters of a number: integers take digits and a leading '-', decimals
+// also one '.'. Control characters are dropped; malformed UTF-8 is kept as
+// U+FFFD, counted as the name check counts it (engine/core/utf.h). Text set
+// by code is filtered the same way.
 #include <string>
 #include <string_view>
 

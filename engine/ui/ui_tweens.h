@@ -2,10 +2,13 @@
 // Tweens of UI properties, on the engine's tweens (scaled game time unless
 // the returned Tween is told otherwise). Each starts from the property's
 // current value; the tween ends quietly when its target is destroyed and
-// can be cancelled by its id or by its target (the component).
+// can be cancelled by its id or by its target (the component). A null
+// target gives an empty tween (id 0).
 //
 //     eng::UiTweens::Alpha(obscurer, 1.0f, 0.25f).SetEase(eng::Ease::OutCubic);
 //     eng::UiTweens::AnchoredPositionY(panel, -515.0f, 0.3f).SetEase(eng::Ease::OutSine);
+//     // A panel that slides in and out: each slide replaces the one running.
+//     eng::UiTweens::AnchoredPosition(panel, shown, 0.2f).Replacing(slide_);
 //
 // Scale and rotation of UI elements are those of their Transform: use
 // eng::Tweens::Scale / Rotate on rect->transform().

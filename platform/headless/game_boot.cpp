@@ -7,20 +7,24 @@
 #include "platform/sdk/backend_bundle.h"
 #include "src/console/debugger_overlay.h"
 #include "src/match/level_manager.h"
-#include "src/progression/stored_keys.h"
+#include "src/profile/stored_keys.h"
 #include "src/saver/save_manager.h"
 #include "src/scenes/scenes.h"
+#include "src/services/installed_backends.h"
 #include "src/services/services_setup.h"
 
 namespace ba {
 
 GameBoot::GameBoot() = default;
-GameBoot::~GameBoot() = default;
+GameBoot::~GameBoot() {
+    // The services front must not reach the simulated backends once they go.
+    if (services_) InstallServiceBackends({});
+}
 
 bool GameBoot::Start(eng::Engine& engine, const Options& options) {
     using Ads = sdk::SimAdMediation;
     services_ = std::make_unique<sdk::BackendBundle>(options.headless ? Ads::Config::Headless() : Ads::Config{});
-    services_->Install();
+    InstallServiceBackends(services_->Backends());
     services_->Attach(engine);
     sdk::AdOverlayView::Create(services_->ads);
     CreateSDKManager(SDKManagerSettings::Defaults());

@@ -4,8 +4,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <ostream>
 #include <sstream>
 
@@ -16,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/io/output_file.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/render/camera.h"
@@ -24,8 +23,8 @@
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
 #include "src/match/nuke_launcher.h"
-#include "src/progression/player_stats.h"
-#include "src/progression/stored_keys.h"
+#include "src/profile/player_stats.h"
+#include "src/profile/stored_keys.h"
 #include "src/progression/ui_login_screen.h"
 #include "src/progression/ui_manager.h"
 #include "src/saver/save_manager.h"
@@ -116,7 +115,9 @@ void DrawProgress(std::ostream& err, int done, int total) {
 
 }  // namespace
 
-bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::string* error) {
+bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::string* error,
+                   std::ostream* progress) {
+    const bool drawProgress = options.progressBar && progress;
     RunFolder folder(options.dataDir);
     // The run's folder is used only while it runs (it may be removed at the end).
     struct RestoreFolder {
@@ -180,14 +181,14 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
             results.push_back(r);
         }
         results.back().simulated = eng::Time::time() - sceneStart;
-        if (options.progressBar) DrawProgress(std::cerr, m + 1, options.matches);
+        if (drawProgress) DrawProgress(*progress, m + 1, options.matches);
         if (m + 1 < options.matches && !LevelManager::INS) {
             if (error) *error = "the arena did not come back after match " + std::to_string(m + 1);
             eng::Input::Detach();
             return false;
         }
     }
-    if (options.progressBar) std::cerr << "\n";
+    if (drawProgress) *progress << "\n";
     SaveManager::SaveAll();
     eng::Input::Detach();
     return true;
@@ -221,131 +222,66 @@ std::string SimReportJson(const SimOptions& options, const std::vector<MatchResu
     return j.dump(2) + "\n";
 }
 
-namespace {
-
-const char* kUsage =
-    "usage: buffarena sim [--seed S] [--matches N] [--rank R] [--player bot|idle]\n"
-    "                     [--json FILE] [--data-dir DIR] [--max-seconds T]\n"
-    "Plays whole matches headless (fixed 1/30 s steps), a bot player against the AI,\n"
-    "and prints one line per match and a summary.\n"
-    "  --seed S         random seed (default 1); the same seed gives the same matches\n"
-    "  --matches N      matches to play, 1 or more (default 1)\n"
-    "  --rank R         the player's rank at the start, 0 or more (default: as saved)\n"
-    "  --player MODE    bot (default) or idle (nobody plays the player's side)\n"
-    "  --json FILE      also write the report as JSON\n"
-    "  --data-dir DIR   keep the profile in DIR (default: a fresh folder per run)\n"
-    "  --max-seconds T  game seconds after which a match is called off (default 600)\n";
-
-bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
-    try {
-        std::size_t used = 0;
-        long long v = std::stoll(s, &used);
-        if (used != s.size() || v < lo || v > hi) return false;
-        out = v;
-        return true;
-    } catch (...) {
-        return false;
+std::string SimReportCsv(const std::vector<MatchResult>& results) {
+    std::ostringstream csv;
+    csv << "match,winner,duration,spawned_allies,spawned_enemies,lost_allies,lost_enemies,nukes_allies,"
+           "nukes_enemies,rank_after,xp_after\n";
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const MatchResult& r = results[i];
+        csv << i + 1 << ',' << r.winner << ',' << Fixed(r.duration, 3) << ',' << r.spawned[0] << ',' << r.spawned[1]
+            << ',' << r.lost[0] << ',' << r.lost[1] << ',' << r.nukes[0] << ',' << r.nukes[1] << ',' << r.rankAfter
+            << ',' << Fixed(r.xpAfter, 0) << '\n';
     }
+    return csv.str();
 }
 
-}  // namespace
-
-int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    SimOptions o;
-    o.progressBar = ::isatty(2) != 0;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            out << kUsage;
-            return 0;
-        }
-        auto value = [&](std::string& v) {
-            if (i + 1 >= args.size()) return false;
-            v = args[++i];
-            return true;
-        };
-        std::string v;
-        long long n = 0;
-        if (a == "--seed") {
-            if (!value(v) || !ParseInt(v, 0, std::numeric_limits<long long>::max(), n)) {
-                err << "sim: --seed needs a whole number of 0 or more\n" << kUsage;
-                return 2;
-            }
-            o.seed = static_cast<std::uint64_t>(n);
-        } else if (a == "--matches") {
-            if (!value(v) || !ParseInt(v, 1, 100000, n)) {
-                err << "sim: --matches needs a whole number from 1 to 100000\n" << kUsage;
-                return 2;
-            }
-            o.matches = static_cast<int>(n);
-        } else if (a == "--rank") {
-            if (!value(v) || !ParseInt(v, 0, 1000, n)) {
-                err << "sim: --rank needs a whole number from 0 to 1000\n" << kUsage;
-                return 2;
-            }
-            o.rank = static_cast<int>(n);
-        } else if (a == "--player") {
-            if (!value(v) || (v != "bot" && v != "idle")) {
-                err << "sim: --player is bot or idle\n" << kUsage;
-                return 2;
-            }
-            o.idlePlayer = v == "idle";
-        } else if (a == "--json") {
-            if (!value(o.jsonFile) || o.jsonFile.empty()) {
-                err << "sim: --json needs a file name\n" << kUsage;
-                return 2;
-            }
-        } else if (a == "--data-dir") {
-            if (!value(o.dataDir) || o.dataDir.empty()) {
-                err << "sim: --data-dir needs a folder\n" << kUsage;
-                return 2;
-            }
-        } else if (a == "--max-seconds") {
-            float t = 0;
-            try {
-                std::size_t used = 0;
-                if (!value(v)) throw 0;
-                t = std::stof(v, &used);
-                if (used != v.size() || !(t > 0) || !std::isfinite(t)) throw 0;
-            } catch (...) {
-                err << "sim: --max-seconds needs a positive number of seconds\n" << kUsage;
-                return 2;
-            }
-            o.maxSeconds = t;
-        } else {
-            err << "sim: unknown argument '" << a << "'\n" << kUsage;
-            return 2;
+int RunSimCommand(const SimOptions& o, std::ostream& out, std::ostream& err) {
+    const bool reportOnStdout = eng::OutputFile::IsStdout(o.jsonFile) || eng::OutputFile::IsStdout(o.csvFile);
+    // A named data folder is made first: a report may go into it.
+    std::error_code ec;
+    if (!o.dataDir.empty()) std::filesystem::create_directories(o.dataDir, ec);
+    for (const std::string* file : {&o.jsonFile, &o.csvFile}) {
+        if (file->empty()) continue;
+        const std::string problem = eng::OutputFile::CheckWritable(*file);
+        if (!problem.empty()) {
+            err << "sim: " << problem << "\n";
+            return 1;
         }
     }
+    // The lines are the data unless a report took standard output.
+    std::ostream& lines = reportOnStdout ? err : out;
 
     eng::Log::SetEcho(eng::Log::Echo::Errors);
     std::vector<MatchResult> results;
     std::string error;
-    if (!RunSimulation(o, results, &error)) {
+    if (!RunSimulation(o, results, &error, &err)) {
         err << "sim: " << error << "\n";
         return 1;
     }
     int wins[3] = {0, 0, 0};
     for (std::size_t i = 0; i < results.size(); ++i) {
-        out << MatchLine(static_cast<int>(i), results[i]) << "\n";
+        lines << MatchLine(static_cast<int>(i), results[i]) << "\n";
         wins[results[i].winner == "allies" ? 0 : (results[i].winner == "enemies" ? 1 : 2)]++;
     }
-    out << "summary: " << results.size() << " matches, allies won " << wins[0] << ", enemies won " << wins[1];
-    if (wins[2]) out << ", " << wins[2] << " without a winner";
-    out << "\n";
-    if (!o.jsonFile.empty()) {
-        std::ofstream f(o.jsonFile, std::ios::binary | std::ios::trunc);
-        f << SimReportJson(o, results);
-        if (!f) {
-            err << "sim: cannot write " << o.jsonFile << "\n";
-            return 1;
+    lines << "summary: " << results.size() << " matches, allies won " << wins[0] << ", enemies won " << wins[1];
+    if (wins[2]) lines << ", " << wins[2] << " without a winner";
+    lines << "\n";
+    int code = 0;
+    const std::pair<const std::string*, std::string> reports[] = {
+        {&o.jsonFile, o.jsonFile.empty() ? std::string() : SimReportJson(o, results)},
+        {&o.csvFile, o.csvFile.empty() ? std::string() : SimReportCsv(results)}};
+    for (const auto& [file, text] : reports) {
+        if (file->empty()) continue;
+        if (!eng::OutputFile::Write(*file, text, out, &error)) {
+            err << "sim: " << error << "\n";
+            code = 1;
         }
     }
     if (wins[2]) {
         err << "sim: " << wins[2] << " match(es) ended without a winner\n";
-        return 1;
+        code = 1;
     }
-    return 0;
+    return code;
 }
 
 }  // namespace ba

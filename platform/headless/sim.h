@@ -2,7 +2,7 @@
 // `buffarena sim`: whole matches headless, the bot player against the AI, at
 // a fixed step of 1/30 s through the real scenes and the scene reload
 // between matches. Exit codes: 0 done, 1 failed (a match without a winner,
-// an unwritable report), 2 bad usage.
+// an unwritable report).
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -15,10 +15,11 @@ struct SimOptions {
     int matches = 1;
     int rank = -1;              // -1: keep the profile's rank
     bool idlePlayer = false;    // --player idle: nobody plays the player's side
-    std::string jsonFile;       // empty: no JSON report
+    std::string jsonFile;       // empty: no JSON report; "-": standard output
+    std::string csvFile;        // empty: no CSV table, one row per match; "-": standard output
     std::string dataDir;        // empty: a fresh folder for this run
     float maxSeconds = 600.0f;  // game seconds a match may last before it is called off
-    bool progressBar = false;   // draw a progress bar on standard error
+    bool progressBar = false;   // draw a progress bar on the error stream
 };
 
 struct MatchResult {
@@ -33,11 +34,18 @@ struct MatchResult {
 };
 
 // Plays the matches; false (with the reason in *error) when set-up fails.
-bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::string* error);
+// The progress bar, when asked for, is drawn on *progress (none when null).
+bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::string* error,
+                   std::ostream* progress = nullptr);
 
 // The JSON report: {"seed", "matches": [...], "summary": {...}}.
 std::string SimReportJson(const SimOptions& options, const std::vector<MatchResult>& results);
+// The CSV table: a header row, then one row per match.
+std::string SimReportCsv(const std::vector<MatchResult>& results);
 
-int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// The "sim" command: the reports' paths are checked before the first match,
+// the match lines and the summary go to out (to err when a report takes
+// standard output), messages and the progress bar to err.
+int RunSimCommand(const SimOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace ba

@@ -4,13 +4,10 @@ namespace ba::sdk {
 
 BackendBundle::BackendBundle(const SimAdMediation::Config& adConfig) { ads.config() = adConfig; }
 
-BackendBundle::~BackendBundle() {
-    Detach();
-    if (installed_) InstallServiceBackends({});
-}
+BackendBundle::~BackendBundle() { Detach(); }
 
-void BackendBundle::Install() {
-    ServiceBackends b;
+eng::ServiceBackends BackendBundle::Backends() {
+    eng::ServiceBackends b;
     b.ads = &ads;
     b.designAnalytics = &designAnalytics;
     b.customAnalytics = &customAnalytics;
@@ -21,8 +18,7 @@ void BackendBundle::Install() {
     b.review = &review;
     b.haptics = &haptics;
     b.clock = &clock;
-    InstallServiceBackends(b);
-    installed_ = true;
+    return b;
 }
 
 void BackendBundle::Attach(eng::Engine& engine) {

@@ -1,11 +1,13 @@
 #pragma once
 // Every simulated backend in one bundle: construct it (after the data folder
-// is set), Install() it before the services front is created, and Attach()
-// it to the engine so its events arrive from the frame loop on the main
-// thread. Detaches and uninstalls itself when destroyed.
+// is set), hand Backends() to the game before the services front is created,
+// and Attach() it to the engine so its events arrive from the frame loop on
+// the main thread. Detaches itself when destroyed; whoever handed its
+// backends out takes them back first.
 #include <cstdint>
 
 #include "engine/core/engine.h"
+#include "engine/services/service_backends.h"
 #include "platform/sdk/service_log.h"
 #include "platform/sdk/simulated_ads.h"
 #include "platform/sdk/simulated_backends.h"
@@ -19,7 +21,8 @@ public:
     BackendBundle(const BackendBundle&) = delete;
     BackendBundle& operator=(const BackendBundle&) = delete;
 
-    void Install();
+    // The whole set, every entry one of the members below.
+    eng::ServiceBackends Backends();
     void Attach(eng::Engine& engine);
     void Detach();
     // One step of the backends at the engine's real time (the frame hook calls it).
@@ -40,7 +43,6 @@ public:
 private:
     eng::Engine* engine_ = nullptr;
     eng::Engine::HookId hook_ = 0;
-    bool installed_ = false;
 };
 
 }  // namespace ba::sdk

@@ -75,7 +75,7 @@ void SimAdMediation::Tick(double now) {
     for (std::size_t n = events_.size(); n > 0 && !events_.empty(); --n) {
         PendingEvent e = std::move(events_.front());
         events_.pop_front();
-        AdFormatEvents& ev = Events(e.rewarded);
+        eng::AdFormatEvents& ev = Events(e.rewarded);
         switch (e.kind) {
             case 0: log_.Record("ads", "loaded", {{"format", Format(e.rewarded)}}); ev.loaded.Raise(e.adUnitId); break;
             case 1: log_.Record("ads", "load_failed", {{"format", Format(e.rewarded)}}); ev.loadFailed.Raise(e.adUnitId); break;
@@ -85,8 +85,8 @@ void SimAdMediation::Tick(double now) {
     }
 }
 
-void SimAdMediation::CreateBanner(const std::string&, BannerPosition position) {
-    log_.Record("ads", "create_banner", {{"position", position == BannerPosition::BottomCenter ? "bottom_center" : "top_center"}});
+void SimAdMediation::CreateBanner(const std::string&, eng::BannerPosition position) {
+    log_.Record("ads", "create_banner", {{"position", position == eng::BannerPosition::BottomCenter ? "bottom_center" : "top_center"}});
 }
 
 void SimAdMediation::ShowBanner(const std::string&) {

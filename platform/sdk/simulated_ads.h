@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/sdk/service_log.h"
-#include "src/services/services_backends.h"
+#include "engine/services/service_backends.h"
 
 namespace ba::sdk {
 
@@ -21,7 +21,7 @@ struct AdOverlay {
     double shownAt = 0;
 };
 
-class SimAdMediation final : public IAdMediation {
+class SimAdMediation final : public eng::IAdMediation {
 public:
     struct Config {
         double initDelaySeconds = 0.1;
@@ -62,7 +62,7 @@ public:
     void LoadRewardedAd(const std::string& adUnitId) override { Load(adUnitId, true); }
     bool IsRewardedAdReady(const std::string& adUnitId) override { return IsReady(adUnitId, true); }
     void ShowRewardedAd(const std::string& adUnitId) override { Show(adUnitId, true); }
-    void CreateBanner(const std::string& adUnitId, BannerPosition position) override;
+    void CreateBanner(const std::string& adUnitId, eng::BannerPosition position) override;
     void SetBannerBackgroundColor(const std::string&, eng::Color) override {}
     void ShowBanner(const std::string& adUnitId) override;
     void HideBanner(const std::string& adUnitId) override;
@@ -83,7 +83,7 @@ private:
     bool IsReady(const std::string& id, bool rewarded);
     void Show(const std::string& id, bool rewarded);
     void CloseOverlay(bool watchedToEnd);
-    AdFormatEvents& Events(bool rewarded) { return rewarded ? rewarded_ : interstitial_; }
+    eng::AdFormatEvents& Events(bool rewarded) { return rewarded ? rewarded_ : interstitial_; }
     Unit& UnitOf(const std::string& id, bool rewarded) { return (rewarded ? rewardedUnits_ : interstitialUnits_)[id]; }
 
     ServiceLog& log_;

@@ -15,7 +15,7 @@ std::int64_t Seconds(std::chrono::system_clock::time_point t) {
 
 }  // namespace
 
-nlohmann::ordered_json ToJson(const ServiceParameters& p) {
+nlohmann::ordered_json ToJson(const eng::ServiceParameters& p) {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     // Not a structured binding: clang 14 cannot capture one in a lambda.
     for (const auto& entry : p) std::visit([&](const auto& x) { out[entry.first] = x; }, entry.second);
@@ -84,7 +84,7 @@ void SimNotifications::Persist() {
     if (ec) eng::Log::Error("Simulated notifications: cannot replace " + p.string() + ": " + ec.message());
 }
 
-void SimNotifications::RegisterChannel(const NotificationChannel& c) {
+void SimNotifications::RegisterChannel(const eng::NotificationChannel& c) {
     log_.Record("notifications", "register_channel", {{"channel", c.id}, {"name", c.name}, {"description", c.description}, {"importance", c.importance}});
     for (auto& existing : channels_)
         if (existing.id == c.id) {
@@ -94,7 +94,7 @@ void SimNotifications::RegisterChannel(const NotificationChannel& c) {
     channels_.push_back(c);
 }
 
-std::int32_t SimNotifications::SendNotification(const Notification& n, const std::string& channelId) {
+std::int32_t SimNotifications::SendNotification(const eng::Notification& n, const std::string& channelId) {
     std::int32_t id = nextId_++;
     scheduled_.push_back({id, channelId, n.title, n.text, n.fireTime});
     log_.Record("notifications", "schedule", {{"id", id}, {"channel", channelId}, {"title", n.title}, {"fire_time", Seconds(n.fireTime)}});
@@ -102,7 +102,7 @@ std::int32_t SimNotifications::SendNotification(const Notification& n, const std
     return id;
 }
 
-void SimNotifications::UpdateScheduledNotification(std::int32_t id, const Notification& n, const std::string& channelId) {
+void SimNotifications::UpdateScheduledNotification(std::int32_t id, const eng::Notification& n, const std::string& channelId) {
     log_.Record("notifications", "update", {{"id", id}, {"channel", channelId}, {"title", n.title}, {"fire_time", Seconds(n.fireTime)}});
     for (auto& s : scheduled_)
         if (s.id == id) {
@@ -121,19 +121,19 @@ void SimNotifications::UpdateScheduledNotification(std::int32_t id, const Notifi
 
 // ---- review ----------------------------------------------------------------------
 
-std::shared_ptr<ReviewOperation> SimReview::RequestReviewFlow() {
+std::shared_ptr<eng::ReviewOperation> SimReview::RequestReviewFlow() {
     ++requests;
     log_.Record("review", "request_review");
-    auto op = std::make_shared<ReviewOperation>();
+    auto op = std::make_shared<eng::ReviewOperation>();
     ops_.push_back({op, framesToComplete, requestError, true});
     if (framesToComplete <= 0) Tick();
     return op;
 }
 
-std::shared_ptr<ReviewOperation> SimReview::LaunchReviewFlow(const std::string&) {
+std::shared_ptr<eng::ReviewOperation> SimReview::LaunchReviewFlow(const std::string&) {
     ++launches;
     log_.Record("review", "launch_review");
-    auto op = std::make_shared<ReviewOperation>();
+    auto op = std::make_shared<eng::ReviewOperation>();
     ops_.push_back({op, framesToComplete, launchError, false});
     if (framesToComplete <= 0) Tick();
     return op;
@@ -147,9 +147,9 @@ void SimReview::Tick() {
             continue;
         }
         o.op->error = o.error;
-        if (o.request && o.error == ReviewErrorCode::NoError) o.op->reviewInfo = "review-info";
+        if (o.request && o.error == eng::ReviewErrorCode::NoError) o.op->reviewInfo = "review-info";
         o.op->done = true;
-        log_.Record("review", o.request ? "request_done" : "launch_done", {{"error", ReviewErrorCodeName(o.error)}});
+        log_.Record("review", o.request ? "request_done" : "launch_done", {{"error", eng::ReviewErrorCodeName(o.error)}});
         ops_.erase(ops_.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }

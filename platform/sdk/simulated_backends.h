@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "platform/sdk/service_log.h"
-#include "src/services/services_backends.h"
+#include "engine/services/service_backends.h"
 
 namespace ba::sdk {
 
-nlohmann::ordered_json ToJson(const ServiceParameters& p);
+nlohmann::ordered_json ToJson(const eng::ServiceParameters& p);
 
-class SimDesignAnalytics final : public IDesignAnalytics {
+class SimDesignAnalytics final : public eng::IDesignAnalytics {
 public:
     explicit SimDesignAnalytics(ServiceLog& log) : log_(log) {}
     void Initialize() override { log_.Record("design-analytics", "initialize"); }
-    void DesignEvent(const std::string& name, const ServiceParameters& fields) override {
+    void DesignEvent(const std::string& name, const eng::ServiceParameters& fields) override {
         log_.Record("design-analytics", "design", {{"name", name}, {"fields", ToJson(fields)}});
     }
 
@@ -28,7 +28,7 @@ private:
     ServiceLog& log_;
 };
 
-class SimCustomAnalytics final : public ICustomAnalytics {
+class SimCustomAnalytics final : public eng::ICustomAnalytics {
 public:
     explicit SimCustomAnalytics(ServiceLog& log) : log_(log) {}
     void Initialize() override { log_.Record("custom-analytics", "initialize"); }
@@ -36,20 +36,20 @@ public:
     void CustomEvent(const std::string& name, float value) override {
         log_.Record("custom-analytics", "custom", {{"name", name}, {"value", value}});
     }
-    void ProgressionEvent(ProgressionStatus status, const std::string& environment, const std::string& stage) override {
+    void ProgressionEvent(eng::ProgressionStatus status, const std::string& environment, const std::string& stage) override {
         log_.Record("custom-analytics", "progression",
-                    {{"status", ProgressionStatusName(status)}, {"environment", environment}, {"stage", stage}});
+                    {{"status", eng::ProgressionStatusName(status)}, {"environment", environment}, {"stage", stage}});
     }
 
 private:
     ServiceLog& log_;
 };
 
-class SimPublisher final : public IPublisherAnalytics {
+class SimPublisher final : public eng::IPublisherAnalytics {
 public:
     explicit SimPublisher(ServiceLog& log) : log_(log) {}
     void GameStart() override { log_.Record("publisher", "game_start"); }
-    void Event(const std::string& name, const ServiceParameters& parameters) override {
+    void Event(const std::string& name, const eng::ServiceParameters& parameters) override {
         log_.Record("publisher", "event", {{"name", name}, {"parameters", ToJson(parameters)}});
     }
     void LevelStart(std::int32_t level, std::int32_t attempt) override { Level("level_start", level, attempt); }
@@ -64,7 +64,7 @@ private:
     ServiceLog& log_;
 };
 
-class SimSocial final : public ISocialSdk {
+class SimSocial final : public eng::ISocialSdk {
 public:
     explicit SimSocial(ServiceLog& log) : log_(log) {}
     bool failInitialization = false;
@@ -82,10 +82,10 @@ private:
     std::function<void(bool)> onHideGame_;
 };
 
-class SimAttribution final : public IAttributionSdk {
+class SimAttribution final : public eng::IAttributionSdk {
 public:
     explicit SimAttribution(ServiceLog& log) : log_(log) {}
-    void Start(const AttributionConfig& config) override {
+    void Start(const eng::AttributionConfig& config) override {
         log_.Record("attribution", "start", {{"production", config.production}, {"send_in_background", config.sendInBackground}});
         started = true;
     }
@@ -101,45 +101,45 @@ struct ScheduledNotification {
     std::chrono::system_clock::time_point fireTime;
 };
 
-class SimNotifications final : public INotifications {
+class SimNotifications final : public eng::INotifications {
 public:
     // Reads the schedule a previous run kept in the data folder.
     explicit SimNotifications(ServiceLog& log);
-    void RegisterChannel(const NotificationChannel& channel) override;
-    std::int32_t SendNotification(const Notification& n, const std::string& channelId) override;
-    void UpdateScheduledNotification(std::int32_t id, const Notification& n, const std::string& channelId) override;
+    void RegisterChannel(const eng::NotificationChannel& channel) override;
+    std::int32_t SendNotification(const eng::Notification& n, const std::string& channelId) override;
+    void UpdateScheduledNotification(std::int32_t id, const eng::Notification& n, const std::string& channelId) override;
 
     const std::vector<ScheduledNotification>& scheduled() const { return scheduled_; }
-    const std::vector<NotificationChannel>& channels() const { return channels_; }
+    const std::vector<eng::NotificationChannel>& channels() const { return channels_; }
     std::filesystem::path FilePath() const;
 
 private:
     void Persist();
     ServiceLog& log_;
     std::vector<ScheduledNotification> scheduled_;
-    std::vector<NotificationChannel> channels_;
+    std::vector<eng::NotificationChannel> channels_;
     std::int32_t nextId_ = 1;
 };
 
 // Request and launch complete after frames Tick calls; either can be given
 // an error code.
-class SimReview final : public IReview {
+class SimReview final : public eng::IReview {
 public:
     explicit SimReview(ServiceLog& log) : log_(log) {}
-    ReviewErrorCode requestError = ReviewErrorCode::NoError;
-    ReviewErrorCode launchError = ReviewErrorCode::NoError;
+    eng::ReviewErrorCode requestError = eng::ReviewErrorCode::NoError;
+    eng::ReviewErrorCode launchError = eng::ReviewErrorCode::NoError;
     int framesToComplete = 2;
 
-    std::shared_ptr<ReviewOperation> RequestReviewFlow() override;
-    std::shared_ptr<ReviewOperation> LaunchReviewFlow(const std::string& reviewInfo) override;
+    std::shared_ptr<eng::ReviewOperation> RequestReviewFlow() override;
+    std::shared_ptr<eng::ReviewOperation> LaunchReviewFlow(const std::string& reviewInfo) override;
     void Tick();
     int requests = 0, launches = 0;
 
 private:
     struct Op {
-        std::shared_ptr<ReviewOperation> op;
+        std::shared_ptr<eng::ReviewOperation> op;
         int framesLeft;
-        ReviewErrorCode error;
+        eng::ReviewErrorCode error;
         bool request;
     };
     ServiceLog& log_;
@@ -147,7 +147,7 @@ private:
 };
 
 // Records vibrations; the SDL rumble backend takes this one's place in a window.
-class SimHaptics final : public IHaptics {
+class SimHaptics final : public eng::IHaptics {
 public:
     explicit SimHaptics(ServiceLog& log) : log_(log) {}
     void Vibrate() override {
@@ -161,7 +161,7 @@ private:
 };
 
 // The system clock plus an offset that tests move; Freeze pins it.
-class SimClock final : public IClock {
+class SimClock final : public eng::IClock {
 public:
     std::chrono::system_clock::time_point Now() override {
         return (frozen_ ? frozenAt_ : std::chrono::system_clock::now()) + offset;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/engine.h"
+#include "engine/core/utf.h"
 
 namespace ba::sdl {
 
@@ -128,15 +129,11 @@ void SdlInputSource::Handle(const SDL_Event& e) {
             break;
         }
         case SDL_TEXTINPUT: {
-            int n = static_cast<int>(std::strlen(e.text.text));
-            // Whole characters only: stop at the last UTF-8 boundary that fits.
-            int room = eng::kMaxTextPerFrame - textLength_;
-            if (n > room) {
-                n = room;
-                while (n > 0 && (static_cast<unsigned char>(e.text.text[n]) & 0xC0) == 0x80) --n;
-            }
-            std::memcpy(text_.data() + textLength_, e.text.text, static_cast<std::size_t>(n));
-            textLength_ += n;
+            // Whole characters only: what does not fit in this frame is dropped.
+            const auto room = static_cast<std::size_t>(eng::kMaxTextPerFrame - textLength_);
+            const std::size_t n = eng::Utf::FitBytes(e.text.text, room);
+            std::memcpy(text_.data() + textLength_, e.text.text, n);
+            textLength_ += static_cast<int>(n);
             break;
         }
         case SDL_WINDOWEVENT:

@@ -36,7 +36,15 @@ bool OpenVideo(std::string* reason) {
     static int state = 0;  // 0 not tried, 1 usable, -1 not usable
     static std::string failure;
     if (state == 0) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        // With nothing to connect to, trying the video backends only prints
+        // their complaints (Wayland's "XDG_RUNTIME_DIR is invalid").
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        const char* x11 = SDL_getenv("DISPLAY");
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        if (!(asked && *asked) && !(x11 && *x11) && !(wayland && *wayland)) {
+            failure = "no display (set DISPLAY or WAYLAND_DISPLAY)";
+            state = -1;
+        } else if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             failure = SDL_GetError();
             state = -1;
         } else if (Invisible(SDL_GetCurrentVideoDriver())) {
@@ -70,15 +78,15 @@ void PortraitSize(int* w, int* h) {
     *h = height;
 }
 
-void SaveWindow(SDL_Renderer* r, const std::string& path) {
+bool SaveWindow(SDL_Renderer* r, const std::string& path) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return;
-    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0 ||
-        IMG_SavePNG(s, path.c_str()) != 0)
-        eng::Log::Error("Cannot save the window to " + path + ": " + SDL_GetError());
+    bool saved = s && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+                 IMG_SavePNG(s, path.c_str()) == 0;
+    if (!saved) eng::Log::Error("Cannot save the window to " + path + ": " + SDL_GetError());
     SDL_FreeSurface(s);
+    return saved;
 }
 
 }  // namespace
@@ -164,13 +172,14 @@ bool GameWindow::Frame(int steps) {
     return impl_->running && !eng::Application::quitRequested();
 }
 
-void GameWindow::Close() {
-    if (!impl_) return;
+bool GameWindow::Close() {
+    if (!impl_) return true;
+    bool saved = true;
     if (!impl_->options.finalScreenshot.empty()) {
         int dw = 0, dh = 0;
         SDL_GetRendererOutputSize(impl_->renderer, &dw, &dh);
         eng::RenderFrame(*impl_->drawer, dw, dh);
-        SaveWindow(impl_->renderer, impl_->options.finalScreenshot);
+        saved = SaveWindow(impl_->renderer, impl_->options.finalScreenshot);
     }
     eng::Input::Detach();
     if (eng::Application::quitRequested() == false) eng::Application::Quit();
@@ -181,6 +190,7 @@ void GameWindow::Close() {
     SDL_DestroyWindow(impl_->window);
     delete impl_;
     impl_ = nullptr;
+    return saved;
 }
 
 int RunWindow(eng::Engine& engine, const WindowOptions& options) {
@@ -195,8 +205,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
         if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / freq));
         else next = now;
     }
-    window.Close();
-    return 0;
+    return window.Close() ? 0 : 1;
 }
 
 }  // namespace ba::sdl

@@ -46,8 +46,9 @@ public:
     bool Frame(int steps = 1);
     // Seconds of one frame at the frame rate the game requests.
     static double FrameSeconds();
-    // Writes options.finalScreenshot if set, detaches input, closes.
-    void Close();
+    // Writes options.finalScreenshot if set, detaches input, closes. False
+    // when the final screenshot could not be written (the reason is logged).
+    bool Close();
 
 private:
     struct Impl;
@@ -57,7 +58,7 @@ private:
 // Runs until the window closes or eng::Application::Quit. The engine and the
 // game in it are the caller's; the input model is attached to the window for
 // the run and detached after. Returns 0, or 1 when no window could be opened
-// (the reason is logged).
+// or the final screenshot could not be written (the reason is logged).
 int RunWindow(eng::Engine& engine, const WindowOptions& options = {});
 
 }  // namespace ba::sdl

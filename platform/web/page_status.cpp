@@ -12,7 +12,7 @@
 #include "platform/web/web_haptics.h"
 #include "platform/web/web_loop.h"
 #include "src/match/level_manager.h"
-#include "src/progression/player_stats.h"
+#include "src/profile/player_stats.h"
 
 namespace ba::web {
 

@@ -2,14 +2,14 @@
 // The services' vibration in a browser: the Vibration API
 // (navigator.vibrate) where the browser has one, silence where it has not.
 // Each call is still recorded, as the simulated backend records it.
-#include "src/services/services_backends.h"
+#include "engine/services/service_backends.h"
 
 namespace ba::web {
 
-class WebHaptics final : public IHaptics {
+class WebHaptics final : public eng::IHaptics {
 public:
     // record: the backend that keeps the call in the service log.
-    explicit WebHaptics(IHaptics& record) : record_(record) {}
+    explicit WebHaptics(eng::IHaptics& record) : record_(record) {}
     void Vibrate() override;
     // Calls the browser took (false where it has no vibration or refused).
     int buzzes() const { return buzzes_; }
@@ -17,7 +17,7 @@ public:
     static constexpr int kMilliseconds = 120;  // a short, heavy buzz
 
 private:
-    IHaptics& record_;
+    eng::IHaptics& record_;
     int buzzes_ = 0;
 };
 

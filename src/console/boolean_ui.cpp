@@ -2,7 +2,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "src/console/ui_tweens.h"
+#include "engine/ui/ui_tweens.h"
 
 namespace ba {
 
@@ -35,7 +35,7 @@ void BooleanUI::SetBoolean(bool _bool) {
     boolState = _bool;
     Paint();
     if (dotPosition)
-        ui_tweens::AnchoredPosition(dotPosition.get(), {boolState ? kKnobX : -kKnobX, 0}, kSlideSeconds, slide_);
+        eng::UiTweens::AnchoredPosition(dotPosition.get(), {boolState ? kKnobX : -kKnobX, 0}, kSlideSeconds).Replacing(slide_);
 }
 
 void BooleanUI::SwitchBool() {

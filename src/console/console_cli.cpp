@@ -10,22 +10,6 @@
 namespace ba {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: buffarena console --exec \"LINE\" [--exec \"LINE\" ...]\n"
-    "\n"
-    "Runs each LINE through the developer console, in order, and prints the rows\n"
-    "it produced, one per line, as \"<kind>: <text>\" (kinds: message, warning,\n"
-    "error, assert, exception; rich-text tags are kept, line breaks written as \\n).\n"
-    "\n"
-    "Commands: ls (list the commands), sum A B (add two 32-bit integers),\n"
-    "ggv TYPE (public static fields of a type, by its full name).\n"
-    "\n"
-    "options:\n"
-    "  --exec LINE, --exec=LINE   a command line to run (repeatable)\n"
-    "  -h, --help                 this help\n"
-    "\n"
-    "exit status: 0 every line ran, 1 a line produced an error row, 2 bad usage\n";
-
 std::string OneLine(const std::string& text) {
     std::string out;
     out.reserve(text.size());
@@ -38,38 +22,11 @@ std::string OneLine(const std::string& text) {
 
 }  // namespace
 
-int RunConsoleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    return RunConsoleCommand(args, out, err, {});
+int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out) {
+    return RunConsoleCommand(options, out, {});
 }
 
-int RunConsoleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                      const std::function<void()>& prepare) {
-    std::vector<std::string> lines;
-    std::size_t i = (!args.empty() && args[0] == "console") ? 1 : 0;
-    for (; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "-h" || a == "--help") {
-            out << kUsage;
-            return 0;
-        }
-        if (a == "--exec") {
-            if (i + 1 >= args.size()) {
-                err << "console: --exec needs a command line\n" << kUsage;
-                return 2;
-            }
-            lines.push_back(args[++i]);
-        } else if (a.rfind("--exec=", 0) == 0) {
-            lines.push_back(a.substr(7));
-        } else {
-            err << "console: unknown argument \"" << a << "\"\n" << kUsage;
-            return 2;
-        }
-    }
-    if (lines.empty()) {
-        err << "console: nothing to run; give at least one --exec \"LINE\"\n" << kUsage;
-        return 2;
-    }
-
+int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, const std::function<void()>& prepare) {
     // The rows are the output here; the log's own echo would repeat them.
     eng::Log::SetEcho(eng::Log::Echo::None);
     eng::Log::SetMainThread();
@@ -84,7 +41,7 @@ int RunConsoleCommand(const std::vector<std::string>& args, std::ostream& out, s
             prepare();
             engine.Step();
         }
-        for (const std::string& line : lines) {
+        for (const std::string& line : options.lines) {
             const std::size_t before = console->elements.size();
             console->SendCommand(line);
             engine.Step();  // delivers anything queued by other threads

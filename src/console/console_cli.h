@@ -3,9 +3,8 @@
 // prints every row they produced, one per line, as "<kind>: <text>" with the
 // row's rich-text tags kept (a line break inside a row is written as "\n").
 //
-// args are the arguments after the subcommand word (a leading "console" is
-// skipped too). Exit codes: 0 every line ran, 1 some line produced an error
-// row, 2 bad usage.
+// The command line's parser fills the options. Exit codes: 0 every line ran,
+// 1 some line produced an error row.
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -13,12 +12,15 @@
 
 namespace ba {
 
-int RunConsoleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+struct ConsoleCommandOptions {
+    std::vector<std::string> lines;  // the command lines, run in order
+};
+
+int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out);
 
 // The same, with prepare called once the headless engine exists and before
 // the first line runs (to build scenes, so that "ggv" reaches the game's
 // types and their current values). Rows it logs are not printed.
-int RunConsoleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                      const std::function<void()>& prepare);
+int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, const std::function<void()>& prepare);
 
 }  // namespace ba

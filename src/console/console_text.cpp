@@ -4,6 +4,8 @@
 #include <cwctype>
 #include <locale.h>
 
+#include "engine/core/utf.h"
+
 namespace ba {
 namespace {
 
@@ -87,57 +89,22 @@ locale_t CaseLocale() {
     return l;
 }
 
-// Decodes one code point at s[i]; 0 bytes when s[i] does not start a valid sequence.
-std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
-    const unsigned char c = b(0);
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    cp = n == 1 ? c : n == 2 ? (c & 0x1Fu) : n == 3 ? (c & 0x0Fu) : (c & 0x07u);
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((b(k) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b(k) & 0x3Fu);
-    }
-    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return n;
-}
-
-void EncodeUtf8(char32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 std::string MapCase(std::string_view s, bool upper) {
     const locale_t l = CaseLocale();
     if (!l) return upper ? ToUpperAscii(s) : ToLowerAscii(s);
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
-        char32_t cp = 0;
-        const std::size_t n = DecodeUtf8(s, i, cp);
-        if (n == 0) {
-            out += s[i++];
-            continue;
+        const eng::Utf::Decoded d = eng::Utf::Decode(s, i);
+        if (!d.valid) {
+            out.append(s.substr(i, d.length));  // kept as it is
+        } else {
+            const wint_t w = static_cast<wint_t>(d.codePoint);
+            const wint_t mapped = upper ? towupper_l(w, l) : towlower_l(w, l);
+            const char32_t m = static_cast<char32_t>(mapped);
+            eng::Utf::AppendUtf8(out, m <= 0x10FFFF && !(m >= 0xD800 && m <= 0xDFFF) ? m : d.codePoint);
         }
-        const wint_t w = static_cast<wint_t>(cp);
-        const wint_t mapped = upper ? towupper_l(w, l) : towlower_l(w, l);
-        const char32_t m = static_cast<char32_t>(mapped);
-        EncodeUtf8(m <= 0x10FFFF && !(m >= 0xD800 && m <= 0xDFFF) ? m : cp, out);
-        i += n;
+        i += d.length;
     }
     return out;
 }

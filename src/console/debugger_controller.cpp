@@ -11,7 +11,7 @@
 #include "src/console/console.h"
 #include "src/console/debugging_variables.h"
 #include "src/console/error_notification.h"
-#include "src/console/ui_tweens.h"
+#include "engine/ui/ui_tweens.h"
 
 namespace ba {
 
@@ -130,13 +130,13 @@ void MorloDebugger::ShowDebugger() {
     showing = true;
     if (canvasScaler)
         canvasScaler->SetReferenceResolution(eng::Screen::IsPortrait() ? eng::Vec2{800, 600} : eng::Vec2{2000, 600});
-    if (container) ui_tweens::AnchoredPosition(container.get(), {0, 0}, kSlideSeconds, slide_);
+    if (container) eng::UiTweens::AnchoredPosition(container.get(), {0, 0}, kSlideSeconds).Replacing(slide_);
     SetActiveWindow(currentWindow);
 }
 
 void MorloDebugger::HideDebugger() {
     showing = false;
-    if (container) ui_tweens::AnchoredPosition(container.get(), {0, container->size().y}, kSlideSeconds, slide_);
+    if (container) eng::UiTweens::AnchoredPosition(container.get(), {0, container->size().y}, kSlideSeconds).Replacing(slide_);
 }
 
 void MorloDebugger::SetActiveWindow(int windowIndex) {

@@ -3,7 +3,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "src/console/debugger_controller.h"
-#include "src/console/ui_tweens.h"
+#include "engine/ui/ui_tweens.h"
 
 namespace ba {
 
@@ -29,14 +29,14 @@ void ErrorNotification::ShowError(const std::string& errorTxt) {
     if (d && d->showing && d->currentWindow == 0) return;
     if (text) text->SetText(errorTxt);
     raised_ = true;
-    if (container) ui_tweens::AnchoredPosition(container.get(), {0, 0}, kSlideSeconds, slide_);
+    if (container) eng::UiTweens::AnchoredPosition(container.get(), {0, 0}, kSlideSeconds).Replacing(slide_);
 }
 
 void ErrorNotification::HideError() {
     raised_ = false;
     if (!container) return;
     const float h = container->size().y;
-    ui_tweens::AnchoredPosition(container.get(), {0, -h}, kSlideSeconds, slide_);
+    eng::UiTweens::AnchoredPosition(container.get(), {0, -h}, kSlideSeconds).Replacing(slide_);
 }
 
 void ErrorNotification::ClickError() {

@@ -5,7 +5,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
-#include "src/console/ui_tweens.h"
+#include "engine/ui/ui_tweens.h"
 
 namespace ba {
 
@@ -23,7 +23,7 @@ void TraceLog::ShowTraceLog(const std::string& trace) {
     CancelRunning();
     gameObject().SetActive(true);
     if (text) text->SetText(trace.empty() ? std::string_view(kNoTraceHint) : std::string_view(trace));
-    if (background) ui_tweens::Alpha(background.get(), 0.6f, 0.2f, fade_);
+    if (background) eng::UiTweens::Alpha(background.get(), 0.6f, 0.2f).Replacing(fade_);
     if (eng::GameObject* m = main.get()) {
         eng::Ref<TraceLog> self(this);
         scale_ = eng::Tweens::Scale(&m->transform(), eng::Vec3::One(), 0.2f)
@@ -42,7 +42,7 @@ void TraceLog::ShowTraceLog(const std::string& trace) {
 
 void TraceLog::HideTraceLog() {
     CancelRunning();
-    if (background) ui_tweens::Alpha(background.get(), 0.0f, 0.08f, fade_);
+    if (background) eng::UiTweens::Alpha(background.get(), 0.0f, 0.08f).Replacing(fade_);
     if (eng::GameObject* m = main.get()) {
         eng::Ref<TraceLog> self(this);
         scale_ = eng::Tweens::Scale(&m->transform(), eng::Vec3::Zero(), 0.08f)

@@ -102,14 +102,6 @@ JoypadDemo BuildJoypadDemo(eng::Scene* scene) {
 
 namespace {
 
-void PrintUsage(std::ostream& out) {
-    out << "usage: buffarena joypad-demo [--frames N]\n"
-           "Runs the touch joypad demo headless: a scripted finger drags the left\n"
-           "joystick, a second one the right joystick, a third taps the button, then\n"
-           "the arrow keys take the left joystick. Prints one line per frame.\n"
-           "  --frames N   frames to run (1 to 100000, default 40)\n";
-}
-
 // The scripted gestures, by frame.
 void Script(eng::ScriptedInputSource& input, int frame) {
     const eng::Vec2 leftStart{270, 480}, rightStart{810, 480}, button{540, 1260};
@@ -131,33 +123,7 @@ void Script(eng::ScriptedInputSource& input, int frame) {
 
 }  // namespace
 
-int RunJoypadDemo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    int frames = 40;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--help" || args[i] == "-h") {
-            PrintUsage(out);
-            return 0;
-        }
-        if (args[i] == "--frames" && i + 1 < args.size()) {
-            const std::string& v = args[++i];
-            std::size_t used = 0;
-            long n = 0;
-            try {
-                n = std::stol(v, &used);
-            } catch (...) {
-                used = 0;
-            }
-            if (used != v.size() || n < 1 || n > 100000) {
-                err << "joypad-demo: --frames wants a whole number from 1 to 100000, not \"" << v << "\"\n";
-                return 2;
-            }
-            frames = static_cast<int>(n);
-            continue;
-        }
-        err << "joypad-demo: unknown option \"" << args[i] << "\" (see --help)\n";
-        return 2;
-    }
-
+int RunJoypadDemo(const JoypadDemoOptions& options, std::ostream& out, std::ostream& err) {
     eng::Engine engine;
     eng::ScriptedInputSource input;
     input.SetScreen(static_cast<int>(kJoypadDemoWidth), static_cast<int>(kJoypadDemoHeight));
@@ -169,7 +135,7 @@ int RunJoypadDemo(const std::vector<std::string>& args, std::ostream& out, std::
         eng::Input::Detach();
         return 1;
     }
-    for (int frame = 1; frame <= frames; ++frame) {
+    for (int frame = 1; frame <= options.frames; ++frame) {
         Script(input, frame);
         engine.Step();
         out << "frame " << frame << ": " << demo.readout->text() << "\n";

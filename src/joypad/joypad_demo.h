@@ -4,11 +4,9 @@
 //
 // A window front end builds it with BuildJoypadDemo in a scene of its own
 // (an EventSystem must exist for the button). RunJoypadDemo runs it headless
-// with a scripted drag and prints the joystick values frame by frame; its
-// signature fits the command line's subcommands ("joypad-demo").
+// with a scripted drag and prints the joystick values frame by frame (the
+// command line's "joypad-demo").
 #include <iosfwd>
-#include <string>
-#include <vector>
 
 #include "engine/ui/text.h"
 #include "src/joypad/touch_joypad_manager.h"
@@ -35,8 +33,11 @@ inline constexpr float kJoypadDemoHeight = 1920;
 // becomes the registered one unless another manager already is.
 JoypadDemo BuildJoypadDemo(eng::Scene* scene = nullptr);
 
-// Headless run: args are the options after the subcommand name
-// ("--frames N", "--help"). Exit codes: 0 done, 1 failed, 2 bad usage.
-int RunJoypadDemo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+struct JoypadDemoOptions {
+    int frames = 40;  // frames to run [Limit: >= 1]
+};
+
+// Headless run, one line per frame on out. Exit codes: 0 done, 1 failed.
+int RunJoypadDemo(const JoypadDemoOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace ba

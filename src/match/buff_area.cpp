@@ -23,8 +23,8 @@ void BuffArea::Reflect(eng::TypeBuilder<BuffArea>& t) {
         .Field("buffMultiplier", &BuffArea::buffMultiplier, eng::Marker::SceneData)
         .Field("buffHealthMultiplier", &BuffArea::buffHealthMultiplier, eng::Marker::SceneData)
         .Field("fireRateMultiplier", &BuffArea::fireRateMultiplier, eng::Marker::SceneData)
-        .Field("areaSize", &BuffArea::areaSize, eng::Marker::SceneData)
-        .Field("checkInterval", &BuffArea::checkInterval, eng::Marker::SceneData)
+        .Field("areaSize", &BuffArea::areaSize, eng::Marker::SceneData, eng::FieldRange::Above(0))
+        .Field("checkInterval", &BuffArea::checkInterval, eng::Marker::SceneData, eng::FieldRange::Above(0))
         .Field("moveSpeed", &BuffArea::moveSpeed, eng::Marker::SceneData)
         .Field("canBuff", &BuffArea::canBuff)
         .Method("DeployNuke", &BuffArea::DeployNuke, eng::Marker::ConsoleFunction);

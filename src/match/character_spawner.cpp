@@ -10,16 +10,23 @@
 #include "engine/physics/physics.h"
 #include "src/match/character.h"
 #include "src/match/level_manager.h"
-#include "src/match/match_links.h"
 #include "src/match/unit_lookup.h"
-#include "src/progression/player_stats.h"
 
 namespace ba {
 
+namespace {
+// The rank matchmaking gave the opponent; 0 without a match controller.
+int OpponentRank() {
+    LevelManager* lm = LevelManager::INS.get();
+    return lm ? lm->Opponent().rank : 0;
+}
+}  // namespace
+
 void CharacterSpawner::Reflect(eng::TypeBuilder<CharacterSpawner>& t) {
     t.Name("ba.CharacterSpawner").Base<CachedTransform>()
-        .Field("maxSpawnQuantity", &CharacterSpawner::maxSpawnQuantity, eng::Marker::SceneData)
-        .Field("spawnInterval", &CharacterSpawner::spawnInterval, eng::Marker::SceneData)
+        .Field("maxSpawnQuantity", &CharacterSpawner::maxSpawnQuantity, eng::Marker::SceneData, eng::FieldRange::AtLeast(0))
+        .Field("spawnInterval", &CharacterSpawner::spawnInterval, eng::Marker::SceneData, eng::FieldRange::Above(0))
+        .Field("spawnBounds", &CharacterSpawner::spawnBounds, eng::Marker::SceneData)
         .Field("canSpawn", &CharacterSpawner::canSpawn)
         .Field("spawnedCharacters", &CharacterSpawner::spawnedCharacters, eng::Marker::DebugField);
 }
@@ -42,7 +49,7 @@ void CharacterSpawner::Init() {
     }
     initialised_ = true;
     if (team == Team::enemies) {
-        const int opponentRank = MatchLinks::OpponentRank();
+        const int opponentRank = OpponentRank();
         if (opponentRank == 1) {
             spawnInterval *= 1.5f;
             maxSpawnQuantity = 15;
@@ -80,7 +87,7 @@ void CharacterSpawner::SpawnCharacter() {
 
     LevelManager* lm = LevelManager::INS.get();
     const int playerRank = lm ? lm->Stats().CurrentRank() : 0;
-    const int sideRank = team == Team::enemies ? MatchLinks::OpponentRank() : playerRank;
+    const int sideRank = team == Team::enemies ? OpponentRank() : playerRank;
     dataIndex = 0;
     if (sideRank >= 3) dataIndex = RandomCharIndex();
     if (dataIndex >= static_cast<int>(charData.size())) dataIndex = 0;

@@ -5,8 +5,8 @@
 #include <array>
 #include <vector>
 
+#include "engine/core/bounds.h"
 #include "engine/core/reflection.h"
-#include "engine/physics/bounds.h"
 #include "src/match/character_data.h"
 #include "src/match/team.h"
 #include "src/tools/cached_transform.h"

@@ -13,7 +13,6 @@
 #include "src/match/input_manager.h"
 #include "src/match/match_links.h"
 #include "src/match/opp_input_manager.h"
-#include "src/progression/player_stats.h"
 
 namespace ba {
 
@@ -25,8 +24,9 @@ LevelManager::~LevelManager() = default;
 
 void LevelManager::Reflect(eng::TypeBuilder<LevelManager>& t) {
     t.Name("ba.LevelManager")
-        .Field("maxNukeTimer", &LevelManager::maxNukeTimer, eng::Marker::SceneData)
+        .Field("maxNukeTimer", &LevelManager::maxNukeTimer, eng::Marker::SceneData, eng::FieldRange::Above(0))
         .Field("buffAreaSpee", &LevelManager::buffAreaSpee, eng::Marker::ConsoleField | eng::Marker::SceneData)
+        .Field("arenaBounds", &LevelManager::arenaBounds, eng::Marker::SceneData)
         .Field("gameOver", &LevelManager::gameOver)
         .Field("nukeEnabled", &LevelManager::nukeEnabled)
         .Field("isNukeArmed", &LevelManager::isNukeArmed)
@@ -80,10 +80,10 @@ void LevelManager::StartGame() {
     isNukeArmed = false;
     nukeTime = eng::Time::time() + maxNukeTimer;
     if (InputManager::INS) InputManager::INS->SetCheckInputs(true);
-    MatchLinks::ShowOnBoarding();
+    OnMatchStarted.Raise();
     OnLevelStarted();
     nukeEnabled = Stats().CurrentRank() != 0;
-    if (!nukeEnabled) MatchLinks::HideNukeButton();
+    if (!nukeEnabled) OnNukeDisabled.Raise();
 }
 
 void LevelManager::Update() {
@@ -91,9 +91,9 @@ void LevelManager::Update() {
     float now = eng::Time::time();
     // A non-positive charge time would divide by zero: show the charge full.
     float fill = maxNukeTimer > 0 ? 1.0f - (nukeTime - now) / maxNukeTimer : 1.0f;
-    MatchLinks::SetNukeFill(fill);
+    OnNukeCharge.Raise(fill);
     if (now >= nukeTime) {
-        MatchLinks::ToggleNukeButton(true);
+        OnNukeReady.Raise(true);
         isNukeArmed = true;
     }
 }
@@ -101,7 +101,7 @@ void LevelManager::Update() {
 void LevelManager::DeployNuke() {
     isNukeArmed = false;
     nukeTime = eng::Time::time() + maxNukeTimer + 1.0f;
-    MatchLinks::ToggleNukeButton(false);
+    OnNukeReady.Raise(false);
     ++nukesFired;
     OnNuke.Raise();
 }
@@ -169,7 +169,7 @@ void LevelManager::GrantVictory() {
 
 void LevelManager::NextLevel() {
     if (eng::Time::time() >= ADTimer) MatchLinks::ShowInterstitial();
-    MatchLinks::ShowObscurer();
+    OnNextLevel.Raise();
     Invoke("RestartLevel", 0.2f);
 }
 

@@ -1,17 +1,20 @@
 #pragma once
 // The match controller of the arena scene: starts the match, charges and
 // fires the player's nuke, ends the match once, grants experience and rank,
-// and reloads the arena for the next match.
+// and reloads the arena for the next match. It never calls the HUD: the HUD
+// listens to its events, raised at the moments the match changes what the
+// HUD shows.
 #include <memory>
 #include <vector>
 
+#include "engine/core/bounds.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
-#include "engine/physics/bounds.h"
 #include "src/match/player_rank_progression.h"
 #include "src/match/team.h"
+#include "src/profile/player_stats.h"
 
 namespace eng {
 class CameraNoise;
@@ -22,7 +25,6 @@ namespace ba {
 
 class CharacterSpawner;
 class OppInputManager;
-class PlayerStats;
 
 class LevelManager : public eng::Component {
 public:
@@ -49,12 +51,22 @@ public:
 
     eng::Event<> OnNuke;
     eng::Event<int> OnGameOver;  // the losing side's Team value
+    // For the HUD.
+    eng::Event<> OnMatchStarted;     // StartGame: the onboarding hand may show
+    eng::Event<> OnNukeDisabled;     // StartGame, unranked player: no nuke in this match
+    eng::Event<float> OnNukeCharge;  // each frame of a charge: the fill, 0 to 1 (below 0 after a firing)
+    eng::Event<bool> OnNukeReady;    // true once charged, false when fired
+    eng::Event<int, int> OnBaseHit;  // the Team value of the side whose base was hit, points lost
+    eng::Event<> OnNextLevel;        // NextLevel: the screen cover fades in
 
     LevelManager();
     ~LevelManager() override;
 
     PlayerStats& Stats() { return *stats_; }
     void SetStats(std::unique_ptr<PlayerStats> stats);
+    // The opponent matchmaking found (the HUD hands it over); rank 0 until then.
+    const AIStats& Opponent() const { return opponent_; }
+    void SetOpponent(AIStats opponent) { opponent_ = std::move(opponent); }
     const PlayerRankProgression& RankProgress() const { return rankProgress_; }
     void SetRankProgress(PlayerRankProgression table) { rankProgress_ = std::move(table); }
 
@@ -86,6 +98,7 @@ private:
     void GrantVictory();
 
     std::unique_ptr<PlayerStats> stats_;
+    AIStats opponent_;
     PlayerRankProgression rankProgress_;
     bool firstEnabled_ = false;
     bool matchStarted_ = false;

@@ -4,9 +4,9 @@
 #include <array>
 #include <vector>
 
+#include "engine/core/bounds.h"
 #include "engine/core/component.h"
 #include "engine/core/reflection.h"
-#include "engine/physics/bounds.h"
 #include "src/match/team.h"
 
 namespace eng {

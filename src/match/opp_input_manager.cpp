@@ -10,9 +10,7 @@
 #include "src/match/character.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
-#include "src/match/match_links.h"
 #include "src/match/nuke_launcher.h"
-#include "src/progression/player_stats.h"
 
 namespace ba {
 
@@ -31,8 +29,10 @@ float OppInputManager::AIDifficulty::operator[](int rank) const {
 
 void OppInputManager::Reflect(eng::TypeBuilder<OppInputManager>& t) {
     t.Name("ba.OppInputManager")
-        .Field("thinkInterval", &OppInputManager::thinkInterval, eng::Marker::SceneData)
-        .Field("nukeTime", &OppInputManager::nukeTime, eng::Marker::SceneData)
+        .Field("thinkInterval", &OppInputManager::thinkInterval, eng::Marker::SceneData, eng::FieldRange::Above(0))
+        .Field("nukeTime", &OppInputManager::nukeTime, eng::Marker::SceneData, eng::FieldRange::Above(0))
+        .Field("diffCurve", &OppInputManager::diffCurve, eng::Marker::SceneData)
+        .Field("aiDifficulty", &OppInputManager::aiDifficulty, eng::Marker::SceneData)
         .Field("canThink", &OppInputManager::canThink)
         .Field("difficultyValue", &OppInputManager::difficultyValue, eng::Marker::DebugField)
         .Field("currentIndex", &OppInputManager::currentIndex, eng::Marker::DebugField);
@@ -87,7 +87,7 @@ void OppInputManager::StartMatch() {
     }
     canThink = true;
     if (aiArea) targetPos = aiArea->MyTransform().position();
-    difficultyValue = diffCurve.Evaluate(aiDifficulty[MatchLinks::OpponentRank()]);
+    difficultyValue = diffCurve.Evaluate(aiDifficulty[lm ? lm->Opponent().rank : 0]);
     stratChangeTime = StratChangeTimeFor(difficultyValue);
     nukeTimer = eng::Time::time() + nukeTime;
     enableNuke = lm && lm->Stats().CurrentRank() != 0;

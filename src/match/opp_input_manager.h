@@ -5,11 +5,11 @@
 #include <array>
 #include <vector>
 
+#include "engine/core/bounds.h"
 #include "engine/core/component.h"
 #include "engine/core/curve.h"
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
-#include "engine/physics/bounds.h"
 
 namespace ba {
 
@@ -30,6 +30,12 @@ public:
         std::vector<float> curveValue;  // each in 0..1, by opponent rank
         // The entry at rank; the last entry beyond the table, 0 when empty.
         float operator[](int rank) const;
+
+        static void Reflect(eng::TypeBuilder<AIDifficulty>& t) {
+            t.Name("ba.OppInputManager.AIDifficulty")
+                .Field("curveValue", &AIDifficulty::curveValue, eng::Marker::SceneData,
+                       eng::FieldRange::Between(0, 1).WithEntries(1));
+        }
     };
 
     // Scene-configured.

@@ -28,7 +28,7 @@ eng::Quat Nlerp(eng::Quat a, eng::Quat b, float t) {
 void TargetFinder::Reflect(eng::TypeBuilder<TargetFinder>& t) {
     t.Name("ba.TargetFinder").Base<CachedTransform>()
         .Field("radius", &TargetFinder::radius, eng::Marker::SceneData)
-        .Field("checkInterval", &TargetFinder::checkInterval, eng::Marker::SceneData)
+        .Field("checkInterval", &TargetFinder::checkInterval, eng::Marker::SceneData, eng::FieldRange::Above(0))
         .Field("canFindTargets", &TargetFinder::canFindTargets)
         .Field("canAttack", &TargetFinder::canAttack);
 }

@@ -12,15 +12,16 @@
 #include "engine/render/particle_effect.h"
 #include "src/match/character.h"
 #include "src/match/level_manager.h"
-#include "src/match/match_links.h"
 #include "src/match/unit_lookup.h"
 
 namespace ba {
 
 void TeamBase::Reflect(eng::TypeBuilder<TeamBase>& t) {
     t.Name("ba.TeamBase").Base<CachedTransform>()
-        .Field("updateInterval", &TeamBase::updateInterval, eng::Marker::SceneData)
+        .Field("updateInterval", &TeamBase::updateInterval, eng::Marker::SceneData, eng::FieldRange::Above(0))
         .Field("maxBaseHealth", &TeamBase::maxBaseHealth, eng::Marker::SceneData)
+        .Field("boxBounds", &TeamBase::boxBounds, eng::Marker::SceneData)
+        .Field("basePercentages", &TeamBase::basePercentages, eng::Marker::SceneData, eng::FieldRange::Entries(4))
         .Field("currentIndex", &TeamBase::currentIndex, eng::Marker::DebugField)
         .Field("baseHealth", &TeamBase::baseHealth, eng::Marker::DebugField);
 }
@@ -85,8 +86,9 @@ void TeamBase::HandleArrivals(int quantity) {
             if (currentIndex < count && baseMeshes[static_cast<std::size_t>(currentIndex)])
                 baseMeshes[static_cast<std::size_t>(currentIndex)]->gameObject().SetActive(true);
         }
-        if (unitTeam == Team::enemies) MatchLinks::UpdateTeam1Healthbar(1);
-        else MatchLinks::UpdateTeam2Healthbar(1);
+        // Every arrival costs the side it attacks one point.
+        const Team sideHit = unitTeam == Team::enemies ? Team::allies : Team::enemies;
+        if (LevelManager* lm = LevelManager::INS.get()) lm->OnBaseHit.Raise(ToInt(sideHit), 1);
     }
 }
 

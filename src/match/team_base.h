@@ -1,11 +1,12 @@
 #pragma once
 // One team's base: takes in arriving enemy units, flashes, shakes the camera,
-// steps through its damage stages and takes a point off the HUD's bar.
+// steps through its damage stages and reports the hit (LevelManager::OnBaseHit),
+// which takes a point off the HUD's bar.
 #include <array>
 #include <vector>
 
+#include "engine/core/bounds.h"
 #include "engine/core/reflection.h"
-#include "engine/physics/bounds.h"
 #include "src/match/team.h"
 #include "src/tools/cached_transform.h"
 

@@ -22,7 +22,8 @@ void HealthBar::Reflect(eng::TypeBuilder<HealthBar>& t) {
         .Field("maxHealth", &HealthBar::maxHealth, eng::Marker::SceneData)
         .Field("currentHealth", &HealthBar::currentHealth, eng::Marker::DebugField)
         .Field("effectTime", &HealthBar::effectTime, eng::Marker::SceneData)
-        .Field("effectDelay", &HealthBar::effectDelay, eng::Marker::SceneData);
+        .Field("effectDelay", &HealthBar::effectDelay, eng::Marker::SceneData)
+        .Field("easeType", &HealthBar::easeType, eng::Marker::SceneData);
 }
 
 void HealthBar::Awake() {

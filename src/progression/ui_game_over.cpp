@@ -13,7 +13,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "src/match/level_manager.h"
 #include "src/match/team.h"
-#include "src/progression/player_stats.h"
+#include "src/profile/player_stats.h"
 #include "src/progression/screen_helpers.h"
 
 namespace ba {

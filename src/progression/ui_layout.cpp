@@ -41,21 +41,6 @@ std::string Str(const json& j, const char* key) {
     return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-constexpr std::pair<const char*, eng::Ease> kEases[] = {
-    {"Linear", eng::Ease::Linear},           {"InSine", eng::Ease::InSine},
-    {"OutSine", eng::Ease::OutSine},         {"InOutSine", eng::Ease::InOutSine},
-    {"InQuad", eng::Ease::InQuad},           {"OutQuad", eng::Ease::OutQuad},
-    {"InOutQuad", eng::Ease::InOutQuad},     {"InCubic", eng::Ease::InCubic},
-    {"OutCubic", eng::Ease::OutCubic},       {"InOutCubic", eng::Ease::InOutCubic},
-    {"InCirc", eng::Ease::InCirc},           {"OutCirc", eng::Ease::OutCirc},
-    {"InOutCirc", eng::Ease::InOutCirc},     {"InBack", eng::Ease::InBack},
-    {"OutBack", eng::Ease::OutBack},         {"InOutBack", eng::Ease::InOutBack},
-    {"InElastic", eng::Ease::InElastic},     {"OutElastic", eng::Ease::OutElastic},
-    {"InBounce", eng::Ease::InBounce},       {"OutBounce", eng::Ease::OutBounce},
-    {"InOutBounce", eng::Ease::InOutBounce}, {"InExpo", eng::Ease::InExpo},
-    {"OutExpo", eng::Ease::OutExpo},         {"InOutExpo", eng::Ease::InOutExpo},
-};
-
 constexpr std::pair<const char*, eng::TextAnchor> kAnchors[] = {
     {"UpperLeft", eng::TextAnchor::UpperLeft},       {"UpperCenter", eng::TextAnchor::UpperCenter},
     {"UpperRight", eng::TextAnchor::UpperRight},     {"MiddleLeft", eng::TextAnchor::MiddleLeft},
@@ -122,7 +107,7 @@ eng::Color ReadColor(const json& j, eng::Color fallback) {
 
 eng::Ease ReadEase(const json& j, eng::Ease fallback) {
     eng::Ease e = fallback;
-    if (j.is_string() && !Lookup(kEases, j.get<std::string>(), e))
+    if (j.is_string() && !eng::EaseByName(j.get<std::string>(), e))
         eng::Log::Error("UI layout: unknown easing \"" + j.get<std::string>() + "\"");
     return e;
 }

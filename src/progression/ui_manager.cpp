@@ -8,9 +8,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_tweens.h"
 #include "src/match/level_manager.h"
+#include "src/profile/stored_keys.h"
 #include "src/progression/health_bar.h"
 #include "src/progression/screen_helpers.h"
-#include "src/progression/stored_keys.h"
 #include "src/progression/ui_matchmaker.h"
 #include "src/progression/ui_nuke_button.h"
 #include "src/progression/ui_player_info.h"
@@ -43,14 +43,49 @@ void UIManager::Awake() {
         return;
     }
     INS = this;
+    ListenToMatch();
 }
 
 void UIManager::Start() {
+    ListenToMatch();  // a match controller made after this HUD
     HideObscurer();
     if (btnNuke) btnNuke->ToggleButton(false);
     // The argument of GameOver is the side that lost.
     if (teamHealthBars[0]) teamHealthBars[0]->OnDepleted.Add(+[] { EndMatch(0); });
     if (teamHealthBars[1]) teamHealthBars[1]->OnDepleted.Add(+[] { EndMatch(1); });
+}
+
+void UIManager::ListenToMatch() {
+    LevelManager* level = LevelManager::INS.get();
+    if (!level || match_.get() == level || INS.get() != this) return;
+    match_ = level;
+    level->OnMatchStarted.Add(this, &UIManager::ShowOnBoarding);
+    level->OnNukeDisabled.Add(this, &UIManager::HideNukeButton);
+    level->OnNukeCharge.Add(this, &UIManager::UpdateNuke);
+    level->OnNukeReady.Add(this, &UIManager::ToggleNukeButton);
+    level->OnBaseHit.Add(this, &UIManager::DamageBaseBar);
+    level->OnNextLevel.Add(this, &UIManager::ShowObscurer);
+}
+
+void UIManager::OnDestroy() {
+    LevelManager* level = match_.get();
+    if (!level) return;
+    level->OnMatchStarted.Remove(this, &UIManager::ShowOnBoarding);
+    level->OnNukeDisabled.Remove(this, &UIManager::HideNukeButton);
+    level->OnNukeCharge.Remove(this, &UIManager::UpdateNuke);
+    level->OnNukeReady.Remove(this, &UIManager::ToggleNukeButton);
+    level->OnBaseHit.Remove(this, &UIManager::DamageBaseBar);
+    level->OnNextLevel.Remove(this, &UIManager::ShowObscurer);
+}
+
+void UIManager::SetOpponentStats(AIStats stats) {
+    if (LevelManager* level = LevelManager::INS.get()) level->SetOpponent(stats);
+    opponentStats_ = std::move(stats);
+}
+
+void UIManager::DamageBaseBar(int team, int points) {
+    if (team == ToInt(Team::allies)) UpdateTeam1Healthbar(static_cast<float>(points));
+    else if (team == ToInt(Team::enemies)) UpdateTeam2Healthbar(static_cast<float>(points));
 }
 
 void UIManager::Update() {
@@ -109,7 +144,7 @@ void UIManager::StartMatchmaking() {
 }
 
 void UIManager::UpdatePlayerInfo(const AIStats& oppStats) {
-    opponentStats_ = oppStats;
+    SetOpponentStats(oppStats);
     if (PlayerStats* stats = MatchStats(); stats && playersInfo[0])
         playersInfo[0]->ShowPlayerInfo(stats->CurrentRank(), stats->PlayerName());
     if (playersInfo[1]) playersInfo[1]->ShowPlayerInfo(oppStats);

@@ -1,14 +1,15 @@
 #pragma once
-// The HUD controller of the user-interface scene, and the single entry point
-// through which the match controller, the bases and the matchmaking screen
-// reach the HUD: base health bars, badges, the nuke button, the screen cover
-// and the arena onboarding hand.
+// The HUD controller of the user-interface scene: base health bars, badges,
+// the nuke button, the screen cover and the arena onboarding hand. From its
+// creation it listens to the match controller's events (match start, nuke
+// charge, base hits, next level); the matchmaking screen hands it the
+// opponent, which it passes on to the match controller.
 #include <array>
 
 #include "engine/core/component.h"
 #include "engine/core/reflection.h"
 #include "engine/core/routine.h"
-#include "src/progression/player_stats.h"
+#include "src/profile/player_stats.h"
 
 namespace eng {
 class CanvasGroup;
@@ -18,6 +19,7 @@ class RectTransform;
 namespace ba {
 
 class HealthBar;
+class LevelManager;
 class UIMatchmaker;
 class UINukeButton;
 class UIPlayerInfo;
@@ -38,9 +40,10 @@ public:
     // The running TutorialHandAnim, 0 for none.
     eng::RoutineId onBoardingRoutine = 0;
 
-    // The current opponent; read by the AI and the spawner.
+    // The current opponent; also handed to the match controller, where the
+    // AI and the spawner read it.
     const AIStats& OpponentStats() const { return opponentStats_; }
-    void SetOpponentStats(AIStats stats) { opponentStats_ = std::move(stats); }
+    void SetOpponentStats(AIStats stats);
 
     void ShowOnBoarding();
     void HideNukeButton();
@@ -59,11 +62,16 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     eng::Routine TutorialHandAnim();
+    // Subscribes to the match controller of the moment, once.
+    void ListenToMatch();
+    void DamageBaseBar(int team, int points);  // a Team value, as OnBaseHit raises it
 
     AIStats opponentStats_;
+    eng::Ref<LevelManager> match_;
 };
 
 }  // namespace ba

@@ -9,7 +9,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/routine.h"
 #include "engine/render/texture.h"
-#include "src/progression/player_stats.h"
+#include "src/profile/player_stats.h"
 #include "src/progression/screen_helpers.h"
 
 namespace eng {

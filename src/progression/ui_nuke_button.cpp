@@ -11,8 +11,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_tweens.h"
 #include "src/match/level_manager.h"
+#include "src/profile/stored_keys.h"
 #include "src/progression/screen_helpers.h"
-#include "src/progression/stored_keys.h"
 #include "src/saver/save_manager.h"
 
 namespace ba {

@@ -1,7 +1,7 @@
 #pragma once
-// The nuke button: its fill eases toward the charge the match controller
-// writes into currentValue; armed, it pulses and may show the onboarding
-// hand; a click fires the nuke through the match controller.
+// The nuke button: its fill eases toward the charge the HUD copies into
+// currentValue from the match controller; armed, it pulses and may show the
+// onboarding hand; a click fires the nuke through the match controller.
 #include <array>
 
 #include "engine/core/component.h"
@@ -27,8 +27,8 @@ public:
     eng::Ref<eng::RectTransform> hand;
     eng::Ref<eng::CanvasGroup> handCanvas;
 
-    // Charge target in [0, 1] (the fill clamps), written each frame by the
-    // match controller while the nuke charges.
+    // Charge target in [0, 1] (the fill clamps), written each frame of a
+    // charge from the match controller's OnNukeCharge.
     float currentValue = 0.0f;
     // The NukeOnBoarding once started; never cleared, so the hand shows at
     // most once per HUD lifetime.

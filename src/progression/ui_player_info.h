@@ -6,7 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/reflection.h"
 #include "engine/render/texture.h"
-#include "src/progression/player_stats.h"
+#include "src/profile/player_stats.h"
 
 namespace eng {
 class Image;

@@ -2,75 +2,18 @@
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
 
-#include "engine/core/data_folder.h"
 #include "src/saver/save_json.h"
 #include "src/saver/saver.h"
 
 namespace ba {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: buffarena save dump [FILE] [--file PATH] [--data-dir DIR]\n"
-    "       buffarena save write JSON-FILE [FILE] [--file PATH] [--data-dir DIR]\n"
-    "\n"
-    "dump   prints the save file as one JSON object with the members bool, byte,\n"
-    "       short, int, long, float, string, vector3, array and dictionary, each\n"
-    "       from full key (key_tag) to value, in the file's order.\n"
-    "write  builds a save file from JSON of the same shape (replacing FILE).\n"
-    "\n"
-    "FILE defaults to save.dat in the data folder (--data-dir, BUFFARENA_DATA_DIR).\n"
-    "The pass phrase is the game's setting, or BUFFARENA_SAVE_KEY when set.\n"
-    "Exit codes: 0 done, 1 failed, 2 bad usage.\n";
-
-struct Options {
-    std::string verb;
-    std::vector<std::string> positional;
-    std::optional<std::string> file;
-    std::optional<std::string> dataDir;
-    bool help = false;
-};
-
-// Empty text when the arguments parse; the message otherwise.
-std::string Parse(const std::vector<std::string>& args, Options& o) {
-    std::size_t i = !args.empty() && args[0] == "save" ? 1 : 0;
-    for (; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--file" || a == "--data-dir") {
-            if (i + 1 >= args.size()) return a + " needs a value";
-            (a == "--file" ? o.file : o.dataDir) = args[++i];
-        } else if (a.rfind("--file=", 0) == 0) {
-            o.file = a.substr(7);
-        } else if (a.rfind("--data-dir=", 0) == 0) {
-            o.dataDir = a.substr(11);
-        } else if (a.size() > 1 && a[0] == '-') {
-            return "unknown option " + a;
-        } else if (o.verb.empty()) {
-            o.verb = a;
-        } else {
-            o.positional.push_back(a);
-        }
-    }
-    if (o.help) return {};
-    if (o.verb.empty()) return "missing command (dump or write)";
-    if (o.verb != "dump" && o.verb != "write") return "unknown command " + o.verb;
-    std::size_t want = o.verb == "dump" ? 0 : 1;
-    if (o.positional.size() < want) return "write needs a JSON file";
-    std::size_t extra = o.positional.size() - want;
-    if (extra > 1 || (extra == 1 && o.file)) return "too many file arguments";
-    if (extra == 1) o.file = o.positional.back();
-    return {};
+std::filesystem::path SaveFile(const SaveCommandOptions& o) {
+    return o.file.empty() ? Saver::FilePath() : std::filesystem::path(o.file);
 }
 
-std::filesystem::path SaveFile(const Options& o) {
-    if (o.dataDir) eng::DataFolder::Set(*o.dataDir);
-    return o.file ? std::filesystem::path(*o.file) : Saver::FilePath();
-}
-
-int Dump(const Options& o, std::ostream& out, std::ostream& err) {
+int Dump(const SaveCommandOptions& o, std::ostream& out, std::ostream& err) {
     std::filesystem::path file = SaveFile(o);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
@@ -87,8 +30,8 @@ int Dump(const Options& o, std::ostream& out, std::ostream& err) {
     }
 }
 
-int Write(const Options& o, std::ostream& out, std::ostream& err) {
-    const std::string& jsonPath = o.positional.front();
+int Write(const SaveCommandOptions& o, std::ostream& err) {
+    const std::string& jsonPath = o.jsonFile;
     std::ifstream in(jsonPath);
     if (!in) {
         err << "save write: cannot open " << jsonPath << "\n";
@@ -110,24 +53,14 @@ int Write(const Options& o, std::ostream& out, std::ostream& err) {
         err << "save write: cannot write " << file.string() << ": " << error << "\n";
         return 1;
     }
-    out << "wrote " << store.EntryCount() << " entries to " << file.string() << "\n";
+    err << "wrote " << store.EntryCount() << " entries to " << file.string() << "\n";
     return 0;
 }
 
 }  // namespace
 
-int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    Options o;
-    std::string problem = Parse(args, o);
-    if (!problem.empty()) {
-        err << "save: " << problem << "\n" << kUsage;
-        return 2;
-    }
-    if (o.help) {
-        out << kUsage;
-        return 0;
-    }
-    return o.verb == "dump" ? Dump(o, out, err) : Write(o, out, err);
+int RunSaveCommand(const SaveCommandOptions& options, std::ostream& out, std::ostream& err) {
+    return options.verb == SaveCommandOptions::Verb::Dump ? Dump(options, out, err) : Write(options, err);
 }
 
 }  // namespace ba

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "engine/io/utf8.h"
+#include "engine/core/utf.h"
 
 namespace ba {
 namespace {
@@ -27,7 +27,7 @@ Json RealToJson(double v, bool single) {
 
 std::string CharToText(char16_t c) {
     std::uint8_t bytes[3];
-    std::size_t n = eng::Utf8::EncodeUnit(c, bytes);
+    std::size_t n = eng::Utf::EncodeUnit(c, bytes);
     return std::string(reinterpret_cast<const char*>(bytes), n);
 }
 
@@ -101,7 +101,7 @@ T ValueFromJson(const Json& j, const std::string& where) {
         if (!j.is_string()) Fail(where, "expected a one-character text");
         const auto& s = j.get_ref<const std::string&>();
         char16_t c = 0;
-        std::size_t used = eng::Utf8::DecodeUnit({reinterpret_cast<const std::uint8_t*>(s.data()), s.size()}, c);
+        std::size_t used = eng::Utf::DecodeUnit({reinterpret_cast<const std::uint8_t*>(s.data()), s.size()}, c);
         if (used == 0 || used != s.size()) Fail(where, "expected exactly one character (one UTF-16 unit)");
         return c;
     } else if constexpr (std::is_same_v<T, eng::Decimal>) {

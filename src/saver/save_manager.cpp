@@ -1,10 +1,9 @@
 #include "src/saver/save_manager.h"
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "src/saver/move_aside.h"
 #include "src/saver/saver.h"
 
 namespace ba {
@@ -20,25 +19,6 @@ namespace {
 std::string& Scratch() {
     static std::string s;
     return s;
-}
-
-std::string UtcStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
-
-// Moves an unreadable save out of the way under a name that keeps it.
-bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo) {
-    std::string base = file.string() + ".unreadable-" + UtcStamp();
-    movedTo = base;
-    std::error_code ec;
-    for (int n = 1; std::filesystem::exists(movedTo, ec) && n < 100; ++n) movedTo = base + "-" + std::to_string(n);
-    std::filesystem::rename(file, movedTo, ec);
-    return !ec;
 }
 
 // Assigns in place so that a steady store rebuilds without allocating.
@@ -73,16 +53,17 @@ void SaveManager::Init() {
         data_ = std::make_unique<DataSave>();
         const std::filesystem::path file = Saver::FilePath();
         std::filesystem::path movedTo;
+        std::string whyNot;
         if (e.reason == SaveFileError::Reason::BadKey) {
             // The file may be fine; it is our pass phrase that is unusable (and saving is too).
             eng::Log::Error(std::string("Save file not read: ") + e.what() + "; starting with an empty store");
-        } else if (MoveAside(file, movedTo)) {
+        } else if (MoveAside(file, movedTo, whyNot)) {
             eng::Log::Error("Save file " + file.string() + " is unreadable (" + e.what() + "); kept as " +
                             movedTo.string() + ", starting with an empty store");
         } else {
             saveBlocked_ = true;
-            eng::Log::Error("Save file " + file.string() + " is unreadable (" + e.what() +
-                            ") and could not be moved aside; saving is disabled so it is not overwritten");
+            eng::Log::Error("Save file " + file.string() + " is unreadable (" + e.what() + ") and could not be moved aside (" +
+                            whyNot + "); saving is disabled so it is not overwritten");
         }
     }
     RebuildInspection();
@@ -134,6 +115,10 @@ void SaveManager::RebuildInspection() {
 
 void SaveManager::LogMissing(std::string_view fullKey) {
     eng::Log::Error(std::string("No existe Key: ").append(fullKey));
+}
+
+void SaveManager::LogWrongKind(std::string_view fullKey, const std::string& problem) {
+    eng::Log::Error(std::string("Wrong kind for Key: ").append(fullKey).append(": ").append(problem));
 }
 
 #define BA_SAVE_SCALAR(Type, map)                                            \

@@ -6,7 +6,9 @@
 // ShowDataSaved for when). Main thread only.
 //
 // A load of an absent key logs "No existe Key: " + full key and returns the
-// kind's default. Hot path: Save and Load of existing scalar keys allocate
+// kind's default; a load of a present key in another kind than the one
+// stored logs the mismatch and returns the default the same way. Nothing
+// here throws to its caller. Hot path: Save and Load of existing scalar keys allocate
 // nothing once the inspection lists have grown to the store's size.
 #include <cmath>
 #include <cstdint>
@@ -14,7 +16,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -24,12 +25,6 @@
 #include "src/saver/data_save.h"
 
 namespace ba {
-
-// LoadArray/LoadList/LoadDictionary of a kind that does not match the store.
-class SaveTypeError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class SaveManager {
 public:
@@ -97,16 +92,16 @@ public:
     static bool LoadBool(std::string_view key, std::string_view tag = {});
     static Vec3 LoadVector3(std::string_view key, std::string_view tag = {});
     static BitFlag8 LoadBitFlag8(std::string_view key, std::string_view tag = {});
-    // A copy of the stored elements; nullopt (and the missing-key error in the
-    // log) when absent. Throws
-    // SaveTypeError when the stored kind is not T.
+    // A copy of the stored elements; nullopt (and an error in the log) when
+    // absent or when the stored kind is not T.
     template <SaveElement T>
     static std::optional<std::vector<T>> LoadArray(std::string_view key, std::string_view tag = {});
     template <SaveElement T>
     static std::optional<std::vector<T>> LoadList(std::string_view key, std::string_view tag = {}) { return LoadArray<T>(key, tag); }
     // Each value converted to T: the numeric kinds, decimals among them (with
     // booleans and characters), convert among themselves when the value fits;
-    // texts only to their own kind. Throws SaveTypeError otherwise.
+    // texts only to their own kind. nullopt (and an error in the log) when
+    // absent or when a value does not convert.
     template <SaveElement T>
     static std::optional<std::map<std::string, T>> LoadDictionary(std::string_view key, std::string_view tag = {});
 
@@ -146,6 +141,7 @@ private:
     static void AfterSave();
     static void RebuildInspection();
     static void LogMissing(std::string_view fullKey);
+    static void LogWrongKind(std::string_view fullKey, const std::string& problem);
 
     static std::unique_ptr<DataSave> data_;
     static std::string currentTag_;
@@ -156,8 +152,9 @@ private:
 };
 
 namespace detail {
+// Converts one stored value; nullptr when it did, else what stood in the way.
 template <class To, class From>
-To ConvertElement(const From& v);
+const char* ConvertElement(const From& v, To& out);
 }  // namespace detail
 
 template <SaveElement T>
@@ -169,8 +166,11 @@ std::optional<std::vector<T>> SaveManager::LoadArray(std::string_view key, std::
         return std::nullopt;
     }
     const auto* list = std::get_if<SharedList<T>>(&w->array);
-    if (!list) throw SaveTypeError("stored array " + std::string(full) + " holds " + std::string(KindTag(w->type())) +
-                                   ", not " + std::string(KindTag(ElementKindOf<T>::value)));
+    if (!list) {
+        LogWrongKind(full, std::string("the stored array holds ").append(KindTag(w->type())).append(", not ")
+                               .append(KindTag(ElementKindOf<T>::value)));
+        return std::nullopt;
+    }
     return std::vector<T>(**list);
 }
 
@@ -183,56 +183,73 @@ std::optional<std::map<std::string, T>> SaveManager::LoadDictionary(std::string_
         return std::nullopt;
     }
     std::map<std::string, T> out;
+    const char* problem = nullptr;
+    std::size_t at = 0;
     std::visit([&](const auto& values) {
-        for (std::size_t i = 0; i < w->keys.size() && i < values.size(); ++i)
-            out.insert_or_assign(w->keys[i], detail::ConvertElement<T>(values[i]));
+        for (; at < w->keys.size() && at < values.size() && !problem; ++at) {
+            T value{};
+            problem = detail::ConvertElement(values[at], value);
+            if (!problem) out.insert_or_assign(w->keys[at], std::move(value));
+        }
     }, w->values);
+    if (problem) {
+        LogWrongKind(full, std::string("the stored value of \"").append(w->keys[at - 1]).append("\" cannot be read as ")
+                               .append(KindTag(ElementKindOf<T>::value)).append(" (").append(problem).append(")"));
+        return std::nullopt;
+    }
     return out;
 }
 
 namespace detail {
 template <class To, class From>
-To ConvertElement(const From& v) {
+const char* ConvertElement(const From& v, To& out) {
     if constexpr (std::is_same_v<To, From>) {
-        return v;
+        out = v;
+        return nullptr;
     } else if constexpr (std::is_arithmetic_v<To> && std::is_arithmetic_v<From>) {
         // Through long double: exact for every value of these kinds.
         long double x = static_cast<long double>(v);
         if constexpr (std::is_integral_v<To>) {
             if constexpr (std::is_floating_point_v<From>) {
-                if (!(x == x)) throw SaveTypeError("a stored value is not a number");
+                if (!(x == x)) return "it is not a number";
                 x = std::nearbyint(x);  // to nearest, ties to even
             }
-            if constexpr (std::is_same_v<To, bool>) return x != 0;
+            if constexpr (std::is_same_v<To, bool>) {
+                out = x != 0;
+                return nullptr;
+            }
             if (x < static_cast<long double>(std::numeric_limits<To>::min()) ||
                 x > static_cast<long double>(std::numeric_limits<To>::max()))
-                throw SaveTypeError("a stored value does not fit the requested kind");
-            return static_cast<To>(x);
+                return "it does not fit";
+            out = static_cast<To>(x);
         } else {
-            return static_cast<To>(x);
+            out = static_cast<To>(x);
         }
+        return nullptr;
     } else if constexpr (std::is_same_v<From, eng::Decimal> && std::is_arithmetic_v<To>) {
         if constexpr (std::is_floating_point_v<To>) {
-            return static_cast<To>(v.ToLongDouble());
+            out = static_cast<To>(v.ToLongDouble());
         } else if constexpr (std::is_same_v<To, bool>) {
-            return (v.lo | v.mid | v.hi) != 0;
+            out = (v.lo | v.mid | v.hi) != 0;
         } else {
             std::optional<std::int64_t> i = v.RoundToInt64();  // to nearest, ties to even
             if (!i || *i < static_cast<std::int64_t>(std::numeric_limits<To>::min()) ||
                 (*i > 0 && static_cast<std::uint64_t>(*i) > static_cast<std::uint64_t>(std::numeric_limits<To>::max())))
-                throw SaveTypeError("a stored value does not fit the requested kind");
-            return static_cast<To>(*i);
+                return "it does not fit";
+            out = static_cast<To>(*i);
         }
+        return nullptr;
     } else if constexpr (std::is_same_v<To, eng::Decimal> && std::is_arithmetic_v<From>) {
         if constexpr (std::is_integral_v<From>) {
-            return eng::Decimal::FromInteger(static_cast<std::int64_t>(v));
+            out = eng::Decimal::FromInteger(static_cast<std::int64_t>(v));
         } else {
             std::optional<eng::Decimal> d = eng::Decimal::FromReal(static_cast<double>(v), std::is_same_v<From, float> ? 7 : 15);
-            if (!d) throw SaveTypeError("a stored value does not fit a decimal");
-            return *d;
+            if (!d) return "it does not fit";
+            out = *d;
         }
+        return nullptr;
     } else {
-        throw SaveTypeError("a stored value cannot be converted to the requested kind");
+        return "texts convert only to texts";
     }
 }
 }  // namespace detail

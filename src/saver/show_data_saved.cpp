@@ -16,12 +16,12 @@ void ShowDataSaved::Reflect(eng::TypeBuilder<ShowDataSaved>& t) {
         .Method("ClearSave", &ShowDataSaved::ClearSave, eng::Marker::ConsoleFunction);
 }
 
-// The fields set by scene data are in place before Awake (the object is
-// built inactive and configured first, or the defaults apply).
+// The fields set from scene data are in place before Awake: objects made
+// while a scene is built wake once the whole scene is built.
 void ShowDataSaved::Awake() {
     SaveManager::Init();
-    // One save at quit: the handler and the component's own quit save of the
-    // original would write the same bytes twice.
+    // One save at quit, through this handler: a second save by the component
+    // itself would only write the same bytes again.
     quitToken_ = eng::Application::quitting().AddCallback([] { SaveManager::SaveAll(); });
     pauseToken_ = eng::Application::paused().AddCallback([](bool) { SaveManager::SaveAll(); });
     focusToken_ = eng::Application::focused().AddCallback([](bool) { SaveManager::SaveAll(); });

@@ -5,6 +5,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene_data.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/nav/nav_mesh.h"
@@ -28,11 +30,26 @@
 #include "src/match/team_base.h"
 #include "src/match/unit_lookup.h"
 #include "src/saver/show_data_saved.h"
-#include "src/scenes/arena_config.h"
+#include "src/scenes/arena_layout.h"
 
 namespace ba {
 
 namespace {
+
+using json = nlohmann::json;
+
+// A member object of data; an empty one when it is absent (its fields keep
+// their defaults; a misspelt name is warned about by its parent's reader).
+const json& Member(const json& data, const char* key) {
+    static const json kEmpty = json::object();
+    auto it = data.find(key);
+    return it != data.end() ? *it : kEmpty;
+}
+
+void Place(eng::GameObject& go, const Placement& p) {
+    go.transform().SetPosition(p.position);
+    go.transform().SetEulerAngles(p.euler);
+}
 
 std::string& ResourcePath() {
     static std::string path = "arena";
@@ -91,28 +108,32 @@ std::shared_ptr<const eng::AnimatorController> UnitController() {
     return shared;
 }
 
-Character* MakeUnit(eng::GameObject& parent, int index, const ArenaConfig& cfg,
-                    const std::array<eng::Material*, 4>& looks) {
+// The data of the pooled units, read into each of them.
+struct UnitData {
+    const json& agent;
+    const json& collider;
+    const json& finder;
+    const json& character;
+};
+
+Character* MakeUnit(eng::GameObject& parent, int index, const UnitData& data, eng::SceneDataReader& tuning,
+                    const std::array<eng::Color, 2>& teamColors, const std::array<eng::Material*, 4>& looks) {
     const std::string name = "Unit" + std::to_string(index);
     eng::GameObject* go = eng::GameObject::Create(name);
     go->transform().SetParent(&parent.transform(), false);
     go->SetLayer(eng::PhysicsLayers::Add(kCharacterLayer));
 
     auto* col = go->AddComponent<eng::SphereCollider>();
-    col->radius = cfg.unit.colliderRadius;
-    col->center = {0, cfg.unit.colliderRadius, 0};
+    tuning.Apply(data.collider, "unit.collider", {*col});
     auto* agent = go->AddComponent<eng::NavMeshAgent>();
-    agent->speed = cfg.unit.speed;
-    agent->acceleration = cfg.unit.acceleration;
-    agent->radius = cfg.unit.agentRadius;
+    tuning.Apply(data.agent, "unit.agent", {*agent});
     agent->SetEnabled(false);  // enabled once the unit has grown in
     auto* anim = go->AddComponent<eng::Animator>();
     anim->SetController(UnitController());
 
     auto* unit = go->AddComponent<Character>();
     auto* finder = go->AddComponent<TargetFinder>();
-    finder->radius = cfg.unit.finderRadius;
-    finder->checkInterval = cfg.unit.checkInterval;
+    tuning.Apply(data.finder, "unit.finder", {*finder});
 
     eng::GameObject* root = Child(*go, "MeshRoot");
     finder->meshRoot = &root->transform();
@@ -125,14 +146,13 @@ Character* MakeUnit(eng::GameObject& parent, int index, const ArenaConfig& cfg,
         meshGo->SetActive(false);
     }
     unit->anim = anim;
-    unit->fresnelValue = cfg.unit.fresnelValue;
-    unit->hitColor = cfg.unit.hitColor;
+    tuning.Apply(data.character, "unit.character", {*unit});
     unit->spawnPS = AddEffect(*go, "SpawnPS", "smoke", 10, {1, 1, 1, 0.8f});
     unit->simpleShootPS = AddEffect(*go, "ShootPS", "spark", 4, {1, 0.9f, 0.5f, 1}, {0, 0.6f, 0.4f});
     unit->buffedShootPS = AddEffect(*go, "BuffedShootPS", "spark", 8, {1, 0.5f, 1, 1}, {0, 0.6f, 0.4f});
     for (int t = 0; t < 2; ++t) {
         auto* aura = AddEffect(*go, t == 0 ? "BuffAuraAllies" : "BuffAuraEnemies", "aura", 6,
-                               cfg.sides[static_cast<std::size_t>(t)].color);
+                               teamColors[static_cast<std::size_t>(t)]);
         aura->loop = true;
         unit->buffPS.push_back(aura);
     }
@@ -140,18 +160,16 @@ Character* MakeUnit(eng::GameObject& parent, int index, const ArenaConfig& cfg,
     return unit;
 }
 
-TeamBase* MakeBase(Team team, const ArenaConfig::Side& side) {
+TeamBase* MakeBase(Team team, const json& data, const std::string& where, eng::Color color, eng::SceneDataReader& tuning) {
     const bool allies = team == Team::allies;
     eng::GameObject* go = eng::GameObject::Create(allies ? "BaseAllies" : "BaseEnemies");
-    go->transform().SetPosition(side.base.position);
     auto* base = go->AddComponent<TeamBase>();
     base->baseTeam = team;
-    base->updateInterval = side.base.updateInterval;
-    base->maxBaseHealth = side.base.maxBaseHealth;
-    base->boxBounds = side.base.box;
-    base->basePercentages = side.base.percentages;
+    Placement at;
+    tuning.Apply(data, where, {at, *base});
+    Place(*go, at);
     const std::string prefix = allies ? "base_allies" : "base_enemies";
-    base->baseMaterials = {SharedMaterial(prefix, side.color), SharedMaterial(prefix + "_flash", {1, 1, 1, 1})};
+    base->baseMaterials = {SharedMaterial(prefix, color), SharedMaterial(prefix + "_flash", {1, 1, 1, 1})};
     for (int stage = 0; stage < 5; ++stage) {
         eng::GameObject* meshGo = Child(*go, "Stage", {0, 1.0f - 0.18f * static_cast<float>(stage), 0});
         meshGo->transform().SetLocalScale({8.0f - static_cast<float>(stage), 2.0f - 0.3f * static_cast<float>(stage), 2.5f});
@@ -162,25 +180,22 @@ TeamBase* MakeBase(Team team, const ArenaConfig::Side& side) {
     return base;
 }
 
-BuffArea* MakeBuffArea(Team team, const ArenaConfig::Side& side) {
+BuffArea* MakeBuffArea(Team team, const json& data, const std::string& where, eng::Color color,
+                       eng::SceneDataReader& tuning) {
     eng::GameObject* go = eng::GameObject::Create(team == Team::allies ? "BuffAreaAllies" : "BuffAreaEnemies");
-    go->transform().SetPosition(side.buffArea.position);
     auto* area = go->AddComponent<BuffArea>();
     area->buffTeam = team;
-    area->areaSize = side.buffArea.areaSize;
-    area->checkInterval = side.buffArea.checkInterval;
-    area->moveSpeed = side.buffArea.moveSpeed;
-    area->buffMultiplier = side.buffArea.buffMultiplier;
-    area->buffHealthMultiplier = side.buffArea.buffHealthMultiplier;
-    area->fireRateMultiplier = side.buffArea.fireRateMultiplier;
+    Placement at;
+    tuning.Apply(data, where, {at, *area});
+    Place(*go, at);
     const std::string prefix = team == Team::allies ? "area_allies" : "area_enemies";
-    eng::Color idle = side.color;
+    eng::Color idle = color;
     idle.a = 0.25f;
-    eng::Color busy = side.color;
+    eng::Color busy = color;
     busy.a = 0.6f;
     for (int e = 0; e < 2; ++e) {
         eng::GameObject* disc = Child(*go, e == 0 ? "Idle" : "Buffing", {0, 0.02f, 0});
-        const float d = side.buffArea.areaSize * 2.0f;
+        const float d = area->areaSize * 2.0f;
         disc->transform().SetLocalScale({d, 0.02f, d});
         AddMesh(*disc, eng::MeshKind::Cylinder, SharedMaterial(prefix + (e == 0 ? "_idle" : "_busy"), e == 0 ? idle : busy));
         disc->SetActive(e == 0);
@@ -190,49 +205,87 @@ BuffArea* MakeBuffArea(Team team, const ArenaConfig::Side& side) {
     return area;
 }
 
+std::vector<eng::NavObstacle> ReadObstacles(const json& arena, eng::SceneDataReader& tuning) {
+    std::vector<eng::NavObstacle> out;
+    const json& list = Member(arena, "obstacles");
+    if (list.is_object() && list.empty()) return out;  // none given
+    if (!list.is_array()) {
+        tuning.Error("obstacles", "must be an array of {\"center\", \"halfExtents\", \"yaw\"}; no obstacles are built");
+        return out;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        eng::NavObstacle o;
+        tuning.Apply(list[i], "obstacles[" + std::to_string(i) + "]", {o});
+        out.push_back(o);
+    }
+    return out;
+}
+
 }  // namespace
 
 void SetArenaResource(std::string resourcePath) { ResourcePath() = std::move(resourcePath); }
 const std::string& ArenaResource() { return ResourcePath(); }
 
 void BuildArenaScene(eng::Scene&) {
-    ArenaConfig cfg;
-    std::string error;
-    if (!ArenaConfig::Load(ResourcePath(), &cfg, &error)) {
-        eng::Log::Error("Arena scene: " + error);
+    auto loaded = eng::Resources::LoadJson(ResourcePath());
+    if (!loaded) {
+        eng::Log::Error("Arena scene: " + loaded.error);
         return;
     }
+    const json& arena = loaded.value;
+    eng::SceneDataReader tuning(ResourcePath() + ".json");
+    // Two teams, allies first, are what a match is made of: without them
+    // nothing is built.
+    const json& teams = Member(arena, "teams");
+    if (!arena.is_object() || !teams.is_array() || teams.size() != 2 || !teams[0].is_object() || !teams[1].is_object()) {
+        tuning.Error("", arena.is_object() ? "\"teams\" must hold two objects: allies, then enemies; the arena is not built"
+                                           : "the top level must be an object; the arena is not built");
+        return;
+    }
+    tuning.Apply(arena, "", {},
+                 {"floor", "obstacles", "navMesh", "camera", "saveSystem", "level", "unit", "teams", "ai"});
+    std::array<eng::Color, 2> teamColors{};
+    for (std::size_t t = 0; t < 2; ++t) {
+        TeamLook look;
+        tuning.Apply(teams[t], "teams[" + std::to_string(t) + "]", {look},
+                     {"team", "base", "spawner", "buffArea", "launcher"});
+        teamColors[t] = look.color;
+    }
+
     eng::PhysicsLayers::Add(kCharacterLayer);
     const int floorLayer = eng::PhysicsLayers::Add(kFloorLayer);
 
+    ArenaFloor floorData;
+    tuning.Apply(Member(arena, "floor"), "floor", {floorData});
+    const std::vector<eng::NavObstacle> obstacles = ReadObstacles(arena, tuning);
+    const json& unitData = Member(arena, "unit");
+    UnitPool pool;
+    tuning.Apply(unitData, "unit", {pool}, {"agent", "collider", "finder", "character"});
     eng::NavMeshSettings nav;
-    nav.agentRadius = cfg.unit.agentRadius;
-    nav.maxAgents = cfg.unit.poolSize * 2 + 8;
-    if (!eng::NavMesh::Build(cfg.floor, cfg.floorY, cfg.obstacles, nav))
+    tuning.Apply(Member(arena, "navMesh"), "navMesh", {nav});
+    nav.maxAgents = pool.poolSize * 2 + 8;
+    if (!eng::NavMesh::Build(floorData.rect(), floorData.y, obstacles, nav))
         eng::Log::Error("Arena scene: the navigation mesh could not be built; units will not move");
 
     // Creation order is waking order. The save front reads the file before
-    // the first profile value is read; every change is written at once, so a
-    // kill right after a game over loses nothing.
+    // the first profile value is read; with the shipped data every change is
+    // written at once, so a kill right after a game over loses nothing.
     eng::GameObject* saveGo = eng::GameObject::Create("SaveSystem");
-    saveGo->AddComponent<ShowDataSaved>()->SetEnableInstantSave(true);
+    tuning.Apply(Member(arena, "saveSystem"), "saveSystem", {*saveGo->AddComponent<ShowDataSaved>()});
 
-    // The controller and the drag input take
-    // their single-instance places first; the AI marks its buff area before
-    // the area wakes.
+    // The controller and the drag input take their single-instance places
+    // first; the AI marks its buff area before the area wakes.
     eng::GameObject* lmGo = eng::GameObject::Create("LevelManager");
     auto* lm = lmGo->AddComponent<LevelManager>();
     lmGo->AddComponent<SceneLoader>();
-    lm->maxNukeTimer = cfg.maxNukeTimer;
-    lm->arenaBounds = cfg.arenaBounds;
-    lm->buffAreaSpee = cfg.buffAreaSpee;
+    tuning.Apply(Member(arena, "level"), "level", {*lm});
 
     eng::GameObject* camGo = eng::GameObject::Create("Main Camera");
     camGo->SetTag("MainCamera");
-    camGo->transform().SetPosition(cfg.cameraPosition);
-    camGo->transform().SetEulerAngles(cfg.cameraEuler);
     auto* cam = camGo->AddComponent<eng::Camera>();
-    cam->fieldOfView = cfg.fieldOfView;
+    Placement camAt{{0, 46, -17}, {70, 0, 0}};
+    tuning.Apply(Member(arena, "camera"), "camera", {camAt, *cam});
+    Place(*camGo, camAt);
     auto* vcam = camGo->AddComponent<eng::VirtualCamera>();
     vcam->output = cam;
     camGo->AddComponent<eng::CameraNoise>();
@@ -243,17 +296,17 @@ void BuildArenaScene(eng::Scene&) {
     input->mainCamera = cam;
     input->inputLayer = eng::MaskOfLayer(floorLayer);
 
+    const eng::Rect fr = floorData.rect();
     eng::GameObject* floor = eng::GameObject::Create("Floor");
     floor->SetLayer(floorLayer);
-    floor->transform().SetPosition({cfg.floor.x + cfg.floor.width / 2, cfg.floorY, cfg.floor.y + cfg.floor.height / 2});
+    floor->transform().SetPosition({fr.x + fr.width / 2, floorData.y, fr.y + fr.height / 2});
     auto* floorCol = floor->AddComponent<eng::BoxCollider>();
-    floorCol->size = {cfg.floor.width, 1.0f, cfg.floor.height};
+    floorCol->size = {fr.width, 1.0f, fr.height};
     floorCol->center = {0, -0.5f, 0};
     eng::GameObject* floorMesh = Child(*floor, "FloorMesh");
-    floorMesh->transform().SetLocalScale({cfg.floor.width / 10.0f, 1, cfg.floor.height / 10.0f});
+    floorMesh->transform().SetLocalScale({fr.width / 10.0f, 1, fr.height / 10.0f});
     AddMesh(*floorMesh, eng::MeshKind::Plane, SharedMaterial("arena_floor", {0.35f, 0.5f, 0.35f, 1}));
-    for (std::size_t i = 0; i < cfg.obstacles.size(); ++i) {
-        const eng::NavObstacle& o = cfg.obstacles[i];
+    for (const eng::NavObstacle& o : obstacles) {
         eng::GameObject* ob = eng::GameObject::Create("Obstacle");
         ob->transform().SetPosition(o.center);
         ob->transform().SetEulerAngles({0, o.yawDegrees, 0});
@@ -261,59 +314,57 @@ void BuildArenaScene(eng::Scene&) {
         AddMesh(*ob, eng::MeshKind::Cube, SharedMaterial("arena_obstacle", {0.45f, 0.42f, 0.4f, 1}));
     }
 
-    std::array<TeamBase*, 2> bases{MakeBase(Team::allies, cfg.sides[0]), MakeBase(Team::enemies, cfg.sides[1])};
+    auto side = [&](int t, const char* part) -> const json& { return Member(teams[static_cast<std::size_t>(t)], part); };
+    auto where = [](int t, const char* part) { return "teams[" + std::to_string(t) + "]." + part; };
 
+    std::array<TeamBase*, 2> bases{MakeBase(Team::allies, side(0, "base"), where(0, "base"), teamColors[0], tuning),
+                                   MakeBase(Team::enemies, side(1, "base"), where(1, "base"), teamColors[1], tuning)};
+
+    const UnitData units{Member(unitData, "agent"), Member(unitData, "collider"), Member(unitData, "finder"),
+                         Member(unitData, "character")};
     std::array<CharacterSpawner*, 2> spawners{};
     for (int t = 0; t < 2; ++t) {
         const Team team = static_cast<Team>(t);
-        const ArenaConfig::Side& side = cfg.sides[static_cast<std::size_t>(t)];
         eng::GameObject* go = eng::GameObject::Create(t == 0 ? "SpawnerAllies" : "SpawnerEnemies");
-        go->transform().SetPosition(side.spawner.position);
-        go->transform().SetEulerAngles({0, side.spawner.yaw, 0});
         auto* sp = go->AddComponent<CharacterSpawner>();
         sp->team = team;
-        sp->spawnBounds = side.spawner.box;
-        sp->spawnInterval = side.spawner.interval;
-        sp->maxSpawnQuantity = side.spawner.maxSpawnQuantity;
+        Placement at;
+        tuning.Apply(side(t, "spawner"), where(t, "spawner"), {at, *sp});
+        Place(*go, at);
         sp->enemyBase = &bases[static_cast<std::size_t>(1 - t)]->transform();
         // Mesh list: basic allies, basic enemies, heavy allies, heavy enemies.
-        const eng::Color allyC = cfg.sides[0].color, enemyC = cfg.sides[1].color;
+        const eng::Color allyC = teamColors[0], enemyC = teamColors[1];
         std::array<eng::Material*, 4> looks{SharedMaterial("unit_basic_allies", allyC),
                                             SharedMaterial("unit_basic_enemies", enemyC),
                                             SharedMaterial("unit_heavy_allies", Darker(allyC)),
                                             SharedMaterial("unit_heavy_enemies", Darker(enemyC))};
-        for (int i = 0; i < cfg.unit.poolSize; ++i) sp->characterPool.push_back(MakeUnit(*go, i, cfg, looks));
+        for (int i = 0; i < pool.poolSize; ++i)
+            sp->characterPool.push_back(MakeUnit(*go, i, units, tuning, teamColors, looks));
         spawners[static_cast<std::size_t>(t)] = sp;
         lm->spawners.push_back(sp);
     }
 
     std::array<NukeLauncher*, 2> launchers{};
     for (int t = 0; t < 2; ++t) {
-        const ArenaConfig::Side& side = cfg.sides[static_cast<std::size_t>(t)];
         eng::GameObject* go = eng::GameObject::Create(t == 0 ? "NukeLauncherAllies" : "NukeLauncherEnemies");
         auto* l = go->AddComponent<NukeLauncher>();
         l->team = static_cast<Team>(t);
         l->oppCharSpawner = spawners[static_cast<std::size_t>(1 - t)];
-        l->nukeAreaSize = side.launcher.nukeAreaSize;
-        l->nukeCheckDistance = side.launcher.nukeCheckDistance;
-        l->slowTime = side.launcher.slowTime;
+        tuning.Apply(side(t, "launcher"), where(t, "launcher"), {*l});
         l->bombPS = AddEffect(*go, "BombPS", "ring", 40, {1, 0.6f, 0.2f, 1});
         launchers[static_cast<std::size_t>(t)] = l;
     }
 
     eng::GameObject* aiGo = eng::GameObject::Create("OppInputManager");
     auto* ai = aiGo->AddComponent<OppInputManager>();
-    ai->thinkInterval = cfg.thinkInterval;
-    ai->nukeTime = cfg.aiNukeTime;
+    tuning.Apply(Member(arena, "ai"), "ai", {*ai});
     ai->aiSpawner = spawners[1];
     ai->playerSpawner = spawners[0];
-    ai->diffCurve = cfg.diffCurve;
-    ai->aiDifficulty.curveValue = cfg.curveValue;
     ai->nukeLauncher = launchers[1];
     lm->aiManager = ai;
 
-    MakeBuffArea(Team::allies, cfg.sides[0]);
-    BuffArea* aiArea = MakeBuffArea(Team::enemies, cfg.sides[1]);
+    MakeBuffArea(Team::allies, side(0, "buffArea"), where(0, "buffArea"), teamColors[0], tuning);
+    BuffArea* aiArea = MakeBuffArea(Team::enemies, side(1, "buffArea"), where(1, "buffArea"), teamColors[1], tuning);
     aiArea->SetIsAI(true);  // marked before it wakes, whatever the waking order
     ai->aiArea = aiArea;
 }

@@ -15,8 +15,11 @@ namespace ba {
 void SetArenaResource(std::string resourcePath);
 const std::string& ArenaResource();
 
-// Builds the arena into scene. A missing or bad tuning file is logged and
-// leaves the scene empty (nothing crashes, no match starts).
+// Builds the arena into scene, every component's tuning fields read from the
+// resource by the scene data loader. A bad value is logged and its field
+// keeps its value; a file that is missing, is not JSON, or lacks the two
+// teams is logged and leaves the scene empty (nothing crashes, no match
+// starts).
 void BuildArenaScene(eng::Scene& scene);
 
 // The physics layers of the arena: "Character" (units) and "Floor" (drag ray).

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/scene_data.h"
 #include "engine/render/particle_effect.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -31,10 +32,15 @@ namespace {
 
 using json = nlohmann::json;
 
-float Num(const json& j, const char* key, float fallback) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<float>() : fallback;
-}
+// When the cheer pops in over a victory, once the result has been presented.
+struct CheerTiming {
+    float victoryDelay = 1.3f;  // seconds after the game over
+
+    static void Reflect(eng::TypeBuilder<CheerTiming>& t) {
+        t.Name("ba.CheerTiming").Field("victoryDelay", &CheerTiming::victoryDelay, eng::Marker::SceneData,
+                                       eng::FieldRange::AtLeast(0));
+    }
+};
 
 const json& Section(const json& layout, const char* key) {
     static const json kEmpty = json::object();
@@ -46,18 +52,15 @@ eng::RectTransform* RectOf(const UiLayout& ui, const char* name) {
     return ui.Get<eng::RectTransform>(name);
 }
 
-HealthBar* MakeHealthBar(const UiLayout& ui, const std::string& name, const json& hud) {
+HealthBar* MakeHealthBar(const UiLayout& ui, const std::string& name, const json& hud, eng::SceneDataReader& tuning) {
     eng::GameObject* go = ui.Find(name);
     if (!go) return nullptr;
     auto* bar = go->AddComponent<HealthBar>();
     bar->healthBar = ui.Get<eng::Image>(name + "Fill");
     bar->damageEffect = ui.Get<eng::Image>(name + "Damage");
     bar->healedEffect = ui.Get<eng::Image>(name + "Heal");
-    bar->maxHealth = Num(hud, "maxHealth", 20);
+    tuning.Apply(hud, "hud", {*bar}, {"nukeSprites"});
     bar->currentHealth = bar->maxHealth;
-    bar->effectTime = Num(hud, "effectTime", 0.4f);
-    bar->effectDelay = Num(hud, "effectDelay", 0);
-    bar->easeType = ReadEase(hud.value("ease", json()), eng::Ease::OutCubic);
     return bar;
 }
 
@@ -86,7 +89,7 @@ UINukeButton* MakeNukeButton(const UiLayout& ui, const json& hud) {
     return nuke;
 }
 
-UIMatchmaker* MakeMatchmaker(const UiLayout& ui, const json& ranks, const json& tuning) {
+UIMatchmaker* MakeMatchmaker(const UiLayout& ui, const json& ranks, const json& data, eng::SceneDataReader& tuning) {
     eng::GameObject* go = ui.Find("MatchmakingScreen");
     if (!go) return nullptr;
     auto* mm = go->AddComponent<UIMatchmaker>();
@@ -105,8 +108,7 @@ UIMatchmaker* MakeMatchmaker(const UiLayout& ui, const json& ranks, const json& 
     mm->searchScreen = RectOf(ui, "SearchScreen");
     mm->linesPS = {ui.Get<eng::ParticleEffect>("VsLinesA"),
                    ui.Get<eng::ParticleEffect>("VsLinesB")};
-    mm->searchingTime = Num(tuning, "searchingTime", 3);
-    mm->matchFoundTime = Num(tuning, "matchFoundTime", 2);
+    tuning.Apply(data, "matchmaker", {*mm});
     return mm;
 }
 
@@ -137,7 +139,7 @@ void MakeLogin(const UiLayout& ui, const json& ranks) {
         start->onClick.Add(login, &UILoginScreen::StartMatchMaker);
 }
 
-void MakeGameOver(const UiLayout& ui, const json& ranks, const json& cheerTuning) {
+void MakeGameOver(const UiLayout& ui, const json& ranks, const json& cheerData, eng::SceneDataReader& tuning) {
     eng::GameObject* go = ui.Find("GameOver");
     if (!go) return;
     auto* over = go->AddComponent<UIGameOver>();
@@ -176,15 +178,12 @@ void MakeGameOver(const UiLayout& ui, const json& ranks, const json& cheerTuning
     auto* cheer = cheerGo->AddComponent<CheerText>();
     cheer->image = ui.Get<eng::Image>("CheerImage");
     cheer->particle = ui.Get<eng::ParticleEffect>("CheerBurst");
-    cheer->sprites = ReadSprites(cheerTuning.value("sprites", json()));
-    cheer->initialRot = Num(cheerTuning, "initialRot", 45);
-    cheer->animScale = Num(cheerTuning, "animScale", 1);
-    cheer->animLength = Num(cheerTuning, "animLength", 0.4f);
-    cheer->animDelay = Num(cheerTuning, "animDelay", 0.5f);
-    // The cheer pops in over a victory once the result has been presented.
+    cheer->sprites = ReadSprites(cheerData.value("sprites", json()));
+    CheerTiming timing;
+    tuning.Apply(cheerData, "cheer", {*cheer, timing}, {"sprites"});
     if (LevelManager* level = LevelManager::INS.get()) {
         eng::Ref<CheerText> ref(cheer);
-        const float delay = Num(cheerTuning, "victoryDelay", 1.3f);
+        const float delay = timing.victoryDelay;
         level->OnGameOver.AddCallback([ref, delay](int loser) {
             if (ref && loser == ToInt(Team::enemies)) ref->Invoke("StartAnimation", delay);
         });
@@ -202,7 +201,14 @@ void BuildUiScene(eng::Scene& scene) {
     const json& layout = loaded.value;
     UiLayout ui;
     ui.Build(layout, &scene);
+    // The layout (roots, sprites) and the rank tables of sprites and colours
+    // are read by the layout's own readers; the screens' tuning fields by the
+    // scene data loader.
+    eng::SceneDataReader tuning("ui.json");
+    tuning.Apply(layout, "", {}, {"sprites", "ranks", "hud", "matchmaker", "cheer", "roots"});
     const json& ranks = Section(layout, "ranks");
+    tuning.Apply(ranks, "ranks", {},
+                 {"badgeSprites", "inputSprites", "vsSprites", "icons", "colors", "fillColors", "gradients"});
     const json& hud = Section(layout, "hud");
 
     // The screens need an event system; one kept across loads (the debugger's) serves as well.
@@ -213,15 +219,15 @@ void BuildUiScene(eng::Scene& scene) {
     if (!hudGo) return;
     auto* manager = hudGo->AddComponent<UIManager>();
     manager->btnNuke = MakeNukeButton(ui, hud);
-    manager->teamHealthBars = {MakeHealthBar(ui, "PlayerBar", hud),
-                               MakeHealthBar(ui, "OpponentBar", hud)};
+    manager->teamHealthBars = {MakeHealthBar(ui, "PlayerBar", hud, tuning),
+                               MakeHealthBar(ui, "OpponentBar", hud, tuning)};
     manager->playersInfo = {MakeBadge(ui, "PlayerBadge", ranks),
                             MakeBadge(ui, "OpponentBadge", ranks)};
     manager->obscurerCanvas = ui.Get<eng::CanvasGroup>("Obscurer");
     manager->tutorialHand = RectOf(ui, "TutorialHand");
-    manager->matchmaker = MakeMatchmaker(ui, ranks, Section(layout, "matchmaker"));
+    manager->matchmaker = MakeMatchmaker(ui, ranks, Section(layout, "matchmaker"), tuning);
     MakeLogin(ui, ranks);
-    MakeGameOver(ui, ranks, Section(layout, "cheer"));
+    MakeGameOver(ui, ranks, Section(layout, "cheer"), tuning);
     if (ui.errorCount() > 0)
         eng::Log::Error("User-interface scene: " + std::to_string(ui.errorCount()) +
                         " layout errors");

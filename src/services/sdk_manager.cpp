@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/io/player_prefs.h"
+#include "src/services/installed_backends.h"
 
 namespace ba {
 
@@ -71,7 +72,7 @@ void SDKManager::Start() {
     Services().publisher->GameStart();
     Services().notifications->RegisterChannel({notifChannelId, "Reminders", "For reminders about the game", 3});
     if (testNotification) {
-        Notification n;
+        eng::Notification n;
         n.title = "Test Notification!";
         n.text = "This is a test notification...";
         n.smallIcon = "icon_s";
@@ -117,7 +118,7 @@ void SDKManager::Schedule(int delayMs, std::function<void()> call) {
 // ---- ad mediation, social, attribution ---------------------------------------
 
 void SDKManager::InitializeAdMediation() {
-    IAdMediation& sdk = *Services().ads;
+    eng::IAdMediation& sdk = *Services().ads;
     adsAtInit_ = &sdk;
     initToken_ = sdk.initialized().AddCallback([this] { OnAdMediationInitialized(); });
     sdk.SetSdkKey(adMediationKey);
@@ -131,7 +132,7 @@ void SDKManager::OnAdMediationInitialized() {
     Initialize();
     for (auto& ad : ads) ad->Initialize(*Services().ads, [this](int ms, std::function<void()> call) { Schedule(ms, std::move(call)); });
     if (autoLoadBanner) {
-        Services().ads->CreateBanner(banner_ID_Android, BannerPosition::BottomCenter);
+        Services().ads->CreateBanner(banner_ID_Android, eng::BannerPosition::BottomCenter);
         Services().ads->SetBannerBackgroundColor(banner_ID_Android, eng::Color(0, 0, 0, 1));
         ShowBannerAd();
     }
@@ -143,7 +144,7 @@ void SDKManager::Initialize() {
 }
 
 void SDKManager::InitializeSocial() {
-    ISocialSdk& social = *Services().social;
+    eng::ISocialSdk& social = *Services().social;
     if (social.IsInitialized()) {
         social.ActivateApp();
         return;
@@ -153,7 +154,7 @@ void SDKManager::InitializeSocial() {
 }
 
 void SDKManager::OnSocialInitialized() {
-    ISocialSdk& social = *Services().social;
+    eng::ISocialSdk& social = *Services().social;
     if (social.IsInitialized()) {
         social.ActivateApp();
         eng::Log::Message("Social SDK initialised");
@@ -166,7 +167,7 @@ void SDKManager::OnSocialHideGame(bool isGameShown) { eng::Time::SetTimeScale(is
 
 void SDKManager::InitializeAttribution() {
     eng::Log::Message("Initialising the attribution SDK");
-    AttributionConfig config;
+    eng::AttributionConfig config;
     config.appToken = attributionTokenAndroid;
     config.production = true;
     config.allowSuppressLogLevel = true;
@@ -204,7 +205,7 @@ void SDKManager::HideBannerAd() { Services().ads->HideBanner(banner_ID_Android);
 
 // ---- analytics ---------------------------------------------------------------
 
-void SDKManager::CustomEvent(const std::string& eventName, const ServiceParameters& parameters) {
+void SDKManager::CustomEvent(const std::string& eventName, const eng::ServiceParameters& parameters) {
     eng::Log::Message(eventName);
     Services().customAnalytics->CustomEvent(eventName);
     Services().designAnalytics->DesignEvent(kAnalyticsPrefix + eventName, parameters);
@@ -213,13 +214,13 @@ void SDKManager::CustomEvent(const std::string& eventName, const ServiceParamete
 
 void SDKManager::LevelStarted(std::int32_t currentLevel, std::int32_t tries) {
     eng::Log::Message("LevelStarted Event!");
-    Services().customAnalytics->ProgressionEvent(ProgressionStatus::Started, "Level: " + std::to_string(currentLevel), std::to_string(tries));
+    Services().customAnalytics->ProgressionEvent(eng::ProgressionStatus::Started, "Level: " + std::to_string(currentLevel), std::to_string(tries));
     Services().publisher->LevelStart(currentLevel, tries);
 }
 
 void SDKManager::LevelComplete(std::int32_t currentLevel, std::int32_t tries) {
     eng::Log::Message("LevelComplete Event!");
-    Services().customAnalytics->ProgressionEvent(ProgressionStatus::Completed, "Level: " + std::to_string(currentLevel), std::to_string(tries));
+    Services().customAnalytics->ProgressionEvent(eng::ProgressionStatus::Completed, "Level: " + std::to_string(currentLevel), std::to_string(tries));
     Services().publisher->LevelComplete(currentLevel, tries);
     // Level 2 in the match controller's numbering: the victory in the third match.
     if (currentLevel == 2) StartRoutine(RequestReviewAndroid());
@@ -227,7 +228,7 @@ void SDKManager::LevelComplete(std::int32_t currentLevel, std::int32_t tries) {
 
 void SDKManager::LevelFailed(std::int32_t currentLevel, std::int32_t tries) {
     eng::Log::Message("LevelFailed Event!");
-    Services().customAnalytics->ProgressionEvent(ProgressionStatus::Failed, "Level: " + std::to_string(currentLevel), std::to_string(tries));
+    Services().customAnalytics->ProgressionEvent(eng::ProgressionStatus::Failed, "Level: " + std::to_string(currentLevel), std::to_string(tries));
     Services().publisher->LevelFail(currentLevel, tries);
 }
 
@@ -242,15 +243,15 @@ void SDKManager::LevelRestarted(std::int32_t currentLevel, std::int32_t tries) {
 void SDKManager::RequestStoreRating() { StartRoutine(RequestReviewAndroid()); }
 
 eng::Routine SDKManager::RequestReviewAndroid() {
-    std::shared_ptr<ReviewOperation> request = Services().review->RequestReviewFlow();
+    std::shared_ptr<eng::ReviewOperation> request = Services().review->RequestReviewFlow();
     while (!request->done) co_await eng::NextFrame{};
-    if (request->error != ReviewErrorCode::NoError) {
-        eng::Log::Error(ReviewErrorCodeName(request->error));
+    if (request->error != eng::ReviewErrorCode::NoError) {
+        eng::Log::Error(eng::ReviewErrorCodeName(request->error));
         co_return;
     }
-    std::shared_ptr<ReviewOperation> launch = Services().review->LaunchReviewFlow(request->reviewInfo);
+    std::shared_ptr<eng::ReviewOperation> launch = Services().review->LaunchReviewFlow(request->reviewInfo);
     while (!launch->done) co_await eng::NextFrame{};
-    if (launch->error != ReviewErrorCode::NoError) eng::Log::Error(ReviewErrorCodeName(launch->error));
+    if (launch->error != eng::ReviewErrorCode::NoError) eng::Log::Error(eng::ReviewErrorCodeName(launch->error));
 }
 
 void SDKManager::Vibrate() { Services().haptics->Vibrate(); }
@@ -286,8 +287,8 @@ bool SDKManager::ParseLocalTime(std::string_view text, std::chrono::system_clock
     return true;
 }
 
-Notification SDKManager::Reminder(int day) const {
-    Notification n;
+eng::Notification SDKManager::Reminder(int day) const {
+    eng::Notification n;
     const std::string* texts[][2] = {{&notificationTitleDay1, &notificationTextDay1},
                                      {&notificationTitleDay3, &notificationTextDay3},
                                      {&notificationTitleDay5, &notificationTextDay5},
@@ -308,11 +309,11 @@ Notification SDKManager::Reminder(int day) const {
 }
 
 bool SDKManager::ScheduleReminders() {
-    INotifications& api = *Services().notifications;
+    eng::INotifications& api = *Services().notifications;
     if (!eng::PlayerPrefs::HasKey(DayKey("ID_NOTIFICATION_DAY_", 1))) {
         for (int day = 1; day <= 7; ++day) {
             if (!(kReminderDayMask & (1u << day))) continue;
-            Notification n = Reminder(day);
+            eng::Notification n = Reminder(day);
             eng::PlayerPrefs::SetInt(DayKey("ID_NOTIFICATION_DAY_", day), api.SendNotification(n, notifChannelId));
             eng::PlayerPrefs::SetString(DayKey("DATE_NOTIFICATION_DAY_", day), FormatLocalTime(n.fireTime));
         }
@@ -327,7 +328,7 @@ bool SDKManager::ScheduleReminders() {
     }
     for (int day = 1; day <= 7; ++day) {
         if (!(kReminderDayMask & (1u << day))) continue;
-        Notification n = Reminder(day);
+        eng::Notification n = Reminder(day);
         api.UpdateScheduledNotification(eng::PlayerPrefs::GetInt(DayKey("ID_NOTIFICATION_DAY_", day)), n, notifChannelId);
         eng::PlayerPrefs::SetString(DayKey("DATE_NOTIFICATION_DAY_", day), FormatLocalTime(n.fireTime));
     }

@@ -7,7 +7,7 @@
 // LevelFailed with the games played before the match and 0 tries, and
 // ShowAd("Intertistial", ...) from NextLevel.
 //
-// The backends come from InstallServiceBackends (services_backends.h);
+// The backends come from InstallServiceBackends (installed_backends.h);
 // install them before the front is created.
 #include <chrono>
 #include <cstdint>
@@ -19,8 +19,8 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
+#include "engine/services/service_backends.h"
 #include "src/services/sdk_manager_ad.h"
-#include "src/services/services_backends.h"
 
 namespace ba {
 
@@ -66,7 +66,7 @@ public:
     void HideBannerAd();
     const std::string& GetBannerID() const { return banner_ID_Android; }
 
-    void CustomEvent(const std::string& eventName, const ServiceParameters& parameters = {});
+    void CustomEvent(const std::string& eventName, const eng::ServiceParameters& parameters = {});
     void LevelStarted(std::int32_t currentLevel, std::int32_t tries);
     void LevelComplete(std::int32_t currentLevel, std::int32_t tries);
     void LevelFailed(std::int32_t currentLevel, std::int32_t tries);
@@ -95,7 +95,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    Notification Reminder(int day) const;
+    eng::Notification Reminder(int day) const;
     void OnAdMediationInitialized();
     void Schedule(int delayMs, std::function<void()> call);
 
@@ -105,7 +105,7 @@ private:
     };
     std::vector<Pending> pending_;
     std::uint64_t initToken_ = 0;
-    IAdMediation* adsAtInit_ = nullptr;
+    eng::IAdMediation* adsAtInit_ = nullptr;
     bool primary_ = false;
 };
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/log.h"
-#include "src/services/services_backends.h"
+#include "src/services/installed_backends.h"
 
 namespace ba {
 
@@ -12,12 +12,12 @@ SDKManagerAd::~SDKManagerAd() { Unsubscribe(); }
 
 int SDKManagerAd::RetryDelayMs(std::int32_t attempt) { return 1 << std::clamp(attempt, 0, 6); }
 
-void SDKManagerAd::Initialize(IAdMediation& sdk, Scheduler scheduler) {
+void SDKManagerAd::Initialize(eng::IAdMediation& sdk, Scheduler scheduler) {
     Unsubscribe();
     sdk_ = &sdk;
     scheduler_ = std::move(scheduler);
     id = ID_Android;
-    AdFormatEvents& ev = type == Type::Rewarded ? sdk.rewardedEvents() : sdk.interstitialEvents();
+    eng::AdFormatEvents& ev = type == Type::Rewarded ? sdk.rewardedEvents() : sdk.interstitialEvents();
     tokens_[0] = ev.loaded.AddCallback([this](const std::string& i) { Loaded(i); });
     tokens_[1] = ev.loadFailed.AddCallback([this](const std::string& i) { LoadFailed(i); });
     tokens_[2] = ev.clicked.AddCallback([this](const std::string& i) { Clicked(i); });
@@ -29,7 +29,7 @@ void SDKManagerAd::Initialize(IAdMediation& sdk, Scheduler scheduler) {
 
 void SDKManagerAd::Unsubscribe() {
     if (!sdk_) return;
-    AdFormatEvents& ev = type == Type::Rewarded ? sdk_->rewardedEvents() : sdk_->interstitialEvents();
+    eng::AdFormatEvents& ev = type == Type::Rewarded ? sdk_->rewardedEvents() : sdk_->interstitialEvents();
     ev.loaded.RemoveCallback(tokens_[0]);
     ev.loadFailed.RemoveCallback(tokens_[1]);
     ev.clicked.RemoveCallback(tokens_[2]);

@@ -12,9 +12,11 @@
 
 #include "engine/core/function.h"
 
-namespace ba {
-
+namespace eng {
 class IAdMediation;
+}
+
+namespace ba {
 
 class SDKManagerAd {
 public:
@@ -39,7 +41,7 @@ public:
     ~SDKManagerAd();
 
     // Takes the Android id, subscribes to the format's events and loads.
-    void Initialize(IAdMediation& sdk, Scheduler scheduler);
+    void Initialize(eng::IAdMediation& sdk, Scheduler scheduler);
     void LoadAd();
     bool IsReady();
     void Show(Callback hidden, Callback clicked, Callback receivedReward);
@@ -60,7 +62,7 @@ public:
 
 private:
     void Unsubscribe();
-    IAdMediation* sdk_ = nullptr;
+    eng::IAdMediation* sdk_ = nullptr;
     Scheduler scheduler_;
     std::uint64_t tokens_[6] = {};
 };

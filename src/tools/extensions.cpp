@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "src/tools/utf16.h"
+#include "engine/core/utf.h"
 
 namespace ba::MorloExtensions {
 namespace {
@@ -28,12 +28,12 @@ bool CheckLengthAndEnds(const std::u16string& units, std::int16_t minLength, std
 }  // namespace
 
 bool VerifyName(std::string_view nameToVerify, std::int16_t minLength, std::int16_t maxLength) {
-    return CheckLengthAndEnds(Utf16::FromUtf8(nameToVerify), minLength, maxLength);
+    return CheckLengthAndEnds(eng::Utf::ToUtf16(nameToVerify), minLength, maxLength);
 }
 
 bool VerifyName(std::string_view nameToVerify, std::int16_t minLength, std::int16_t maxLength,
                 std::u16string_view invalidChars) {
-    const std::u16string units = Utf16::FromUtf8(nameToVerify);
+    const std::u16string units = eng::Utf::ToUtf16(nameToVerify);
     if (!CheckLengthAndEnds(units, minLength, maxLength)) return false;
     for (char16_t u : units)
         if (Contains(invalidChars, u)) return false;
@@ -42,18 +42,18 @@ bool VerifyName(std::string_view nameToVerify, std::int16_t minLength, std::int1
 
 bool VerifyName(std::string_view nameToVerify, std::int16_t minLength, std::int16_t maxLength,
                 std::string_view invalidCharsUtf8) {
-    return VerifyName(nameToVerify, minLength, maxLength, std::u16string_view(Utf16::FromUtf8(invalidCharsUtf8)));
+    return VerifyName(nameToVerify, minLength, maxLength, std::u16string_view(eng::Utf::ToUtf16(invalidCharsUtf8)));
 }
 
 std::string ReplaceChars(std::string_view stringToReplace, std::u16string_view charArray) {
     std::u16string kept;
-    for (char16_t u : Utf16::FromUtf8(stringToReplace))
+    for (char16_t u : eng::Utf::ToUtf16(stringToReplace))
         if (!Contains(charArray, u)) kept.push_back(u);
-    return Utf16::ToUtf8(kept);
+    return eng::Utf::ToUtf8(kept);
 }
 
 std::string ReplaceChars(std::string_view stringToReplace, std::string_view stringArray) {
-    return ReplaceChars(stringToReplace, std::u16string_view(Utf16::FromUtf8(stringArray)));
+    return ReplaceChars(stringToReplace, std::u16string_view(eng::Utf::ToUtf16(stringArray)));
 }
 
 eng::Quat QuaterinonClamp(eng::Quat q, eng::Quat mask, float min, float max) {

@@ -2,8 +2,8 @@
 // The maker's general helpers on values: name checks, character filters,
 // vector and rotation clamps, directions, comparisons and shuffles.
 //
-// Texts are UTF-8; lengths and character sets count UTF-16 code units (see
-// utf16.h). A mask is a vector whose components only say yes (any value
+// Texts are UTF-8; lengths and character sets count UTF-16 code units, and
+// malformed bytes read as U+FFFD (engine/core/utf.h). A mask is a vector whose components only say yes (any value
 // other than 0) or no (exactly 0) for the matching component.
 // "Clamped to [min, max]": below min becomes min, above max becomes max; with
 // min > max the first test wins (the result is min), never undefined.

@@ -97,7 +97,15 @@ eng::Routine Ragdoll(eng::Ref<eng::GameObject> ragdoll, eng::Ref<eng::Animator> 
     if (ragdollAnimator) {
         ragdollAnimator->SetEnabled(true);
         if (sourceAnimator && !sourceAnimator->currentState().empty()) {
-            // The pose of the source: its state, at its time down to a whole frame.
+            // The pose of the source: its state, at its time in that state down
+            // to a whole frame. Deliberately not frame = trunc(blend weight x
+            // clip length x frame rate) played at normalized time frame /
+            // length: that formula never reads where the source is (the blend
+            // weight is not a position, and a frame count over seconds is not
+            // a fraction of the state; one clip at full weight always gives 30
+            // whole cycles, the first pose of a looping state or the last of a
+            // one-shot), so the ragdoll would jump away from the pose it is
+            // there to take over.
             const float frame = std::floor(sourceAnimator->stateTime() * kRagdollFrameRate);
             ragdollAnimator->Play(sourceAnimator->currentState());
             if (frame > 0) ragdollAnimator->Step(frame / kRagdollFrameRate);

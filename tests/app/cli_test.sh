@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# The command line as a user meets it: exit codes, messages, and the commands
-# that write files. Usage: cli_test.sh path/to/buffarena
+# The command line as a user meets it, headless: exit codes, where data and
+# messages go, the data folder, and the commands that write files.
+# Usage: cli_test.sh path/to/buffarena [VERSION]
 set -u
-bin="$1"
+bin=$(realpath "$1")
+version="${2:-}"  # the project version CMake was configured with
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+# A run without a display, as on a server or in CI.
+unset DISPLAY WAYLAND_DISPLAY XDG_RUNTIME_DIR
 export BUFFARENA_DATA_DIR="$work/data"
 failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
 
 # expect CODE PATTERN -- ARGS...: runs buffarena ARGS, checks the exit code and
 # that stdout+stderr match the extended regular expression PATTERN.
@@ -14,34 +24,109 @@ expect() {
     local code="$1" pattern="$2"
     shift 3
     local output rc
-    output=$("$bin" "$@" 2>&1)
+    output=$(timeout "${limit:-300}" "$bin" "$@" 2>&1)
     rc=$?
     if [ "$rc" -ne "$code" ] || ! grep -Eq -- "$pattern" <<<"$output"; then
-        echo "FAIL: buffarena $* -> exit $rc (wanted $code), output:"
+        fail "buffarena $* -> exit $rc (wanted $code), output:"
         echo "$output" | head -20
-        failures=$((failures + 1))
     fi
 }
 
-expect 0 "commands:"                 -- --help
-expect 2 "unknown command \"dance\"" -- dance
-expect 2 "needs a folder"            -- --data-dir
-expect 0 "usage: buffarena screenshot" -- screenshot --help
-expect 2 "exactly one of --at and --screen" -- screenshot --seed 1 --out "$work/x.png"
-expect 2 "bad value \"lobby\""       -- screenshot --seed 1 --screen lobby --out "$work/x.png"
-expect 2 "bad value \"-4\""          -- screenshot --seed -4 --at 1 --out "$work/x.png"
-expect 2 "bad value \"9\""           -- screenshot --seed 1 --at 1 --rank 9 --out "$work/x.png"
-expect 2 "unknown option"            -- --fullscreen
-expect 0 "wrote .*login.png"         -- screenshot --seed 1 --screen login --size 360x640 --out "$work/login.png"
-expect 1 "no save file"              -- save dump --file "$work/none.dat"
-expect 0 "SUM:</color> 1\\+2=3"      -- console --exec "sum 1 2"
-expect 1 "(error|exception): .*sum"            -- console --exec "sum 1 x"
+# run ARGS...: runs buffarena ARGS with stdout in $work/out, stderr in $work/err; sets rc.
+run() {
+    "$bin" "$@" >"$work/out" 2>"$work/err"
+    rc=$?
+}
 
-# A written picture is a real PNG.
-if [ -f "$work/login.png" ] && [ "$(head -c 8 "$work/login.png" | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]; then
-    echo "FAIL: login.png is not a PNG"
-    failures=$((failures + 1))
-fi
+is_png() { [ -f "$1" ] && [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ]; }
+
+# Help, version and usage errors, for every command.
+for cmd in "" sim screenshot save "save dump" "save write" console joypad-demo completion; do
+    # shellcheck disable=SC2086 # the command's words
+    for flag in --help -h; do
+        run $cmd $flag
+        [ "$rc" -eq 0 ] && [ "$(grep -c "^usage: buffarena $cmd" "$work/out")" -eq 1 ] && [ ! -s "$work/err" ] ||
+            fail "buffarena $cmd $flag -> exit $rc, usage lines $(grep -c '^usage:' "$work/out")"
+    done
+    # shellcheck disable=SC2086
+    run $cmd --version
+    [ "$rc" -eq 0 ] && grep -Eq "^buffarena ${version:-[0-9.]+}\$" "$work/out" ||
+        fail "buffarena $cmd --version -> exit $rc: $(cat "$work/out")"
+done
+expect 2 "unknown command \"dance\""           -- dance
+expect 2 "--size needs a value"                -- --size
+expect 2 "unknown option \"--fullscreen\""     -- --fullscreen
+expect 2 "--data-dir needs a value"            -- --data-dir
+expect 2 "exactly one of --at and --screen"    -- screenshot --seed 1 --out "$work/x.png"
+expect 2 "not \"lobby\""                       -- screenshot --seed 1 --screen lobby --out "$work/x.png"
+expect 2 "not \"-4\""                          -- screenshot --seed -4 --at 1 --out "$work/x.png"
+expect 2 "not \"9\""                           -- screenshot --seed 1 --at 1 --rank 9 --out "$work/x.png"
+
+# --opt=value and --opt value alike, global options before or after the command.
+expect 0 "wrote .*login.png"                   -- screenshot --seed=1 --screen=login --size=360x640 --out="$work/login.png"
+is_png "$work/login.png" || fail "login.png is not a PNG"
+expect 0 "^frame 2: "                          -- joypad-demo --frames=2
+expect 0 "SUM:</color> 1\\+2=3"                -- console --exec="sum 1 2" --data-dir "$work/console"
+expect 1 "(error|exception): .*sum"            -- console --exec "sum 1 x"
+expect 0 "wrote .*at.png"                      -- screenshot --at 0.5 --out "$work/at.png" --size 360x640 --data-dir="$work/shot"
+[ -f "$work/shot/save.dat" ] || fail "screenshot --data-dir after the command: no profile in that folder"
+expect 0 "wrote .*upper.PNG"                   -- --seed 2 screenshot --at 0 --out "$work/upper.PNG" --size 360x640
+is_png "$work/upper.PNG" || fail "upper.PNG is not a PNG"
+
+# Outputs: checked before any work, - is standard output, only PNG pictures.
+expect 2 "ending in .png"                      -- screenshot --seed 1 --at 1 --out "$work/x.jpg"
+expect 2 "ending in .png"                      -- --final-screenshot "$work/end.jpg"
+[ -e "$work/x.jpg" ] && fail "screenshot --out x.jpg wrote a file"
+expect 1 "cannot write .*no/x.png"             -- screenshot --seed 1 --at 1 --out "$work/no/x.png"
+expect 1 "cannot write .*no/end.png"           -- --final-screenshot "$work/no/end.png"
+expect 1 "no window for --final-screenshot"    -- --final-screenshot "$work/end.png"
+# (Playing the matches first would take far longer than the limit.)
+limit=20 expect 1 "cannot write .*no/r.json"   -- sim --matches 100000 --json "$work/no/r.json"
+limit=20 expect 1 "cannot write .*no/r.csv"    -- sim --matches 100000 --csv "$work/no/r.csv"
+run sim --seed 3 --json - --csv "$work/m.csv"
+[ "$rc" -eq 0 ] && jq -e '.matches | length == 1' "$work/out" >/dev/null ||
+    fail "sim --json - -> exit $rc, standard output is not the JSON report: $(head -c 200 "$work/out")"
+grep -q "^summary: 1 matches" "$work/err" || fail "sim --json -: the summary did not go to standard error"
+[ -e "$work/-" ] && fail "sim --json - made a file named -"
+[ "$(wc -l <"$work/m.csv")" -eq 2 ] || fail "sim --csv: wanted a header and one row"
+run sim --seed=3 --csv=-
+[ "$(head -1 "$work/out" | cut -d, -f1-2)" = "match,winner" ] || fail "sim --csv -: no CSV on standard output"
+run save dump --data-dir "$work/data"
+jq -e '.int.GamesPlayed_ >= 1' "$work/out" >/dev/null || fail "save dump: no JSON with the games played"
+"$bin" save dump --data-dir "$work/data" >/dev/full 2>"$work/err"
+rc=$?
+[ "$rc" -eq 1 ] && grep -q "standard output" "$work/err" || fail "save dump >/dev/full -> exit $rc"
+expect 1 "no save file"                        -- save dump --file "$work/none.dat"
+
+# The data folder: BUFFARENA_DATA_DIR for every command, --data-dir over it,
+# and the no-display fallback keeps the match it plays.
+games() { "$bin" save dump --data-dir "$1" 2>/dev/null | jq -r '.int.GamesPlayed_ // 0'; }
+BUFFARENA_DATA_DIR="$work/env-sim" "$bin" sim --seed 1 >/dev/null 2>&1
+[ "$(games "$work/env-sim")" = 1 ] || fail "sim ignored BUFFARENA_DATA_DIR"
+"$bin" sim --seed 1 --data-dir "$work/sim-after" >/dev/null 2>&1
+[ "$(games "$work/sim-after")" = 1 ] || fail "sim ignored --data-dir after the command"
+BUFFARENA_DATA_DIR="$work/env-game" "$bin" >/dev/null 2>"$work/err"
+grep -q "playing one headless match instead" "$work/err" || fail "no display: the fallback did not say so"
+[ "$(games "$work/env-game")" = 1 ] || fail "the no-display fallback ignored BUFFARENA_DATA_DIR"
+for _ in 1 2; do "$bin" --data-dir "$work/player" >/dev/null 2>&1; done
+[ "$(games "$work/player")" = 2 ] || fail "the no-display fallback did not keep its matches in --data-dir"
+[ -e "$work/env-game/player" ] || [ -e "$work/data/player" ] && fail "--data-dir lost to the environment"
+
+# Headless runs print nothing but their own lines: no display or audio
+# back end is tried, so none complains.
+for cmd in "" "sim --matches 1" "screenshot --at 0 --out $work/q.png --size 360x640" "console --exec ls" \
+           "save dump --data-dir $work/data" "joypad-demo --frames 1" "completion bash"; do
+    # shellcheck disable=SC2086
+    "$bin" $cmd >/dev/null 2>"$work/err"
+    grep -Eq "XDG_RUNTIME_DIR|^error:|ALSA lib|PulseAudio|D-Bus|^\[(error|warning)\]" "$work/err" &&
+        fail "buffarena $cmd printed a stray back-end warning: $(head -3 "$work/err")"
+done
+
+# sim draws a progress bar on a terminal, and only there.
+script -qec "$bin sim --matches 2 --seed 1" /dev/null >"$work/tty" 2>&1
+grep -q "\[###############################*\] 2/2" "$work/tty" || fail "sim on a terminal: no progress bar"
+"$bin" sim --matches 2 --seed 1 >/dev/null 2>"$work/err"
+grep -q "2/2" "$work/err" && fail "sim not on a terminal drew a progress bar"
 
 [ "$failures" -eq 0 ] && echo "all command-line cases passed"
 exit "$failures"

@@ -11,13 +11,13 @@ namespace {
 
 struct CliResult {
     int code;
-    std::string out, err;
+    std::string out;
 };
 
-CliResult Cli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int code = ba::RunConsoleCommand(args, out, err);
-    return {code, out.str(), err.str()};
+CliResult Cli(std::vector<std::string> lines) {
+    std::ostringstream out;
+    int code = ba::RunConsoleCommand({.lines = std::move(lines)}, out);
+    return {code, out.str()};
 }
 
 std::vector<std::string> Lines(const std::string& s) {
@@ -28,7 +28,7 @@ std::vector<std::string> Lines(const std::string& s) {
 }
 
 TEST(ConsoleCliTest, RunsLinesAndPrintsTheirRows) {
-    auto r = Cli({"--exec", "ls", "--exec", "Sum 1 2", "--exec", "sum 1"});
+    auto r = Cli({"ls", "Sum 1 2", "sum 1"});
     EXPECT_EQ(r.code, 1);  // the last line is refused
     auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 5u) << r.out;
@@ -42,35 +42,21 @@ TEST(ConsoleCliTest, RunsLinesAndPrintsTheirRows) {
     EXPECT_NE(lines[4].find(">ERROR: sum requires exactly 2 parameters</color>"), std::string::npos);
     // A row's line break is written as \n, so each row stays on one line.
     EXPECT_NE(lines[3].find("<size=18>\\n("), std::string::npos);
-    EXPECT_TRUE(r.err.empty()) << r.err;
 }
 
 TEST(ConsoleCliTest, ExitCodes) {
     struct Case {
-        std::vector<std::string> args;
+        std::vector<std::string> lines;
         int code;
-        const char* errHas;  // empty: err stays empty
     };
     const Case cases[] = {
-        {{"--exec", "ls"}, 0, ""},
-        {{"console", "--exec=sum 2 3"}, 0, ""},
-        {{"--exec", "ggv No.Such"}, 1, ""},
-        {{"--exec", "nope"}, 1, ""},
-        {{"--help"}, 0, ""},
-        {{}, 2, "nothing to run"},
-        {{"--exec"}, 2, "--exec needs a command line"},
-        {{"--frobnicate"}, 2, "unknown argument"},
+        {{"ls"}, 0},
+        {{"sum 2 3"}, 0},
+        {{"ggv No.Such"}, 1},
+        {{"nope"}, 1},
+        {{"nope", "ls"}, 1},  // one refused line fails the run
     };
-    for (const Case& c : cases) {
-        auto r = Cli(c.args);
-        EXPECT_EQ(r.code, c.code) << (c.args.empty() ? "" : c.args[0]);
-        if (*c.errHas) {
-            EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
-        } else {
-            EXPECT_TRUE(r.err.empty()) << r.err;
-        }
-    }
-    EXPECT_NE(Cli({"-h"}).out.find("usage: buffarena console"), std::string::npos);
+    for (const Case& c : cases) EXPECT_EQ(Cli(c.lines).code, c.code) << c.lines[0];
 }
 
 }  // namespace
@@ -84,8 +70,8 @@ struct Tally {
 int Tally::total = 0;
 
 TEST(ConsoleCliTest, PrepareRunsBeforeTheLinesAndItsRowsAreNotPrinted) {
-    std::ostringstream out, err;
-    int code = ba::RunConsoleCommand({"--exec", "ggv test.Tally"}, out, err, [] {
+    std::ostringstream out;
+    int code = ba::RunConsoleCommand({.lines = {"ggv test.Tally"}}, out, [] {
         eng::Registry::Ensure<Tally>();
         Tally::total = 5;
         eng::Log::Message("scene built");

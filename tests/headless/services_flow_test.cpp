@@ -22,8 +22,7 @@ TEST(ServicesFlowTest, FiveMatchesLeaveTheirEventsInOrder) {
     std::filesystem::remove_all(dir);
     eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
     std::ostringstream out, err;
-    ASSERT_EQ(RunSimCommand({"--matches", "5", "--seed", "2", "--data-dir", dir.string(),
-                             "--json", (dir / "report.json").string()},
+    ASSERT_EQ(RunSimCommand({.seed = 2, .matches = 5, .jsonFile = (dir / "report.json").string(), .dataDir = dir.string()},
                             out, err),
               0)
         << err.str();

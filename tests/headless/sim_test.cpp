@@ -27,9 +27,9 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
-    int Run(std::vector<std::string> args, std::string* out = nullptr, std::string* err = nullptr) {
+    int Run(const SimOptions& options, std::string* out = nullptr, std::string* err = nullptr) {
         std::ostringstream o, e;
-        int code = RunSimCommand(args, o, e);
+        int code = RunSimCommand(options, o, e);
         if (out) *out = o.str();
         if (err) *err = e.str();
         return code;
@@ -44,8 +44,8 @@ protected:
 
 TEST_F(SimTest, TheSameSeedGivesTheSameMatches) {
     std::string out1, out2;
-    ASSERT_EQ(Run({"--seed", "3", "--matches", "2", "--json", (dir / "a.json").string()}, &out1), 0);
-    ASSERT_EQ(Run({"--seed", "3", "--matches", "2", "--json", (dir / "b.json").string()}, &out2), 0);
+    ASSERT_EQ(Run({.seed = 3, .matches = 2, .jsonFile = (dir / "a.json").string()}, &out1), 0);
+    ASSERT_EQ(Run({.seed = 3, .matches = 2, .jsonFile = (dir / "b.json").string()}, &out2), 0);
     EXPECT_EQ(out1, out2);
     const auto a = nlohmann::json::parse(Read(dir / "a.json"));
     const auto b = nlohmann::json::parse(Read(dir / "b.json"));
@@ -59,28 +59,43 @@ TEST_F(SimTest, TheSameSeedGivesTheSameMatches) {
 }
 
 TEST_F(SimTest, TheBotTapsTheNukeButtonOnceRanked) {
-    ASSERT_EQ(Run({"--seed", "2", "--rank", "2", "--json", (dir / "r.json").string()}), 0);
+    ASSERT_EQ(Run({.seed = 2, .rank = 2, .jsonFile = (dir / "r.json").string()}), 0);
     const auto r = nlohmann::json::parse(Read(dir / "r.json"));
     EXPECT_GT(r["matches"][0]["nukes"]["allies"].get<int>(), 0);
     EXPECT_GT(r["matches"][0]["nukes"]["enemies"].get<int>(), 0);
 }
 
-TEST_F(SimTest, UsageErrorsExitWithTwo) {
-    const std::vector<std::vector<std::string>> bad = {
-        {"--matches", "0"}, {"--matches"}, {"--seed", "x"}, {"--player", "robot"}, {"--max-seconds", "-1"}, {"--what"}};
-    for (const auto& args : bad) {
-        std::string err;
-        EXPECT_EQ(Run(args, nullptr, &err), 2) << args[0];
-        EXPECT_NE(err.find("usage:"), std::string::npos);
+TEST_F(SimTest, AReportOnStandardOutputMovesTheMatchLinesToTheErrorStream) {
+    std::string out, err;
+    ASSERT_EQ(Run({.seed = 4, .jsonFile = "-", .csvFile = (dir / "m.csv").string()}, &out, &err), 0) << err;
+    const auto report = nlohmann::json::parse(out);  // nothing but the JSON
+    ASSERT_EQ(report["matches"].size(), 1u);
+    EXPECT_NE(err.find("match 1: winner " + report["matches"][0]["winner"].get<std::string>()), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("summary: 1 matches"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists("-"));
+    const std::string csv = Read(dir / "m.csv");
+    EXPECT_EQ(csv.substr(0, csv.find('\n')),
+              "match,winner,duration,spawned_allies,spawned_enemies,lost_allies,lost_enemies,nukes_allies,"
+              "nukes_enemies,rank_after,xp_after");
+    EXPECT_EQ(csv.find("\n1," + report["matches"][0]["winner"].get<std::string>() + ","), csv.find('\n')) << csv;
+}
+
+TEST_F(SimTest, AnUnwritableReportFailsBeforeTheFirstMatch) {
+    const std::string data = (dir / "d").string();
+    for (const SimOptions& o : {SimOptions{.jsonFile = (dir / "no" / "r.json").string(), .dataDir = data},
+                                SimOptions{.csvFile = (dir / "no" / "r.csv").string(), .dataDir = data}}) {
+        std::string out, err;
+        EXPECT_EQ(Run(o, &out, &err), 1);
+        EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
+        EXPECT_EQ(out, "");
+        EXPECT_FALSE(std::filesystem::exists(dir / "d" / "save.dat")) << "no match was played";
     }
-    std::string out;
-    EXPECT_EQ(Run({"--help"}, &out), 0);
-    EXPECT_NE(out.find("--matches"), std::string::npos);
 }
 
 TEST_F(SimTest, AMatchThatRunsTooLongIsCalledOffAndFails) {
     std::string out, err;
-    EXPECT_EQ(Run({"--seed", "1", "--max-seconds", "20", "--player", "idle"}, &out, &err), 1);
+    EXPECT_EQ(Run({.seed = 1, .idlePlayer = true, .maxSeconds = 20}, &out, &err), 1);
     EXPECT_NE(out.find("winner none"), std::string::npos) << out;
 }
 

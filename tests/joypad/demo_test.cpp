@@ -2,7 +2,6 @@
 
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "src/joypad/joypad_demo.h"
 
@@ -13,9 +12,9 @@ struct DemoRun {
     std::string out, err;
 };
 
-DemoRun RunDemo(std::vector<std::string> args) {
+DemoRun RunDemo(int frames) {
     std::ostringstream out, err;
-    const int code = ba::RunJoypadDemo(args, out, err);
+    const int code = ba::RunJoypadDemo({.frames = frames}, out, err);
     return {code, out.str(), err.str()};
 }
 
@@ -27,7 +26,7 @@ std::string Line(const std::string& text, int frame) {
 }
 
 TEST(JoypadDemo, ScriptedDragShowsTheValues) {
-    const DemoRun r = RunDemo({"--frames", "20"});
+    const DemoRun r = RunDemo(20);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(Line(r.out, 1), "left (0.00, 0.00) right (0.00, 0.00) button up taps 0");
     EXPECT_EQ(Line(r.out, 2), "left (0.48, 0.00) right (0.00, 0.00) button up taps 0");
@@ -39,23 +38,6 @@ TEST(JoypadDemo, ScriptedDragShowsTheValues) {
     EXPECT_EQ(Line(r.out, 14), "left (1.00, 0.00) right (0.00, 0.00) button up taps 1") << "the arrow key";
     EXPECT_EQ(Line(r.out, 17), "left (0.00, 0.00) right (0.00, 0.00) button up taps 1");
     EXPECT_TRUE(Line(r.out, 21).empty());
-}
-
-TEST(JoypadDemo, CommandLineErrors) {
-    struct Case { std::vector<std::string> args; int code; const char* needle; };
-    const Case cases[] = {
-        {{"--help"}, 0, "usage"},
-        {{"--frames", "0"}, 2, "--frames"},
-        {{"--frames", "12x"}, 2, "--frames"},
-        {{"--frames", "99999999999999999999"}, 2, "--frames"},
-        {{"--frames"}, 2, "unknown option"},
-        {{"--wat"}, 2, "unknown option"},
-    };
-    for (const Case& c : cases) {
-        const DemoRun r = RunDemo(c.args);
-        EXPECT_EQ(r.code, c.code) << c.args[0];
-        EXPECT_NE((r.out + r.err).find(c.needle), std::string::npos) << r.out << r.err;
-    }
 }
 
 }  // namespace

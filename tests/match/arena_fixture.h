@@ -24,7 +24,7 @@
 #include "src/match/opp_input_manager.h"
 #include "src/match/target_finder.h"
 #include "src/match/team_base.h"
-#include "src/progression/player_stats.h"
+#include "src/profile/player_stats.h"
 #include "src/saver/save_manager.h"
 #include "src/scenes/arena_scene.h"
 

@@ -84,6 +84,24 @@ TEST_F(HudTest, APlayerWhoFinishedAMatchSeesNoArenaHand) {
     EXPECT_EQ(Hud().onBoardingRoutine, 0u);
 }
 
+TEST_F(HudTest, AHudThatIsGoneNoLongerListensToTheMatch) {
+    LoadArena();
+    ba::LevelManager& level = Level();
+    ASSERT_EQ(level.OnNextLevel.Count(), 1u);
+    eng::Object::Destroy(&Hud().gameObject());
+    engine.Step();  // freed at the end of the frame
+    ASSERT_FALSE(ba::UIManager::INS);
+    // A handler left behind would run on freed memory here.
+    level.StartGame();
+    level.OnNukeCharge.Raise(0.5f);
+    level.OnNukeReady.Raise(true);
+    level.OnBaseHit.Raise(0, 1);
+    level.NextLevel();
+    for (std::size_t handlers : {level.OnMatchStarted.Count(), level.OnNukeDisabled.Count(), level.OnNukeCharge.Count(),
+                                 level.OnNukeReady.Count(), level.OnBaseHit.Count(), level.OnNextLevel.Count()})
+        EXPECT_EQ(handlers, 0u);
+}
+
 class NukeButtonTest : public ba_test::HudTest {
 protected:
     // A ranked player (the nuke is hidden from unranked ones), in a started match.

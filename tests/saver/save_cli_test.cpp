@@ -14,10 +14,11 @@ namespace {
 
 class SaveCliTest : public ba_test::SaverTest {
 protected:
-    int Run(std::vector<std::string> args) {
+    using Verb = ba::SaveCommandOptions::Verb;
+    int Run(Verb verb, const std::filesystem::path& file = {}, const std::filesystem::path& json = {}) {
         out_.str("");
         err_.str("");
-        return ba::RunSaveCommand(args, out_, err_);
+        return ba::RunSaveCommand({.verb = verb, .jsonFile = json.string(), .file = file.string()}, out_, err_);
     }
     std::ostringstream out_, err_;
 };
@@ -36,7 +37,7 @@ TEST_F(SaveCliTest, DumpPrintsTheSectionsInOrderWithTheFilesKeys) {
     s.dictionarySave.Set("Shop_", d);
     ba::Saver::Save(s);
 
-    ASSERT_EQ(Run({"dump", "--data-dir", dir_.string()}), 0) << err_.str();
+    ASSERT_EQ(Run(Verb::Dump), 0) << err_.str();  // save.dat in the data folder
     auto j = nlohmann::ordered_json::parse(out_.str());
     std::vector<std::string> members;
     for (const auto& [k, v] : j.items()) members.push_back(k);
@@ -61,18 +62,20 @@ TEST_F(SaveCliTest, WriteBuildsAFileThatDumpsBackTheSame) {
     std::filesystem::create_directories(dir_);
     { std::ofstream(in) << json; }
     auto file = dir_ / "crafted.dat";
-    ASSERT_EQ(Run({"save", "write", in.string(), file.string()}), 0) << err_.str();
+    ASSERT_EQ(Run(Verb::Write, file, in), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "") << "the message goes to the error stream";
+    EXPECT_NE(err_.str().find("wrote 12 entries"), std::string::npos) << err_.str();
     ba::DataSave s = ba::Saver::Load(file);
     EXPECT_EQ(*s.longSave.Find("l_"), -9007199254740993LL);
     EXPECT_EQ(*s.byteSave.Find("y_"), 255);
-    ASSERT_EQ(Run({"dump", "--file", file.string()}), 0) << err_.str();
+    ASSERT_EQ(Run(Verb::Dump, file), 0) << err_.str();
     EXPECT_EQ(nlohmann::ordered_json::parse(out_.str()), nlohmann::ordered_json::parse(json));
 }
 
-TEST_F(SaveCliTest, FailuresAndUsage) {
+TEST_F(SaveCliTest, FailuresExitWithOneAndAMessage) {
     struct Case {
-        std::vector<std::string> args;
-        int code;
+        Verb verb;
+        std::filesystem::path file, json;
     };
     std::filesystem::create_directories(dir_);
     ba_test::WriteFile(dir_ / "garbage.dat", ba_test::Bytes(13, 7));
@@ -81,35 +84,25 @@ TEST_F(SaveCliTest, FailuresAndUsage) {
     { std::ofstream(dir_ / "broken.json") << "{"; }
     { std::ofstream(dir_ / "real.json") << R"({"vector3":{"v_":[0,1e39,0]}})"; }
     const Case cases[] = {
-        {{"--help"}, 0},
-        {{}, 2},
-        {{"frobnicate"}, 2},
-        {{"dump", "--bogus"}, 2},
-        {{"dump", "a", "b"}, 2},
-        {{"write"}, 2},
-        {{"dump", "--file"}, 2},
-        {{"dump", (dir_ / "missing.dat").string()}, 1},
-        {{"dump", (dir_ / "garbage.dat").string()}, 1},
-        {{"write", (dir_ / "bad.json").string(), (dir_ / "o.dat").string()}, 1},
-        {{"write", (dir_ / "range.json").string(), (dir_ / "o.dat").string()}, 1},
-        {{"write", (dir_ / "broken.json").string(), (dir_ / "o.dat").string()}, 1},
-        {{"write", (dir_ / "real.json").string(), (dir_ / "o.dat").string()}, 1},
-        {{"write", (dir_ / "nope.json").string(), (dir_ / "o.dat").string()}, 1},
+        {Verb::Dump, dir_ / "missing.dat", {}},
+        {Verb::Dump, dir_ / "garbage.dat", {}},
+        {Verb::Dump, {}, {}},  // no save.dat in the data folder yet
+        {Verb::Write, dir_ / "o.dat", dir_ / "bad.json"},
+        {Verb::Write, dir_ / "o.dat", dir_ / "range.json"},
+        {Verb::Write, dir_ / "o.dat", dir_ / "broken.json"},
+        {Verb::Write, dir_ / "o.dat", dir_ / "real.json"},
+        {Verb::Write, dir_ / "o.dat", dir_ / "nope.json"},
     };
     for (const Case& c : cases) {
-        std::string line;
-        for (const auto& a : c.args) line += a + " ";
-        EXPECT_EQ(Run(c.args), c.code) << line << "\n" << err_.str();
-        if (c.code != 0) {
-            EXPECT_FALSE(err_.str().empty()) << line;
-        }
+        const std::string line = (c.verb == Verb::Dump ? "dump " : "write ") + c.file.string() + " " + c.json.string();
+        EXPECT_EQ(Run(c.verb, c.file, c.json), 1) << line << "\n" << err_.str();
+        EXPECT_FALSE(err_.str().empty()) << line;
+        EXPECT_EQ(out_.str(), "") << line;
     }
     EXPECT_FALSE(std::filesystem::exists(dir_ / "o.dat"));
-    Run({"dump", (dir_ / "garbage.dat").string()});
+    Run(Verb::Dump, dir_ / "garbage.dat");
     const std::string message = err_.str();
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
-    Run({"--help"});
-    EXPECT_NE(out_.str().find("usage: buffarena save dump"), std::string::npos);
 }
 
 }  // namespace

@@ -10,7 +10,16 @@ namespace {
 
 using ba::SaveManager;
 
-class SaveManagerTest : public ba_test::SaverTest {};
+class SaveManagerTest : public ba_test::SaverTest {
+protected:
+    // A load that failed the way a missing key fails: no value, the reason in the log, nothing thrown.
+    template <class Loaded>
+    bool Refused(const Loaded& loaded, const std::string& reason) {
+        const bool logged = LoggedError("Wrong kind for Key: ") && LoggedError(reason);
+        errors_.clear();
+        return !loaded && logged;
+    }
+};
 
 TEST_F(SaveManagerTest, EmptyTagMeansCurrentTagInTheFullKey) {
     SaveManager::Save("CurrentRank", 3);
@@ -68,7 +77,9 @@ TEST_F(SaveManagerTest, ArraysShareTheCallersListAndCheckTheirKind) {
     list->push_back(3);
     EXPECT_EQ(SaveManager::LoadArray<std::int32_t>("Ids"), (std::vector<std::int32_t>{1, 2, 3}));
     EXPECT_EQ(SaveManager::LoadList<std::int32_t>("Ids"), (std::vector<std::int32_t>{1, 2, 3}));
-    EXPECT_THROW(SaveManager::LoadArray<float>("Ids"), ba::SaveTypeError);
+    errors_.clear();
+    EXPECT_EQ(SaveManager::LoadArray<float>("Ids"), std::nullopt) << "a wrong kind is reported as a missing key is";
+    EXPECT_TRUE(LoggedError("Wrong kind for Key: Ids_: the stored array holds System.Int32, not System.Single"));
 }
 
 TEST_F(SaveManagerTest, DictionariesCopyAndConvertNumericKinds) {
@@ -79,8 +90,8 @@ TEST_F(SaveManagerTest, DictionariesCopyAndConvertNumericKinds) {
     ASSERT_TRUE(asInt);
     EXPECT_EQ(asInt->at("a"), 1);
     EXPECT_EQ(SaveManager::LoadDictionary<double>("Scores")->at("b"), 300.0);
-    EXPECT_THROW(SaveManager::LoadDictionary<std::uint8_t>("Scores"), ba::SaveTypeError);  // 300 does not fit
-    EXPECT_THROW(SaveManager::LoadDictionary<std::string>("Scores"), ba::SaveTypeError);
+    EXPECT_TRUE(Refused(SaveManager::LoadDictionary<std::uint8_t>("Scores"), "\"b\" cannot be read as System.Byte"));
+    EXPECT_TRUE(Refused(SaveManager::LoadDictionary<std::string>("Scores"), "as System.String (texts convert only to texts)"));
 }
 
 // Decimals are a numeric kind too: they convert to and from the others.
@@ -90,10 +101,10 @@ TEST_F(SaveManagerTest, DecimalDictionariesConvertToAndFromNumbers) {
     EXPECT_EQ(*SaveManager::LoadDictionary<std::int32_t>("Prices"),
               (std::map<std::string, std::int32_t>{{"a", 2}, {"b", -4}, {"c", 7}}));  // ties to even
     EXPECT_EQ(SaveManager::LoadDictionary<double>("Prices")->at("c"), 7.25);
-    EXPECT_THROW(SaveManager::LoadDictionary<std::uint8_t>("Prices"), ba::SaveTypeError);  // -3.5 does not fit
+    EXPECT_TRUE(Refused(SaveManager::LoadDictionary<std::uint8_t>("Prices"), "\"b\" cannot be read as System.Byte"));  // -3.5
 
     SaveManager::Save("Big", std::map<std::string, eng::Decimal>{{"x", dec("79228162514264337593543950335")}});
-    EXPECT_THROW(SaveManager::LoadDictionary<std::int64_t>("Big"), ba::SaveTypeError);
+    EXPECT_TRUE(Refused(SaveManager::LoadDictionary<std::int64_t>("Big"), "it does not fit"));
 
     SaveManager::Save("Counts", std::map<std::string, std::int64_t>{{"min", INT64_MIN}, {"one", 1}});
     auto counts = SaveManager::LoadDictionary<eng::Decimal>("Counts");
@@ -101,7 +112,7 @@ TEST_F(SaveManagerTest, DecimalDictionariesConvertToAndFromNumbers) {
     EXPECT_EQ(counts->at("one").ToString(), "1");
 
     SaveManager::Save("Reals", std::map<std::string, float>{{"tenth", 0.1f}, {"huge", 1e30f}});
-    EXPECT_THROW(SaveManager::LoadDictionary<eng::Decimal>("Reals"), ba::SaveTypeError);  // beyond 96 bits
+    EXPECT_TRUE(Refused(SaveManager::LoadDictionary<eng::Decimal>("Reals"), "\"huge\" cannot be read as System.Decimal"));  // beyond 96 bits
     SaveManager::Save("Reals", std::map<std::string, float>{{"tenth", 0.1f}});
     EXPECT_EQ(SaveManager::LoadDictionary<eng::Decimal>("Reals")->at("tenth").ToString(), "0.1");  // 7 digits for a float
 }
@@ -178,6 +189,82 @@ TEST_F(SaveManagerTest, AFolderNamedLikeTheSaveIsMovedAsideToo) {
     SaveManager::SaveAll();
     SaveManager::Init();
     EXPECT_EQ(SaveManager::LoadInt("Gold"), 4);
+}
+
+// A pass phrase that is not 8 bytes long cannot read or write any file: the
+// good save stays where it is, untouched by every save of the run, and reads
+// back once the pass phrase is mended.
+TEST_F(SaveManagerTest, AnUnusablePassPhraseLeavesAGoodSaveWhereItIs) {
+    SaveManager::Save("Gold", 7);
+    SaveManager::SaveAll();
+    const ba_test::Bytes good = ba_test::ReadFile(SaveFile());
+    ba::Saver::Configure("short");
+    SaveManager::Init();
+    EXPECT_TRUE(LoggedError("Save file not read"));
+    EXPECT_EQ(SaveManager::SaveData().EntryCount(), 0u);
+    EXPECT_TRUE(MovedAside().empty());
+    SaveManager::instantSave = true;
+    SaveManager::Save("Gold", 1);
+    SaveManager::SaveAll();
+    EXPECT_TRUE(LoggedError("Error while saving file: no usable pass phrase"));
+    EXPECT_EQ(ba_test::ReadFile(SaveFile()), good);
+    ba::Saver::Configure(std::string(ba::Saver::kDefaultPassPhrase));
+    SaveManager::Init();
+    EXPECT_EQ(SaveManager::LoadInt("Gold"), 7);
+}
+
+// A wrong pass phrase of the right length fails the padding check exactly as
+// a damaged file does, and the file carries nothing to tell the two apart: the
+// save is moved aside byte for byte, so it still opens with the pass phrase it
+// was written with, and the run carries on with a fresh file. The pass phrase
+// itself never reaches the log.
+TEST_F(SaveManagerTest, AWrongPassPhraseMovesAGoodSaveAsideIntact) {
+    SaveManager::Save("Gold", 7);
+    SaveManager::SaveAll();
+    const ba_test::Bytes good = ba_test::ReadFile(SaveFile());
+    ba::Saver::Configure("Wrong!!!");
+    SaveManager::Init();
+    EXPECT_TRUE(LoggedError("unreadable"));
+    EXPECT_FALSE(LoggedError("Wrong!!!"));
+    EXPECT_EQ(SaveManager::SaveData().EntryCount(), 0u);
+    const auto aside = MovedAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ba_test::ReadFile(aside[0]), good);
+    SaveManager::Save("Gold", 1);
+    SaveManager::SaveAll();
+    EXPECT_TRUE(std::filesystem::exists(SaveFile())) << "saving goes on under the new pass phrase";
+    ba::Saver::Configure(std::string(ba::Saver::kDefaultPassPhrase));
+    const ba::DataSave kept = ba::Saver::Load(aside[0]);
+    const std::int32_t* gold = kept.intSave.Find("Gold_");
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(*gold, 7);
+}
+
+// When an unreadable file cannot be moved aside, writing would destroy it:
+// every save of the run is refused and the file keeps its bytes, until an
+// Init that can move it.
+TEST_F(SaveManagerTest, AFailedMoveAsideBlocksEverySave) {
+    SaveManager::Save("Gold", 1);
+    SaveManager::SaveAll();
+    ba_test::Bytes damaged = ba_test::ReadFile(SaveFile());
+    damaged.pop_back();
+    ba_test::WriteFile(SaveFile(), damaged);
+    ba::SetMoveAsideFault(true);
+    SaveManager::Init();
+    EXPECT_TRUE(LoggedError("could not be moved aside"));
+    EXPECT_TRUE(MovedAside().empty());
+    SaveManager::instantSave = true;
+    SaveManager::Save("Gold", 2);
+    SaveManager::SaveAll();
+    EXPECT_TRUE(LoggedError("saving is disabled"));
+    EXPECT_EQ(ba_test::ReadFile(SaveFile()), damaged);
+
+    ba::SetMoveAsideFault(false);
+    SaveManager::Init();
+    ASSERT_EQ(MovedAside().size(), 1u);
+    SaveManager::Save("Gold", 3);
+    SaveManager::Init();
+    EXPECT_EQ(SaveManager::LoadInt("Gold"), 3) << "saving resumes once the file is out of the way";
 }
 
 TEST_F(SaveManagerTest, QueriesAndDeletionsTouchOnlyMemory) {

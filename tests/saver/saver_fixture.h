@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/io/player_prefs.h"
 #include "src/saver/atomic_file.h"
+#include "src/saver/move_aside.h"
 #include "src/saver/save_manager.h"
 #include "src/saver/saver.h"
 
@@ -43,6 +44,7 @@ protected:
         ::unsetenv(ba::Saver::kKeyEnvironment);
         ba::Saver::Configure(std::string(ba::Saver::kDefaultPassPhrase));
         ba::SetAtomicWriteFault(ba::AtomicWriteStep::None);
+        ba::SetMoveAsideFault(false);
         ba::SaveManager::Clear();
         ba::SaveManager::SetCurrentGlobalTag("");
         ba::SaveManager::instantSave = false;
@@ -55,12 +57,20 @@ protected:
         eng::Log::Unsubscribe(logId_);
         eng::Log::SetEcho(eng::Log::Echo::Errors);
         ba::SetAtomicWriteFault(ba::AtomicWriteStep::None);
+        ba::SetMoveAsideFault(false);
         ::unsetenv(ba::Saver::kKeyEnvironment);
         ba::Saver::Configure(std::string(ba::Saver::kDefaultPassPhrase));
         eng::PlayerPrefs::Close();
         std::filesystem::remove_all(dir_);
     }
     std::filesystem::path SaveFile() const { return dir_ / "save.dat"; }
+    // Every file of the data folder whose name begins with "save.dat.unreadable-".
+    std::vector<std::filesystem::path> MovedAside() const {
+        std::vector<std::filesystem::path> found;
+        for (const auto& e : std::filesystem::directory_iterator(dir_))
+            if (e.path().filename().string().rfind("save.dat.unreadable-", 0) == 0) found.push_back(e.path());
+        return found;
+    }
     bool LoggedError(const std::string& part) const {
         for (const auto& e : errors_)
             if (e.find(part) != std::string::npos) return true;

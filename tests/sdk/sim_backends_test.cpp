@@ -39,7 +39,7 @@ TEST_F(SimBackendsTest, EveryCallIsOneJsonLineWithServiceAndEventFirst) {
     ba::sdk::SimCustomAnalytics custom(log);
     publisher.GameStart();
     publisher.LevelStart(2, 0);
-    custom.ProgressionEvent(ba::ProgressionStatus::Completed, "Level: 2", "0");
+    custom.ProgressionEvent(eng::ProgressionStatus::Completed, "Level: 2", "0");
     auto lines = FileLines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].dump(), R"({"service":"publisher","event":"game_start"})");

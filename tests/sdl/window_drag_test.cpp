@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/ray.h"
 #include "engine/input/input.h"
-#include "engine/physics/ray.h"
 #include "platform/sdl/window.h"
 #include "tests/sdl/sdl_test_scene.h"
 
@@ -40,10 +40,13 @@ TEST(WindowDrag, RealMouseEventsDragAnObjectAcrossTheFloor) {
     sdltest::Shape("floor", eng::MeshKind::Plane, {0, 0, 0}, {4, 1, 6}, {0, 0.6f, 0, 1});
     auto* puck = sdltest::Shape("puck", eng::MeshKind::Sphere, {0, 0, -100}, {2, 2, 2}, {1, 0, 0, 1});
     auto* follower = puck->gameObject().AddComponent<DragFollower>();
+    // The drag waits until the window is shown and running, and the pointer
+    // enters it from outside: SDL gives the window the mouse on entering, so
+    // a pointer that was under the window when it appeared drags nothing.
     int rc = std::system(
-        "(w=$(timeout 10 xdotool search --sync --name '^BA drag test$' | head -1); "
+        "(w=$(timeout 10 xdotool search --sync --onlyvisible --name '^BA drag test$' | head -1); "
         "[ -n \"$w\" ] && xdotool windowraise \"$w\" windowactivate --sync \"$w\" 2>/dev/null; "
-        "xdotool mousemove --window \"$w\" 135 420 sleep 0.3 mousedown 1 sleep 0.2 "
+        "xdotool sleep 0.5 mousemove 0 0 sleep 0.2 mousemove --window \"$w\" 135 420 sleep 0.3 mousedown 1 sleep 0.2 "
         "mousemove --window \"$w\" 135 330 sleep 0.2 mousemove --window \"$w\" 135 200 sleep 0.3 mouseup 1) "
         ">/dev/null 2>&1 &");
     ASSERT_EQ(rc, 0);

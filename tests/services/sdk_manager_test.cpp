@@ -171,13 +171,13 @@ TEST_F(SDKManagerTest, ReviewFollowsTheVictoryOfTheThirdMatchOnly) {
 
 TEST_F(SDKManagerTest, ReviewErrorsAreLoggedByName) {
     ba::SDKManager* f = MakeFront();
-    sim_->review.requestError = ba::ReviewErrorCode::NetworkError;
+    sim_->review.requestError = eng::ReviewErrorCode::NetworkError;
     f->RequestStoreRating();
     engine_->RunFor(0.3f);
     EXPECT_EQ(sim_->review.launches, 0);
     EXPECT_TRUE(Logged(errors_, "NetworkError"));
-    sim_->review.requestError = ba::ReviewErrorCode::NoError;
-    sim_->review.launchError = ba::ReviewErrorCode::PlayStoreNotFound;
+    sim_->review.requestError = eng::ReviewErrorCode::NoError;
+    sim_->review.launchError = eng::ReviewErrorCode::PlayStoreNotFound;
     f->RequestStoreRating();
     engine_->RunFor(0.3f);
     EXPECT_EQ(sim_->review.launches, 1);

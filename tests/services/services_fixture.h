@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/io/player_prefs.h"
 #include "platform/sdk/backend_bundle.h"
+#include "src/services/installed_backends.h"
 #include "src/services/sdk_manager.h"
 
 namespace ba_test {
@@ -29,7 +30,7 @@ protected:
         eng::PlayerPrefs::Close();
         engine_ = std::make_unique<eng::Engine>();
         sim_ = std::make_unique<ba::sdk::BackendBundle>();
-        sim_->Install();
+        ba::InstallServiceBackends(sim_->Backends());
         sim_->Attach(*engine_);
         logId_ = eng::Log::Subscribe([this](const std::string& m, const std::string&, eng::LogType t) {
             (t == eng::LogType::Error ? errors_ : t == eng::LogType::Warning ? warnings_ : messages_).push_back(m);
@@ -40,6 +41,7 @@ protected:
         eng::Log::Unsubscribe(logId_);
         eng::Log::SetEcho(eng::Log::Echo::Errors);
         engine_.reset();
+        ba::InstallServiceBackends({});
         sim_.reset();
         ba::SDKManager::instance = nullptr;
         eng::PlayerPrefs::Close();

@@ -121,7 +121,7 @@ TEST_F(RenderUtilitiesTest, RagdollTakesOverThePoseForOneFrame) {
     auto* source = body->AddComponent<eng::Animator>();
     source->SetController(controller);
     source->Play("Run");
-    source->Step(0.5f);
+    source->Step(0.52f);  // 15.6 frames at 30 per second
     eng::GameObject* ragdoll = eng::GameObject::Create("ragdoll");
     auto* ragAnim = ragdoll->AddComponent<eng::Animator>();
     ragAnim->SetController(controller);
@@ -134,7 +134,7 @@ TEST_F(RenderUtilitiesTest, RagdollTakesOverThePoseForOneFrame) {
     EXPECT_FALSE(body->activeSelf());
     EXPECT_TRUE(ragAnim->enabled());
     EXPECT_EQ(ragAnim->currentState(), "Run");
-    EXPECT_NEAR(ragAnim->stateTime(), 0.5f, 1.0f / util::kRagdollFrameRate);
+    EXPECT_NEAR(ragAnim->stateTime(), 0.5f, 1e-4f) << "the source's time in its state, down to a whole frame";
     engine.Step();
     engine.Step();
     EXPECT_FALSE(ragAnim->enabled());

@@ -5,8 +5,11 @@
 #include <ostream>
 #include <string>
 
+#include "engine/core/engine.h"
+#include "engine/core/utf.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/input_field.h"
 #include "src/tools/extensions.h"
-#include "src/tools/utf16.h"
 
 namespace {
 
@@ -69,14 +72,47 @@ TEST(VerifyNameUtf8Set, TakesTheSetAsUtf8Text) {
     EXPECT_TRUE(VerifyName("bob", 0, 16, std::string_view("\xC2\xB7")));
 }
 
-TEST(Utf16Length, CountsUnitsAndSurvivesMalformedText) {
-    EXPECT_EQ(ba::Utf16::Length(""), 0u);
-    EXPECT_EQ(ba::Utf16::Length("abc"), 3u);
-    EXPECT_EQ(ba::Utf16::Length(kEmoji), 2u);
-    EXPECT_EQ(ba::Utf16::Length("\xC3"), 1u) << "a truncated sequence is one replacement";
-    EXPECT_EQ(ba::Utf16::Length("\x80\x80"), 2u) << "stray continuation bytes";
-    EXPECT_EQ(ba::Utf16::Length("\xED\xA0\x80"), 1u) << "an encoded surrogate is rejected";
-    EXPECT_EQ(ba::Utf16::ToUtf8(ba::Utf16::FromUtf8("h\xC3\xA9" + kEmoji)), "h\xC3\xA9" + kEmoji);
+// The name field and the name check must agree on a name's length, or a name
+// the field accepts could fail the check (or the other way round). Measured
+// through their own rules: the smallest character limit at which the field
+// keeps the whole text, and the smallest maximum VerifyName accepts it under
+// (the maximum is excluded, so that is one more than its length).
+TEST(NameLength, TheInputFieldAndVerifyNameCountAlike) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int units;
+    } cases[] = {
+        {"ASCII", "Bob", 3},
+        {"accents are one unit each", "h\xC3\xA9llo\xC3\xA9", 6},
+        {"astral characters are two units each", kEmoji + "x" + kEmoji, 5},
+        {"a bad byte is one replacement", "a\xFF" "b", 3},
+        {"a truncated emoji is one replacement", "x\xF0\x9F\x98", 2},
+        {"an overlong form is a replacement per byte", "a\xC0\x80", 3},
+        {"an encoded surrogate is a replacement per byte", "\xED\xA0\x80" "z", 4},
+        {"stray continuation bytes", "\x80\x80q", 3},
+    };
+    eng::Engine engine;
+    auto* field = eng::GameObject::Create("Name")->AddComponent<eng::InputField>();
+    auto keptWhole = [&](const std::string& text, int limit) {
+        field->SetCharacterLimit(0);
+        field->SetText("");
+        field->SetCharacterLimit(limit);
+        field->SetText(text);
+        return field->text() == eng::Utf::ToUtf8(eng::Utf::ToUtf16(text));  // bad bytes mended to U+FFFD
+    };
+    for (const Case& c : cases) {
+        int byField = 1;
+        while (byField < 64 && !keptWhole(c.text, byField)) ++byField;
+        int byName = 1;
+        while (byName < 64 && !VerifyName(c.text, 0, static_cast<std::int16_t>(byName + 1))) ++byName;
+        EXPECT_EQ(byField, c.units) << c.what;
+        EXPECT_EQ(byName, c.units) << c.what;
+        // The field's mended text measures the same to the check.
+        ASSERT_TRUE(keptWhole(c.text, c.units)) << c.what;
+        EXPECT_TRUE(VerifyName(field->text(), 0, static_cast<std::int16_t>(c.units + 1))) << c.what;
+        EXPECT_FALSE(VerifyName(field->text(), 0, static_cast<std::int16_t>(c.units))) << c.what;
+    }
 }
 
 TEST(ReplaceChars, RemovesEveryUnitOfTheSet) {

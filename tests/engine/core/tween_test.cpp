@@ -84,6 +84,24 @@ TEST_F(TweenTest, CancelStopsWithoutCompletionUnlessAsked) {
     EXPECT_EQ(completions, 1);
 }
 
+TEST_F(TweenTest, ReplacingKeepsOneTweenPerSlotAndTurnsAroundFromWhereItIs) {
+    go->transform().SetPosition({0, 0, 0});
+    eng::TweenId slot = 0;
+    eng::Tweens::Move(&go->transform(), {10, 0, 0}, 1.0f).SetEase(Ease::Linear).Replacing(slot);
+    const eng::TweenId first = slot;
+    engine.RunFor(0.5f);
+    eng::Tweens::Move(&go->transform(), {0, 0, 0}, 1.0f).SetEase(Ease::Linear).Replacing(slot);
+    EXPECT_FALSE(eng::Tweens::IsTweening(first)) << "the first motion is cancelled";
+    EXPECT_NE(slot, first);
+    engine.RunFor(0.5f);
+    EXPECT_NEAR(go->transform().position().x, 2.5f, 1e-3f) << "back from 5 towards 0, half way";
+    EXPECT_EQ(engine.tweens().ActiveCount(), 1u);
+    // A tween of nothing still clears the slot.
+    eng::Tween().Replacing(slot);
+    EXPECT_EQ(slot, 0u);
+    EXPECT_EQ(engine.tweens().ActiveCount(), 0u);
+}
+
 TEST_F(TweenTest, TweenOfADestroyedTargetEndsQuietly) {
     int updates = 0;
     eng::Tweens::Scale(&go->transform(), {2, 2, 2}, 1.0f).SetOnUpdateVec3([&](eng::Vec3) { ++updates; });

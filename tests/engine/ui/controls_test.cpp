@@ -75,7 +75,10 @@ TEST_F(InputFieldTest, LimitAndContentTypeFilterTypedAndSetText) {
         {eng::InputField::ContentType::IntegerNumber, 0, "-12-3a4", "-1234"},
         {eng::InputField::ContentType::DecimalNumber, 0, "-1.5.2x", "-1.52"},
         {eng::InputField::ContentType::Alphanumeric, 0, "a b_c9é", "abc9"},
-        {eng::InputField::ContentType::Standard, 0, "bad\xff utf8", "bad utf8"},
+        // Malformed bytes stay visible as U+FFFD, one per ill-formed subpart, and count as one unit.
+        {eng::InputField::ContentType::Standard, 0, "bad\xff utf8", "bad\xEF\xBF\xBD utf8"},
+        {eng::InputField::ContentType::Standard, 3, "ab\xF0\x9F\x98" "c", "ab\xEF\xBF\xBD"},
+        {eng::InputField::ContentType::Alphanumeric, 0, "a\xC0\x80" "b", "ab"},
     };
     for (const Case& c : cases) {
         field->SetTextWithoutNotify("");

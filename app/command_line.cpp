@@ -1,0 +1,384 @@
+#include "app/command_line.h"
+
+#include <cstdlib>
+#include <limits>
+#include <ostream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/help_formatter.h"
+#include "app/option_values.h"
+#include "engine/core/engine.h"
+
+namespace app {
+
+// The global options of one command, kept apart so that the one given last
+// (the deepest command's) can win.
+struct CommandLine::Globals {
+    CLI::App* node = nullptr;
+    std::string dataDir;
+    CLI::Option* dataDirOption = nullptr;
+    std::uint64_t seed = 1;
+    CLI::Option* seedOption = nullptr;
+};
+
+namespace {
+
+constexpr std::uint64_t kMaxSeed = std::numeric_limits<std::uint64_t>::max();
+
+constexpr const char* kRootDescription =
+    "Buff Arena, a single-player arena battle game. With no command, opens the game in a\n"
+    "window: drag the blue buff area with a finger or the mouse, tap the nuke button when\n"
+    "it glows, F1 opens and closes the developer overlay. Without a display, plays one\n"
+    "headless match instead and keeps its progress in the data folder.\n"
+    "\n"
+    "Global options (--data-dir, -h/--help, --version, and --seed where it applies) go\n"
+    "before or after the command. Options take their value as --opt=value or --opt value;\n"
+    "given twice, the later one counts. Data goes to standard output, messages to standard\n"
+    "error.";
+
+constexpr const char* kRootFooter =
+    "Environment:\n"
+    "  BUFFARENA_DATA_DIR    the data folder, when --data-dir is not given\n"
+    "  BUFFARENA_SAVE_KEY    the save file's pass phrase (exactly 8 bytes), over the setting\n"
+    "  BUFFARENA_ASSETS_DIR  the folder of the game's resources\n"
+    "  BUFFARENA_FONT        a TrueType font for texts (BUFFARENA_FONT_BOLD: the bold one)\n"
+    "\n"
+    "Files in the data folder:\n"
+    "  save.dat              the profile, encrypted\n"
+    "  prefs.sqlite          stored preferences\n"
+    "  services.jsonl        the calls to the simulated outside services\n"
+    "\n"
+    "Exit codes:\n"
+    "  0                     done\n"
+    "  1                     failed (a file that cannot be read or written, a match without a winner)\n"
+    "  2                     bad usage";
+
+CLI::App* AddCommand(CLI::App& parent, const std::string& name, const std::string& summary) {
+    CLI::App* c = parent.add_subcommand(name, summary);
+    c->group("Commands");
+    return c;
+}
+
+// What a command does beyond its one-line summary (the summary stays the
+// first line, which the lists of commands show).
+void Details(CLI::App& command, const std::string& text) {
+    command.description(command.get_description() + "\n\n" + text);
+}
+
+}  // namespace
+
+std::string VersionText() {
+    return std::string("buffarena ") + eng::Application::version();
+}
+
+CommandLine::CommandLine() : root_(std::make_unique<CLI::App>(kRootDescription, "buffarena")) {
+    root_->formatter(std::make_shared<HelpFormatter>());
+    root_->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    root_->require_subcommand(0, 1);
+    DeclareGame();
+    DeclareSim();
+    DeclareScreenshot();
+    DeclareSave();
+    DeclareConsole();
+    DeclareJoypadDemo();
+    DeclareCompletion();
+    root_->footer(kRootFooter);  // after the commands, which would take it over otherwise
+}
+
+CommandLine::~CommandLine() = default;
+
+void CommandLine::AddGlobals(CLI::App& node, bool seed, const std::string& dataDirHelp) {
+    auto g = std::make_unique<Globals>();
+    g->node = &node;
+    node.set_help_flag("-h,--help", "show this help and exit");
+    node.set_version_flag("--version", VersionText(), "show the version and exit");
+    g->dataDirOption = node.add_option("--data-dir", g->dataDir, dataDirHelp)->type_name("DIR")->check(NotEmpty());
+    if (seed)
+        g->seedOption = node.add_option("--seed", g->seed, "the random seed; the same seed plays the same game")
+                            ->type_name("S")
+                            ->check(WholeNumber(0, kMaxSeed));
+    globals_.push_back(std::move(g));
+}
+
+void CommandLine::DeclareGame() {
+    CLI::App& g = *root_;
+    AddGlobals(g, true, "the folder of the profile, save file and records (default: the per-user folder)");
+    g.add_option("--seconds", invocation_.game.window.quitAfterSeconds,
+                 "close the window after S seconds (scripted runs)")
+        ->type_name("S")
+        ->check(Number(0, 86400, false));
+    g.add_option("--size", sizeText_, "the window's size in pixels (default: a portrait phone shape)")
+        ->type_name("WxH")
+        ->check(ScreenSize());
+    g.add_option("--final-screenshot", invocation_.game.window.finalScreenshot, "write the last frame shown as a PNG")
+        ->type_name("FILE.png")
+        ->check(PngFile());
+    g.add_flag("--man-page", manPage_, "print this manual as a man page (roff) and exit")->group("");
+}
+
+void CommandLine::DeclareSim() {
+    CLI::App& c = *AddCommand(*root_, "sim", "whole matches headless, the bot player against the AI");
+    Details(c,
+            "Plays whole matches headless at a fixed step of 1/30 s, the bot player against the AI,\n"
+            "and prints one line per match and a summary; a progress bar on a terminal.");
+    AddGlobals(c, true, "keep the profile in DIR (default: a fresh folder for this run)");
+    ba::SimOptions& o = invocation_.sim;
+    c.add_option("--matches", o.matches, "matches to play")
+        ->type_name("N")
+        ->check(WholeNumber(1, 100000))
+        ->capture_default_str();
+    c.add_option("--rank", o.rank, "the player's rank at the start, 0 (Unranked) to 5 (Diamond) (default: as saved)")
+        ->type_name("R")
+        ->check(WholeNumber(0, 5));
+    c.add_option("--player", playerMode_, "bot plays the player's side; idle: nobody does")
+        ->type_name("bot|idle")
+        ->check(OneOf("bot|idle"))
+        ->capture_default_str();
+    c.add_option("--max-seconds", o.maxSeconds, "game seconds after which a match is called off (and the run fails)")
+        ->type_name("T")
+        ->check(Number(0, 86400, false))
+        ->capture_default_str();
+    c.add_option("--json", o.jsonFile, "also write the report as JSON (- for standard output)")
+        ->type_name("FILE|-")
+        ->check(NotEmpty());
+    c.add_option("--csv", o.csvFile, "also write one row per match as CSV (- for standard output)")
+        ->type_name("FILE|-")
+        ->check(NotEmpty());
+}
+
+void CommandLine::DeclareScreenshot() {
+    CLI::App& c = *AddCommand(*root_, "screenshot", "a PNG of one frame of the game, headless");
+    Details(c,
+            "Plays headless at a fixed step, the bot player pressing the screens' buttons, dragging\n"
+            "and tapping as a player would, and writes a PNG of one frame: the frame at a game time\n"
+            "(--at) or the first one where a screen is fully shown (--screen).");
+    AddGlobals(c, true, "play with the profile in DIR (default: a fresh folder for this run)");
+    ScreenshotOptions& o = invocation_.screenshot;
+    c.add_option("--at", o.at, "the frame at that game time")->type_name("SECONDS")->check(Number(0, 900, true));
+    c.add_option("--screen", o.screen, "the first frame where that screen is fully shown")
+        ->type_name("login|matchmaking|match|gameover|debugger")
+        ->check(OneOf("login|matchmaking|match|gameover|debugger"));
+    c.add_option("--out", o.out, "where to write the picture")->type_name("FILE.png")->check(PngFile())->required();
+    c.add_option("--size", screenshotSize_, "the picture's size in pixels")
+        ->type_name("WxH")
+        ->check(ScreenSize())
+        ->default_str("1080x1920");
+    c.add_option("--rank", o.rank, "a profile of rank R, 0 to 5 (default: as saved)")
+        ->type_name("R")
+        ->check(WholeNumber(0, 5));
+}
+
+void CommandLine::DeclareSave() {
+    CLI::App& save = *AddCommand(*root_, "save", "a save file as JSON, or one built from JSON");
+    Details(save,
+            "Reads and crafts save files for QA and player support. The pass phrase is the game's\n"
+            "setting, or BUFFARENA_SAVE_KEY (exactly 8 bytes) when set; never an option.");
+    save.require_subcommand(1);
+    AddGlobals(save, false, "the data folder whose save.dat is meant (default: the per-user folder)");
+    const std::string folderHelp = "the data folder whose save.dat is meant (default: the per-user folder)";
+
+    CLI::App& dump = *AddCommand(save, "dump", "print the save file as JSON");
+    Details(dump,
+            "Prints the save file as one JSON object with the members bool, byte, short, int, long,\n"
+            "float, string, vector3, array and dictionary, each from full key (key_tag) to value,\n"
+            "in the file's order.");
+    AddGlobals(dump, false, folderHelp);
+    dump.add_option("FILE", saveFiles_[0].word, "the save file (default: save.dat in the data folder)")
+        ->type_name("FILE");
+    dump.add_option("--file", saveFiles_[0].option, "the save file, as FILE")->type_name("PATH")->check(NotEmpty());
+
+    CLI::App& write = *AddCommand(save, "write", "build a save file from JSON");
+    Details(write, "Builds a save file from JSON of the shape dump prints, replacing FILE.");
+    AddGlobals(write, false, folderHelp);
+    write.add_option("JSON-FILE", invocation_.save.jsonFile, "the JSON to build the file from")
+        ->type_name("FILE")
+        ->required();
+    write.add_option("FILE", saveFiles_[1].word, "the save file (default: save.dat in the data folder)")
+        ->type_name("FILE");
+    write.add_option("--file", saveFiles_[1].option, "the save file, as FILE")->type_name("PATH")->check(NotEmpty());
+}
+
+void CommandLine::DeclareConsole() {
+    CLI::App& c = *AddCommand(*root_, "console", "developer-console command lines, headless");
+    Details(c,
+            "Runs each LINE through the developer console against the loaded arena, in order, and\n"
+            "prints the rows it produced, one per line, as \"<kind>: <text>\" (kinds: message,\n"
+            "warning, error, assert, exception; rich-text tags kept, line breaks written as \\n).\n"
+            "Commands: ls (list the commands), sum A B (add two 32-bit integers), ggv TYPE (public\n"
+            "static fields of a type, by its full name).");
+    c.footer("Exit codes: 0 every line ran, 1 a line produced an error row, 2 bad usage.");
+    AddGlobals(c, false, "the data folder the arena reads (default: the per-user folder)");
+    c.add_option("--exec", invocation_.console.lines, "a command line to run")
+        ->type_name("LINE")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
+void CommandLine::DeclareJoypadDemo() {
+    CLI::App& c = *AddCommand(*root_, "joypad-demo", "the touch joypad driven by a scripted finger");
+    Details(c,
+            "Runs the touch joypad demo headless: a scripted finger drags the left joystick, a\n"
+            "second one the right joystick, a third taps the button, then the arrow keys take the\n"
+            "left joystick; one line of values per frame. With --window: the demo in a window\n"
+            "instead, to drag with the mouse or fingers (arrow keys or WASD for the left stick).");
+    AddGlobals(c, false, "accepted for every command; the demo keeps no data");
+    CLI::Option* frames = c.add_option("--frames", invocation_.joypad.scripted.frames, "frames to run")
+                              ->type_name("N")
+                              ->check(WholeNumber(1, 100000))
+                              ->capture_default_str();
+    c.add_flag("--window", invocation_.joypad.window, "open the interactive demo in a window")->excludes(frames);
+}
+
+void CommandLine::DeclareCompletion() {
+    CLI::App& c = *AddCommand(*root_, "completion", "a shell completion script for buffarena");
+    Details(c,
+            "Prints a completion script for bash or zsh. Try: source <(buffarena completion bash),\n"
+            "or for zsh: buffarena completion zsh > \"${fpath[1]}/_buffarena\".");
+    AddGlobals(c, false, "accepted for every command; unused here");
+    c.add_option("SHELL", invocation_.shell, "the shell: bash or zsh")
+        ->type_name("bash|zsh")
+        ->check(OneOf("bash|zsh"))
+        ->required();
+}
+
+std::vector<const CLI::App*> CommandLine::GivenChain() const {
+    std::vector<const CLI::App*> chain{root_.get()};
+    for (;;) {
+        const std::vector<CLI::App*> given = chain.back()->get_subcommands();
+        if (given.empty()) return chain;
+        chain.push_back(given.front());
+    }
+}
+
+namespace {
+
+std::string PathOf(const std::vector<const CLI::App*>& chain) {
+    std::string path = "buffarena";
+    for (std::size_t i = 1; i < chain.size(); ++i) path += " " + chain[i]->get_name();
+    return path;
+}
+
+}  // namespace
+
+int CommandLine::UsageError(const std::string& message, std::ostream& err) const {
+    const std::string path = PathOf(GivenChain());
+    err << path << ": " << message << "\n"
+        << "Try \"" << path << " --help\".\n";
+    return 2;
+}
+
+std::string CommandLine::Finish() {
+    const std::vector<const CLI::App*> chain = GivenChain();
+    const std::string name = chain.size() > 1 ? PathOf(chain).substr(10) : std::string();
+    Invocation& inv = invocation_;
+
+    // Which command, and the global options: the deepest given wins.
+    static const std::pair<const char*, Command> kCommands[] = {
+        {"sim", Command::Sim},         {"screenshot", Command::Screenshot},  {"save", Command::Save},
+        {"console", Command::Console}, {"joypad-demo", Command::JoypadDemo}, {"completion", Command::Completion}};
+    inv.command = manPage_ ? Command::ManPage : Command::Game;
+    for (const auto& [word, command] : kCommands)
+        if (chain.size() > 1 && chain[1]->get_name() == word) inv.command = command;
+    std::optional<std::uint64_t> seed;
+    for (const auto& g : globals_) {
+        bool inChain = false;
+        for (const CLI::App* a : chain) inChain = inChain || a == g->node;
+        if (!inChain) continue;
+        if (g->dataDirOption->count() > 0) inv.dataDir = g->dataDir;
+        if (g->seedOption && g->seedOption->count() > 0) seed = g->seed;
+    }
+    if (inv.dataDir.empty())
+        if (const char* env = std::getenv("BUFFARENA_DATA_DIR"); env && *env) inv.dataDir = env;
+
+    const bool seedApplies =
+        inv.command == Command::Game || inv.command == Command::Sim || inv.command == Command::Screenshot;
+    if (seed && !seedApplies) return "--seed does not apply to " + name;
+    const std::uint64_t seedValue = seed.value_or(1);
+    if (inv.command != Command::Game && inv.command != Command::ManPage) {
+        for (const char* windowOnly : {"--seconds", "--size", "--final-screenshot"})
+            if (root_->get_option(windowOnly)->count() > 0)
+                return std::string(windowOnly) + " is an option of the game window, not of " + name;
+    }
+
+    switch (inv.command) {
+        case Command::Game:
+            if (seed) inv.game.seed = seedValue;
+            if (!sizeText_.empty()) ParseScreenSize(sizeText_, inv.game.window.width, inv.game.window.height);
+            break;
+        case Command::Sim:
+            inv.sim.seed = seedValue;
+            inv.sim.idlePlayer = playerMode_ == "idle";
+            inv.sim.dataDir = inv.dataDir;
+            if (inv.sim.jsonFile == "-" && inv.sim.csvFile == "-") return "--json and --csv cannot both be -";
+            break;
+        case Command::Screenshot: {
+            ScreenshotOptions& s = inv.screenshot;
+            s.seed = seedValue;
+            if ((s.at >= 0) == !s.screen.empty()) return "give exactly one of --at and --screen";
+            if (!screenshotSize_.empty()) ParseScreenSize(screenshotSize_, s.width, s.height);
+            break;
+        }
+        case Command::Save: {
+            const bool dump = chain.size() > 2 && chain[2]->get_name() == "dump";
+            inv.save.verb = dump ? ba::SaveCommandOptions::Verb::Dump : ba::SaveCommandOptions::Verb::Write;
+            const SaveFiles& files = saveFiles_[dump ? 0 : 1];
+            if (!files.word.empty() && !files.option.empty()) return "give the save file once: as FILE or as --file";
+            inv.save.file = files.word.empty() ? files.option : files.word;
+            break;
+        }
+        case Command::Console:
+            if (inv.console.lines.empty()) return "nothing to run; give at least one --exec LINE";
+            break;
+        case Command::JoypadDemo:
+        case Command::Completion:
+        case Command::ManPage: break;
+    }
+    return {};
+}
+
+std::optional<int> CommandLine::Parse(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes the words last first
+    try {
+        root_->parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        const std::vector<const CLI::App*> chain = GivenChain();
+        // help() names a command after the path of its parent.
+        out << (chain.size() == 1 ? root_->help() : chain.back()->help(PathOf({chain.begin(), chain.end() - 1})));
+        return 0;
+    } catch (const CLI::CallForVersion& v) {
+        out << v.what() << "\n";
+        return 0;
+    } catch (const CLI::ExtrasError&) {
+        const CLI::App* node = GivenChain().back();
+        const std::vector<std::string> extra = node->remaining();
+        const std::string word = extra.empty() ? std::string() : extra.front();
+        if (word.rfind('-', 0) == 0) return UsageError("unknown option \"" + word + "\"", err);
+        if (!node->get_subcommands({}).empty()) return UsageError("unknown command \"" + word + "\"", err);
+        return UsageError("unexpected argument \"" + word + "\"", err);
+    } catch (const CLI::ParseError& e) {
+        const CLI::App* node = GivenChain().back();
+        if (node->get_require_subcommand_min() > 0 && node->get_subcommands().empty()) {
+            std::string names;
+            for (const CLI::App* c : node->get_subcommands({})) names += (names.empty() ? "" : " or ") + c->get_name();
+            const std::vector<std::string> extra = node->remaining();
+            if (!extra.empty() && extra.front().rfind('-', 0) != 0)
+                return UsageError("unknown command \"" + extra.front() + "\" (give " + names + ")", err);
+            return UsageError("give a command: " + names, err);
+        }
+        // "--size: 1 required WxH missing" says it the parser's way.
+        const std::string message = e.what();
+        const auto colon = message.find(": 1 required ");
+        if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) && colon != std::string::npos && message.size() > 8 &&
+            message.compare(message.size() - 8, 8, " missing") == 0) {
+            const std::string value = message.substr(colon + 13, message.size() - 8 - colon - 13);
+            return UsageError(message.substr(0, colon) + " needs a value (" + value + ")", err);
+        }
+        return UsageError(message, err);
+    }
+    const std::string problem = Finish();
+    if (!problem.empty()) return UsageError(problem, err);
+    return std::nullopt;
+}
+
+}  // namespace app

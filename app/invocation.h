@@ -1,0 +1,52 @@
+#pragma once
+// What one run of buffarena was asked to do: the command and its options,
+// filled by the command line's parser and carried out by RunInvocation.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/headless/sim.h"
+#include "platform/sdl/window.h"
+#include "src/console/console_cli.h"
+#include "src/joypad/joypad_demo.h"
+#include "src/saver/save_cli.h"
+
+namespace app {
+
+enum class Command { Game, Sim, Screenshot, Save, Console, JoypadDemo, Completion, ManPage };
+
+struct GameOptions {
+    ba::sdl::WindowOptions window;
+    std::optional<std::uint64_t> seed;  // none: the engine's default seed
+};
+
+struct ScreenshotOptions {
+    std::uint64_t seed = 1;
+    double at = -1;      // game seconds; used when screen is empty
+    std::string screen;  // login, matchmaking, match, gameover or debugger
+    std::string out;     // a .png file
+    int width = 1080;
+    int height = 1920;
+    int rank = -1;  // -1: the profile's own
+};
+
+struct JoypadDemoCommandOptions {
+    ba::JoypadDemoOptions scripted;
+    bool window = false;  // an interactive window instead of the scripted run
+};
+
+struct Invocation {
+    Command command = Command::Game;
+    // --data-dir, else BUFFARENA_DATA_DIR; empty: the per-user folder (sim
+    // and screenshot: a fresh folder of their own).
+    std::string dataDir;
+    GameOptions game;
+    ba::SimOptions sim;
+    ScreenshotOptions screenshot;
+    ba::SaveCommandOptions save;
+    ba::ConsoleCommandOptions console;
+    JoypadDemoCommandOptions joypad;
+    std::string shell;  // completion: bash or zsh
+};
+
+}  // namespace app

@@ -1,0 +1,53 @@
+// `buffarena` with no command: the game in a window, or one headless match
+// where no display can be reached.
+#include <unistd.h>
+
+#include <ostream>
+#include <string>
+
+#include "app/commands.h"
+#include "engine/core/data_folder.h"
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/io/output_file.h"
+#include "platform/headless/game_boot.h"
+#include "platform/headless/sim.h"
+#include "platform/sdl/window.h"
+
+namespace app {
+
+int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
+    const std::string& picture = options.window.finalScreenshot;
+    if (!picture.empty()) {
+        if (const std::string problem = eng::OutputFile::CheckWritable(picture); !problem.empty()) {
+            err << "buffarena: " << problem << "\n";
+            return 1;
+        }
+    }
+    std::string reason;
+    if (!ba::sdl::DisplayAvailable(&reason)) {
+        if (!picture.empty()) {
+            err << "buffarena: " << reason << ", so there is no window for --final-screenshot.\n"
+                << "For pictures headless, try: buffarena screenshot --seed 1 --at 30 --out match.png\n";
+            return 1;
+        }
+        err << "buffarena: " << reason << "; playing one headless match instead.\n"
+            << "For pictures of the game, try: buffarena screenshot --seed 1 --at 30 --out match.png\n";
+        // The player's own folder, so that the match counts for the profile.
+        ba::SimOptions sim;
+        sim.seed = options.seed.value_or(sim.seed);
+        sim.dataDir = eng::DataFolder::Path().string();
+        sim.progressBar = ::isatty(2) != 0;
+        return ba::RunSimCommand(sim, out, err);
+    }
+
+    eng::Engine engine;
+    if (options.seed) eng::Random::Seed(*options.seed);
+    ba::GameBoot boot;
+    if (!boot.Start(engine, {})) return 1;
+    const int code = ba::sdl::RunWindow(engine, options.window);
+    if (code != 0 && !picture.empty()) err << "buffarena: the final screenshot was not written to " << picture << "\n";
+    return code;
+}
+
+}  // namespace app

@@ -1,0 +1,52 @@
+#include "engine/io/output_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <ostream>
+#include <system_error>
+
+namespace eng::OutputFile {
+
+bool IsStdout(std::string_view path) {
+    return path == "-";
+}
+
+std::string CheckWritable(const std::filesystem::path& path) {
+    if (IsStdout(path.native())) return {};
+    if (path.empty()) return "no file name given";
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return path.string() + " is a folder";
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    if (!std::filesystem::is_directory(folder, ec))
+        return "cannot write " + path.string() + ": no folder " + folder.string();
+    const bool existed = std::filesystem::exists(path, ec);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return "cannot write " + path.string() + ": " + std::strerror(errno);
+    ::close(fd);
+    if (!existed) std::filesystem::remove(path, ec);
+    return {};
+}
+
+bool Write(const std::string& path, std::string_view text, std::ostream& out, std::string* error) {
+    if (IsStdout(path)) {
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        if (!out && error) *error = "cannot write to standard output";
+        return static_cast<bool>(out);
+    }
+    errno = 0;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.close();
+    if (!file) {
+        if (error) *error = "cannot write " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eng::OutputFile

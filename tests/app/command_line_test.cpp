@@ -1,0 +1,274 @@
+#include "app/command_line.h"
+#include "engine/core/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Parsed {
+    std::optional<int> code;  // none: the invocation is to run
+    std::string out, err;
+    app::Invocation invocation;
+};
+
+Parsed Parse(const std::vector<std::string>& args) {
+    app::CommandLine line;
+    std::ostringstream out, err;
+    Parsed p;
+    p.code = line.Parse(args, out, err);
+    p.out = out.str();
+    p.err = err.str();
+    p.invocation = line.invocation();
+    return p;
+}
+
+std::string Joined(const std::vector<std::string>& args) {
+    std::string s;
+    for (const std::string& a : args) s += (s.empty() ? "" : " ") + a;
+    return s;
+}
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override { ::unsetenv("BUFFARENA_DATA_DIR"); }
+    void TearDown() override { ::unsetenv("BUFFARENA_DATA_DIR"); }
+};
+
+// Every command's --help and -h print its usage on standard output, and
+// every command answers --version.
+TEST_F(CommandLineTest, EveryCommandHasHelpAndVersion) {
+    const std::vector<std::vector<std::string>> commands = {{},          {"sim"},          {"screenshot"},
+                                                            {"save"},    {"save", "dump"}, {"save", "write"},
+                                                            {"console"}, {"joypad-demo"},  {"completion"}};
+    for (const auto& words : commands) {
+        const std::string path = "buffarena" + (words.empty() ? "" : " " + Joined(words));
+        for (const char* flag : {"--help", "-h"}) {
+            std::vector<std::string> args = words;
+            args.push_back(flag);
+            const Parsed p = Parse(args);
+            EXPECT_EQ(p.code, 0) << path << " " << flag;
+            EXPECT_EQ(p.out.rfind("usage: " + path + " ", 0), 0u) << path << " " << flag << ":\n" << p.out;
+            EXPECT_EQ(p.err, "");
+        }
+        std::vector<std::string> args = words;
+        args.push_back("--version");
+        const Parsed p = Parse(args);
+        EXPECT_EQ(p.code, 0) << path;
+        EXPECT_EQ(p.out, std::string("buffarena ") + eng::Application::version() + "\n") << path;
+    }
+    // The help of a command is asked for with the global option before it, too.
+    EXPECT_EQ(Parse({"--help", "sim"}).out.rfind("usage: buffarena sim ", 0), 0u);
+}
+
+// Bad usage exits with 2, a message naming the command and the problem on
+// standard error, and where to look for the options; nothing on standard output.
+TEST_F(CommandLineTest, BadUsageIsRefusedWithTwoAndSaysWhy) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* command;  // the command the message is about
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"dance"}, "buffarena", "unknown command \"dance\""},
+        {{"--fullscreen"}, "buffarena", "unknown option \"--fullscreen\""},
+        {{"--size"}, "buffarena", "--size needs a value (WxH)"},
+        {{"--size", "100"}, "buffarena", "--size: wants WxH"},
+        {{"--size", "80x160"}, "buffarena", "from 90x160 to 8192x8192"},
+        {{"--seconds", "0"}, "buffarena", "--seconds: wants a number above 0"},
+        {{"--seconds", "1e999"}, "buffarena", "--seconds: wants a number"},
+        {{"--data-dir"}, "buffarena", "--data-dir needs a value (DIR)"},
+        {{"--data-dir="}, "buffarena", "--data-dir needs a value"},
+        {{"--final-screenshot", "end.jpg"}, "buffarena", "ending in .png"},
+        {{"--size=360x640", "sim"}, "buffarena sim", "--size is an option of the game window"},
+        {{"--seed", "3", "save", "dump"}, "buffarena save dump", "--seed does not apply to save dump"},
+        {{"console", "--seed", "3", "--exec", "ls"}, "buffarena console", "unknown option \"--seed\""},
+        {{"sim", "--matches", "0"}, "buffarena sim", "--matches: wants a whole number from 1 to 100000, not \"0\""},
+        {{"sim", "--matches"}, "buffarena sim", "--matches needs a value"},
+        {{"sim", "--matches=3x"}, "buffarena sim", "not \"3x\""},
+        {{"sim", "--seed", "x"}, "buffarena sim", "--seed: wants a whole number"},
+        {{"sim", "--seed", "-4"}, "buffarena sim", "not \"-4\""},
+        {{"sim", "--seed", "1.5"}, "buffarena sim", "not \"1.5\""},
+        {{"sim", "--seed", "18446744073709551616"}, "buffarena sim", "to 18446744073709551615"},
+        {{"sim", "--rank", "6"}, "buffarena sim", "--rank: wants a whole number from 0 to 5"},
+        {{"sim", "--player", "robot"}, "buffarena sim", "--player: wants one of bot|idle"},
+        {{"sim", "--seed", "12x"}, "buffarena sim", "not \"12x\""},
+        {{"sim", "--max-seconds", "-1"}, "buffarena sim", "--max-seconds: wants a number above 0"},
+        {{"sim", "--max-seconds", "2s"}, "buffarena sim", "not \"2s\""},
+        {{"sim", "--max-seconds", "inf"}, "buffarena sim", "not \"inf\""},
+        {{"sim", "--max-seconds"}, "buffarena sim", "--max-seconds needs a value"},
+        {{"sim", "--json", "-", "--csv", "-"}, "buffarena sim", "cannot both be -"},
+        {{"sim", "--what"}, "buffarena sim", "unknown option \"--what\""},
+        {{"sim", "extra"}, "buffarena sim", "unexpected argument \"extra\""},
+        {{"screenshot", "--out", "x.png"}, "buffarena screenshot", "exactly one of --at and --screen"},
+        {{"screenshot", "--at", "1", "--screen", "login", "--out", "x.png"}, "buffarena screenshot", "exactly one"},
+        {{"screenshot", "--at", "1"}, "buffarena screenshot", "--out is required"},
+        {{"screenshot", "--screen", "lobby", "--out", "x.png"}, "buffarena screenshot", "not \"lobby\""},
+        {{"screenshot", "--seed", "-4", "--at", "1", "--out", "x.png"}, "buffarena screenshot", "not \"-4\""},
+        {{"screenshot", "--at", "1", "--rank", "9", "--out", "x.png"}, "buffarena screenshot", "not \"9\""},
+        {{"screenshot", "--at", "901", "--out", "x.png"},
+         "buffarena screenshot",
+         "--at: wants a number from 0 up to 900"},
+        {{"screenshot", "--at", "1", "--out", "x.jpg"}, "buffarena screenshot", "ending in .png"},
+        {{"screenshot", "--at", "1", "--out", "png"}, "buffarena screenshot", "ending in .png"},
+        {{"save"}, "buffarena save", "give a command: dump or write"},
+        {{"save", "frobnicate"}, "buffarena save", "unknown command \"frobnicate\""},
+        {{"save", "dump", "--bogus"}, "buffarena save dump", "unknown option \"--bogus\""},
+        {{"save", "dump", "a", "b"}, "buffarena save dump", "unexpected argument \"b\""},
+        {{"save", "dump", "a", "--file", "b"}, "buffarena save dump", "give the save file once"},
+        {{"save", "dump", "--file"}, "buffarena save dump", "--file needs a value"},
+        {{"save", "write"}, "buffarena save write", "JSON-FILE is required"},
+        {{"console"}, "buffarena console", "nothing to run"},
+        {{"console", "--exec"}, "buffarena console", "--exec needs a value"},
+        {{"console", "--frobnicate"}, "buffarena console", "unknown option \"--frobnicate\""},
+        {{"joypad-demo", "--frames", "0"}, "buffarena joypad-demo", "--frames: wants a whole number from 1 to 100000"},
+        {{"joypad-demo", "--frames", "12x"}, "buffarena joypad-demo", "not \"12x\""},
+        {{"joypad-demo", "--frames", "99999999999999999999"}, "buffarena joypad-demo", "--frames: wants"},
+        {{"joypad-demo", "--frames"}, "buffarena joypad-demo", "--frames needs a value"},
+        {{"joypad-demo", "--wat"}, "buffarena joypad-demo", "unknown option \"--wat\""},
+        {{"joypad-demo", "--window", "--frames", "3"}, "buffarena joypad-demo", "--frames excludes --window"},
+        {{"completion"}, "buffarena completion", "SHELL is required"},
+        {{"completion", "fish"}, "buffarena completion", "wants one of bash|zsh"},
+    };
+    for (const Case& c : cases) {
+        const Parsed p = Parse(c.args);
+        const std::string line = Joined(c.args);
+        EXPECT_EQ(p.code, 2) << line;
+        EXPECT_EQ(p.out, "") << line;
+        EXPECT_EQ(p.err.rfind(std::string(c.command) + ": ", 0), 0u) << line << ":\n" << p.err;
+        EXPECT_NE(p.err.find(c.says), std::string::npos) << line << ":\n" << p.err;
+        EXPECT_NE(p.err.find("Try \"" + std::string(c.command) + " --help\"."), std::string::npos) << line;
+    }
+}
+
+// Global options go before or after the command, and values as --opt=value
+// or --opt value; given twice, the later one counts.
+TEST_F(CommandLineTest, GlobalOptionsBeforeOrAfterTheCommandAndEitherValueForm) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string dataDir;
+        std::uint64_t seed;
+    };
+    const Case cases[] = {
+        {{"--data-dir", "d", "--seed", "7", "sim"}, "d", 7},
+        {{"sim", "--data-dir", "d", "--seed", "7"}, "d", 7},
+        {{"--data-dir=d", "sim", "--seed=7"}, "d", 7},
+        {{"--data-dir", "a", "sim", "--data-dir=d", "--seed", "1", "--seed", "7"}, "d", 7},
+        {{"--seed", "18446744073709551615", "sim"}, "", 18446744073709551615ull},
+        {{"sim"}, "", 1},
+    };
+    for (const Case& c : cases) {
+        const Parsed p = Parse(c.args);
+        ASSERT_FALSE(p.code) << Joined(c.args) << ": " << p.err;
+        EXPECT_EQ(p.invocation.command, app::Command::Sim);
+        EXPECT_EQ(p.invocation.dataDir, c.dataDir) << Joined(c.args);
+        EXPECT_EQ(p.invocation.sim.dataDir, c.dataDir) << Joined(c.args);
+        EXPECT_EQ(p.invocation.sim.seed, c.seed) << Joined(c.args);
+    }
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--data-dir", "d", "save", "dump"},
+                                                 {"save", "--data-dir", "d", "dump"},
+                                                 {"save", "dump", "--data-dir=d"},
+                                                 {"console", "--exec", "ls", "--data-dir", "d"},
+                                                 {"screenshot", "--at", "1", "--out", "x.png", "--data-dir", "d"},
+                                                 {"joypad-demo", "--data-dir", "d"}}) {
+        const Parsed p = Parse(args);
+        ASSERT_FALSE(p.code) << Joined(args) << ": " << p.err;
+        EXPECT_EQ(p.invocation.dataDir, "d") << Joined(args);
+    }
+    // The seed before the command reaches the picture and the game too.
+    EXPECT_EQ(Parse({"--seed", "5", "screenshot", "--at", "1", "--out", "x.png"}).invocation.screenshot.seed, 5u);
+    EXPECT_EQ(Parse({"--seed=5"}).invocation.game.seed, 5u);
+    EXPECT_FALSE(Parse({}).invocation.game.seed);
+}
+
+TEST_F(CommandLineTest, TheEnvironmentNamesTheDataFolderUnlessTheCommandLineDoes) {
+    ::setenv("BUFFARENA_DATA_DIR", "from-env", 1);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"sim"}, {"save", "dump"}, {"screenshot", "--at", "1", "--out", "x.png"}}) {
+        const Parsed p = Parse(args);
+        ASSERT_FALSE(p.code) << p.err;
+        EXPECT_EQ(p.invocation.dataDir, "from-env") << Joined(args);
+    }
+    EXPECT_EQ(Parse({"sim"}).invocation.sim.dataDir, "from-env");
+    EXPECT_EQ(Parse({"sim", "--data-dir", "given"}).invocation.dataDir, "given");
+    EXPECT_EQ(Parse({"--data-dir", "given"}).invocation.dataDir, "given");
+}
+
+TEST_F(CommandLineTest, EachCommandGetsItsOptions) {
+    {
+        const Parsed p = Parse({"--size=360x640", "--seconds", "2.5", "--final-screenshot", "End.PNG"});
+        ASSERT_FALSE(p.code) << p.err;
+        const app::GameOptions& g = p.invocation.game;
+        EXPECT_EQ(p.invocation.command, app::Command::Game);
+        EXPECT_EQ(g.window.width, 360);
+        EXPECT_EQ(g.window.height, 640);
+        EXPECT_FLOAT_EQ(g.window.quitAfterSeconds, 2.5f);
+        EXPECT_EQ(g.window.finalScreenshot, "End.PNG");
+    }
+    {
+        const Parsed p = Parse({"sim", "--matches=3", "--rank", "5", "--player=idle", "--max-seconds", "20", "--json",
+                                "-", "--csv=r.csv"});
+        ASSERT_FALSE(p.code) << p.err;
+        const ba::SimOptions& s = p.invocation.sim;
+        EXPECT_EQ(s.matches, 3);
+        EXPECT_EQ(s.rank, 5);
+        EXPECT_TRUE(s.idlePlayer);
+        EXPECT_FLOAT_EQ(s.maxSeconds, 20.0f);
+        EXPECT_EQ(s.jsonFile, "-");
+        EXPECT_EQ(s.csvFile, "r.csv");
+        const ba::SimOptions d = Parse({"sim"}).invocation.sim;
+        EXPECT_EQ(d.matches, 1);
+        EXPECT_EQ(d.rank, -1);
+        EXPECT_FALSE(d.idlePlayer);
+        EXPECT_FLOAT_EQ(d.maxSeconds, 600.0f);
+    }
+    {
+        const Parsed p = Parse({"screenshot", "--screen=gameover", "--out", "g.png", "--size", "360x640", "--rank=2"});
+        ASSERT_FALSE(p.code) << p.err;
+        const app::ScreenshotOptions& s = p.invocation.screenshot;
+        EXPECT_EQ(s.screen, "gameover");
+        EXPECT_LT(s.at, 0);
+        EXPECT_EQ(s.out, "g.png");
+        EXPECT_EQ(s.width, 360);
+        EXPECT_EQ(s.height, 640);
+        EXPECT_EQ(s.rank, 2);
+        const app::ScreenshotOptions d = Parse({"screenshot", "--at=0", "--out", "a.png"}).invocation.screenshot;
+        EXPECT_EQ(d.at, 0);
+        EXPECT_EQ(d.width, 1080);
+        EXPECT_EQ(d.height, 1920);
+        EXPECT_EQ(d.rank, -1);
+    }
+    using Verb = ba::SaveCommandOptions::Verb;
+    struct SaveCase {
+        std::vector<std::string> args;
+        Verb verb;
+        const char* file;
+        const char* json;
+    };
+    for (const SaveCase& c :
+         {SaveCase{{"save", "dump"}, Verb::Dump, "", ""}, SaveCase{{"save", "dump", "f.dat"}, Verb::Dump, "f.dat", ""},
+          SaveCase{{"save", "dump", "--file=f.dat"}, Verb::Dump, "f.dat", ""},
+          SaveCase{{"save", "write", "in.json"}, Verb::Write, "", "in.json"},
+          SaveCase{{"save", "write", "in.json", "f.dat"}, Verb::Write, "f.dat", "in.json"},
+          SaveCase{{"save", "write", "--file", "f.dat", "in.json"}, Verb::Write, "f.dat", "in.json"}}) {
+        const Parsed p = Parse(c.args);
+        ASSERT_FALSE(p.code) << Joined(c.args) << ": " << p.err;
+        EXPECT_EQ(p.invocation.command, app::Command::Save);
+        EXPECT_EQ(p.invocation.save.verb, c.verb) << Joined(c.args);
+        EXPECT_EQ(p.invocation.save.file, c.file) << Joined(c.args);
+        EXPECT_EQ(p.invocation.save.jsonFile, c.json) << Joined(c.args);
+    }
+    EXPECT_EQ(Parse({"console", "--exec", "sum 1 2", "--exec=ls"}).invocation.console.lines,
+              (std::vector<std::string>{"sum 1 2", "ls"}));
+    EXPECT_EQ(Parse({"joypad-demo", "--frames=12"}).invocation.joypad.scripted.frames, 12);
+    EXPECT_FALSE(Parse({"joypad-demo"}).invocation.joypad.window) << "scripted unless asked for a window";
+    EXPECT_TRUE(Parse({"joypad-demo", "--window"}).invocation.joypad.window);
+    EXPECT_EQ(Parse({"completion", "zsh"}).invocation.shell, "zsh");
+    EXPECT_EQ(Parse({"--man-page"}).invocation.command, app::Command::ManPage);
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "engine/io/output_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class OutputFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ =
+            std::filesystem::temp_directory_path() / ("ba-output-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "folder");
+        std::ofstream(dir_ / "kept.txt") << "old report";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    static std::string Read(const std::filesystem::path& p) {
+        std::ifstream f(p);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(OutputFileTest, CheckingAPathLeavesTheDiskAsItWas) {
+    struct Case {
+        std::string path;
+        const char* problem;  // empty: writable
+    };
+    const Case cases[] = {
+        {"-", ""},
+        {(dir_ / "kept.txt").string(), ""},
+        {(dir_ / "new.json").string(), ""},
+        {(dir_ / "missing" / "r.json").string(), "no folder"},
+        {(dir_ / "kept.txt" / "r.json").string(), "no folder"},
+        {(dir_ / "folder").string(), "is a folder"},
+        {"", "no file name"},
+    };
+    for (const Case& c : cases) {
+        const std::string problem = eng::OutputFile::CheckWritable(c.path);
+        if (*c.problem) {
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << c.path << ": " << problem;
+        } else {
+            EXPECT_EQ(problem, "") << c.path;
+        }
+    }
+    EXPECT_EQ(Read(dir_ / "kept.txt"), "old report") << "an existing file is not truncated by the check";
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "new.json")) << "a file made by the check is removed again";
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "-"));
+}
+
+TEST_F(OutputFileTest, WriteReplacesTheFileOrGoesToTheStreamForADash) {
+    std::ostringstream out;
+    std::string error;
+    ASSERT_TRUE(eng::OutputFile::Write((dir_ / "kept.txt").string(), "new", out, &error)) << error;
+    EXPECT_EQ(Read(dir_ / "kept.txt"), "new");
+    ASSERT_TRUE(eng::OutputFile::Write("-", "{\"a\":1}\n", out, &error)) << error;
+    EXPECT_EQ(out.str(), "{\"a\":1}\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "-"));
+}
+
+TEST_F(OutputFileTest, AFailedWriteSaysWhy) {
+    std::ostringstream out;
+    std::string error;
+    EXPECT_FALSE(eng::OutputFile::Write((dir_ / "missing" / "r.json").string(), "x", out, &error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    out.setstate(std::ios::badbit);
+    error.clear();
+    EXPECT_FALSE(eng::OutputFile::Write("-", "x", out, &error));
+    EXPECT_NE(error.find("standard output"), std::string::npos) << error;
+}
+
+}  // namespace
