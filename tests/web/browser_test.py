@@ -8,7 +8,8 @@ touch emulation (fingers only, no mouse), driven over the DevTools protocol.
     closes the developer overlay
   - a whole match to its end (?timescale=8), then a reload: one more game played
     (and the desktop build reads the browser's save file, with --desktop)
-  - the server stopped: a reload still starts the game (service worker)
+  - installable (Chromium's verdict); the server stopped: a reload still
+    starts the game (service worker)
   - a new build on the server: the visit after next plays it
   - 412x915: login, PLAY, drag; on its side (915x412): pillarboxed and playable
   - storage blocked, or full: the message shows and the game plays
@@ -319,6 +320,12 @@ class Run:
         if not page.evaluate("navigator.serviceWorker.controller !== null"):
             page.reload()  # a page opened before its worker was active is not yet its worker's
             self.wait_screen(page, "login", 20)
+        # Installable to the home screen: Chromium's own verdict on the manifest,
+        # icons and service worker.
+        errors = page.call("Page.getInstallabilityErrors").get("installabilityErrors", [])
+        self.check(not errors, "not installable: %s" % [e.get("errorId") for e in errors])
+        manifest = page.call("Page.getAppManifest")
+        self.check(not manifest.get("errors"), "manifest problems: %s" % manifest.get("errors"))
         site.stop()
         try:
             page.reload()
@@ -458,7 +465,7 @@ class Run:
         try:
             self.scenario("360x640: login, PLAY, drag, frame time, hidden tab, overlay swipe", lambda: self.phone_360(browser, site))
             self.scenario("a whole match, then a reload counts it", lambda: self.whole_match(browser, site))
-            self.scenario("the server stopped: a reload still plays", lambda: self.offline(browser, site))
+            self.scenario("installable; the server stopped: a reload still plays", lambda: self.offline(browser, site))
             self.scenario("a new build replaces the cached one", lambda: self.new_build(browser, site))
             self.scenario("412x915: login, PLAY, drag", lambda: self.phone_412(browser, site))
             self.scenario("915x412 on its side: pillarboxed, playable", lambda: self.landscape(browser, site))
