@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ostream>
 
 #include "app/completion.h"
 #include "app/man_page.h"
-#include "engine/core/data_folder.h"
 #include "engine/core/scene.h"
 #include "platform/sdl/pref_folder.h"
 #include "src/scenes/scenes.h"
@@ -16,9 +16,10 @@ namespace app {
 int RunInvocation(const Invocation& inv, const CLI::App& root, std::ostream& out, std::ostream& err) {
     // sim and screenshot play in a folder of their own unless given one; the
     // rest read and keep the player's data.
+    // Every engine of the process reads its data folder from BUFFARENA_DATA_DIR.
     const bool ownFolder = inv.command == Command::Sim || inv.command == Command::Screenshot;
     if (!inv.dataDir.empty())
-        eng::DataFolder::Set(inv.dataDir);
+        ::setenv("BUFFARENA_DATA_DIR", inv.dataDir.c_str(), 1);
     else if (!ownFolder)
         ba::sdl::UsePrefPathAsDataFolder();
 

@@ -5,10 +5,10 @@
 
 #include "app/command_line.h"
 #include "app/commands.h"
-#include "engine/core/resources.h"
 
+// Every engine of the process finds assets/ beside the installed binary by
+// itself (through /proc/self/exe).
 int main(int argc, char** argv) {
-    eng::Resources::SetExecutablePath(argv[0]);  // finds assets/ beside an installed binary
     app::CommandLine commandLine;
     int code = 0;
     if (const auto done = commandLine.Parse(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr))

@@ -36,7 +36,7 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
         // The player's own folder, so that the match counts for the profile.
         ba::SimOptions sim;
         sim.seed = options.seed.value_or(sim.seed);
-        sim.dataDir = eng::DataFolder::Path().string();
+        sim.dataDir = eng::DataFolder::Default().string();
         sim.progressBar = ::isatty(2) != 0;
         return ba::RunSimCommand(sim, out, err);
     }

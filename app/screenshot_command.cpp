@@ -61,14 +61,13 @@ int RunScreenshotCommand(const ScreenshotOptions& o, const std::string& dataDir,
     const std::string& file = o.out;
     std::optional<ScratchFolder> scratch;
     if (dataDir.empty()) scratch.emplace();
+    eng::Engine engine;  // a fresh launch of the game: the login screen comes first
     eng::DataFolder::Set(dataDir.empty() ? scratch->path() : std::filesystem::path(dataDir));
-    eng::Engine engine;
     eng::Random::Seed(o.seed);
     eng::ScriptedInputSource input;
     input.SetScreen(width, height);
     eng::Input::Attach(engine, &input);
     eng::Camera::SetScreenSize(width, height);
-    ba::UILoginScreen::FirstMatch = false;  // a fresh launch of the game: the login screen comes first
     int code = 1;
     {
         ba::GameBoot boot;

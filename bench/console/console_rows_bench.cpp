@@ -40,10 +40,7 @@ struct OpenConsole {
                                  i % 7 ? eng::LogType::Log : eng::LogType::Warning);
         for (int i = 0; i < 20; ++i) engine.Step();
     }
-    ~OpenConsole() {
-        eng::Input::Detach();
-        eng::Log::SetEcho(eng::Log::Echo::Errors);
-    }
+    ~OpenConsole() { eng::Log::SetEcho(eng::Log::Echo::Errors); }
 };
 
 void Report(benchmark::State& state, long long before, long long frames, ba::Console& c) {

@@ -29,6 +29,7 @@
 
 namespace {
 
+// The current engine's assets are the source tree's.
 void UseSourceAssets() {
     eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
     eng::Log::SetEcho(eng::Log::Echo::Errors);
@@ -45,11 +46,11 @@ int InPlay(ba::CharacterSpawner& s) {
 // the nuke button: after the warm-up every pool unit has been in play and
 // every list has grown to its working size.
 void BM_MatchFrame(benchmark::State& state) {
-    UseSourceAssets();
     const auto dir = std::filesystem::temp_directory_path() / "ba-bench-match";
     std::filesystem::remove_all(dir);
-    eng::DataFolder::Set(dir);
     auto engine = std::make_unique<eng::Engine>();
+    UseSourceAssets();
+    eng::DataFolder::Set(dir);
     eng::Random::Seed(1);
     eng::ScriptedInputSource input;
     input.SetScreen(1080, 1920);
@@ -89,7 +90,6 @@ void BM_MatchFrame(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
     state.counters["units_in_play"] = static_cast<double>(units) / static_cast<double>(frames);
-    eng::Input::Detach();
     engine.reset();
     std::filesystem::remove_all(dir);
 }
@@ -98,7 +98,9 @@ BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
 // Whole matches through both scenes, bot against AI, with the crowd's
 // obstacle avoidance on.
 void BM_HeadlessMatch(benchmark::State& state) {
-    UseSourceAssets();
+    // Each run makes its own engine, which finds the source tree's assets
+    // from the benchmark's folder.
+    eng::Log::SetEcho(eng::Log::Echo::Errors);
     double gameSeconds = 0, wallSeconds = 0;
     std::uint64_t seed = 1;
     for (auto _ : state) {

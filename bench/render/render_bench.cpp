@@ -46,8 +46,8 @@ struct Match {
     // (the game-over screen fully shown).
     Match(int width, int height, float playSeconds, bool untilOver = false) : holdAtEnd(untilOver) {
         std::filesystem::remove_all(folder);
-        eng::DataFolder::Set(folder);
         engine = std::make_unique<eng::Engine>();
+        eng::DataFolder::Set(folder);
         eng::Random::Seed(7);
         input.SetScreen(width, height);
         eng::Input::Attach(*engine, &input);
@@ -71,7 +71,6 @@ struct Match {
         }
     }
     ~Match() {
-        eng::Input::Detach();
         engine.reset();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);

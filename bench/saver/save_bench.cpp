@@ -11,6 +11,7 @@
 
 #include "bench/common/alloc_counter.h"
 #include "engine/core/data_folder.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "src/saver/save_manager.h"
 #include "src/saver/saver.h"
@@ -59,7 +60,9 @@ ba::DataSave LargeStore(int n) {
     return s;
 }
 
+// The pass phrase, the data folder and the save front are an engine's.
 void Encode(benchmark::State& state, const ba::DataSave& store) {
+    eng::Engine engine;
     std::vector<std::uint8_t> out;
     std::string error;
     for (auto _ : state) {
@@ -71,6 +74,7 @@ void Encode(benchmark::State& state, const ba::DataSave& store) {
 }
 
 void Decode(benchmark::State& state, const ba::DataSave& store) {
+    eng::Engine engine;
     std::vector<std::uint8_t> cipher;
     std::string error;
     ba::Saver::Encode(store, cipher, error);
@@ -89,6 +93,7 @@ void BM_LoadLarge(benchmark::State& state) { Decode(state, LargeStore(static_cas
 // The whole save with the disk: temporary file, flush, rename.
 void BM_SaveProfileToDisk(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / ("ba-bench-saver-" + std::to_string(::getpid()));
+    eng::Engine engine;
     eng::DataFolder::Set(dir);
     ba::DataSave store = ProfileStore();
     for (auto _ : state) ba::Saver::Save(store);
@@ -99,8 +104,7 @@ void BM_SaveProfileToDisk(benchmark::State& state) {
 // the match controller read, plus one changed value.
 void BM_SaveManagerFrame(benchmark::State& state) {
     eng::Log::SetEcho(eng::Log::Echo::None);
-    ba::SaveManager::Clear();
-    ba::SaveManager::instantSave = false;
+    eng::Engine engine;  // an empty front that does not save at once
     ba::SaveManager::Save("CurrentRank", 3);
     ba::SaveManager::Save("GamesPlayed", 20);
     ba::SaveManager::Save("PlayerXP", 340.0f);

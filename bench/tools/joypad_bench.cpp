@@ -41,7 +41,6 @@ void BM_JoypadFrame(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(demo.left->Direction());
     state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
-    eng::Input::Detach();
 }
 
 }  // namespace

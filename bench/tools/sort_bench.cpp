@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "bench/common/alloc_counter.h"
+#include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "src/tools/sort_methods.h"
 
 namespace {
 
 std::vector<int> RandomInts(std::size_t n, int distinct) {
+    eng::Engine engine;  // the generator is an engine's
     eng::Random::Seed(42);
     std::vector<int> v(n);
     for (int& x : v) x = eng::Random::Range(0, distinct);

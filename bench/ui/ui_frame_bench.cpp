@@ -46,7 +46,6 @@ struct UiWorld {
                                        "<color=#ffcc00>row</color> text", 18);
         for (int i = 0; i < 10; ++i) engine.Step();
     }
-    ~UiWorld() { eng::Input::Detach(); }
 };
 
 void BM_UiFrame(benchmark::State& state) {

@@ -69,7 +69,6 @@ void BM_CrowdUpdate(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] =
         static_cast<double>(Allocs() - before) / static_cast<double>(state.iterations());
-    eng::NavMesh::Clear();
 }
 BENCHMARK(BM_CrowdUpdate)->Arg(40)->Arg(100)->Unit(benchmark::kMicrosecond);
 

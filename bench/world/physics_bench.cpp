@@ -117,15 +117,19 @@ void BM_ColliderSync(benchmark::State& state) {
     }
     engine.Step();
     float t = 0;
-    long long before = ba_bench::AllocationCount();
-    for (auto _ : state) {
+    auto frame = [&] {
         t += 0.1f;
         for (int i = 0; i < n; i += 8) units[static_cast<std::size_t>(i)]->transform().Translate({std::sin(t), 0, 0});
         eng::GameObject* pooled = units[static_cast<std::size_t>(static_cast<int>(t * 10) % n)];
         pooled->SetActive(false);
         pooled->SetActive(true);
         engine.Step();
-    }
+    };
+    // Each run has a fresh world: let every object pass through its cells and
+    // every pooled one park once, so the grid's buckets reach their working size.
+    for (int i = 0; i < n + 64; ++i) frame();
+    long long before = ba_bench::AllocationCount();
+    for (auto _ : state) frame();
     ReportAllocs(state, before);
 }
 BENCHMARK(BM_ColliderSync)->Arg(100)->Arg(2000);

@@ -3,10 +3,37 @@
 #include "engine/core/engine.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/log.h"
+#include "engine/core/reflection.h"
 
 namespace eng {
 
 Transform& Component::transform() const { return gameObject_->transform(); }
+
+const char* LifecycleName(Lifecycle step) {
+    switch (step) {
+        case Lifecycle::Awake: return "Awake";
+        case Lifecycle::OnEnable: return "OnEnable";
+        case Lifecycle::Start: return "Start";
+        case Lifecycle::Update: return "Update";
+        case Lifecycle::LateUpdate: return "LateUpdate";
+        case Lifecycle::OnDisable: return "OnDisable";
+        case Lifecycle::OnDestroy: return "OnDestroy";
+    }
+    return "?";
+}
+
+void Component::Fault(Lifecycle step) {
+    const std::string type = type_ ? type_->fullName : std::string("component");
+    Log::CurrentException(LogType::Error, std::string(LifecycleName(step)) + " of " + type + " on '" +
+                                              gameObject_->name() + "' failed and the component is disabled");
+    faulted_ = true;
+    enabled_ = false;
+    // Let it release what it holds, unless the release is what failed.
+    if (enableNotified_ && step != Lifecycle::OnDisable && step != Lifecycle::OnDestroy) {
+        enableNotified_ = false;
+        Call(Lifecycle::OnDisable);
+    }
+}
 
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && IsAlive() && gameObject_->activeInHierarchy();
@@ -14,15 +41,19 @@ bool Component::IsActiveAndEnabled() const {
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
+    if (on && faulted_) {
+        Log::Warning((type_ ? type_->fullName : std::string("A component")) + " on '" + gameObject_->name() +
+                     "' failed earlier and stays disabled");
+        return;
+    }
     enabled_ = on;
     if (!IsAlive() || !gameObject_->activeInHierarchy() || !awoken_) return;
     if (on && !enableNotified_) {
         enableNotified_ = true;
-        OnEnable();
-        Engine::Current().state().QueueStart(this);
+        if (Call(Lifecycle::OnEnable)) Engine::Current().state().QueueStart(this);
     } else if (!on && enableNotified_) {
         enableNotified_ = false;
-        OnDisable();
+        Call(Lifecycle::OnDisable);
     }
 }
 

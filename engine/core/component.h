@@ -7,6 +7,13 @@
 // frame while enabled and active), LateUpdate (after every Update of the
 // frame), OnDisable, OnDestroy (at the end of the frame it was destroyed in).
 // Disabling a component stops its Update; enabling resumes it.
+//
+// An exception escaping any of these calls does not escape the frame: it is
+// logged as an error with the component's type and its object's name, and the
+// component is disabled for good (OnDisable, when it had OnEnable, so it can
+// let go of what it holds; OnDestroy still comes with its object; no further
+// Start, Update, LateUpdate or OnEnable).
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/function.h"
@@ -19,6 +26,9 @@ class GameObject;
 class Transform;
 struct TypeInfo;
 
+enum class Lifecycle : std::uint8_t { Awake, OnEnable, Start, Update, LateUpdate, OnDisable, OnDestroy };
+const char* LifecycleName(Lifecycle step);
+
 class Component : public Object {
 public:
     Component() = default;
@@ -28,7 +38,10 @@ public:
     Transform& transform() const;
 
     bool enabled() const { return enabled_; }
+    // Turning on a component that failed (see above) logs a warning and does nothing.
     void SetEnabled(bool on);
+    // True once a lifecycle call of this component threw.
+    bool faulted() const { return faulted_; }
     // Enabled and its object active in the hierarchy (and not destroyed).
     bool IsActiveAndEnabled() const;
 
@@ -67,6 +80,9 @@ private:
     friend class Engine;
     friend struct EngineState;
     void RequestDestroy() override;
+    // Runs one lifecycle step under the error policy above; false when it threw.
+    bool Call(Lifecycle step);
+    void Fault(Lifecycle step);
 
     GameObject* gameObject_ = nullptr;
     const TypeInfo* type_ = nullptr;
@@ -76,6 +92,25 @@ private:
     bool startQueued_ = false;  // in the engine's start queue
     bool enableNotified_ = false;  // OnEnable sent and OnDisable not yet
     bool destroyQueued_ = false;
+    bool faulted_ = false;
 };
+
+inline bool Component::Call(Lifecycle step) {
+    try {
+        switch (step) {
+            case Lifecycle::Awake: Awake(); break;
+            case Lifecycle::OnEnable: OnEnable(); break;
+            case Lifecycle::Start: Start(); break;
+            case Lifecycle::Update: Update(); break;
+            case Lifecycle::LateUpdate: LateUpdate(); break;
+            case Lifecycle::OnDisable: OnDisable(); break;
+            case Lifecycle::OnDestroy: OnDestroy(); break;
+        }
+        return true;
+    } catch (...) {
+        Fault(step);
+        return false;
+    }
+}
 
 }  // namespace eng

@@ -1,17 +1,19 @@
 #pragma once
 // The application's persistent data folder: where the save file, stored
-// preferences and service records live. The platform layer hands in its
-// per-application folder; --data-dir or BUFFARENA_DATA_DIR override it.
+// preferences and service records live. Each engine has its own: the one
+// given to Set, else BUFFARENA_DATA_DIR, else ./buffarena-data. A program
+// that wants a platform folder by default (the per-user preference path)
+// puts it in BUFFARENA_DATA_DIR at start-up when that is unset.
 #include <filesystem>
 
 namespace eng::DataFolder {
 
-// The folder in use; created on first use. Falls back to ./buffarena-data
-// when nothing was set.
+// The current engine's folder; created on first use.
 const std::filesystem::path& Path();
-// Sets the folder (creating it). Later calls replace it.
+// The folder an engine starts with (needs no engine): BUFFARENA_DATA_DIR, else
+// ./buffarena-data.
+std::filesystem::path Default();
+// Sets the current engine's folder (creating it). Later calls replace it.
 void Set(const std::filesystem::path& folder);
-// The platform's default, used unless BUFFARENA_DATA_DIR is set.
-void SetPlatformDefault(const std::filesystem::path& folder);
 
 }  // namespace eng::DataFolder

@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/engine_state.h"
 #include "engine/core/log.h"
@@ -8,12 +9,24 @@
 
 namespace eng {
 namespace {
-Engine* g_current = nullptr;
-}
+
+// This thread's current engine, and every engine alive on this thread in the
+// order made (the current one goes back to the last of them when it goes).
+thread_local Engine* t_current = nullptr;
+thread_local std::vector<Engine*> t_engines;
+
+std::atomic<std::size_t> g_nextSlotIndex{1};
+
+}  // namespace
+
+std::size_t detail::NewSlotIndex() { return g_nextSlotIndex.fetch_add(1, std::memory_order_relaxed); }
+
+EngineState::EngineState() { SeedRandom(random, 1); }
 
 Engine::Engine(const EngineConfig& config) : config_(config), state_(std::make_unique<EngineState>()) {
-    if (g_current) Log::Warning("A second Engine replaces the current one");
-    g_current = this;
+    if (t_current) Log::Warning("A second Engine replaces the current one on this thread");
+    t_engines.push_back(this);
+    t_current = this;
     Log::SetMainThread();
     EngineState& s = *state_;
     s.owned.reserve(config.reservedObjects);
@@ -27,31 +40,67 @@ Engine::Engine(const EngineConfig& config) : config_(config), state_(std::make_u
     s.routines.reserve(config.reservedRoutines);
     s.invokes.reserve(config.reservedRoutines);
     s.tweens = std::make_unique<TweenManager>(config.reservedTweens);
+    slots_.reserve(64);
+    slotOrder_.reserve(64);
 }
 
 Engine::~Engine() {
-    EngineState& s = *state_;
-    // Tear down like a quit: every object's components get OnDisable and OnDestroy.
-    s.tweens->CancelAll();
-    for (GameObject* go : s.all)
-        if (go->IsAlive() && !go->transform().parent()) Object::Destroy(go);
-    s.ProcessDestroys();
-    for (RoutineEntry& r : s.routines)
-        if (r.handle) r.handle.destroy();
-    s.routines.clear();
-    s.tweens.reset();
-    if (g_current == this) g_current = nullptr;
+    {
+        Scope scope(*this);
+        EngineState& s = *state_;
+        // Tear down like a quit: every object's components get OnDisable and OnDestroy.
+        s.tweens->CancelAll();
+        for (GameObject* go : s.all)
+            if (go && go->IsAlive() && !go->transform().parent()) Object::Destroy(go);
+        s.ProcessDestroys();
+        for (RoutineEntry& r : s.routines)
+            if (r.handle) r.handle.destroy();
+        s.routines.clear();
+        s.tweens.reset();
+        // The world goes after the objects that lived in it.
+        FreeSlots();
+        state_.reset();
+    }
+    std::erase(t_engines, this);
+    if (t_current == this) t_current = t_engines.empty() ? nullptr : t_engines.back();
+    Log::ReleaseMainThread();
+}
+
+Engine::Scope::Scope(Engine& engine) : previous_(t_current) { t_current = &engine; }
+Engine::Scope::~Scope() { t_current = previous_; }
+
+void Engine::AdoptSlot(std::size_t index, void* value, void (*destroy)(void*)) {
+    if (index >= slots_.size()) slots_.resize(index + 1);
+    if (slots_[index].value) {
+        // Made twice (a subsystem's constructor asked for itself): keep the first.
+        destroy(value);
+        return;
+    }
+    slots_[index] = {value, destroy};
+    slotOrder_.push_back(index);
+}
+
+void Engine::FreeSlots() {
+    // Last made, first freed; freeing one may still look up another.
+    while (!slotOrder_.empty()) {
+        const std::size_t index = slotOrder_.back();
+        slotOrder_.pop_back();
+        const detail::EngineSlot slot = slots_[index];
+        slots_[index] = {};  // a lookup while it goes finds none (and makes a fresh one)
+        slot.destroy(slot.value);
+    }
 }
 
 Engine& Engine::Current() {
-    if (!g_current) {
-        Log::Error("No engine exists: create an eng::Engine first");
+    if (!t_current) {
+        Log::Error("No engine exists on this thread: create an eng::Engine first");
         std::abort();
     }
-    return *g_current;
+    return *t_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() { return t_current != nullptr; }
+Engine* Engine::CurrentOrNull() { return t_current; }
 
 TweenManager& Engine::tweens() { return *state_->tweens; }
 
@@ -59,21 +108,51 @@ const std::vector<GameObject*>& Engine::AllObjects() const { return state_->all;
 
 Engine::HookId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
     HookId id = state_->nextHook++;
-    state_->hooks.push_back({id, phase, std::move(hook)});
+    auto h = std::make_unique<FrameHook>();
+    h->id = id;
+    h->fn = std::move(hook);
+    state_->hooks[static_cast<std::size_t>(phase)].hooks.push_back(std::move(h));
     return id;
 }
 
 void Engine::RemoveFrameHook(HookId id) {
-    auto& h = state_->hooks;
-    h.erase(std::remove_if(h.begin(), h.end(), [id](const FrameHook& f) { return f.id == id; }), h.end());
+    for (HookList& list : state_->hooks)
+        if (state_->RemoveHook(list, id)) return;
+}
+
+bool EngineState::RemoveHook(HookList& list, Engine::HookId id) {
+    auto& h = list.hooks;
+    for (std::size_t i = 0; i < h.size(); ++i) {
+        if (h[i]->id != id || h[i]->removed) continue;
+        if (list.walking > 0) {
+            // The hook may be the one running: it goes once the walk is over.
+            h[i]->removed = true;
+            list.dirty = true;
+        } else {
+            h.erase(h.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        return true;
+    }
+    return false;
 }
 
 void EngineState::RunHooks(FramePhase phase) {
-    for (std::size_t i = 0; i < hooks.size(); ++i)
-        if (hooks[i].phase == phase) hooks[i].fn();
+    HookList& list = hooks[static_cast<std::size_t>(phase)];
+    // Hooks added by hooks wait for the next walk of this phase.
+    const std::size_t count = list.hooks.size();
+    ++list.walking;
+    for (std::size_t i = 0; i < count; ++i) {
+        FrameHook* h = list.hooks[i].get();  // re-read: the list may have grown
+        if (!h->removed) h->fn();
+    }
+    if (--list.walking == 0 && list.dirty) {
+        std::erase_if(list.hooks, [](const std::unique_ptr<FrameHook>& h) { return h->removed; });
+        list.dirty = false;
+    }
 }
 
 void Engine::Step(float unscaledDelta) {
+    Scope scope(*this);
     EngineState& s = *state_;
     if (unscaledDelta < 0) unscaledDelta = 0;
     s.RunHooks(FramePhase::Input);
@@ -93,7 +172,7 @@ void Engine::Step(float unscaledDelta) {
         if (c) c->startQueued_ = false;
         if (c && !c->started_ && c->IsActiveAndEnabled()) {
             c->started_ = true;
-            c->Start();
+            c->Call(Lifecycle::Start);
         }
     }
     s.startQueue.clear();
@@ -101,7 +180,7 @@ void Engine::Step(float unscaledDelta) {
     const std::size_t updateCount = s.updatables.size();
     for (std::size_t i = 0; i < updateCount; ++i) {
         Component* c = s.updatables[i];
-        if (c && c->started_ && c->IsActiveAndEnabled()) c->Update();
+        if (c && c->started_ && c->IsActiveAndEnabled()) c->Call(Lifecycle::Update);
     }
 
     s.RunRoutines();
@@ -111,16 +190,16 @@ void Engine::Step(float unscaledDelta) {
     const std::size_t lateCount = s.lateUpdatables.size();
     for (std::size_t i = 0; i < lateCount; ++i) {
         Component* c = s.lateUpdatables[i];
-        if (c && c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
+        if (c && c->started_ && c->IsActiveAndEnabled()) c->Call(Lifecycle::LateUpdate);
     }
     s.RunHooks(FramePhase::LateUpdate);
 
     s.ProcessDestroys();
     s.ProcessSceneLoads();
-    s.RunHooks(FramePhase::Render);
 }
 
 void Engine::RunFor(float scaledSeconds) {
+    Scope scope(*this);
     double end = state_->time + scaledSeconds;
     // A time scale of 0 would never reach the end: give up after a bound.
     for (int guard = 0; state_->time + 1e-6 < end && guard < 10'000'000; ++guard) Step();
@@ -210,15 +289,7 @@ std::int64_t Time::frameCount() { return Engine::Current().state().frameCount; }
 double RoutineScaledNow() { return Engine::Current().state().time; }
 double RoutineRealNow() { return Engine::Current().state().unscaledTime; }
 
-void Routine::promise_type::unhandled_exception() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log::Exception(std::string("Routine failed: ") + e.what());
-    } catch (...) {
-        Log::Exception("Routine failed with an unknown exception");
-    }
-}
+void Routine::promise_type::unhandled_exception() { Log::CurrentException(LogType::Exception, "Routine failed"); }
 
 int Application::targetFrameRate() { return Engine::Current().state().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { Engine::Current().state().targetFrameRate = fps; }

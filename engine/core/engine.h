@@ -1,24 +1,45 @@
 #pragma once
-// The engine: owns every scene object, runs the frame loop and keeps the
-// clocks. One Engine exists at a time (Engine::Current()); tests make a fresh
-// one per case.
+// The engine: owns every scene object and everything of its world, runs the
+// frame loop and keeps the clocks.
+//
+// Each thread has its own current engine (Engine::Current()): the one it made
+// last, or the one whose Step is running. Two engines on two threads run side
+// by side sharing only what never changes once made or is locked: the log
+// sink, the registry of reflected types and the shader property ids. An
+// engine belongs to the thread that made it.
+//
+// Other modules keep their per-engine state as subsystems (Subsystem<T>()):
+// physics, navigation, input, render and UI each make theirs on first use in
+// an engine, install their frame hooks then, and are freed with the engine
+// after its objects are destroyed, so components torn down with the scene
+// still find them. Game code keeps its per-engine values in EngineLocal (see
+// engine_local.h).
 //
 // One frame (Step), in this order:
 //   1. frame hooks of phase Input (the input model reads its source)
-//   2. the log stream delivers messages queued from other threads
+//   2. the log stream delivers messages queued from threads that run no engine
 //   3. clocks advance (scaled by the time scale)
-//   4. frame hooks of phase EarlyUpdate (e.g. the UI event system)
-//   5. Start of every component that is due to start
+//   4. frame hooks of phase EarlyUpdate (collider sync, the UI event system)
+//   5. Start of every component that is due to start (a component added
+//      during a Start starts in the same pass)
 //   6. Update of every enabled component on an active object
 //   7. timed routines and delayed calls that are due resume
 //   8. tweens advance
-//   9. LateUpdate, then frame hooks of phase LateUpdate (physics sync, crowd)
+//   9. LateUpdate, then frame hooks of phase LateUpdate (the navigation crowd)
 //  10. destroyed objects and components go (OnDisable, OnDestroy, freed)
 //  11. requested scene loads are carried out
-//  12. frame hooks of phase Render (the platform draws)
+// The platform draws after Step returns (the window loop calls RenderFrame).
+//
+// Frame hooks of one phase run in the order they were added. A hook added
+// while hooks are running first runs at the next walk of its phase; a hook
+// removed while they run is not called again, and no other hook loses its
+// turn. An exception escaping a component's lifecycle call is logged with
+// the component's type and its object's name, that component is disabled for
+// good, and the frame goes on.
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -31,7 +52,24 @@ namespace eng {
 class TweenManager;
 struct EngineState;
 
-enum class FramePhase { Input, EarlyUpdate, LateUpdate, Render };
+enum class FramePhase { Input, EarlyUpdate, LateUpdate };
+inline constexpr int kFramePhaseCount = 3;
+
+namespace detail {
+// A per-engine value of another module, type-erased.
+struct EngineSlot {
+    void* value = nullptr;
+    void (*destroy)(void*) = nullptr;
+};
+// Numbers subsystem types and engine-local values, process-wide: indices
+// only, never data. Starts at 1.
+std::size_t NewSlotIndex();
+template <class T>
+std::size_t SubsystemIndex() {
+    static const std::size_t index = NewSlotIndex();
+    return index;
+}
+}  // namespace detail
 
 struct EngineConfig {
     // Fixed step in seconds used by Step() without an argument (headless runs, tests).
@@ -48,8 +86,10 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // This thread's current engine; logs an error and aborts when there is none.
     static Engine& Current();
     static bool HasCurrent();
+    static Engine* CurrentOrNull();
 
     // One frame of unscaledDelta real seconds.
     void Step(float unscaledDelta);
@@ -64,6 +104,17 @@ public:
     TweenManager& tweens();
     const EngineConfig& config() const { return config_; }
 
+    // This engine's T, made on first use (with T(Engine&) when T has such a
+    // constructor, else T()) and freed with the engine, after its objects, in
+    // the reverse order of making. A lookup is an array index.
+    template <class T>
+    T& Subsystem();
+    // This engine's T, or null when it was not made yet.
+    template <class T>
+    T* FindSubsystem() const {
+        return static_cast<T*>(FindSlot(detail::SubsystemIndex<T>()));
+    }
+
     // Every live component of type T on an active object (includeInactive: all).
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
@@ -74,10 +125,42 @@ public:
     EngineState& state() { return *state_; }
     const std::vector<GameObject*>& AllObjects() const;
 
+    // Internal: the slots behind Subsystem and EngineLocal.
+    void* FindSlot(std::size_t index) const { return index < slots_.size() ? slots_[index].value : nullptr; }
+    void AdoptSlot(std::size_t index, void* value, void (*destroy)(void*));
+
+    // Makes an engine this thread's current one for as long as it lives, then
+    // puts back the one before.
+    class Scope {
+    public:
+        explicit Scope(Engine& engine);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        Engine* previous_;
+    };
+
 private:
+    void FreeSlots();
+
     EngineConfig config_;
     std::unique_ptr<EngineState> state_;
+    std::vector<detail::EngineSlot> slots_;
+    std::vector<std::size_t> slotOrder_;  // indices in the order they were made
 };
+
+template <class T>
+T& Engine::Subsystem() {
+    const std::size_t index = detail::SubsystemIndex<T>();
+    if (void* p = FindSlot(index)) return *static_cast<T*>(p);
+    T* made;
+    if constexpr (std::is_constructible_v<T, Engine&>) made = new T(*this);
+    else made = new T();
+    AdoptSlot(index, made, [](void* p) { delete static_cast<T*>(p); });
+    return *made;
+}
 
 // The clocks, read anywhere during a frame.
 struct Time {

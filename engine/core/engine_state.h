@@ -1,5 +1,6 @@
 #pragma once
 // Internal state of the engine, shared by its .cpp files. Not for game code.
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,9 +31,35 @@ struct InvokeEntry {
 
 struct FrameHook {
     Engine::HookId id;
-    FramePhase phase;
     std::function<void()> fn;
+    bool removed = false;  // removed during a walk; dropped once no walk runs
 };
+
+// The hooks of one phase. Each hook has its own allocation, so that the hook
+// being called stays where it is while it adds hooks and the list grows.
+struct HookList {
+    std::vector<std::unique_ptr<FrameHook>> hooks;
+    int walking = 0;  // walks of this list in progress (a hook may step the engine)
+    bool dirty = false;
+};
+
+// Every Object's slot: alive flag and generation. Slots are reused through a
+// free list; generations make stale handles fail.
+struct SlotTable {
+    struct Slot {
+        std::uint32_t generation = 1;
+        bool alive = false;
+    };
+    std::vector<Slot> slots;
+    std::vector<std::uint32_t> freeList;
+};
+
+// xoshiro128** state of the engine's one random generator.
+struct RandomState {
+    std::uint64_t seed = 1;
+    std::uint32_t s[4] = {};
+};
+void SeedRandom(RandomState& state, std::uint64_t seed);
 
 struct SceneRecipe {
     std::string name;
@@ -46,6 +73,12 @@ struct PendingLoad {
 };
 
 struct EngineState {
+    EngineState();
+
+    // First, so that it goes last: every object below gives its slot back.
+    SlotTable slots;
+    RandomState random;
+
     // Objects, in creation order; owned here.
     std::vector<std::unique_ptr<GameObject>> owned;
     std::vector<GameObject*> all;
@@ -65,7 +98,7 @@ struct EngineState {
     RoutineId nextRoutine = 1;
     std::vector<InvokeEntry> invokes;
 
-    std::vector<FrameHook> hooks;
+    std::array<HookList, kFramePhaseCount> hooks;
     Engine::HookId nextHook = 1;
 
     std::unique_ptr<TweenManager> tweens;
@@ -101,6 +134,7 @@ struct EngineState {
     void RunRoutines();
     void RunInvokes();
     void RunHooks(FramePhase phase);
+    bool RemoveHook(HookList& list, Engine::HookId id);
     // Queues a component for its Start, once, however often it is toggled before.
     void QueueStart(Component* c) {
         if (c->started_ || c->startQueued_) return;

@@ -79,17 +79,16 @@ void GameObject::RefreshActivation() {
         if (!c->IsAlive()) continue;
         if (active && !c->awoken_) {
             c->awoken_ = true;
-            c->Awake();
+            c->Call(Lifecycle::Awake);
             if (!IsAlive() || !c->IsAlive()) return;
         }
         const bool want = active && c->enabled_ && c->IsAlive();
         if (want && !c->enableNotified_) {
             c->enableNotified_ = true;
-            c->OnEnable();
-            s.QueueStart(c);
+            if (c->Call(Lifecycle::OnEnable)) s.QueueStart(c);
         } else if (!want && c->enableNotified_) {
             c->enableNotified_ = false;
-            c->OnDisable();
+            c->Call(Lifecycle::OnDisable);
         }
         if (!active) c->StopAllRoutines();
     }
@@ -107,11 +106,10 @@ void GameObject::AttachComponent(Component* c) {
     if (s.deferDepth > 0) return;  // this object wakes with the rest of its build
     if (!activeInHierarchy()) return;
     c->awoken_ = true;
-    c->Awake();
+    c->Call(Lifecycle::Awake);
     if (c->IsAlive() && c->enabled_ && activeInHierarchy() && !c->enableNotified_) {
         c->enableNotified_ = true;
-        c->OnEnable();
-        s.QueueStart(c);
+        if (c->Call(Lifecycle::OnEnable)) s.QueueStart(c);
     }
 }
 
@@ -138,8 +136,8 @@ void EngineState::DestroyNow(GameObject* go) {
     while (!tr.children_.empty()) DestroyNow(&tr.children_.back()->gameObject());
     for (std::size_t i = go->components_.size(); i-- > 0;) {
         Component* c = go->components_[i].get();
-        if (c->enableNotified_) { c->enableNotified_ = false; c->OnDisable(); }
-        if (c->awoken_) c->OnDestroy();
+        if (c->enableNotified_) { c->enableNotified_ = false; c->Call(Lifecycle::OnDisable); }
+        if (c->awoken_) c->Call(Lifecycle::OnDestroy);
     }
     if (tr.parent_) {
         auto& sib = tr.parent_->children_;
@@ -167,8 +165,8 @@ void EngineState::ProcessDestroys() {
         for (Component* c : comps) {
             GameObject& go = c->gameObject();
             if (go.destroyQueued_) continue;  // goes with its object
-            if (c->enableNotified_) { c->enableNotified_ = false; c->OnDisable(); }
-            if (c->awoken_) c->OnDestroy();
+            if (c->enableNotified_) { c->enableNotified_ = false; c->Call(Lifecycle::OnDisable); }
+            if (c->awoken_) c->Call(Lifecycle::OnDestroy);
             std::replace(updatables.begin(), updatables.end(), c, static_cast<Component*>(nullptr));
             std::replace(lateUpdatables.begin(), lateUpdatables.end(), c, static_cast<Component*>(nullptr));
             std::replace(startQueue.begin(), startQueue.end(), c, static_cast<Component*>(nullptr));

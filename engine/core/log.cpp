@@ -32,16 +32,34 @@ struct Entry {
     HandlerId id;
     Handler fn;
     bool threaded;
+    std::thread::id home;  // main-thread delivery: the thread it subscribed on
+};
+
+// A thread that runs an engine: its marks, and the messages of threads
+// without an engine waiting for its Pump.
+struct MainThread {
+    std::thread::id id;
+    int marks = 0;
+    std::deque<Pending> queue;
 };
 
 struct State {
     std::mutex mutex;
     std::vector<Entry> handlers;
-    std::deque<Pending> queue;
-    std::thread::id mainThread{};
-    bool mainSet = false;
+    std::vector<MainThread> mains;
     HandlerId nextId = 1;
     Echo echo = Echo::Errors;
+
+    MainThread* FindMain(std::thread::id id) {
+        for (MainThread& m : mains)
+            if (m.id == id) return &m;
+        return nullptr;
+    }
+    bool HasSubscriberOn(std::thread::id id) const {
+        for (const Entry& e : handlers)
+            if (!e.threaded && e.home == id) return true;
+        return false;
+    }
 };
 
 State& S() {
@@ -60,9 +78,14 @@ std::string TraceOf(const std::source_location& where) {
     return t;
 }
 
-void Deliver(const std::vector<Entry>& handlers, const Pending& p, bool threaded) {
+void DeliverThreaded(const std::vector<Entry>& handlers, const Pending& p) {
     for (const Entry& e : handlers)
-        if (e.threaded == threaded && e.fn) e.fn(p.message, p.trace, p.type);
+        if (e.threaded && e.fn) e.fn(p.message, p.trace, p.type);
+}
+
+void DeliverHere(const std::vector<Entry>& handlers, const Pending& p, std::thread::id here) {
+    for (const Entry& e : handlers)
+        if (!e.threaded && e.home == here && e.fn) e.fn(p.message, p.trace, p.type);
 }
 
 }  // namespace
@@ -70,18 +93,29 @@ void Deliver(const std::vector<Entry>& handlers, const Pending& p, bool threaded
 void SetMainThread() {
     State& s = S();
     std::lock_guard lock(s.mutex);
-    s.mainThread = std::this_thread::get_id();
-    s.mainSet = true;
+    const auto here = std::this_thread::get_id();
+    if (MainThread* m = s.FindMain(here)) {
+        ++m->marks;
+        return;
+    }
+    s.mains.push_back({here, 1, {}});
+}
+
+void ReleaseMainThread() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    const auto here = std::this_thread::get_id();
+    for (auto it = s.mains.begin(); it != s.mains.end(); ++it)
+        if (it->id == here) {
+            if (--it->marks <= 0) s.mains.erase(it);
+            return;
+        }
 }
 
 bool IsMainThread() {
     State& s = S();
     std::lock_guard lock(s.mutex);
-    if (!s.mainSet) {
-        s.mainThread = std::this_thread::get_id();
-        s.mainSet = true;
-    }
-    return s.mainThread == std::this_thread::get_id();
+    return s.FindMain(std::this_thread::get_id()) != nullptr;
 }
 
 void SetEcho(Echo echo) {
@@ -92,23 +126,32 @@ void SetEcho(Echo echo) {
 void Write(LogType type, std::string_view text, std::source_location where) {
     State& s = S();
     Pending p{type, std::string(text), TraceOf(where)};
-    bool main = IsMainThread();
+    const auto here = std::this_thread::get_id();
     std::vector<Entry> snapshot;
     Echo echo;
     {
         std::lock_guard lock(s.mutex);
         snapshot = s.handlers;
         echo = s.echo;
+        // A thread without an engine reports to every engine's thread.
+        if (!s.FindMain(here))
+            for (MainThread& m : s.mains)
+                if (s.HasSubscriberOn(m.id)) m.queue.push_back(p);
     }
     bool isError = type == LogType::Error || type == LogType::Exception || type == LogType::Assert;
     if (echo == Echo::All || (echo == Echo::Errors && (isError || type == LogType::Warning)))
         std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), p.message.c_str());
-    Deliver(snapshot, p, true);
-    if (main) {
-        Deliver(snapshot, p, false);
-    } else {
-        std::lock_guard lock(s.mutex);
-        s.queue.push_back(std::move(p));
+    DeliverThreaded(snapshot, p);
+    DeliverHere(snapshot, p, here);
+}
+
+void CurrentException(LogType type, std::string_view context, std::source_location where) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Write(type, std::string(context) + ": " + e.what(), where);
+    } catch (...) {
+        Write(type, std::string(context) + " with an unknown exception", where);
     }
 }
 
@@ -121,14 +164,14 @@ void Exception(std::string_view t, std::source_location w) { Write(LogType::Exce
 HandlerId Subscribe(Handler handler) {
     std::lock_guard lock(S().mutex);
     HandlerId id = S().nextId++;
-    S().handlers.push_back({id, std::move(handler), false});
+    S().handlers.push_back({id, std::move(handler), false, std::this_thread::get_id()});
     return id;
 }
 
 HandlerId SubscribeThreaded(Handler handler) {
     std::lock_guard lock(S().mutex);
     HandlerId id = S().nextId++;
-    S().handlers.push_back({id, std::move(handler), true});
+    S().handlers.push_back({id, std::move(handler), true, {}});
     return id;
 }
 
@@ -141,19 +184,21 @@ void Unsubscribe(HandlerId id) {
 
 void Pump() {
     State& s = S();
+    const auto here = std::this_thread::get_id();
     {
         // An empty std::deque allocates: look before making one.
         std::lock_guard lock(s.mutex);
-        if (s.queue.empty()) return;
+        MainThread* m = s.FindMain(here);
+        if (!m || m->queue.empty()) return;
     }
     std::deque<Pending> queued;
     std::vector<Entry> snapshot;
     {
         std::lock_guard lock(s.mutex);
-        queued.swap(s.queue);
+        if (MainThread* m = s.FindMain(here)) queued.swap(m->queue);
         snapshot = s.handlers;
     }
-    for (const Pending& p : queued) Deliver(snapshot, p, false);
+    for (const Pending& p : queued) DeliverHere(snapshot, p, here);
 }
 
 }  // namespace Log

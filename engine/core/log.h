@@ -1,9 +1,15 @@
 #pragma once
 // The log stream: every message, warning and error of the engine and the game
-// goes through here. Subscribers on the main thread receive messages in order;
-// messages logged on other threads are queued and delivered by Pump(), which
-// the frame loop calls once per frame on the main thread. Threaded
-// subscribers receive every message at once, on the thread that logged it.
+// goes through here. It is the one sink of the process.
+//
+// A main thread is one that runs an engine (or was marked with
+// SetMainThread). A main-thread subscriber belongs to the thread it
+// subscribed on and receives, in order, the messages logged on that thread
+// at once, and the messages of threads that run no engine queued, delivered
+// by Pump(), which the frame loop calls once per frame. So two engines on
+// two threads each see their own messages (and those of helper threads), never
+// the other's. Threaded subscribers receive every message at once, on the
+// thread that logged it.
 #include <cstdint>
 #include <functional>
 #include <source_location>
@@ -27,6 +33,10 @@ void Error(std::string_view text, std::source_location where = std::source_locat
 void Assert(std::string_view text, std::source_location where = std::source_location::current());
 void Exception(std::string_view text, std::source_location where = std::source_location::current());
 void Write(LogType type, std::string_view text, std::source_location where = std::source_location::current());
+// Inside a catch handler: logs context + ": " + the exception's message (or
+// context + " with an unknown exception").
+void CurrentException(LogType type, std::string_view context,
+                      std::source_location where = std::source_location::current());
 
 // Main-thread delivery; returns an id for Unsubscribe.
 HandlerId Subscribe(Handler handler);
@@ -34,10 +44,12 @@ HandlerId Subscribe(Handler handler);
 HandlerId SubscribeThreaded(Handler handler);
 void Unsubscribe(HandlerId id);
 
-// Marks the calling thread as the main thread (the first thread to log is by default).
+// Marks the calling thread as a main thread; each engine does so when made
+// and takes its mark back with ReleaseMainThread when it goes.
 void SetMainThread();
+void ReleaseMainThread();
 bool IsMainThread();
-// Delivers messages queued from other threads. Main thread only.
+// Delivers the messages queued for this main thread from threads that run no engine.
 void Pump();
 
 // Echo to standard error: off, errors only, or everything (default: errors and warnings).

@@ -1,30 +1,12 @@
 #include "engine/core/object.h"
 
-#include "engine/core/log.h"
+#include "engine/core/engine.h"
+#include "engine/core/engine_state.h"
 
 namespace eng {
-namespace {
 
-struct Slot {
-    std::uint32_t generation = 1;
-    bool alive = false;
-};
-
-// Slots are reused through a free list; generations make stale handles fail.
-struct SlotTable {
-    std::vector<Slot> slots;
-    std::vector<std::uint32_t> freeList;
-};
-
-SlotTable& Table() {
-    static SlotTable* t = new SlotTable();  // outlives every object, even static ones
-    return *t;
-}
-
-}  // namespace
-
-Object::Object() {
-    SlotTable& t = Table();
+Object::Object() : table_(&Engine::Current().state().slots) {
+    SlotTable& t = *table_;
     if (!t.freeList.empty()) {
         slot_ = t.freeList.back();
         t.freeList.pop_back();
@@ -37,20 +19,25 @@ Object::Object() {
 }
 
 Object::~Object() {
-    SlotTable& t = Table();
+    SlotTable& t = *table_;
     t.slots[slot_].alive = false;
     ++t.slots[slot_].generation;
     t.freeList.push_back(slot_);
 }
 
-bool Object::IsAlive() const { return IsAlive(slot_, generation_); }
+bool Object::IsAlive() const {
+    const SlotTable& t = *table_;
+    return t.slots[slot_].generation == generation_ && t.slots[slot_].alive;
+}
 
 bool Object::IsAlive(std::uint32_t slot, std::uint32_t generation) {
-    const SlotTable& t = Table();
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine) return false;
+    const SlotTable& t = engine->state().slots;
     return slot < t.slots.size() && t.slots[slot].generation == generation && t.slots[slot].alive;
 }
 
-void Object::MarkDead() { Table().slots[slot_].alive = false; }
+void Object::MarkDead() { table_->slots[slot_].alive = false; }
 
 void Object::Destroy(Object* object) {
     if (!object || !object->IsAlive()) return;

@@ -1,9 +1,11 @@
 #pragma once
 // Scene objects and the handles that know when their object is gone.
 //
-// Every GameObject and Component is an Object with a slot in a global table.
-// Destroy() marks the slot dead at once, so every Ref to it compares as gone
-// from that moment; the memory is freed at the end of the frame.
+// Every GameObject and Component is an Object with a slot in its engine's
+// table (objects are made with an engine current on the thread). Destroy()
+// marks the slot dead at once, so every Ref to it compares as gone from that
+// moment; the memory is freed at the end of the frame. Refs are checked
+// against the current engine's table: without an engine they read as gone.
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -11,6 +13,8 @@
 #include <vector>
 
 namespace eng {
+
+struct SlotTable;
 
 class Object {
 public:
@@ -36,6 +40,7 @@ protected:
     friend class GameObject;
 
 private:
+    SlotTable* table_;  // the engine's, which outlives every object in it
     std::uint32_t slot_;
     std::uint32_t generation_;
     virtual void RequestDestroy() = 0;

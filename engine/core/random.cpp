@@ -1,11 +1,11 @@
 #include "engine/core/random.h"
 
-namespace eng::Random {
+#include "engine/core/engine.h"
+#include "engine/core/engine_state.h"
+
+namespace eng {
 namespace {
 // xoshiro128** seeded through splitmix64: small, fast, and the same on every platform.
-std::uint64_t g_seed = 1;
-std::uint32_t g_s[4];
-
 std::uint64_t SplitMix(std::uint64_t& x) {
     std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -14,25 +14,29 @@ std::uint64_t SplitMix(std::uint64_t& x) {
 }
 std::uint32_t Rotl(std::uint32_t v, int k) { return (v << k) | (v >> (32 - k)); }
 std::uint32_t Next() {
-    std::uint32_t r = Rotl(g_s[1] * 5, 7) * 9, t = g_s[1] << 9;
-    g_s[2] ^= g_s[0]; g_s[3] ^= g_s[1]; g_s[1] ^= g_s[2]; g_s[0] ^= g_s[3];
-    g_s[2] ^= t; g_s[3] = Rotl(g_s[3], 11);
+    std::uint32_t* s = Engine::Current().state().random.s;
+    std::uint32_t r = Rotl(s[1] * 5, 7) * 9, t = s[1] << 9;
+    s[2] ^= s[0]; s[3] ^= s[1]; s[1] ^= s[2]; s[0] ^= s[3];
+    s[2] ^= t; s[3] = Rotl(s[3], 11);
     return r;
 }
-struct Init { Init() { Seed(1); } } g_init;
 }  // namespace
 
-void Seed(std::uint64_t seed) {
-    g_seed = seed;
+void SeedRandom(RandomState& state, std::uint64_t seed) {
+    state.seed = seed;
     std::uint64_t x = seed;
     for (int i = 0; i < 4; i += 2) {
         std::uint64_t v = SplitMix(x);
-        g_s[i] = static_cast<std::uint32_t>(v);
-        g_s[i + 1] = static_cast<std::uint32_t>(v >> 32);
+        state.s[i] = static_cast<std::uint32_t>(v);
+        state.s[i + 1] = static_cast<std::uint32_t>(v >> 32);
     }
 }
 
-std::uint64_t CurrentSeed() { return g_seed; }
+namespace Random {
+
+void Seed(std::uint64_t seed) { SeedRandom(Engine::Current().state().random, seed); }
+
+std::uint64_t CurrentSeed() { return Engine::Current().state().random.seed; }
 
 int Range(int min, int max) {
     if (max <= min) return min;
@@ -46,4 +50,5 @@ float Value() { return static_cast<float>(Next() >> 8) / static_cast<float>((1u 
 
 float Range(float min, float max) { return min + (max - min) * Value(); }
 
-}  // namespace eng::Random
+}  // namespace Random
+}  // namespace eng

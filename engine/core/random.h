@@ -1,6 +1,7 @@
 #pragma once
 // The one seedable random generator of the engine. Every draw of the game
-// goes through it, so a seed makes a run repeatable.
+// goes through it, so a seed makes a run repeatable. Each engine has its own
+// (seeded with 1 when made); these calls use the current engine's.
 #include <cstdint>
 
 namespace eng::Random {

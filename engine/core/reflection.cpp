@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <mutex>
 
 namespace eng {
 namespace {
 
 struct RegistryData {
+    std::mutex mutex;
     std::map<std::type_index, std::unique_ptr<TypeInfo>> byType;
     std::vector<const TypeInfo*> ordered;
 };
@@ -37,33 +39,39 @@ bool ParseFloats(std::string_view s, float (&out)[N]) {
 
 }  // namespace
 
-TypeInfo* Registry::Slot(std::type_index type, bool& created) {
+TypeInfo& Registry::Publish(std::type_index type, std::unique_ptr<TypeInfo> info) {
     RegistryData& d = Data();
+    std::lock_guard lock(d.mutex);
     auto it = d.byType.find(type);
-    if (it != d.byType.end()) { created = false; return it->second.get(); }
-    auto info = std::make_unique<TypeInfo>();
+    if (it != d.byType.end()) return *it->second;
     TypeInfo* p = info.get();
     d.byType.emplace(type, std::move(info));
     d.ordered.push_back(p);
-    created = true;
-    return p;
+    return *p;
 }
 
 const TypeInfo* Registry::Find(std::type_index type) {
-    auto& m = Data().byType;
-    auto it = m.find(type);
-    return it == m.end() ? nullptr : it->second.get();
+    RegistryData& d = Data();
+    std::lock_guard lock(d.mutex);
+    auto it = d.byType.find(type);
+    return it == d.byType.end() ? nullptr : it->second.get();
 }
 
 const TypeInfo* Registry::FindByName(std::string_view name) {
-    for (const TypeInfo* t : Data().ordered)
+    RegistryData& d = Data();
+    std::lock_guard lock(d.mutex);
+    for (const TypeInfo* t : d.ordered)
         if (t->fullName == name) return t;
-    for (const TypeInfo* t : Data().ordered)
+    for (const TypeInfo* t : d.ordered)
         if (t->name == name) return t;
     return nullptr;
 }
 
-const std::vector<const TypeInfo*>& Registry::All() { return Data().ordered; }
+std::vector<const TypeInfo*> Registry::All() {
+    RegistryData& d = Data();
+    std::lock_guard lock(d.mutex);
+    return d.ordered;
+}
 
 const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
     for (const TypeInfo* t = this; t; t = t->base)

@@ -15,6 +15,11 @@
 // Registry::Ensure<T>() at start-up. A plain struct may reflect too (its own
 // fields, no bases): the scene data loader fills it, and a field of such a
 // struct type is read from a nested JSON object.
+//
+// The registry is shared by every engine of the process: a type is described
+// once, by whichever thread first needs it (registration is thread-safe), and
+// its description never changes afterwards. Static fields declared with
+// Static() on an EngineLocal read the current engine's value.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -174,11 +179,15 @@ public:
     static const TypeInfo* Find(std::type_index type);
     // By full name, or by short name when no full name matches.
     static const TypeInfo* FindByName(std::string_view name);
-    // Every registered type, in the order of registration.
-    static const std::vector<const TypeInfo*>& All();
+    // Every registered type, in the order of registration (a copy: other
+    // threads may register more meanwhile).
+    static std::vector<const TypeInfo*> All();
 
 private:
-    static TypeInfo* Slot(std::type_index type, bool& created);
+    template <class T>
+    static std::unique_ptr<TypeInfo> Build();
+    // Keeps the first description of a type and returns the one kept.
+    static TypeInfo& Publish(std::type_index type, std::unique_ptr<TypeInfo> info);
 };
 
 template <class T>
@@ -234,15 +243,26 @@ public:
         info_.methods.push_back({std::move(name), markers, [method](Component& c) { (static_cast<T&>(c).*method)(); }});
         return *this;
     }
+    // A public static field: a plain variable, or an EngineLocal (read in the
+    // current engine).
     template <class V>
     TypeBuilder& Static(std::string name, V* variable) {
         StaticFieldInfo s;
         s.name = std::move(name);
-        s.kind = KindOf<V>();
-        if constexpr (KindOf<V>() != FieldKind::Other)
-            s.get = [variable] { return FormatValue(*variable); };
-        else
-            s.get = [] { return std::string("<object>"); };
+        if constexpr (requires { V::kEngineLocal; }) {
+            using Value = typename V::value_type;
+            s.kind = KindOf<Value>();
+            if constexpr (KindOf<Value>() != FieldKind::Other)
+                s.get = [variable] { return FormatValue(variable->get()); };
+            else
+                s.get = [] { return std::string("<object>"); };
+        } else {
+            s.kind = KindOf<V>();
+            if constexpr (KindOf<V>() != FieldKind::Other)
+                s.get = [variable] { return FormatValue(*variable); };
+            else
+                s.get = [] { return std::string("<object>"); };
+        }
         info_.statics.push_back(std::move(s));
         return *this;
     }
@@ -255,20 +275,23 @@ template <class T>
 concept SelfReflecting = requires(TypeBuilder<T>& b) { T::Reflect(b); };
 
 template <class T>
+std::unique_ptr<TypeInfo> Registry::Build() {
+    auto info = std::make_unique<TypeInfo>();
+    if constexpr (std::is_base_of_v<Component, T>)
+        info->fromComponent = [](Component& c) -> void* { return static_cast<T*>(&c); };
+    TypeBuilder<T> b(*info);
+    if constexpr (SelfReflecting<T>) T::Reflect(b);
+    if (info->fullName.empty()) b.Name(typeid(T).name());
+    return info;
+}
+
+template <class T>
 TypeInfo& Registry::Ensure() {
-    static TypeInfo* cached = nullptr;
-    if (cached) return *cached;
-    bool created = false;
-    TypeInfo* info = Slot(std::type_index(typeid(T)), created);
-    cached = info;
-    if (created) {
-        if constexpr (std::is_base_of_v<Component, T>)
-            info->fromComponent = [](Component& c) -> void* { return static_cast<T*>(&c); };
-        TypeBuilder<T> b(*info);
-        if constexpr (SelfReflecting<T>) T::Reflect(b);
-        if (info->fullName.empty()) b.Name(typeid(T).name());
-    }
-    return *info;
+    // Built outside the registry's lock (a base type registers itself on the
+    // way) and published whole; the function-local static makes other threads
+    // wait for it.
+    static TypeInfo& info = Publish(std::type_index(typeid(T)), Build<T>());
+    return info;
 }
 
 }  // namespace eng

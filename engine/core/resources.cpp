@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace fs = std::filesystem;
@@ -20,10 +21,7 @@ struct State {
     bool searched = false;
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return Engine::Current().Subsystem<State>(); }
 
 bool IsDir(const fs::path& p) {
     std::error_code ec;

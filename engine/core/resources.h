@@ -6,7 +6,8 @@
 // The root is, in this order: the folder given to SetRoot, the environment
 // variable BUFFARENA_ASSETS_DIR, an "assets" folder next to the executable
 // (or up to three folders above it), the source tree's "assets" folder, and
-// "./assets".
+// "./assets". Each engine keeps its own root (the calls below use the current
+// engine's).
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -1,7 +1,6 @@
 #include "engine/input/input.h"
 
 #include <array>
-#include <memory>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -9,12 +8,14 @@
 namespace eng {
 namespace {
 
+// One per engine (Engine::Subsystem), made on first use; it samples in the
+// engine's Input phase from then on.
 struct InputState {
+    explicit InputState(Engine& engine) {
+        engine.AddFrameHook(FramePhase::Input, [] { Input::Sample(); });
+    }
+
     InputSource* source = nullptr;
-    Engine* engine = nullptr;
-    Engine::HookId hook = 0;
-    bool hooked = false;
-    std::uint64_t attachment = 0;  // which Attach the installed hook belongs to
 
     InputFrame frame{};
     InputFrame previous{};
@@ -28,14 +29,21 @@ struct InputState {
     std::array<bool, kMouseButtons> rawHeldBefore{};
     std::bitset<static_cast<std::size_t>(KeyCode::Count)> keyDown, keyUp;
     std::int64_t badAxisFrame = -1;
+
+    // Back to "nothing pressed, no touches, no source", keeping the mouse simulation setting.
+    void Clear() {
+        source = nullptr;
+        frame = {};
+        previous = {};
+        pointer = {};
+        held = down = up = rawHeldBefore = {};
+        keyDown.reset();
+        keyUp.reset();
+        badAxisFrame = -1;
+    }
 };
 
-std::uint64_t g_attachments = 0;
-
-InputState& S() {
-    static InputState s;
-    return s;
-}
+InputState& S() { return Engine::Current().Subsystem<InputState>(); }
 
 bool IsEnd(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
 
@@ -71,31 +79,14 @@ bool ValidKey(KeyCode k) { return k != KeyCode::None && KeyIndex(k) < static_cas
 }  // namespace
 
 void Input::Attach(Engine& engine, InputSource* source) {
-    Detach();
-    InputState& s = S();
+    InputState& s = engine.Subsystem<InputState>();
+    s.Clear();
     s.source = source;
-    s.engine = &engine;
-    const std::uint64_t attachment = ++g_attachments;
-    s.attachment = attachment;
-    // The hook's last copy goes when the hook is removed or its engine is
-    // destroyed; from then on Detach must not remove a hook id of another engine.
-    std::shared_ptr<void> life(nullptr, [attachment](void*) {
-        if (S().attachment == attachment) S().hooked = false;
-    });
-    s.hook = engine.AddFrameHook(FramePhase::Input, [life] { Input::Sample(); });
-    s.hooked = true;
 }
 
 void Input::Detach() {
-    InputState& s = S();
-    // The engine may be gone already (a test's engine destroyed first): then the hook went with it.
-    if (s.hooked && Engine::HasCurrent() && &Engine::Current() == s.engine) {
-        s.hooked = false;
-        s.engine->RemoveFrameHook(s.hook);
-    }
-    bool simulate = s.simulateMouse;
-    s = InputState{};
-    s.simulateMouse = simulate;
+    // Without an engine there is nothing attached.
+    if (Engine* engine = Engine::CurrentOrNull()) engine->Subsystem<InputState>().Clear();
 }
 
 InputSource* Input::source() { return S().source; }

@@ -1,7 +1,8 @@
 #pragma once
 // The input model read by game code: touches, the pointer, keys, axes and the
-// screen. Sampled once per frame from an InputSource in the engine's Input
-// frame hook, so every reader sees the same state for the whole frame.
+// screen. Each engine has its own (these calls read the current engine's),
+// sampled once per frame from its InputSource in the engine's Input phase, so
+// every reader sees the same state for the whole frame.
 //
 //     eng::Input::Attach(engine, &source);   // once, after creating the engine
 //     if (eng::Input::GetMouseButtonDown(0)) ...
@@ -20,10 +21,11 @@ class Engine;
 
 class Input {
 public:
-    // Installs the Input frame hook of engine, reading source (not owned; must
-    // outlive the attachment). Replaces an earlier attachment.
+    // Makes engine's input model read source (not owned; must outlive the
+    // attachment, or be detached first). Replaces an earlier attachment and
+    // clears every state.
     static void Attach(Engine& engine, InputSource* source);
-    // Removes the hook (when its engine still exists) and clears every state.
+    // The current engine's model forgets its source and clears every state.
     static void Detach();
     static InputSource* source();
     // Reads the source now; the frame hook calls this. Without a source the

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/data_folder.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace eng::PlayerPrefs {
@@ -31,10 +32,8 @@ struct Db {
     }
 };
 
-Db& State() {
-    static Db d;
-    return d;
-}
+// One handle per engine, closed with it.
+Db& State() { return Engine::Current().Subsystem<Db>(); }
 
 bool Prepare(sqlite3* db, const char* sql, sqlite3_stmt** out) {
     if (sqlite3_prepare_v2(db, sql, -1, out, nullptr) != SQLITE_OK) {

@@ -2,8 +2,9 @@
 // Stored preferences: the engine's small typed key-value store, kept in
 // "prefs.sqlite" in the data folder. Every change is written through at once
 // (prepared statements; a key is only ever a bound value, never SQL).
-// Main thread only. A key holds one value of one kind; reading it as another
-// kind gives the default, as does an absent key.
+// Each engine keeps its own open handle (on its own data folder), closed with
+// the engine. A key holds one value of one kind; reading it as another kind
+// gives the default, as does an absent key.
 #include <filesystem>
 #include <string>
 #include <string_view>

@@ -99,10 +99,12 @@ bool NavMesh::SamplePosition(Vec3 p, float maxDistance, Vec3& hit) {
 
 // ---- NavSystem -------------------------------------------------------------
 
-NavSystem& NavSystem::Get() {
-    static NavSystem* sys = new NavSystem();  // never destroyed, like the physics world
-    return *sys;
+NavSystem::NavSystem(Engine& engine) {
+    enabled.reserve(1024);
+    engine.AddFrameHook(FramePhase::LateUpdate, [this] { Update(Time::deltaTime()); });
 }
+
+NavSystem::~NavSystem() { Free(); }
 
 void NavSystem::Free() {
     for (NavMeshAgent* a : enabled) Unplace(a);
@@ -113,21 +115,6 @@ void NavSystem::Free() {
     query = nullptr;
     mesh = nullptr;
     onCrowd = 0;
-}
-
-void NavSystem::AgentCreated() {
-    if (liveAgents++ == 0 && Engine::HasCurrent()) {
-        hookEngine = &Engine::Current();
-        hookId = hookEngine->AddFrameHook(FramePhase::LateUpdate, [] { NavSystem::Get().Update(Time::deltaTime()); });
-        enabled.reserve(1024);
-    }
-}
-
-void NavSystem::AgentDestroyed() {
-    if (--liveAgents == 0 && hookEngine) {
-        if (Engine::HasCurrent() && &Engine::Current() == hookEngine) hookEngine->RemoveFrameHook(hookId);
-        hookEngine = nullptr;
-    }
 }
 
 bool NavSystem::NearestPoint(const float* p, const float* halfExtents, float* out, unsigned long long* ref) const {

@@ -13,7 +13,8 @@
 // each other (the crowd's obstacle avoidance and separation).
 //
 // Everything is sized at Build: adding, removing and moving agents, and the
-// crowd update, allocate nothing. Main thread only.
+// crowd update, allocate nothing. Each engine has its own mesh and crowd
+// (these calls use the current engine's), freed with the engine.
 #include <span>
 
 #include "engine/core/bounds.h"
@@ -94,7 +95,7 @@ public:
     static int agentCapacity();
 
     // Moves every agent by dt seconds and writes their transforms. The frame
-    // hook calls it; call it by hand only without an engine loop (benchmarks).
+    // hook calls it; call it by hand only without stepping the engine (benchmarks).
     static void UpdateCrowd(float dt);
 };
 

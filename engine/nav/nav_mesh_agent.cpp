@@ -68,35 +68,31 @@ Quat RotateTowards(Quat from, Quat to, float maxDegrees) {
 
 // ---- NavMeshAgent ----------------------------------------------------------
 
-NavMeshAgent::NavMeshAgent() { NavSystem::Get().AgentCreated(); }
+NavMeshAgent::NavMeshAgent() : sys_(&NavSystem::Get()) {}
 
-NavMeshAgent::~NavMeshAgent() {
-    NavSystem& sys = NavSystem::Get();
-    sys.Disabled(this);
-    sys.AgentDestroyed();
-}
+NavMeshAgent::~NavMeshAgent() { sys_->Disabled(this); }
 
-void NavMeshAgent::OnEnable() { NavSystem::Get().Enabled(this); }
-void NavMeshAgent::OnDisable() { NavSystem::Get().Disabled(this); }
+void NavMeshAgent::OnEnable() { sys_->Enabled(this); }
+void NavMeshAgent::OnDisable() { sys_->Disabled(this); }
 
 bool NavMeshAgent::isOnNavMesh() const {
-    const dtCrowdAgent* ag = NavSystem::Get().CrowdAgent(this);
+    const dtCrowdAgent* ag = sys_->CrowdAgent(this);
     return ag && ag->active && ag->state == DT_CROWDAGENT_STATE_WALKING;
 }
 
 Vec3 NavMeshAgent::nextPosition() const {
-    const dtCrowdAgent* ag = NavSystem::Get().CrowdAgent(this);
+    const dtCrowdAgent* ag = sys_->CrowdAgent(this);
     return ag ? V(ag->npos) : transform().position();
 }
 
 Vec3 NavMeshAgent::velocity() const {
-    const dtCrowdAgent* ag = NavSystem::Get().CrowdAgent(this);
+    const dtCrowdAgent* ag = sys_->CrowdAgent(this);
     return ag ? V(ag->vel) : Vec3{};
 }
 
 float NavMeshAgent::remainingDistance() const {
     if (!hasDestination_) return 0.0f;
-    const dtCrowdAgent* ag = NavSystem::Get().CrowdAgent(this);
+    const dtCrowdAgent* ag = sys_->CrowdAgent(this);
     if (!ag) return kInf;
     if (arrived_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
         return arrived_ ? Vec3::Distance(V(ag->npos), destination_) : kInf;
@@ -105,7 +101,7 @@ float NavMeshAgent::remainingDistance() const {
 }
 
 bool NavMeshAgent::SetDestination(Vec3 target) {
-    NavSystem& sys = NavSystem::Get();
+    NavSystem& sys = *sys_;
     if (!isOnNavMesh()) {
         if (!reportedOffMesh_)
             Log::Error("SetDestination can only be called on an active agent that has been placed on a NavMesh ('" +
@@ -146,11 +142,11 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
 void NavMeshAgent::ResetPath() {
     hasDestination_ = false;
     arrived_ = false;
-    if (crowdIndex_ >= 0) NavSystem::Get().crowd->resetMoveTarget(crowdIndex_);
+    if (crowdIndex_ >= 0) sys_->crowd->resetMoveTarget(crowdIndex_);
 }
 
 bool NavMeshAgent::Warp(Vec3 p) {
-    NavSystem& sys = NavSystem::Get();
+    NavSystem& sys = *sys_;
     if (crowdIndex_ < 0) {
         Log::Error("Warp needs an enabled agent on a NavMesh ('" + gameObject().name() + "')");
         return false;

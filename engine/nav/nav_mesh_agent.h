@@ -20,6 +20,8 @@
 
 namespace eng {
 
+struct NavSystem;
+
 class NavMeshAgent final : public Component {
 public:
     float speed = 3.5f;          // top speed, metres per second [Limit: >= 0]
@@ -82,6 +84,7 @@ protected:
 
 private:
     friend struct NavSystem;
+    NavSystem* sys_;        // the engine's, which outlives its agents
     int crowdIndex_ = -1;   // agent slot in the crowd, or -1 when not on it
     int listIndex_ = -1;    // place in the list of enabled agents, or -1
     bool hasDestination_ = false;

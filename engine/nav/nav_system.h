@@ -1,6 +1,7 @@
 #pragma once
 // Internal state behind NavMesh and NavMeshAgent: the Detour mesh, its query,
-// the crowd and the enabled agents. Not for game code.
+// the crowd and the enabled agents, one per engine (Engine::Subsystem), made
+// on first use. Not for game code.
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -16,13 +17,16 @@ namespace eng {
 class NavMeshAgent;
 
 struct NavSystem {
-    static NavSystem& Get();
+    // Installs the crowd update in the engine's LateUpdate phase.
+    explicit NavSystem(Engine& engine);
+    ~NavSystem();
+    NavSystem(const NavSystem&) = delete;
+    NavSystem& operator=(const NavSystem&) = delete;
+    // The current engine's.
+    static NavSystem& Get() { return Engine::Current().Subsystem<NavSystem>(); }
 
     bool built() const { return crowd != nullptr; }
     void Free();
-    // The frame hook lives on the engine while any agent exists.
-    void AgentCreated();
-    void AgentDestroyed();
     void Enabled(NavMeshAgent* a);
     void Disabled(NavMeshAgent* a);
     // Puts an enabled agent on the crowd at its object's position (or at p).
@@ -39,9 +43,6 @@ struct NavSystem {
     NavMeshSettings settings{};
     std::vector<NavMeshAgent*> enabled;
     int onCrowd = 0;
-    int liveAgents = 0;
-    Engine* hookEngine = nullptr;
-    Engine::HookId hookId = 0;
 };
 
 }  // namespace eng

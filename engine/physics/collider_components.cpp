@@ -23,17 +23,14 @@ Collider* MakeCollider(PhysicsWorld& w, ColliderShape shape) {
 }  // namespace
 
 ColliderComponent::ColliderComponent(ColliderShape shape)
-    : world_(&Physics::World()), collider_(MakeCollider(*world_, shape)) {
+    : state_(&PhysicsState::Get()), world_(&state_->world()), collider_(MakeCollider(*world_, shape)) {
     collider_->component_ = this;
     collider_->SetEnabled(false);  // until OnEnable
-    PhysicsState::Get().ComponentCreated();
 }
 
 ColliderComponent::~ColliderComponent() {
-    PhysicsState& s = PhysicsState::Get();
-    s.Disabled(this);
+    state_->Disabled(this);
     world_->Remove(collider_);
-    s.ComponentDestroyed();
 }
 
 ColliderComponent* ColliderComponent::FromCollider(const Collider* collider) {
@@ -43,12 +40,12 @@ ColliderComponent* ColliderComponent::FromCollider(const Collider* collider) {
 void ColliderComponent::OnEnable() {
     Sync();
     collider_->SetEnabled(true);
-    PhysicsState::Get().Enabled(this);
+    state_->Enabled(this);
 }
 
 void ColliderComponent::OnDisable() {
     collider_->SetEnabled(false);
-    PhysicsState::Get().Disabled(this);
+    state_->Disabled(this);
 }
 
 void ColliderComponent::Sync() {

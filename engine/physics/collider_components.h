@@ -1,6 +1,6 @@
 #pragma once
 // Collider components: a sphere, capsule or box on a scene object, in the
-// current physics world (see physics.h).
+// physics world of the engine it was made in (see physics.h).
 //
 // Each component owns one Collider, made with the component and removed with
 // it. The collider is enabled exactly while the component is enabled and its
@@ -52,6 +52,7 @@ protected:
 
 private:
     friend struct PhysicsState;
+    PhysicsState* state_;  // the engine's, which outlives its components
     PhysicsWorld* world_;
     Collider* collider_;
     int syncIndex_ = -1;  // place in the list of enabled components, or -1

@@ -4,19 +4,12 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/physics/physics_state.h"
 
 namespace eng::PhysicsLayers {
 namespace {
 
-std::array<std::string, kLayerCount>& Names() {
-    static std::array<std::string, kLayerCount> names = [] {
-        std::array<std::string, kLayerCount> n;
-        n[kDefaultLayer] = "Default";
-        n[kCharacterLayer] = "Character";
-        return n;
-    }();
-    return names;
-}
+std::array<std::string, kLayerCount>& Names() { return PhysicsState::Get().layerNames_; }
 
 }  // namespace
 

@@ -2,7 +2,8 @@
 // Named physics layers: 32 of them, index 0..31, and masks of layers as bits.
 // Layer 0 is "Default" and layer 1 "Character" (the units' layer) from the
 // start; the game may name further layers during set-up. Lookups compare names without
-// allocating, so a query may look its mask up every time. Main thread only.
+// allocating, so a query may look its mask up every time. Each engine has its
+// own names (these calls use the current engine's).
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
@@ -35,8 +36,8 @@ int Add(std::string_view name);
 // Mask of the named layers. An unknown name logs an error and adds nothing.
 LayerMask GetMask(std::string_view name);
 LayerMask GetMask(std::initializer_list<std::string_view> names);
-// Back to only "Default" at 0 and "Character" at 1 (for tests and scene
-// reloads that rebuild layers).
+// Back to only "Default" at 0 and "Character" at 1 (for scene reloads that
+// rebuild layers).
 void Reset();
 
 }  // namespace PhysicsLayers

@@ -9,32 +9,16 @@
 
 namespace eng {
 
-PhysicsState& PhysicsState::Get() {
-    // Never destroyed: collider components of an engine that outlives
-    // static destruction must still find their world.
-    static PhysicsState* state = new PhysicsState();
-    return *state;
+PhysicsState::PhysicsState(Engine& engine) {
+    enabled_.reserve(1024);
+    layerNames_[kDefaultLayer] = "Default";
+    layerNames_[kCharacterLayer] = "Character";
+    engine.AddFrameHook(FramePhase::EarlyUpdate, [this] { SyncAll(); });
 }
 
 PhysicsWorld& PhysicsState::world() {
-    if (!world_) world_ = new PhysicsWorld(settings_);
+    if (!world_) world_ = std::make_unique<PhysicsWorld>(settings_);
     return *world_;
-}
-
-void PhysicsState::ComponentCreated() {
-    if (liveComponents_++ == 0 && Engine::HasCurrent()) {
-        hookEngine_ = &Engine::Current();
-        hookId_ = hookEngine_->AddFrameHook(FramePhase::EarlyUpdate, [] { Physics::SyncTransforms(); });
-        enabled_.reserve(1024);
-    }
-}
-
-void PhysicsState::ComponentDestroyed() {
-    if (--liveComponents_ == 0 && hookEngine_) {
-        // The engine destroys its objects before it goes, so it is still current here.
-        if (Engine::HasCurrent() && &Engine::Current() == hookEngine_) hookEngine_->RemoveFrameHook(hookId_);
-        hookEngine_ = nullptr;
-    }
 }
 
 void PhysicsState::Enabled(ColliderComponent* c) {
@@ -61,8 +45,7 @@ bool Physics::Configure(const PhysicsWorld::Settings& settings) {
         Log::Error("Physics::Configure: the world already holds colliders; settings unchanged");
         return false;
     }
-    delete s.world_;
-    s.world_ = nullptr;
+    s.world_.reset();
     s.settings_ = settings;
     return true;
 }
@@ -85,9 +68,10 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
     return World().Raycast(Ray(origin, direction), hit, maxDistance, mask);
 }
 
-void Physics::SyncTransforms() {
-    auto& list = PhysicsState::Get().enabled_;
-    for (std::size_t i = 0; i < list.size(); ++i) list[i]->Sync();
+void PhysicsState::SyncAll() {
+    for (std::size_t i = 0; i < enabled_.size(); ++i) enabled_[i]->Sync();
 }
+
+void Physics::SyncTransforms() { PhysicsState::Get().SyncAll(); }
 
 }  // namespace eng

@@ -1,11 +1,13 @@
 #pragma once
 // The current physics world, reachable from game code.
 //
-// One PhysicsWorld serves the running game. It is made on first use (the
-// first collider component, query or call to World()) with default settings,
-// or with the settings given to Configure before that, and lives until the
-// program ends. Collider components put their colliders in it; the queries
-// below run against it.
+// Each engine has one PhysicsWorld, with its layer names and its list of
+// enabled collider components; the calls below use the current engine's. It
+// is made on first use (the first collider component, query or call to
+// World()) with default settings, or with the settings given to Configure
+// before that, and freed with its engine once the engine's objects are gone.
+// Collider components put their colliders in it; the queries below run
+// against it.
 //
 // Collider components follow their objects' transforms: once per frame, at
 // the start of the frame (engine phase EarlyUpdate, so before any Update),

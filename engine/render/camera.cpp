@@ -7,18 +7,13 @@
 
 namespace eng {
 
-namespace {
-int g_screenW = 1080;
-int g_screenH = 1920;
-}  // namespace
-
-Camera::Camera() { RenderRegistry::Add(RenderRegistry::cameras(), this); }
-Camera::~Camera() { RenderRegistry::Remove(RenderRegistry::cameras(), this); }
+Camera::Camera() { RenderRegistry::Add(RenderRegistry::Get().cameras, this); }
+Camera::~Camera() { RenderRegistry::Remove(RenderRegistry::Get().cameras, this); }
 
 Camera* Camera::main() {
     Camera* tagged = nullptr;
     Camera* any = nullptr;
-    for (Camera* c : RenderRegistry::cameras()) {
+    for (Camera* c : RenderRegistry::Get().cameras) {
         if (!c->IsActiveAndEnabled()) continue;
         if (c->gameObject().tag() == "MainCamera") {
             if (!tagged || c->depth < tagged->depth) tagged = c;
@@ -30,12 +25,13 @@ Camera* Camera::main() {
 }
 
 void Camera::SetScreenSize(int width, int height) {
-    g_screenW = width < 1 ? 1 : width;
-    g_screenH = height < 1 ? 1 : height;
+    RenderRegistry& r = RenderRegistry::Get();
+    r.screenWidth = width < 1 ? 1 : width;
+    r.screenHeight = height < 1 ? 1 : height;
 }
-int Camera::screenWidth() { return g_screenW; }
-int Camera::screenHeight() { return g_screenH; }
-float Camera::aspect() const { return static_cast<float>(g_screenW) / static_cast<float>(g_screenH); }
+int Camera::screenWidth() { return RenderRegistry::Get().screenWidth; }
+int Camera::screenHeight() { return RenderRegistry::Get().screenHeight; }
+float Camera::aspect() const { return static_cast<float>(screenWidth()) / static_cast<float>(screenHeight()); }
 
 Vec3 Camera::viewPosition() const { return transform().position() + transform().rotation() * shakePosition_; }
 Quat Camera::viewRotation() const { return (transform().rotation() * Quat::Euler(shakeEuler_)).Normalized(); }
@@ -64,7 +60,7 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     Vec3 v = WorldToViewportPoint(world);
-    return {v.x * static_cast<float>(g_screenW), v.y * static_cast<float>(g_screenH), v.z};
+    return {v.x * static_cast<float>(screenWidth()), v.y * static_cast<float>(screenHeight()), v.z};
 }
 
 namespace {

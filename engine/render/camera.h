@@ -27,7 +27,8 @@ public:
     // first enabled camera of all; nullptr when there is none.
     static Camera* main();
 
-    // Screen size in pixels (at least 1 x 1); set by the platform. Default 1080 x 1920.
+    // The current engine's screen size in pixels (at least 1 x 1); set by the
+    // platform. Default 1080 x 1920.
     static void SetScreenSize(int width, int height);
     static int screenWidth();
     static int screenHeight();

@@ -1,32 +1,45 @@
 #include "engine/render/material.h"
 
 #include <algorithm>
+#include <deque>
 #include <memory>
+#include <mutex>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace eng {
 
 namespace Shader {
 namespace {
-std::vector<std::string>& Names() {
-    static auto* v = new std::vector<std::string>{""};  // id 0 is no property
+// Shared by every engine, like the registry of reflected types: a name gets
+// its number once and keeps it, so numbers kept in statics stay right in
+// every engine. A deque keeps the names where they are as it grows.
+struct PropertyNames {
+    std::mutex mutex;
+    std::deque<std::string> names{""};  // id 0 is no property
+};
+
+PropertyNames& Names() {
+    static auto* v = new PropertyNames();  // property ids may be asked for during static teardown
     return *v;
 }
 }  // namespace
 
 int PropertyToID(std::string_view name) {
-    auto& names = Names();
-    for (std::size_t i = 1; i < names.size(); ++i)
-        if (names[i] == name) return static_cast<int>(i);
-    names.emplace_back(name);
-    return static_cast<int>(names.size() - 1);
+    PropertyNames& p = Names();
+    std::lock_guard lock(p.mutex);
+    for (std::size_t i = 1; i < p.names.size(); ++i)
+        if (p.names[i] == name) return static_cast<int>(i);
+    p.names.emplace_back(name);
+    return static_cast<int>(p.names.size() - 1);
 }
 
 const std::string& PropertyName(int id) {
-    auto& names = Names();
-    if (id <= 0 || id >= static_cast<int>(names.size())) return names[0];
-    return names[static_cast<std::size_t>(id)];
+    PropertyNames& p = Names();
+    std::lock_guard lock(p.mutex);
+    if (id <= 0 || id >= static_cast<int>(p.names.size())) return p.names[0];
+    return p.names[static_cast<std::size_t>(id)];
 }
 }  // namespace Shader
 
@@ -95,15 +108,12 @@ void PropertySet::MergeFrom(const PropertySet& other) {
     }
 }
 
-// Materials are owned here. Destroy marks one dead at once; its memory goes
-// at the next creation, so a raw pointer kept by mistake does not dangle
-// within the frame.
+// Materials are owned here, one store per engine. Destroy marks one dead at
+// once; its memory goes at the next creation (or with the engine), so a raw
+// pointer kept by mistake does not dangle within the frame.
 struct MaterialStore {
     std::vector<std::unique_ptr<Material>> live;
-    static MaterialStore& Get() {
-        static auto* s = new MaterialStore();
-        return *s;
-    }
+    static MaterialStore& Get() { return Engine::Current().Subsystem<MaterialStore>(); }
     void Sweep() {
         std::erase_if(live, [](const std::unique_ptr<Material>& m) { return !m->IsAlive(); });
     }

@@ -23,7 +23,8 @@ namespace eng {
 class Texture;
 
 namespace Shader {
-// A stable id for a property name (the same name always gives the same id).
+// A stable id for a property name (the same name always gives the same id,
+// in every engine of the process; thread-safe).
 int PropertyToID(std::string_view name);
 // The name of an id, or "" for an unknown id.
 const std::string& PropertyName(int id);

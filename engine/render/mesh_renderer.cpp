@@ -19,8 +19,8 @@ bool ParseMeshKind(std::string_view s, MeshKind* out) {
     return false;
 }
 
-MeshRenderer::MeshRenderer() { RenderRegistry::Add(RenderRegistry::meshes(), this); }
-MeshRenderer::~MeshRenderer() { RenderRegistry::Remove(RenderRegistry::meshes(), this); }
+MeshRenderer::MeshRenderer() { RenderRegistry::Add(RenderRegistry::Get().meshes, this); }
+MeshRenderer::~MeshRenderer() { RenderRegistry::Remove(RenderRegistry::Get().meshes, this); }
 
 void MeshRenderer::SetPropertyBlock(const MaterialPropertyBlock& block) {
     overrides_.Clear();

@@ -11,7 +11,6 @@
 namespace eng {
 
 namespace {
-std::uint64_t g_created = 0;
 
 std::uint64_t Mix(std::uint64_t x) {
     x += 0x9E3779B97F4A7C15ull;
@@ -37,11 +36,12 @@ void ForEachEffect(ParticleEffect& root, bool withChildren, F&& f) {
 }
 }  // namespace
 
-ParticleEffect::ParticleEffect() : rng_(Mix(Random::CurrentSeed() ^ Mix(++g_created))) {
-    RenderRegistry::Add(RenderRegistry::particles(), this);
+ParticleEffect::ParticleEffect()
+    : rng_(Mix(Random::CurrentSeed() ^ Mix(++RenderRegistry::Get().particleEffectsMade))) {
+    RenderRegistry::Add(RenderRegistry::Get().particles, this);
 }
 
-ParticleEffect::~ParticleEffect() { RenderRegistry::Remove(RenderRegistry::particles(), this); }
+ParticleEffect::~ParticleEffect() { RenderRegistry::Remove(RenderRegistry::Get().particles, this); }
 
 void ParticleEffect::Reserve() {
     int cap = std::clamp(maxParticles, 0, 100000);

@@ -1,7 +1,11 @@
 #pragma once
-// Internal: keeps the lists behind RenderWorld. Components add themselves
-// when constructed and leave when freed (swap-remove, O(1)).
+// Internal: the lists behind RenderWorld and the screen size of the cameras,
+// one set per engine (Engine::Subsystem). Components add themselves when
+// constructed and leave when freed (swap-remove, O(1)).
+#include <cstdint>
 #include <vector>
+
+#include "engine/core/engine.h"
 
 namespace eng {
 
@@ -10,6 +14,14 @@ class MeshRenderer;
 class ParticleEffect;
 
 struct RenderRegistry {
+    RenderRegistry() {
+        meshes.reserve(256);
+        particles.reserve(256);
+        cameras.reserve(8);
+    }
+    // The current engine's.
+    static RenderRegistry& Get() { return Engine::Current().Subsystem<RenderRegistry>(); }
+
     template <class T>
     static void Add(std::vector<T*>& list, T* item) {
         item->registryIndex_ = static_cast<int>(list.size());
@@ -24,9 +36,12 @@ struct RenderRegistry {
         list.pop_back();
         item->registryIndex_ = -1;
     }
-    static std::vector<MeshRenderer*>& meshes();
-    static std::vector<ParticleEffect*>& particles();
-    static std::vector<Camera*>& cameras();
+
+    std::vector<MeshRenderer*> meshes;
+    std::vector<ParticleEffect*> particles;
+    std::vector<Camera*> cameras;
+    int screenWidth = 1080, screenHeight = 1920;
+    std::uint64_t particleEffectsMade = 0;  // seeds each effect's own generator
 };
 
 }  // namespace eng

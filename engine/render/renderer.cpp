@@ -5,24 +5,10 @@
 
 namespace eng {
 
-// Leaked on purpose: components may be freed during static destruction.
-std::vector<MeshRenderer*>& RenderRegistry::meshes() {
-    static auto* v = new std::vector<MeshRenderer*>();
-    return *v;
-}
-std::vector<ParticleEffect*>& RenderRegistry::particles() {
-    static auto* v = new std::vector<ParticleEffect*>();
-    return *v;
-}
-std::vector<Camera*>& RenderRegistry::cameras() {
-    static auto* v = new std::vector<Camera*>();
-    return *v;
-}
-
 namespace RenderWorld {
-std::span<MeshRenderer* const> MeshRenderers() { return RenderRegistry::meshes(); }
-std::span<ParticleEffect* const> ParticleEffects() { return RenderRegistry::particles(); }
-std::span<Camera* const> Cameras() { return RenderRegistry::cameras(); }
+std::span<MeshRenderer* const> MeshRenderers() { return RenderRegistry::Get().meshes; }
+std::span<ParticleEffect* const> ParticleEffects() { return RenderRegistry::Get().particles; }
+std::span<Camera* const> Cameras() { return RenderRegistry::Get().cameras; }
 }  // namespace RenderWorld
 
 void RenderFrame(Renderer& renderer, int width, int height) {

@@ -3,9 +3,10 @@
 // and the render registry lets it walk every live camera, mesh renderer and
 // particle effect without allocating.
 //
-// The registry holds every constructed component of those types, active or
-// not; a drawer skips the ones that are not active and enabled. The spans are
-// valid until the next creation or destruction of such a component.
+// The registry holds every constructed component of those types in the
+// current engine, active or not; a drawer skips the ones that are not active
+// and enabled. The spans are valid until the next creation or destruction of
+// such a component.
 #include <span>
 
 namespace eng {

@@ -4,18 +4,17 @@
 #include <deque>
 #include <memory>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace eng {
 
+// One store per engine, freed with it.
 struct TextureStore {
     // Deques keep addresses stable as the store grows.
     std::deque<Texture> textures;
     std::deque<Sprite> sprites;
-    static TextureStore& Get() {
-        static auto* s = new TextureStore();
-        return *s;
-    }
+    static TextureStore& Get() { return Engine::Current().Subsystem<TextureStore>(); }
     static void Init(Texture& t, std::string_view name, int w, int h) {
         t.name_ = name;
         t.width_ = w;

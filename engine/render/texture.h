@@ -1,7 +1,7 @@
 #pragma once
 // Textures (RGBA pixels kept in memory, so code can read them back) and
-// sprites (a rectangle of a texture). Both live in a process-wide store by
-// name; pointers stay valid until the store is cleared.
+// sprites (a rectangle of a texture). Both live in the current engine's store
+// by name; pointers stay valid until the store is cleared or its engine goes.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -23,7 +23,7 @@ public:
     // name is replaced in place: pointers to it see the new pixels.
     static Texture* Create(std::string_view name, int width, int height);
     static Texture* Find(std::string_view name);  // nullptr when absent
-    // Forgets every texture and sprite (tests).
+    // Forgets every texture and sprite of the current engine.
     static void ClearAll();
 
     const std::string& name() const { return name_; }

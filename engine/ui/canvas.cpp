@@ -7,20 +7,12 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_components.h"
+#include "engine/ui/ui_state.h"
 
 namespace eng {
 namespace {
 
-std::vector<Canvas*>& RootList() {
-    static std::vector<Canvas*> list = [] {
-        std::vector<Canvas*> v;
-        v.reserve(32);
-        return v;
-    }();
-    return list;
-}
-
-std::uint64_t g_enableSerial = 0;
+std::vector<Canvas*>& RootList() { return UiState::Get().rootCanvases; }
 
 }  // namespace
 
@@ -65,7 +57,7 @@ void Canvas::OnEnable() {
     if (!isRootCanvas()) return;
     auto& list = RootList();
     if (std::find(list.begin(), list.end(), this) != list.end()) return;
-    enableSerial_ = ++g_enableSerial;
+    enableSerial_ = ++UiState::Get().canvasEnableSerial;
     list.push_back(this);
     CanvasOrder::Sort();
 }

@@ -37,9 +37,9 @@ public:
     // Re-reads the screen size and the scaler and lays the tree out again when they changed.
     void Refresh(bool force = false);
 
-    // Root canvases that are enabled and active, in draw order (back to front).
-    // The list is owned by the UI model and valid until a canvas is enabled,
-    // disabled or re-sorted; reading it never allocates.
+    // Root canvases of the current engine that are enabled and active, in draw
+    // order (back to front). The list is owned by the UI model and valid until
+    // a canvas is enabled, disabled or re-sorted; reading it never allocates.
     static const std::vector<Canvas*>& ActiveRootCanvases();
 
 protected:

@@ -7,14 +7,12 @@
 #include "engine/input/input.h"
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/ui_raycast.h"
+#include "engine/ui/ui_state.h"
 
 namespace eng {
 namespace {
 
-std::vector<EventSystem*>& Systems() {
-    static std::vector<EventSystem*> v;
-    return v;
-}
+std::vector<EventSystem*>& Systems() { return UiState::Get().eventSystems; }
 
 constexpr float kDoubleClickTime = 0.3f;
 
@@ -49,19 +47,11 @@ void EventSystem::OnEnable() {
     auto& v = Systems();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
     v.push_back(this);
-    if (!hooked_) {
-        hook_ = Engine::Current().AddFrameHook(FramePhase::EarlyUpdate, [this] {
-            if (EventSystem::current() == this) Process();
-        });
-        hooked_ = true;
-    }
 }
 
 void EventSystem::OnDisable() {
     auto& v = Systems();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
-    if (hooked_ && Engine::HasCurrent()) Engine::Current().RemoveFrameHook(hook_);
-    hooked_ = false;
     for (PointerState& s : pointers_)
         if (s.inUse) ReleasePointer(s);
 }

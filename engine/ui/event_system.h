@@ -8,8 +8,8 @@
 // before any component's Update), so components see this frame's events
 // done. While there are touches, touches are processed (pointer id = finger
 // id) and the mouse is not; otherwise the mouse's primary button (pointer
-// id -1). Only the current event system (the most recently enabled one)
-// processes input.
+// id -1). Only the current event system of the engine (the most recently
+// enabled one) processes input.
 //
 // Clicks: up over the object that took the down (its click handler), when
 // no drag was taken by a different object in between. A drag begins once the
@@ -84,8 +84,6 @@ private:
     bool selecting_ = false;
     int mouseStandIn_ = kMouseLeftPointerId;  // pointer that stands for the mouse this frame
     int dragThreshold_ = 10;
-    std::uint32_t hook_ = 0;
-    bool hooked_ = false;
 };
 
 }  // namespace eng

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/ui/ui_state.h"
+
 namespace eng {
 namespace {
 
@@ -25,10 +27,11 @@ public:
     }
 };
 
-const EstimateMeasurer g_estimate;
-const TextMeasurer* g_measurer = &g_estimate;
+const EstimateMeasurer g_estimate;  // immutable, shared by every engine
 
 }  // namespace
+
+const TextMeasurer& DefaultTextMeasurer() { return g_estimate; }
 
 void Text::SetFontSize(int size) { fontSize_ = std::clamp(size, 1, 1000); }
 
@@ -42,17 +45,20 @@ TextStyle Text::baseStyle() const {
 }
 
 Vec2 Text::preferredSize() const {
-    // Layout runs on the main thread: one scratch buffer that keeps its capacity.
-    static std::string plain;
-    if (!richText_) return g_measurer->Measure(text_, fontSize_, fontStyle_);
+    UiState& ui = UiState::Get();
+    if (!richText_) return ui.measurer->Measure(text_, fontSize_, fontStyle_);
+    // One scratch buffer per engine that keeps its capacity.
+    std::string& plain = ui.plainText;
     plain.resize(text_.size());
     std::size_t n = RichText::StripTags(text_, plain.data(), plain.size());
-    Vec2 size = g_measurer->Measure(std::string_view(plain.data(), std::min(n, plain.size())), fontSize_, fontStyle_);
+    Vec2 size = ui.measurer->Measure(std::string_view(plain.data(), std::min(n, plain.size())), fontSize_, fontStyle_);
     if (lineSpacing_ > 0) size.y *= lineSpacing_;
     return size;
 }
 
-void Text::SetMeasurer(const TextMeasurer* measurer) { g_measurer = measurer ? measurer : &g_estimate; }
-const TextMeasurer& Text::measurer() { return *g_measurer; }
+void Text::SetMeasurer(const TextMeasurer* measurer) {
+    UiState::Get().measurer = measurer ? measurer : &g_estimate;
+}
+const TextMeasurer& Text::measurer() { return *UiState::Get().measurer; }
 
 }  // namespace eng

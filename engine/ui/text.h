@@ -54,6 +54,7 @@ public:
     // Size the text wants (tags removed), through the installed measurer.
     Vec2 preferredSize() const;
 
+    // The current engine's measurer (not owned; must outlive its use there).
     static void SetMeasurer(const TextMeasurer* measurer);  // null: the default estimate
     static const TextMeasurer& measurer();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_state.h"
 #include "engine/ui/ui_walk.h"
 
 namespace eng::UiRaycast {
@@ -31,14 +32,7 @@ void CollectCanvas(Canvas& canvas, Vec2 p, std::vector<RaycastResult>& results) 
     std::reverse(results.begin() + static_cast<std::ptrdiff_t>(first), results.end());
 }
 
-std::vector<RaycastResult>& Scratch() {
-    static std::vector<RaycastResult> v = [] {
-        std::vector<RaycastResult> s;
-        s.reserve(256);
-        return s;
-    }();
-    return v;
-}
+std::vector<RaycastResult>& Scratch() { return UiState::Get().raycastScratch; }
 
 }  // namespace
 

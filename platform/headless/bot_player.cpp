@@ -7,17 +7,11 @@
 #include "engine/input/scripted_input_source.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
-#include "engine/ui/button.h"
-#include "engine/ui/rect_transform.h"
 #include "src/match/buff_area.h"
 #include "src/match/character.h"
 #include "src/match/character_spawner.h"
 #include "src/match/input_manager.h"
 #include "src/match/level_manager.h"
-#include "src/progression/ui_game_over.h"
-#include "src/progression/ui_login_screen.h"
-#include "src/progression/ui_manager.h"
-#include "src/progression/ui_nuke_button.h"
 
 namespace ba {
 
@@ -35,13 +29,6 @@ LevelManager* Match() { return LevelManager::INS.get(); }
 bool Playing() {
     LevelManager* lm = Match();
     return lm && lm->MatchStarted() && !lm->gameOver;
-}
-
-BuffArea* PlayerArea() {
-    static eng::Ref<BuffArea> cached;
-    if (cached && !cached->IsAI()) return cached.get();
-    cached = PlayerBuffArea();
-    return cached.get();
 }
 
 }  // namespace
@@ -107,6 +94,12 @@ void BotPlayer::BeforeFrame() {
         input_.EndTouch(kFinger);
         finger_ = Finger::Up;
     }
+}
+
+BuffArea* BotPlayer::PlayerArea() {
+    if (playerArea_ && !playerArea_->IsAI()) return playerArea_.get();
+    playerArea_ = PlayerBuffArea();
+    return playerArea_.get();
 }
 
 void BotPlayer::Drag() {

@@ -4,12 +4,15 @@
 // taps the real nuke button when it is armed, and presses the start buttons
 // of the screens before a match. Everything goes through the input model.
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 
 namespace eng {
 class ScriptedInputSource;
 }
 
 namespace ba {
+
+class BuffArea;
 
 class BotPlayer {
 public:
@@ -29,6 +32,7 @@ private:
     bool TapUiButtons();
     void Drag();
     bool NukeReady() const;
+    BuffArea* PlayerArea();
     void Tap(eng::Vec2 screen);
 
     eng::ScriptedInputSource& input_;
@@ -39,6 +43,7 @@ private:
     int cooldown_ = 0;  // frames before the next tap
     int nukeTaps_ = 0;
     int gameOverFrames_ = 0;
+    eng::Ref<BuffArea> playerArea_;  // found once per arena
 };
 
 }  // namespace ba

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
@@ -20,12 +22,12 @@
 #include "engine/render/camera.h"
 #include "platform/headless/bot_player.h"
 #include "platform/headless/game_boot.h"
+#include "src/match/character.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
 #include "src/match/nuke_launcher.h"
 #include "src/profile/player_stats.h"
 #include "src/profile/stored_keys.h"
-#include "src/progression/ui_login_screen.h"
 #include "src/progression/ui_manager.h"
 #include "src/saver/save_manager.h"
 #include "src/scenes/scenes.h"
@@ -57,12 +59,41 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
-    static inline int counter_ = 0;
+    // Numbers this process's folders: shared by every engine (two runs side
+    // by side must not get the same folder), hence atomic.
+    static inline std::atomic<int> counter_{0};
     std::filesystem::path path_;
     bool owned_ = false;
 };
 
 bool Started(LevelManager* lm) { return lm && lm->MatchStarted(); }
+
+// FNV-1a over the bytes of v.
+template <class T>
+void Mix(std::uint64_t& h, const T& v) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &v, sizeof(T));
+    for (unsigned char b : bytes) h = (h ^ b) * 0x100000001b3ull;
+}
+
+// Every pooled unit of both sides, as it stands after a frame.
+void MixUnits(std::uint64_t& h, const LevelManager& lm) {
+    for (const auto& spawner : lm.spawners) {
+        if (!spawner) continue;
+        for (const auto& ref : spawner->GetCharacterArray()) {
+            const Character* u = ref.get();
+            if (!u) continue;
+            const bool active = u->gameObject().activeSelf();
+            Mix(h, active);
+            if (!active) continue;
+            Mix(h, u->IsDead());
+            Mix(h, u->currentHealth);
+            const eng::Vec3 p = u->transform().position();
+            Mix(h, p.x);
+            Mix(h, p.z);
+        }
+    }
+}
 
 // What the matchmaking screen does when there is none: an opponent for the
 // HUD, then the start of the match.
@@ -119,20 +150,15 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
                    std::ostream* progress) {
     const bool drawProgress = options.progressBar && progress;
     RunFolder folder(options.dataDir);
-    // The run's folder is used only while it runs (it may be removed at the end).
-    struct RestoreFolder {
-        std::filesystem::path previous = eng::DataFolder::Path();
-        ~RestoreFolder() { eng::DataFolder::Set(previous); }
-    } restore;
-    eng::DataFolder::Set(folder.path());
-
+    // Each run is a fresh launch of the game in an engine of its own, with
+    // its own world, data folder and seed: runs on other threads do not touch it.
     eng::Engine engine;
+    eng::DataFolder::Set(folder.path());
     eng::Random::Seed(options.seed);
     eng::ScriptedInputSource input;
     input.SetScreen(1080, 1920);
     eng::Input::Attach(engine, &input);
     eng::Camera::SetScreenSize(1080, 1920);
-    UILoginScreen::FirstMatch = false;  // each run starts as a fresh launch of the game
 
     GameBoot boot;
     if (!boot.Start(engine, {.rank = options.rank, .headless = true})) {
@@ -147,6 +173,8 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
         bot.Reset();
         const float sceneStart = eng::Time::time();
         float matchStart = -1, overAt = -1;
+        int frames = 0;
+        std::uint64_t digest = 0xcbf29ce484222325ull;
         bool recorded = false;
         for (;;) {
             if (!lm) break;  // the arena was reloaded: the next match begins
@@ -174,6 +202,8 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
             bot.BeforeFrame();
             engine.Step();
             if (LevelManager::INS.get() != lm.get()) break;
+            ++frames;
+            MixUnits(digest, *lm);
         }
         if (!recorded) {
             MatchResult r;
@@ -181,6 +211,8 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
             results.push_back(r);
         }
         results.back().simulated = eng::Time::time() - sceneStart;
+        results.back().frames = frames;
+        results.back().digest = digest;
         if (drawProgress) DrawProgress(*progress, m + 1, options.matches);
         if (m + 1 < options.matches && !LevelManager::INS) {
             if (error) *error = "the arena did not come back after match " + std::to_string(m + 1);

@@ -31,6 +31,11 @@ struct MatchResult {
     int rankAfter = 0;
     float xpAfter = 0;
     float simulated = 0;  // game seconds the match's scene ran, screens included (not in the report)
+    // Not in the report either: frames the match's scene ran, and a hash of
+    // every unit's state (active, dead, position, health) after each of them,
+    // so that two runs can be compared frame by frame.
+    int frames = 0;
+    std::uint64_t digest = 0;
 };
 
 // Plays the matches; false (with the reason in *error) when set-up fails.

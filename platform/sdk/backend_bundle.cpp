@@ -1,10 +1,39 @@
 #include "platform/sdk/backend_bundle.h"
 
 namespace ba::sdk {
+namespace {
+
+// The engine's end of the link: lives in the engine, so that an engine that
+// goes before its bundle tells the bundle.
+struct BundleLink {
+    BackendBundle* bundle = nullptr;
+    ~BundleLink() {
+        if (bundle) bundle->EngineGone();
+    }
+};
+
+}  // namespace
 
 BackendBundle::BackendBundle(const SimAdMediation::Config& adConfig) { ads.config() = adConfig; }
 
-BackendBundle::~BackendBundle() { Detach(); }
+BackendBundle::~BackendBundle() {
+    Detach();
+    if (engine_) engine_->Subsystem<BundleLink>().bundle = nullptr;
+}
+
+void BackendBundle::Link(eng::Engine& engine) {
+    if (engine_ == &engine) return;
+    if (engine_) engine_->Subsystem<BundleLink>().bundle = nullptr;  // moving to another engine
+    engine_ = &engine;
+    BundleLink& link = engine.Subsystem<BundleLink>();
+    if (link.bundle && link.bundle != this) link.bundle->EngineGone();  // a later bundle takes the engine over
+    link.bundle = this;
+}
+
+void BackendBundle::EngineGone() {
+    engine_ = nullptr;
+    hooked_ = false;
+}
 
 eng::ServiceBackends BackendBundle::Backends() {
     eng::ServiceBackends b;
@@ -23,13 +52,14 @@ eng::ServiceBackends BackendBundle::Backends() {
 
 void BackendBundle::Attach(eng::Engine& engine) {
     Detach();
-    engine_ = &engine;
+    Link(engine);
     hook_ = engine.AddFrameHook(eng::FramePhase::EarlyUpdate, [this] { Tick(); });
+    hooked_ = true;
 }
 
 void BackendBundle::Detach() {
-    if (engine_ && eng::Engine::HasCurrent() && &eng::Engine::Current() == engine_) engine_->RemoveFrameHook(hook_);
-    engine_ = nullptr;
+    if (hooked_ && engine_) engine_->RemoveFrameHook(hook_);
+    hooked_ = false;
 }
 
 void BackendBundle::Tick() {

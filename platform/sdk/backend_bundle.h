@@ -2,8 +2,9 @@
 // Every simulated backend in one bundle: construct it (after the data folder
 // is set), hand Backends() to the game before the services front is created,
 // and Attach() it to the engine so its events arrive from the frame loop on
-// the main thread. Detaches itself when destroyed; whoever handed its
-// backends out takes them back first.
+// the engine's thread. Detaches itself when destroyed, unless its engine went
+// first (which takes the hook along); whoever handed its backends out takes
+// them back first.
 #include <cstdint>
 
 #include "engine/core/engine.h"
@@ -25,6 +26,8 @@ public:
     eng::ServiceBackends Backends();
     void Attach(eng::Engine& engine);
     void Detach();
+    // Called by the engine's side of the link when the engine goes first.
+    void EngineGone();
     // One step of the backends at the engine's real time (the frame hook calls it).
     void Tick();
 
@@ -41,8 +44,11 @@ public:
     SimClock clock;
 
 private:
-    eng::Engine* engine_ = nullptr;
+    void Link(eng::Engine& engine);
+
+    eng::Engine* engine_ = nullptr;  // attached to; null once it is gone
     eng::Engine::HookId hook_ = 0;
+    bool hooked_ = false;
 };
 
 }  // namespace ba::sdk

@@ -1,6 +1,8 @@
 #pragma once
 namespace ba::sdl {
-// Hands the platform's per-application writable folder to the engine as the
-// default data folder (--data-dir and BUFFARENA_DATA_DIR still win).
+// Makes the platform's per-application writable folder the data folder of
+// every engine of this process, through BUFFARENA_DATA_DIR (which every
+// engine reads), unless that is set already. Call at start-up, before other
+// threads run.
 void UsePrefPathAsDataFolder();
 }  // namespace ba::sdl

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "platform/sdl/artwork.h"
@@ -29,7 +30,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
 }
 
 SdlRenderer::~SdlRenderer() {
-    if (&eng::Text::measurer() == measurer_.get()) eng::Text::SetMeasurer(nullptr);
+    // The measurer went into the current engine's UI when this was made.
+    if (eng::Engine::HasCurrent() && &eng::Text::measurer() == measurer_.get()) eng::Text::SetMeasurer(nullptr);
 }
 
 void SdlRenderer::BeginFrame(int width, int height) {

@@ -31,32 +31,34 @@ bool Invisible(const char* driver) {
 
 // Video starts once and stays up until the process ends: shutting it down
 // unloads the desktop libraries SDL opened, and starting again costs more
-// than keeping it.
+// than keeping it. SDL's video belongs to the process, not to an engine: the
+// answer is found once (thread-safe) and never changes.
 bool OpenVideo(std::string* reason) {
-    static int state = 0;  // 0 not tried, 1 usable, -1 not usable
-    static std::string failure;
-    if (state == 0) {
+    struct Video {
+        bool usable = false;
+        std::string failure;
+    };
+    static const Video video = [] {
+        Video v;
         // With nothing to connect to, trying the video backends only prints
         // their complaints (Wayland's "XDG_RUNTIME_DIR is invalid").
         const char* asked = SDL_getenv("SDL_VIDEODRIVER");
         const char* x11 = SDL_getenv("DISPLAY");
         const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
         if (!(asked && *asked) && !(x11 && *x11) && !(wayland && *wayland)) {
-            failure = "no display (set DISPLAY or WAYLAND_DISPLAY)";
-            state = -1;
+            v.failure = "no display (set DISPLAY or WAYLAND_DISPLAY)";
         } else if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            failure = SDL_GetError();
-            state = -1;
+            v.failure = SDL_GetError();
         } else if (Invisible(SDL_GetCurrentVideoDriver())) {
-            failure = "no display (set DISPLAY or WAYLAND_DISPLAY)";
+            v.failure = "no display (set DISPLAY or WAYLAND_DISPLAY)";
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-            state = -1;
         } else {
-            state = 1;
+            v.usable = true;
         }
-    }
-    if (state < 0 && reason) *reason = failure;
-    return state > 0;
+        return v;
+    }();
+    if (!video.usable && reason) *reason = video.failure;
+    return video.usable;
 }
 
 }  // namespace

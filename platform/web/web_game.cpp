@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "platform/headless/game_boot.h"
@@ -60,7 +59,8 @@ int StartGame(int argc, char** argv) {
     setenv("BUFFARENA_ASSETS_DIR", kAssets, 0);
     setenv("BUFFARENA_FONT", kFont, 0);
     setenv("BUFFARENA_FONT_BOLD", kBoldFont, 0);
-    eng::DataFolder::SetPlatformDefault(kDataFolder);
+    // Every engine's data folder: the one the page mounted on IndexedDB.
+    setenv("BUFFARENA_DATA_DIR", kDataFolder, 1);
 
     auto* game = new WebGame;
     if (!game->boot.Start(game->engine, {})) return 1;

@@ -8,7 +8,7 @@
 
 namespace ba {
 
-eng::Ref<Console> Console::instance;
+eng::SingleInstance<Console> Console::instance;
 
 namespace {
 constexpr const char* kDefaultErrorColor = "#FF5555";
@@ -62,7 +62,7 @@ Console::~Console() {
 void Console::OnDestroy() {
     if (subscription_) eng::Log::Unsubscribe(subscription_);
     subscription_ = 0;
-    if (instance == this) instance = nullptr;
+    instance.Release(*this);
 }
 
 void Console::AddCommand(Command command) {

@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object_template.h"
 #include "engine/core/reflection.h"
+#include "engine/core/single_instance.h"
 #include "src/console/command.h"
 
 namespace eng {
@@ -47,7 +48,7 @@ int LogCategory(eng::LogType type);
 
 class Console : public eng::Component {
 public:
-    static eng::Ref<Console> instance;
+    static eng::SingleInstance<Console> instance;
 
     Console() = default;
     // Also unsubscribes a console that was freed without ever waking.

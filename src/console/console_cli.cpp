@@ -29,7 +29,6 @@ int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out) {
 int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, const std::function<void()>& prepare) {
     // The rows are the output here; the log's own echo would repeat them.
     eng::Log::SetEcho(eng::Log::Echo::None);
-    eng::Log::SetMainThread();
     bool failed = false;
     {
         eng::Engine engine;

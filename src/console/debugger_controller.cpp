@@ -15,7 +15,7 @@
 
 namespace ba {
 
-eng::Ref<MorloDebugger> MorloDebugger::instance;
+eng::SingleInstance<MorloDebugger> MorloDebugger::instance;
 
 namespace {
 constexpr float kSlideSeconds = 0.3f;
@@ -32,13 +32,9 @@ void MorloDebugger::Reflect(eng::TypeBuilder<MorloDebugger>& t) {
 }
 
 void MorloDebugger::Awake() {
-    if (instance && instance.get() != this) {
-        // The first overlay wins; a copy in a later scene removes itself.
-        eng::Object::Destroy(&gameObject());
-        return;
-    }
+    // The first overlay wins; a copy in a later scene removes itself.
+    if (!instance.Claim(*this)) return;
     owner_ = true;
-    instance = this;
     eng::GameObject::DontDestroyOnLoad(&gameObject());
     if (console) console->Initialize();
     else eng::Log::Error("MorloDebugger: no console is set; log rows will not be kept");
@@ -60,7 +56,7 @@ void MorloDebugger::Awake() {
 void MorloDebugger::OnDestroy() {
     if (!owner_) return;
     eng::SceneManager::sceneLoaded().Remove(this, &MorloDebugger::OnSceneLoaded);
-    if (instance == this) instance = nullptr;
+    instance.Release(*this);
 }
 
 void MorloDebugger::Start() {

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/reflection.h"
 #include "engine/core/math.h"
+#include "engine/core/reflection.h"
 #include "engine/core/scene.h"
+#include "engine/core/single_instance.h"
 #include "engine/core/tween.h"
 #include "engine/input/input_types.h"
 
@@ -28,7 +29,7 @@ class DebuggingVariables;
 
 class MorloDebugger : public eng::Component {
 public:
-    static eng::Ref<MorloDebugger> instance;
+    static eng::SingleInstance<MorloDebugger> instance;
 
     eng::Ref<eng::Canvas> canvas;              // looked up on this object at creation
     eng::Ref<eng::CanvasScaler> canvasScaler;  // looked up on this object at creation

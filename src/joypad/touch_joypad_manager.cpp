@@ -10,7 +10,7 @@
 
 namespace ba {
 
-eng::Ref<TouchJoypadManager> TouchJoypadManager::instance;
+eng::SingleInstance<TouchJoypadManager> TouchJoypadManager::instance;
 
 eng::Vec2 TouchData::Offset() const {
     const float width = static_cast<float>(eng::Screen::width());
@@ -32,19 +32,15 @@ TouchJoypadManager* TouchJoypadManager::Instance() {
 }
 
 void TouchJoypadManager::Awake() {
-    if (instance && instance.get() != this) {
-        eng::Object::Destroy(&gameObject());
-        return;
-    }
+    if (!instance.Claim(*this)) return;
     eng::GameObject::DontDestroyOnLoad(&transform().root()->gameObject());
-    instance = this;
     registered_ = true;
     Initialize();
 }
 
 void TouchJoypadManager::OnDestroy() {
     if (registered_ && instance == this) {
-        instance = nullptr;
+        instance.Release(*this);
         eng::Input::SetSimulateMouseWithTouches(true);
     }
 }

@@ -18,6 +18,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
+#include "engine/core/single_instance.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "src/joypad/touch_data.h"
@@ -31,8 +32,8 @@ public:
     using TouchData = ba::TouchData;
 
     static constexpr int maxTouches = 5;  // finger ids 0 to 4; others are ignored
-    static inline float joypadSocketRadius = 250;
-    static eng::Ref<TouchJoypadManager> instance;
+    static inline eng::EngineLocal<float> joypadSocketRadius{250.0f};
+    static eng::SingleInstance<TouchJoypadManager> instance;
 
     // The registered manager, else the first one found in the loaded scenes, else none.
     static TouchJoypadManager* Instance();

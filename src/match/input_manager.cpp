@@ -9,19 +9,14 @@
 
 namespace ba {
 
-eng::Ref<InputManager> InputManager::INS;
+eng::SingleInstance<InputManager> InputManager::INS;
 
 void InputManager::Reflect(eng::TypeBuilder<InputManager>& t) {
     t.Name("ba.InputManager").Field("released", &InputManager::released).Field("startPos", &InputManager::startPos);
 }
 
 void InputManager::Awake() {
-    if (INS && INS.get() != this) {
-        eng::Log::Warning("InputManager: a second instance destroys its own object");
-        eng::Object::Destroy(&gameObject());
-        return;
-    }
-    INS = this;
+    if (!INS.Claim(*this)) return;
     OnDrag.Reserve(4);
     OnRelease.Reserve(4);
 }

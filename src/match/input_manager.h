@@ -5,6 +5,7 @@
 #include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
+#include "engine/core/single_instance.h"
 #include "engine/physics/layers.h"
 
 namespace eng {
@@ -15,7 +16,7 @@ namespace ba {
 
 class InputManager : public eng::Component {
 public:
-    static eng::Ref<InputManager> INS;
+    static eng::SingleInstance<InputManager> INS;
 
     // Scene-configured.
     eng::Ref<eng::Camera> mainCamera;

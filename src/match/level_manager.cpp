@@ -16,8 +16,8 @@
 
 namespace ba {
 
-eng::Ref<LevelManager> LevelManager::INS;
-float LevelManager::ADTimer = 0.0f;
+eng::SingleInstance<LevelManager> LevelManager::INS;
+eng::EngineLocal<float> LevelManager::ADTimer{0.0f};
 
 LevelManager::LevelManager() = default;
 LevelManager::~LevelManager() = default;
@@ -44,12 +44,7 @@ void LevelManager::SetStats(std::unique_ptr<PlayerStats> stats) {
 }
 
 void LevelManager::Awake() {
-    if (INS && INS.get() != this) {
-        eng::Log::Warning("LevelManager: a second instance destroys its own object");
-        eng::Object::Destroy(&gameObject());
-        return;
-    }
-    INS = this;
+    if (!INS.Claim(*this)) return;
     stats_ = std::make_unique<PlayerStats>();
 }
 

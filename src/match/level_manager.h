@@ -12,6 +12,7 @@
 #include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
+#include "engine/core/single_instance.h"
 #include "src/match/player_rank_progression.h"
 #include "src/match/team.h"
 #include "src/profile/player_stats.h"
@@ -29,9 +30,9 @@ class OppInputManager;
 class LevelManager : public eng::Component {
 public:
     // The single instance; empty or stale until an arena scene is loaded.
-    static eng::Ref<LevelManager> INS;
+    static eng::SingleInstance<LevelManager> INS;
     // Game-clock time from which NextLevel may show an interstitial.
-    static float ADTimer;
+    static eng::EngineLocal<float> ADTimer;
 
     // Scene-configured.
     std::vector<eng::Ref<CharacterSpawner>> spawners;

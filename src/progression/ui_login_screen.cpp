@@ -20,7 +20,7 @@
 namespace ba {
 
 const std::u16string UILoginScreen::InvalidChars = u"-,.;:!\"\u00B7$%";
-bool UILoginScreen::FirstMatch = false;
+eng::EngineLocal<bool> UILoginScreen::FirstMatch{false};
 
 namespace {
 const std::string kNoText;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/engine_local.h"
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
 #include "engine/core/routine.h"
@@ -29,7 +30,7 @@ public:
     // Characters a user name may not hold.
     static const std::u16string InvalidChars;
     // Set once the login screen has been shown in this run; survives scene reloads.
-    static bool FirstMatch;
+    static eng::EngineLocal<bool> FirstMatch;
     // Longest accepted name + 1, in UTF-16 units (names of 1 to 15 units pass).
     static constexpr std::int16_t kNameLimit = 16;
 

@@ -18,7 +18,7 @@
 
 namespace ba {
 
-eng::Ref<UIManager> UIManager::INS;
+eng::SingleInstance<UIManager> UIManager::INS;
 
 namespace {
 // The arena hand's figure eight, 176 units wide.
@@ -38,11 +38,7 @@ void UIManager::Reflect(eng::TypeBuilder<UIManager>& t) {
 }
 
 void UIManager::Awake() {
-    if (INS && INS.get() != this) {
-        eng::Object::Destroy(&gameObject());
-        return;
-    }
-    INS = this;
+    if (!INS.Claim(*this)) return;
     ListenToMatch();
 }
 

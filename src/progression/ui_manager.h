@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/reflection.h"
 #include "engine/core/routine.h"
+#include "engine/core/single_instance.h"
 #include "src/profile/player_stats.h"
 
 namespace eng {
@@ -27,7 +28,7 @@ class UIPlayerInfo;
 class UIManager : public eng::Component {
 public:
     // The single instance; empty or stale while no user-interface scene is loaded.
-    static eng::Ref<UIManager> INS;
+    static eng::SingleInstance<UIManager> INS;
 
     // Scene-configured.
     eng::Ref<UINukeButton> btnNuke;

@@ -7,17 +7,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/engine_local.h"
+
 namespace ba {
 namespace {
 
-AtomicWriteStep g_fault = AtomicWriteStep::None;
+// Per engine, so that a test's fault stays in its own engine.
+eng::EngineLocal<AtomicWriteStep> g_fault{AtomicWriteStep::None};
 
 std::string Errno(const char* what, const std::filesystem::path& p) {
     return std::string(what) + " " + p.string() + ": " + std::strerror(errno);
 }
 
 bool Fail(AtomicWriteStep step) {
-    if (g_fault != step) return false;
+    if (*g_fault != step) return false;
     errno = ENOSPC;
     return true;
 }

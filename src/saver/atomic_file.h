@@ -14,7 +14,7 @@ namespace ba {
 // and the target is untouched then.
 bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, std::string& error);
 
-// Test seam: make one step of the next writes fail (None: no failure).
+// Test seam: make one step of the next writes in the current engine fail (None: no failure).
 // PartialWrite writes half the bytes and then fails, as a full disk does.
 enum class AtomicWriteStep { None, Create, PartialWrite, Flush, Rename };
 void SetAtomicWriteFault(AtomicWriteStep step);

@@ -4,10 +4,13 @@
 #include <ctime>
 #include <system_error>
 
+#include "engine/core/engine_local.h"
+
 namespace ba {
 namespace {
 
-bool g_fail = false;
+// Per engine, so that a test's fault stays in its own engine.
+eng::EngineLocal<bool> g_fail{false};
 
 std::string UtcStamp() {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());

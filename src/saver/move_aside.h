@@ -12,7 +12,7 @@ namespace ba {
 // file left where it was.
 bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo, std::string& error);
 
-// Test seam: make the next moves fail as a read-only folder would.
+// Test seam: make the next moves in the current engine fail as a read-only folder would.
 void SetMoveAsideFault(bool fail);
 
 }  // namespace ba

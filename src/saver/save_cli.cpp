@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include "engine/core/engine.h"
 #include "src/saver/save_json.h"
 #include "src/saver/saver.h"
 
@@ -60,6 +62,10 @@ int Write(const SaveCommandOptions& o, std::ostream& err) {
 }  // namespace
 
 int RunSaveCommand(const SaveCommandOptions& options, std::ostream& out, std::ostream& err) {
+    // The data folder and the pass phrase are an engine's settings: the
+    // caller's, or those a fresh engine starts with.
+    std::optional<eng::Engine> own;
+    if (!eng::Engine::HasCurrent()) own.emplace();
     return options.verb == SaveCommandOptions::Verb::Dump ? Dump(options, out, err) : Write(options, err);
 }
 

@@ -8,18 +8,17 @@
 
 namespace ba {
 
-std::unique_ptr<DataSave> SaveManager::data_;
-std::string SaveManager::currentTag_;
-SaveManager::Inspection SaveManager::inspect_;
-bool SaveManager::instantSave = false;
-bool SaveManager::saveBlocked_ = false;
+eng::EngineLocal<std::unique_ptr<DataSave>> SaveManager::data_;
+eng::EngineLocal<std::string> SaveManager::currentTag_;
+eng::EngineLocal<SaveManager::Inspection> SaveManager::inspect_;
+eng::EngineLocal<bool> SaveManager::instantSave{false};
+eng::EngineLocal<bool> SaveManager::saveBlocked_{false};
 
 namespace {
 
-std::string& Scratch() {
-    static std::string s;
-    return s;
-}
+eng::EngineLocal<std::string> g_fullKey;  // FullKey's answer, kept between calls
+
+std::string& Scratch() { return g_fullKey; }
 
 // Assigns in place so that a steady store rebuilds without allocating.
 template <class Row, class V>
@@ -36,7 +35,7 @@ std::string_view SaveManager::FullKey(std::string_view key, std::string_view tag
     std::string& s = Scratch();
     s.assign(key);
     s += '_';
-    s += tag.empty() ? std::string_view(currentTag_) : tag;
+    s += tag.empty() ? std::string_view(*currentTag_) : tag;
     return s;
 }
 
@@ -87,20 +86,20 @@ void SaveManager::AfterSave() {
 void SaveManager::RebuildInspection() {
     const DataSave& d = SaveData();
     std::size_t nb = 0, ni = 0, nl = 0, nf = 0, ns = 0, nv = 0;
-    for (const auto& [k, v] : d.boolSave) Put(inspect_.bools, nb, k, v);
-    for (const auto& [k, v] : d.byteSave) Put(inspect_.ints, ni, k, static_cast<std::int32_t>(v));
-    for (const auto& [k, v] : d.shortSave) Put(inspect_.ints, ni, k, static_cast<std::int32_t>(v));
-    for (const auto& [k, v] : d.intSave) Put(inspect_.ints, ni, k, v);
-    for (const auto& [k, v] : d.longSave) Put(inspect_.longs, nl, k, v);
-    for (const auto& [k, v] : d.floatSave) Put(inspect_.floats, nf, k, v);
-    for (const auto& [k, v] : d.stringSave) Put(inspect_.strings, ns, k, v);
-    for (const auto& [k, v] : d.vector3Save) Put(inspect_.vectors, nv, k, v);
-    inspect_.bools.resize(nb);
-    inspect_.ints.resize(ni);
-    inspect_.longs.resize(nl);
-    inspect_.floats.resize(nf);
-    inspect_.strings.resize(ns);
-    inspect_.vectors.resize(nv);
+    for (const auto& [k, v] : d.boolSave) Put(inspect_->bools, nb, k, v);
+    for (const auto& [k, v] : d.byteSave) Put(inspect_->ints, ni, k, static_cast<std::int32_t>(v));
+    for (const auto& [k, v] : d.shortSave) Put(inspect_->ints, ni, k, static_cast<std::int32_t>(v));
+    for (const auto& [k, v] : d.intSave) Put(inspect_->ints, ni, k, v);
+    for (const auto& [k, v] : d.longSave) Put(inspect_->longs, nl, k, v);
+    for (const auto& [k, v] : d.floatSave) Put(inspect_->floats, nf, k, v);
+    for (const auto& [k, v] : d.stringSave) Put(inspect_->strings, ns, k, v);
+    for (const auto& [k, v] : d.vector3Save) Put(inspect_->vectors, nv, k, v);
+    inspect_->bools.resize(nb);
+    inspect_->ints.resize(ni);
+    inspect_->longs.resize(nl);
+    inspect_->floats.resize(nf);
+    inspect_->strings.resize(ns);
+    inspect_->vectors.resize(nv);
     auto keysOf = [](const auto& map, std::vector<std::string>& out) {
         std::size_t n = 0;
         for (const auto& e : map) {
@@ -109,8 +108,8 @@ void SaveManager::RebuildInspection() {
         }
         out.resize(n);
     };
-    keysOf(d.arraySave, inspect_.arrays);
-    keysOf(d.dictionarySave, inspect_.dictionaries);
+    keysOf(d.arraySave, inspect_->arrays);
+    keysOf(d.dictionarySave, inspect_->dictionaries);
 }
 
 void SaveManager::LogMissing(std::string_view fullKey) {

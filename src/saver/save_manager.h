@@ -3,7 +3,7 @@
 // key and tag. Every key is held as the full key key + "_" + tag, where an
 // empty tag stands for CurrentTag() ("Username" with no tag: "Username_").
 // Everything lives in memory; the file is written by SaveAll (see
-// ShowDataSaved for when). Main thread only.
+// ShowDataSaved for when). Each engine has its own store (a match of its own).
 //
 // A load of an absent key logs "No existe Key: " + full key and returns the
 // kind's default; a load of a present key in another kind than the one
@@ -21,6 +21,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/engine_local.h"
 #include "src/saver/bit_flag.h"
 #include "src/saver/data_save.h"
 
@@ -38,8 +39,8 @@ public:
 
     static DataSave& SaveData();
     static const std::string& CurrentTag() { return currentTag_; }
-    static void SetCurrentGlobalTag(std::string_view newTag) { currentTag_.assign(newTag); }
-    static bool instantSave;
+    static void SetCurrentGlobalTag(std::string_view newTag) { currentTag_->assign(newTag); }
+    static eng::EngineLocal<bool> instantSave;
 
     static void Save(std::string_view key, std::uint8_t byteDato, std::string_view tag = {});
     static void Save(std::string_view key, std::int16_t shortDato, std::string_view tag = {});
@@ -114,14 +115,14 @@ public:
     static void DeleteAllKeys();
 
     // The inspection lists: a read-only mirror of the store for debugging views.
-    static const std::vector<ShowBool>& ShowBools() { return inspect_.bools; }
-    static const std::vector<ShowInt>& ShowInts() { return inspect_.ints; }
-    static const std::vector<ShowLong>& ShowLongs() { return inspect_.longs; }
-    static const std::vector<ShowFloat>& ShowFloats() { return inspect_.floats; }
-    static const std::vector<ShowString>& ShowStrings() { return inspect_.strings; }
-    static const std::vector<ShowVector3>& ShowVector3s() { return inspect_.vectors; }
-    static const std::vector<std::string>& ShowArray() { return inspect_.arrays; }
-    static const std::vector<std::string>& ShowDictionary() { return inspect_.dictionaries; }
+    static const std::vector<ShowBool>& ShowBools() { return inspect_->bools; }
+    static const std::vector<ShowInt>& ShowInts() { return inspect_->ints; }
+    static const std::vector<ShowLong>& ShowLongs() { return inspect_->longs; }
+    static const std::vector<ShowFloat>& ShowFloats() { return inspect_->floats; }
+    static const std::vector<ShowString>& ShowStrings() { return inspect_->strings; }
+    static const std::vector<ShowVector3>& ShowVector3s() { return inspect_->vectors; }
+    static const std::vector<std::string>& ShowArray() { return inspect_->arrays; }
+    static const std::vector<std::string>& ShowDictionary() { return inspect_->dictionaries; }
 
     // key + "_" + (tag, or CurrentTag when tag is empty). The view stays valid
     // until the next call.
@@ -143,12 +144,13 @@ private:
     static void LogMissing(std::string_view fullKey);
     static void LogWrongKind(std::string_view fullKey, const std::string& problem);
 
-    static std::unique_ptr<DataSave> data_;
-    static std::string currentTag_;
-    static Inspection inspect_;
+    // Each engine has its own store, tag and inspection lists (see EngineLocal).
+    static eng::EngineLocal<std::unique_ptr<DataSave>> data_;
+    static eng::EngineLocal<std::string> currentTag_;
+    static eng::EngineLocal<Inspection> inspect_;
     // Set when an unreadable file could not be moved aside: saving would
     // destroy it, so SaveAll refuses for the rest of the run.
-    static bool saveBlocked_;
+    static eng::EngineLocal<bool> saveBlocked_;
 };
 
 namespace detail {

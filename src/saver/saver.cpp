@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/data_folder.h"
+#include "engine/core/engine_local.h"
 #include "engine/core/log.h"
 #include "engine/io/binary_reader.h"
 #include "engine/io/binary_writer.h"
@@ -20,20 +21,19 @@ struct KeyState {
     std::optional<std::string> resolved;
 };
 
-KeyState& Keys() {
-    static KeyState k;
-    return k;
-}
+// The pass phrase is a setting of each engine (a match of its own).
+eng::EngineLocal<KeyState> g_keys;
+
+KeyState& Keys() { return g_keys; }
 
 std::span<const std::uint8_t> Bytes(std::string_view s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
 // Reused between saves, so a save allocates only what grows the buffers.
-std::vector<std::uint8_t>& PlainBuffer() {
-    static std::vector<std::uint8_t> b;
-    return b;
-}
+eng::EngineLocal<std::vector<std::uint8_t>> g_plain;
+
+std::vector<std::uint8_t>& PlainBuffer() { return g_plain; }
 
 bool ReadWholeFile(const std::filesystem::path& p, std::vector<std::uint8_t>& out, std::string& error) {
     // A folder (or device) under the file's name opens as a stream whose

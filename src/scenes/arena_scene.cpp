@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/engine_local.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -51,10 +52,10 @@ void Place(eng::GameObject& go, const Placement& p) {
     go.transform().SetEulerAngles(p.euler);
 }
 
-std::string& ResourcePath() {
-    static std::string path = "arena";
-    return path;
-}
+// Each engine builds its arena from its own resource.
+eng::EngineLocal<std::string> g_resourcePath{"arena"};
+
+std::string& ResourcePath() { return g_resourcePath; }
 
 // Materials live in the engine's store across scene loads: reuse them by name.
 eng::Material* SharedMaterial(const std::string& name, eng::Color color) {
@@ -91,6 +92,7 @@ eng::ParticleEffect* AddEffect(eng::GameObject& parent, const char* name, const 
     return ps;
 }
 
+// Made once and never changed: every engine's units share it.
 std::shared_ptr<const eng::AnimatorController> UnitController() {
     static std::shared_ptr<const eng::AnimatorController> shared = [] {
         auto c = std::make_shared<eng::AnimatorController>();

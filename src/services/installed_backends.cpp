@@ -1,5 +1,7 @@
 #include "src/services/installed_backends.h"
 
+#include "engine/core/engine.h"
+
 namespace ba {
 namespace {
 
@@ -112,10 +114,9 @@ struct Installed {
     }
 };
 
-Installed& State() {
-    static Installed s;
-    return s;
-}
+// Each engine has its own installed backends (and stand-ins), so two matches
+// side by side report to their own services.
+Installed& State() { return eng::Engine::Current().Subsystem<Installed>(); }
 
 }  // namespace
 

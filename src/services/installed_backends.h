@@ -1,7 +1,8 @@
 #pragma once
 // The service backends the services front uses. The platform installs its set
 // at start-up (and an empty set before its backends go); every gap is served
-// by a silent stand-in, so the front never checks for a missing service.
+// by a silent stand-in, so the front never checks for a missing service. Each
+// engine has its own set: these install into and read the current engine's.
 #include "engine/services/service_backends.h"
 
 namespace ba {

@@ -11,7 +11,7 @@
 
 namespace ba {
 
-SDKManager* SDKManager::instance = nullptr;
+eng::SingleInstance<SDKManager> SDKManager::instance;
 
 namespace {
 constexpr int kTargetFrameRate = 90;
@@ -53,11 +53,7 @@ SDKManagerAd& SDKManager::AddAd(std::string name, std::string idAndroid, SDKMana
 // ---- lifecycle --------------------------------------------------------------
 
 void SDKManager::Awake() {
-    if (instance && instance != this && instance->IsAlive()) {
-        eng::Object::Destroy(&gameObject());
-        return;
-    }
-    instance = this;
+    if (!instance.Claim(*this)) return;
     primary_ = true;
     pending_.reserve(16);
     eng::Application::SetTargetFrameRate(kTargetFrameRate);
@@ -108,7 +104,7 @@ void SDKManager::OnDestroy() {
         for (auto& ad : ads) ad->Forget();  // that SDK was uninstalled and may be gone
     }
     ads.clear();  // the units unsubscribe from the SDK's events
-    if (instance == this) instance = nullptr;
+    instance.Release(*this);
 }
 
 void SDKManager::Schedule(int delayMs, std::function<void()> call) {

@@ -19,6 +19,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
+#include "engine/core/single_instance.h"
 #include "engine/services/service_backends.h"
 #include "src/services/sdk_manager_ad.h"
 
@@ -27,7 +28,7 @@ namespace ba {
 class SDKManager : public eng::Component {
 public:
     bool isDebug = false;
-    static SDKManager* instance;
+    static eng::SingleInstance<SDKManager> instance;
     std::string attributionTokenIOS;
     std::string attributionTokenAndroid;
     std::string adMediationKey;

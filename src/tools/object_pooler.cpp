@@ -4,12 +4,12 @@
 
 namespace ba {
 
-eng::Ref<ObjectPooler> ObjectPooler::Instance;
+eng::SingleInstance<ObjectPooler> ObjectPooler::Instance;
 
 void ObjectPooler::Awake() { Instance = this; }
 
 void ObjectPooler::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Instance.Release(*this);
 }
 
 void ObjectPooler::OnEnable() {

@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/object_template.h"
+#include "engine/core/single_instance.h"
 
 namespace ba {
 
@@ -37,7 +38,7 @@ public:
     };
 
     // The last created pooler (empty once it is destroyed).
-    static eng::Ref<ObjectPooler> Instance;
+    static eng::SingleInstance<ObjectPooler> Instance;
 
     // The head of the tag's queue, activated; nullptr with the warning
     // "<tag> not found!" when no queue has that tag. Destroyed objects are

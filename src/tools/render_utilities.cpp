@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine_local.h"
 #include "engine/core/log.h"
 
 namespace ba::MorloUtilities {
 namespace {
 
-std::unique_ptr<eng::MaterialPropertyBlock>& SharedBlock() {
-    static std::unique_ptr<eng::MaterialPropertyBlock> block;
-    return block;
-}
+eng::EngineLocal<std::unique_ptr<eng::MaterialPropertyBlock>> g_sharedBlock;
+
+std::unique_ptr<eng::MaterialPropertyBlock>& SharedBlock() { return g_sharedBlock; }
 
 void Apply(eng::MeshRenderer* render, const char* who) {
     if (!render) {

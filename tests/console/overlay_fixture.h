@@ -37,10 +37,7 @@ protected:
         debugger = overlay->GetComponent<ba::MorloDebugger>();
         engine.Step();  // Start: the panel goes to its hidden place
     }
-    void TearDown() override {
-        eng::Input::Detach();
-        eng::Log::SetEcho(eng::Log::Echo::Errors);
-    }
+    void TearDown() override { eng::Log::SetEcho(eng::Log::Echo::Errors); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Step();

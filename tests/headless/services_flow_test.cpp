@@ -9,7 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/resources.h"
 #include "platform/headless/sim.h"
 
 namespace ba::test {
@@ -20,7 +19,6 @@ namespace {
 TEST(ServicesFlowTest, FiveMatchesLeaveTheirEventsInOrder) {
     const auto dir = std::filesystem::temp_directory_path() / ("ba-flow-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
     std::ostringstream out, err;
     ASSERT_EQ(RunSimCommand({.seed = 2, .matches = 5, .jsonFile = (dir / "report.json").string(), .dataDir = dir.string()},
                             out, err),

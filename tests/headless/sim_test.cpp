@@ -7,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/resources.h"
 #include "platform/headless/sim.h"
 
 namespace ba::test {
@@ -21,7 +20,6 @@ protected:
     void SetUp() override {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
     }
     void TearDown() override {
         std::error_code ec;

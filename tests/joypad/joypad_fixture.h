@@ -46,7 +46,6 @@ protected:
         auto* scaler = root->AddComponent<eng::CanvasScaler>();
         scaler->SetReferenceResolution({1080, 1920});
     }
-    void TearDown() override { eng::Input::Detach(); }
 
     eng::RectTransform* Rect(const char* name, eng::Transform* parent, eng::Vec2 at, eng::Vec2 size) {
         eng::GameObject* go = eng::GameObject::Create(name);

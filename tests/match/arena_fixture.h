@@ -41,10 +41,9 @@ protected:
         dir = std::filesystem::temp_directory_path() /
               (std::string("ba-match-") + info->test_suite_name() + "-" + info->name());
         std::filesystem::remove_all(dir);
+        engine = std::make_unique<eng::Engine>();
         eng::DataFolder::Set(dir);
         eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
-        SetArenaResource("arena");
-        engine = std::make_unique<eng::Engine>();
         eng::Random::Seed(11);
         eng::Input::Attach(*engine, &input);
         SaveManager::Init();
@@ -52,7 +51,6 @@ protected:
         eng::SceneManager::Register(1, "UI", [](eng::Scene&) {});
     }
     void TearDown() override {
-        eng::Input::Detach();
         engine.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);

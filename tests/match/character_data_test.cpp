@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/resources.h"
 
 namespace ba::test {
@@ -17,6 +18,7 @@ struct TypeFileRow {
 };
 
 TEST(CharacterDataLoad, ABadModelIndexSkipsTheTypeInsteadOfConvertingBadly) {
+    eng::Engine engine;
     const auto root = std::filesystem::temp_directory_path() / "ba-character-data";
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "CharacterData");
@@ -34,7 +36,6 @@ TEST(CharacterDataLoad, ABadModelIndexSkipsTheTypeInsteadOfConvertingBadly) {
         const auto types = CharacterData::LoadAll();
         EXPECT_EQ(types.size(), r.loads ? 1u : 0u) << r.text;
     }
-    eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
 }

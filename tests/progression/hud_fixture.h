@@ -21,7 +21,6 @@ class HudTest : public ProgressionTest {
 protected:
     void SetUp() override {
         ProgressionTest::SetUp();
-        ba::UILoginScreen::FirstMatch = false;
         input.SetScreen(1080, 1920);
         eng::Input::Attach(engine, &input);
         eng::SceneManager::Register(0, "Arena", [](eng::Scene&) {
@@ -30,11 +29,6 @@ protected:
             go->AddComponent<ba::SceneLoader>();
         });
         eng::SceneManager::Register(1, "UI", ba::BuildUiScene);
-    }
-    void TearDown() override {
-        eng::Input::Detach();
-        ba::UILoginScreen::FirstMatch = false;
-        ProgressionTest::TearDown();
     }
 
     // Loads the arena; the user-interface scene follows at the end of the first frame.

@@ -155,6 +155,7 @@ TEST_F(LoginTest, AStoredNameThatFailsTheCheckKeepsTheLoginOpenForAFix) {
 }
 
 TEST(OpponentRank, DrawsStayNearThePlayersRank) {
+    eng::Engine engine;
     eng::Random::Seed(7);
     const std::map<int, std::set<int>> expected = {
         {0, {0}},       {1, {0, 1, 2}}, {2, {1, 2}},    {3, {2, 3, 4}},

@@ -25,9 +25,6 @@ protected:
         std::filesystem::remove_all(dir_);
         eng::DataFolder::Set(dir_);
         eng::Random::Seed(1234);
-        ba::SaveManager::Clear();
-        ba::SaveManager::SetCurrentGlobalTag("");
-        ba::SaveManager::instantSave = false;
         logId_ =
             eng::Log::Subscribe([this](const std::string& m, const std::string&, eng::LogType t) {
                 if (t == eng::LogType::Error) errors_.push_back(m);
@@ -37,7 +34,6 @@ protected:
     void TearDown() override {
         eng::Log::Unsubscribe(logId_);
         eng::Log::SetEcho(eng::Log::Echo::Errors);
-        ba::SaveManager::Clear();
         std::filesystem::remove_all(dir_);
     }
     // What a restart of the process sees: the file written, memory dropped,

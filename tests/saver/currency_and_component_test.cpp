@@ -40,14 +40,6 @@ TEST_F(CurrencyTest, AddCapsSubstractFloorsAndNegativesPassThrough) {
 
 class ShowDataSavedTest : public ba_test::SaverTest {
 protected:
-    void SetUp() override {
-        SaverTest::SetUp();
-        engine_ = std::make_unique<eng::Engine>();
-    }
-    void TearDown() override {
-        engine_.reset();
-        SaverTest::TearDown();
-    }
     ba::ShowDataSaved* Make(bool timeSaving) {
         auto* go = eng::GameObject::Create("Saver");
         go->SetActive(false);
@@ -57,7 +49,6 @@ protected:
         go->SetActive(true);
         return c;
     }
-    std::unique_ptr<eng::Engine> engine_;
 };
 
 TEST_F(ShowDataSavedTest, CreationLoadsTheFileIntoTheFront) {
@@ -82,9 +73,9 @@ TEST_F(ShowDataSavedTest, PauseFocusAndQuitWriteTheFile) {
 TEST_F(ShowDataSavedTest, TimerSavesEveryTimeToSaveSeconds) {
     Make(true);
     ba::SaveManager::Save("Gold", 1);
-    engine_->RunFor(0.5f);
+    engine_.RunFor(0.5f);
     EXPECT_FALSE(std::filesystem::exists(SaveFile()));
-    engine_->RunFor(0.6f);
+    engine_.RunFor(0.6f);
     EXPECT_TRUE(std::filesystem::exists(SaveFile()));
 }
 
@@ -108,7 +99,7 @@ TEST_F(ShowDataSavedTest, SceneLoadsSaveWhenConfigured) {
 TEST_F(ShowDataSavedTest, DestroyedComponentNoLongerSaves) {
     ba::ShowDataSaved* c = Make(false);
     eng::Object::Destroy(&c->gameObject());
-    engine_->Step();
+    engine_.Step();
     ba::SaveManager::Save("Gold", 1);
     eng::Application::NotifyPause(true);
     EXPECT_FALSE(std::filesystem::exists(SaveFile()));

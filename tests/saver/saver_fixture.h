@@ -1,6 +1,6 @@
 #pragma once
-// A fresh data folder per test, the default pass phrase, an empty save front
-// and a log recorder.
+// A fresh engine (so the default pass phrase and an empty save front) with a
+// fresh data folder per test, and a log recorder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/core/data_folder.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/io/player_prefs.h"
 #include "src/saver/atomic_file.h"
 #include "src/saver/move_aside.h"
 #include "src/saver/save_manager.h"
@@ -42,12 +42,6 @@ protected:
         std::filesystem::remove_all(dir_);
         eng::DataFolder::Set(dir_);
         ::unsetenv(ba::Saver::kKeyEnvironment);
-        ba::Saver::Configure(std::string(ba::Saver::kDefaultPassPhrase));
-        ba::SetAtomicWriteFault(ba::AtomicWriteStep::None);
-        ba::SetMoveAsideFault(false);
-        ba::SaveManager::Clear();
-        ba::SaveManager::SetCurrentGlobalTag("");
-        ba::SaveManager::instantSave = false;
         logId_ = eng::Log::Subscribe([this](const std::string& m, const std::string&, eng::LogType t) {
             if (t == eng::LogType::Error) errors_.push_back(m);
         });
@@ -56,12 +50,7 @@ protected:
     void TearDown() override {
         eng::Log::Unsubscribe(logId_);
         eng::Log::SetEcho(eng::Log::Echo::Errors);
-        ba::SetAtomicWriteFault(ba::AtomicWriteStep::None);
-        ba::SetMoveAsideFault(false);
         ::unsetenv(ba::Saver::kKeyEnvironment);
-        ba::Saver::Configure(std::string(ba::Saver::kDefaultPassPhrase));
-        eng::PlayerPrefs::Close();
-        std::filesystem::remove_all(dir_);
     }
     std::filesystem::path SaveFile() const { return dir_ / "save.dat"; }
     // Every file of the data folder whose name begins with "save.dat.unreadable-".
@@ -78,6 +67,12 @@ protected:
     }
 
     std::filesystem::path dir_;
+    // The folder goes after the engine, which may still save into it as it goes.
+    struct RemoveFolder {
+        const std::filesystem::path& dir;
+        ~RemoveFolder() { std::filesystem::remove_all(dir); }
+    } removeFolder_{dir_};
+    eng::Engine engine_;
     std::vector<std::string> errors_;
     eng::Log::HandlerId logId_ = 0;
 };

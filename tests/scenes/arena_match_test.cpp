@@ -36,17 +36,17 @@ protected:
         dir = std::filesystem::temp_directory_path() /
               (std::string("ba-scenes-") + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
+        // A fresh engine is a fresh launch: FirstMatch is false, so the login
+        // screen waits for its button and the test starts the match.
+        engine = std::make_unique<eng::Engine>();
         eng::DataFolder::Set(dir);
         eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
-        engine = std::make_unique<eng::Engine>();
         eng::Random::Seed(5);
         eng::Input::Attach(*engine, &input);
         SaveManager::Init();
-        UILoginScreen::FirstMatch = false;  // the login screen waits for its button: the test starts the match
         RegisterGameScenes();
     }
     void TearDown() override {
-        eng::Input::Detach();
         engine.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);

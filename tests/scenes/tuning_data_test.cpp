@@ -30,7 +30,6 @@
 #include "src/match/target_finder.h"
 #include "src/match/team_base.h"
 #include "src/progression/health_bar.h"
-#include "src/progression/ui_login_screen.h"
 #include "src/progression/ui_manager.h"
 #include "src/progression/ui_matchmaker.h"
 #include "src/joypad/touch_joypad.h"
@@ -60,12 +59,10 @@ public:
         std::filesystem::remove_all(data);
         std::filesystem::copy(std::filesystem::path(BA_SOURCE_DIR) / "assets", root,
                               std::filesystem::copy_options::recursive);
-        eng::Resources::SetRoot(root);
-        eng::DataFolder::Set(data);
+        MakeEngine();
     }
     void TearDown() override {
         engine.reset();
-        eng::Resources::SetRoot({});
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
         std::filesystem::remove_all(data, ec);
@@ -80,11 +77,16 @@ public:
         spoil(j);
         Write(file, j.dump());
     }
-    // Both scenes, as the game builds them.
-    void Build() {
+    // A fresh engine reading the copy of the assets, with its own data folder.
+    void MakeEngine() {
         engine = std::make_unique<eng::Engine>();
+        eng::Resources::SetRoot(root);
+        eng::DataFolder::Set(data);
+    }
+    // Both scenes, as the game builds them (in a fresh engine once one went).
+    void Build() {
+        if (!engine) MakeEngine();
         SaveManager::Init();
-        UILoginScreen::FirstMatch = false;
         RegisterGameScenes();
         eng::SceneManager::LoadSceneNow(0);
         engine->Step();

@@ -28,7 +28,6 @@ protected:
         ads.LoadInterstitial("unit");
         ads.Tick(1.0);
     }
-    void TearDown() override { eng::Input::Detach(); }
 
     void Tap(eng::Vec2 p) {
         input.BeginTouch(0, p);

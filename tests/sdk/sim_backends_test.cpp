@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/data_folder.h"
+#include "engine/core/engine.h"
 #include "platform/sdk/service_log.h"
 #include "platform/sdk/simulated_ads.h"
 #include "platform/sdk/simulated_backends.h"
@@ -17,6 +18,7 @@ namespace {
 
 class SimBackendsTest : public ::testing::Test {
 protected:
+    eng::Engine engine;  // the data folder is the engine's
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("ba-sdk-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/engine.h"
 #include "engine/core/resources.h"
 #include "engine/render/texture.h"
 #include "platform/sdl/artwork.h"
@@ -11,7 +12,7 @@
 namespace {
 
 TEST(Artwork, DrawsEverySpriteOfTheUiTableOnceWithShapes) {
-    eng::Texture::ClearAll();
+    eng::Engine engine;
     int made = ba::sdl::RegisterArtwork();
     EXPECT_GE(made, 3);
     EXPECT_EQ(ba::sdl::RegisterArtwork(), 0) << "drawn sprites keep their place";

@@ -26,9 +26,8 @@ protected:
         dir_ = std::filesystem::temp_directory_path() /
                ("ba-services-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
-        eng::DataFolder::Set(dir_);
-        eng::PlayerPrefs::Close();
         engine_ = std::make_unique<eng::Engine>();
+        eng::DataFolder::Set(dir_);
         sim_ = std::make_unique<ba::sdk::BackendBundle>();
         ba::InstallServiceBackends(sim_->Backends());
         sim_->Attach(*engine_);
@@ -40,11 +39,8 @@ protected:
     void TearDown() override {
         eng::Log::Unsubscribe(logId_);
         eng::Log::SetEcho(eng::Log::Echo::Errors);
-        engine_.reset();
-        ba::InstallServiceBackends({});
+        engine_.reset();  // takes the installed backends along
         sim_.reset();
-        ba::SDKManager::instance = nullptr;
-        eng::PlayerPrefs::Close();
         std::filesystem::remove_all(dir_);
     }
 

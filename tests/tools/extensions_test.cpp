@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "src/tools/extensions.h"
 #include "src/tools/utilities.h"
@@ -16,6 +17,7 @@ using eng::Vec2;
 using eng::Vec3;
 
 TEST(Shuffle, FollowsTheDrawOrderAndKeepsTheElements) {
+    eng::Engine engine;
     eng::Random::Seed(7);
     std::vector<int> v{0, 1, 2, 3, 4, 5};
     ext::Shuffle(v);
@@ -35,6 +37,7 @@ TEST(Shuffle, FollowsTheDrawOrderAndKeepsTheElements) {
 }
 
 TEST(Shuffle, OneOrNoElementMakesNoDraw) {
+    eng::Engine engine;
     eng::Random::Seed(11);
     const int first = eng::Random::Range(0, 1000000);
     eng::Random::Seed(11);
@@ -103,6 +106,7 @@ TEST(Comparisons, ToleranceIsInclusive) {
 }
 
 TEST(RandomVectors, DrawOnlySelectedComponentsInOrder) {
+    eng::Engine engine;
     eng::Random::Seed(3);
     const float x = eng::Random::Range(-1.0f, 1.0f), z = eng::Random::Range(-1.0f, 1.0f);
     eng::Random::Seed(3);

@@ -18,11 +18,6 @@ namespace util = ba::MorloUtilities;
 
 class RenderUtilitiesTest : public ::testing::Test {
 protected:
-    void SetUp() override { util::ClearMaterialPropertyBlock(); }
-    void TearDown() override {
-        util::ClearMaterialPropertyBlock();
-        eng::Texture::ClearAll();
-    }
     eng::MeshRenderer* MakeRenderer(const char* name) {
         return eng::GameObject::Create(name)->AddComponent<eng::MeshRenderer>();
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "src/tools/sort_methods.h"
@@ -50,6 +51,7 @@ TEST(QuickSort, TableOfIntegerInputs) {
 }
 
 TEST(QuickSort, ManySmallInputsWithRepeatedValues) {
+    eng::Engine engine;
     // Few distinct keys over many lengths: where a tie-handling fault shows.
     eng::Random::Seed(1234);
     for (int round = 0; round < 2000; ++round) {
@@ -108,6 +110,7 @@ TEST(QuickSortReal, ValuesWithinToleranceComeOutAscending) {
 }
 
 TEST(QuickSortReal, NotANumberNeitherHangsNorEscapesTheRange) {
+    eng::Engine engine;
     const float nan = std::numeric_limits<float>::quiet_NaN();
     std::vector<float> f(200);
     eng::Random::Seed(2);
@@ -119,6 +122,7 @@ TEST(QuickSortReal, NotANumberNeitherHangsNorEscapesTheRange) {
 }
 
 TEST(QuickSortObjects, OrdersByGetValueHeldByPointerOrDirectly) {
+    eng::Engine engine;
     std::vector<std::unique_ptr<Item>> owned;
     std::vector<Item*> items;
     eng::Random::Seed(77);

@@ -18,7 +18,6 @@ protected:
         input.SetScreen(1080, 1920);
         eng::Input::Attach(engine, &input);
     }
-    void TearDown() override { eng::Input::Detach(); }
     eng::Engine engine;
     eng::ScriptedInputSource input;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
@@ -32,6 +33,7 @@ TEST(RandomNames, TableHasTheNamesInOrderWithTwoDoubles) {
 }
 
 TEST(RandomNames, DrawIsEntryOfOneIntegerDraw) {
+    eng::Engine engine;
     eng::Random::Seed(5);
     std::vector<int> draws;
     for (int i = 0; i < 50; ++i) draws.push_back(eng::Random::Range(0, 84));
@@ -40,6 +42,7 @@ TEST(RandomNames, DrawIsEntryOfOneIntegerDraw) {
 }
 
 TEST(RandomNames, DoubledNamesComeUpTwiceAsOften) {
+    eng::Engine engine;
     eng::Random::Seed(99);
     std::map<std::string, int> counts;
     const int draws = 84 * 400;
@@ -63,6 +66,7 @@ TEST(NamesData, ParsesTheShapeAndRejectsOthers) {
 }
 
 TEST(RandomNumberArray, DistinctValuesInAcceptanceOrder) {
+    eng::Engine engine;
     eng::Random::Seed(21);
     const std::vector<int> v = util::GenerateRandomNumberArray(10, 10);
     ASSERT_EQ(v.size(), 10u);
@@ -80,6 +84,7 @@ TEST(RandomNumberArray, DistinctValuesInAcceptanceOrder) {
 }
 
 TEST(RandomNumberArray, NeverHoldsAnIgnoredValue) {
+    eng::Engine engine;
     eng::Random::Seed(4);
     const int ignore[] = {0, 2, 4, 6, 8};
     const std::vector<int> v = util::GenerateRandomNumberArray(5, 10, ignore);
@@ -89,6 +94,7 @@ TEST(RandomNumberArray, NeverHoldsAnIgnoredValue) {
 }
 
 TEST(RandomNumberArray, QuantityZeroMakesNoDraw) {
+    eng::Engine engine;
     eng::Random::Seed(8);
     const int first = eng::Random::Range(0, 1000);
     eng::Random::Seed(8);
@@ -98,6 +104,7 @@ TEST(RandomNumberArray, QuantityZeroMakesNoDraw) {
 }
 
 TEST(RandomNumberArray, AskingForMoreThanExistsFailsAtOnce) {
+    eng::Engine engine;
     struct Case { int quantity, maxRange; std::vector<int> ignore; };
     const Case cases[] = {
         {11, 10, {}},
@@ -132,6 +139,7 @@ TEST(Geometry, MapDistanceAndRotation) {
 namespace {
 
 TEST(NamesData, JsonNameComesFromTheResource) {
+    eng::Engine engine;
     eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
     util::NamesDataWrapper w;
     ASSERT_TRUE(util::ParseNamesData(eng::Resources::LoadText("RandomNames").value, w));
@@ -147,7 +155,6 @@ TEST(NamesData, JsonNameComesFromTheResource) {
     ba_test::LogCapture errors;
     EXPECT_EQ(util::GenerateRandomNameJson(), "");
     EXPECT_FALSE(errors.lines.empty());
-    eng::Resources::SetRoot({});
 }
 
 }  // namespace

@@ -194,4 +194,26 @@ TEST_F(ObjectTest, DestroyInsideUpdateDoesNotSkipOthers) {
     (void)p;
 }
 
+TEST_F(ObjectTest, AComponentAddedInAnothersStartStartsInTheSamePass) {
+    // On the starter's own object and on an object made during the Start.
+    struct Starter : eng::Component {
+        Journal* journal = nullptr;
+        void Start() override {
+            Probe* same = gameObject().AddComponent<Probe>();
+            same->id = "same";
+            same->journal = journal;
+            Probe* made = eng::GameObject::Create("made")->AddComponent<Probe>();
+            made->id = "made";
+            made->journal = journal;
+        }
+    };
+    eng::GameObject::Create("starter")->AddComponent<Starter>()->journal = &journal;
+    engine.Step();
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"same.Start", "made.Start"}));
+    std::vector<Probe*> probes;
+    engine.FindObjectsOfType(probes);
+    ASSERT_EQ(probes.size(), 2u);
+    for (Probe* p : probes) EXPECT_EQ(p->updates, 1) << p->id << " updates from its first frame";
+}
+
 }  // namespace

@@ -5,12 +5,14 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 
 namespace {
 
 TEST(RandomTest, SameSeedSameDraws) {
+    eng::Engine engine;
     eng::Random::Seed(42);
     std::vector<int> a;
     for (int i = 0; i < 50; ++i) a.push_back(eng::Random::Range(0, 1000));
@@ -19,6 +21,7 @@ TEST(RandomTest, SameSeedSameDraws) {
 }
 
 TEST(RandomTest, IntegerRangeExcludesMaxAndCoversTheRest) {
+    eng::Engine engine;
     eng::Random::Seed(7);
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {
@@ -33,6 +36,7 @@ TEST(RandomTest, IntegerRangeExcludesMaxAndCoversTheRest) {
 }
 
 TEST(RandomTest, RealRangeIncludesBothEnds) {
+    eng::Engine engine;
     eng::Random::Seed(3);
     for (int i = 0; i < 2000; ++i) {
         float v = eng::Random::Range(1.0f, 2.0f);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 class ResourcesTest : public ::testing::Test {
 protected:
+    eng::Engine engine;  // the root is the engine's
     fs::path root = fs::temp_directory_path() / ("ba_resources_" + std::to_string(::getpid()));
 
     void SetUp() override {
@@ -25,10 +27,7 @@ protected:
         Write("Broken.json", "{\n  \"a\": 1,\n  \"b\": oops\n}");
         eng::Resources::SetRoot(root);
     }
-    void TearDown() override {
-        eng::Resources::SetRoot({});
-        fs::remove_all(root);
-    }
+    void TearDown() override { fs::remove_all(root); }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
 };
 
@@ -102,7 +101,7 @@ TEST_F(ResourcesTest, EnvironmentPointsElsewhereUnlessARootIsSet) {
 
 TEST(ResourcesDefaultRoot, IsTheSourceTreesAssetsFolder) {
     ::unsetenv("BUFFARENA_ASSETS_DIR");
-    eng::Resources::SetRoot({});
+    eng::Engine engine;  // a fresh engine searches for its root
     if (!fs::is_directory(fs::path(BA_SOURCE_DIR) / "assets")) GTEST_SKIP() << "no assets folder yet";
     EXPECT_EQ(fs::weakly_canonical(eng::Resources::Root()), fs::weakly_canonical(fs::path(BA_SOURCE_DIR) / "assets"));
 }

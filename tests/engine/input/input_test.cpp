@@ -15,7 +15,6 @@ using eng::Vec2;
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override { Input::Attach(engine, &source); }
-    void TearDown() override { Input::Detach(); }
     eng::Engine engine;
     eng::ScriptedInputSource source;
 };
@@ -203,7 +202,7 @@ TEST(InputDetachedTest, WithoutASourceNothingIsPressed) {
     engine.Step();
     EXPECT_TRUE(Input::GetMouseButton(0));
     Input::Detach();
-    engine.Step();  // the hook is gone: the state stays cleared
+    engine.Step();  // no source any more: the state stays cleared
     EXPECT_FALSE(Input::GetMouseButton(0));
     EXPECT_EQ(Input::touchCount(), 0);
     Input::Sample();  // no source: quiet

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "engine/core/data_folder.h"
+#include "engine/core/engine.h"
 #include "engine/io/player_prefs.h"
 
 namespace {
 
 class PlayerPrefsTest : public ::testing::Test {
 protected:
+    eng::Engine engine;  // the data folder and the open handle are the engine's
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("ba-prefs-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -27,7 +27,6 @@ protected:
     const std::array<eng::NavObstacle, 1> wall{eng::NavObstacle{{-2, 1, 0}, {6, 1, 1}}};
 
     void SetUp() override { ASSERT_TRUE(NavMesh::Build(floor, 0.0f, wall)); }
-    void TearDown() override { NavMesh::Clear(); }
 
     NavMeshAgent* Agent(Vec3 at, float stopping = 0.0f) {
         GameObject* go = GameObject::Create("Agent");
@@ -212,7 +211,6 @@ TEST(NavBuild, CrowdCapacityIsEnforced) {
     agents[2]->SetEnabled(false);
     agents[2]->SetEnabled(true);
     EXPECT_TRUE(agents[2]->isOnNavMesh());
-    NavMesh::Clear();
 }
 
 }  // namespace

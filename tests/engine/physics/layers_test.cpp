@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
+#include "engine/core/engine.h"
 #include "engine/physics/layers.h"
 
 namespace {
 
 class Layers : public ::testing::Test {
 protected:
-    void SetUp() override { eng::PhysicsLayers::Reset(); }
-    void TearDown() override { eng::PhysicsLayers::Reset(); }
+    eng::Engine engine;  // each engine has its own layer names
 };
 
 TEST_F(Layers, DefaultAndCharacterAreNamedFromTheStart) {

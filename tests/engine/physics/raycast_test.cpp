@@ -76,6 +76,35 @@ TEST(Raycast, MissesAreReported) {
     for (const Case& c : cases) EXPECT_FALSE(world.Raycast(c.o, c.d, hit, c.max, c.mask)) << c.name;
 }
 
+// As in the engines players know: the collider a ray starts in is not
+// reported, so a ray cast from inside a unit finds what lies beyond it.
+TEST(Raycast, ARayStartingInsideAColliderPassesItAndHitsWhatIsBeyond) {
+    PhysicsWorld world;
+    Collider* capsule = world.AddCapsule({0, 0, 0}, 0.5f, 3);  // core from y -1 to 1
+    Collider* sphere = world.AddSphere({5, 0, 0}, 1);
+    Collider* box = world.AddBox({-5, 0, 0}, {1, 1, 1});
+    Collider* wall = world.AddBox({0, 0, 20}, {30, 30, 1});
+    struct Case { const char* name; Vec3 origin; };
+    const Case cases[] = {
+        {"capsule, middle of its core", {0, 0, 0}},
+        {"capsule, inside its top cap", {0, 1.3f, 0.1f}},
+        {"capsule, on its surface", {0, 0, -0.5f}},
+        {"sphere", {5.5f, 0, 0}},
+        {"box", {-5, 0.5f, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(world.Raycast(c.origin, {0, 0, 1}, hit)) << c.name;
+        EXPECT_EQ(hit.collider, wall) << c.name;
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({0, 0, -3}, {0, 0, 1}, hit)) << "from outside, the capsule is hit";
+    EXPECT_EQ(hit.collider, capsule);
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
+    (void)sphere;
+    (void)box;
+}
+
 // Small cells make colliders span many cells and rays cross hundreds of them.
 class RaycastGrid : public ::testing::TestWithParam<float> {};
 INSTANTIATE_TEST_SUITE_P(CellSizes, RaycastGrid, ::testing::Values(0.5f, 4.0f));

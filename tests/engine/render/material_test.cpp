@@ -18,6 +18,7 @@ TEST(Shader, PropertyIdsAreStablePerName) {
 }
 
 TEST(Material, HoldsNamedPropertiesOfEachKind) {
+    eng::Engine engine;  // materials and textures live in an engine
     eng::Material* m = eng::Material::Create("Unit");
     auto* tex = eng::Texture::Create("white", 2, 2);
     m->SetColor("_Color", {1, 0, 0, 1});
@@ -35,6 +36,7 @@ TEST(Material, HoldsNamedPropertiesOfEachKind) {
 }
 
 TEST(Material, InstancesAreIndependentCopiesAndDestroyEmptiesRefs) {
+    eng::Engine engine;  // materials and textures live in an engine
     eng::Material* shared = eng::Material::Create("Unit");
     shared->SetFloat("_Fresnel", 0);
     eng::Material* buffed = eng::Material::Instantiate(*shared);
@@ -112,6 +114,7 @@ TEST(MeshKind, NamesRoundTrip) {
 }
 
 TEST(Texture, PixelsReadBackAndOutOfRangeIsSafe) {
+    eng::Engine engine;  // materials and textures live in an engine
     eng::Texture* t = eng::Texture::Create("t", 3, 2);
     t->SetPixel(2, 1, {1, 0, 0, 1});
     EXPECT_EQ(t->GetPixel(2, 1), (Color{1, 0, 0, 1}));

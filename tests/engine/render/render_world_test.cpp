@@ -39,7 +39,8 @@ TEST(RenderWorld, EmptiesWithTheEngine) {
         eng::Engine engine;
         eng::GameObject::Create("a")->AddComponent<eng::MeshRenderer>();
         eng::GameObject::Create("c")->AddComponent<eng::Camera>();
-    }
+    }  // the components leave the lists as the engine goes, before the lists go
+    eng::Engine next;
     EXPECT_TRUE(eng::RenderWorld::MeshRenderers().empty());
     EXPECT_TRUE(eng::RenderWorld::Cameras().empty());
 }

@@ -23,7 +23,6 @@ protected:
         eventSystem = eng::GameObject::Create("EventSystem")->AddComponent<eng::EventSystem>();
         canvas = eng::UiBuilder::CreateCanvas("Canvas", {1080, 1920});
     }
-    void TearDown() override { eng::Input::Detach(); }
 
     eng::Transform* root() { return &canvas->transform(); }
     // Screen point of canvas coordinates relative to the canvas centre.
