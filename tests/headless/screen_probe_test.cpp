@@ -17,7 +17,6 @@
 #include "platform/headless/bot_player.h"
 #include "platform/headless/game_boot.h"
 #include "src/match/level_manager.h"
-#include "src/progression/ui_login_screen.h"
 
 namespace ba::test {
 namespace {
@@ -41,19 +40,18 @@ TEST(ScreenProbe, NamesReadBackAsTheirScreens) {
 TEST(ScreenProbe, AFirstRunShowsLoginMatchmakingMatchAndGameOverInTurn) {
     const auto dir = std::filesystem::temp_directory_path() / ("ba-probe-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
-    eng::DataFolder::Set(dir);
     std::vector<Screen> seen;
     bool playOnLogin = false, areaInMatch = false, restartAfterGameOver = false, playInMatch = false;
     int afterGameOver = 0;
     {
         eng::Engine engine;
+        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
+        eng::DataFolder::Set(dir);
         eng::Random::Seed(5);
         eng::ScriptedInputSource input;
         input.SetScreen(360, 640);
         eng::Input::Attach(engine, &input);
         eng::Camera::SetScreenSize(360, 640);
-        UILoginScreen::FirstMatch = false;
         GameBoot boot;
         ASSERT_TRUE(boot.Start(engine, {.headless = true}));
         BotPlayer bot(input, BotPlayer::Mode::Bot);
