@@ -223,6 +223,20 @@ class Run:
         self.check(s["screenSize"] == [720, 1280], "the canvas is not drawn at the device pixel ratio: %s"
                    % s["screenSize"])
         self.check(page.evaluate("scrollY === 0 && document.body.scrollHeight <= innerHeight"), "the page scrolls")
+        # Fingers neither scroll, zoom, select text nor open a menu.
+        touch = page.evaluate(
+            "(() => { const b = getComputedStyle(document.body), c = getComputedStyle(document.getElementById('canvas'));"
+            " const menu = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});"
+            " document.getElementById('canvas').dispatchEvent(menu);"
+            " const move = new TouchEvent('touchmove', {bubbles: true, cancelable: true});"
+            " document.body.dispatchEvent(move);"
+            " return {body: b.touchAction, canvas: c.touchAction, select: b.userSelect || b.webkitUserSelect,"
+            " viewport: document.querySelector('meta[name=viewport]').content, menu: menu.defaultPrevented,"
+            " move: move.defaultPrevented}; })()")
+        self.check(touch["body"] == "none" and touch["canvas"] == "none", "touch may pan or zoom the page: %s" % touch)
+        self.check(touch["select"] == "none", "text on the page can be selected: %s" % touch)
+        self.check("user-scalable=no" in touch["viewport"], "the page can be pinch-zoomed: %s" % touch)
+        self.check(touch["menu"] and touch["move"], "a long press or a finger's move reaches the browser: %s" % touch)
         self.shot(page, "login")
         self.tap_target(page, "play")
         self.wait_screen(page, "match", 40)
