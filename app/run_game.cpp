@@ -35,14 +35,17 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
             << "For pictures of the game, try: buffarena screenshot --seed 1 --at 30 --out match.png\n";
         // The player's own folder, so that the match counts for the profile.
         ba::SimOptions sim;
-        sim.seed = options.seed.value_or(sim.seed);
+        // A session of the player's own: a seed of its own, unless one was given.
+        sim.seed = options.seed ? *options.seed : eng::Random::EntropySeed();
         sim.dataDir = eng::DataFolder::Default().string();
         sim.progressBar = ::isatty(2) != 0;
         return ba::RunSimCommand(sim, out, err);
     }
 
     eng::Engine engine;
-    if (options.seed) eng::Random::Seed(*options.seed);
+    // Fresh installs differ (names, first opponents); the seed is printed so
+    // that --seed plays the session again.
+    out << "buffarena: session seed " << ba::SeedSession(options.seed) << "\n";
     ba::GameBoot boot;
     if (!boot.Start(engine, {})) return 1;
     const int code = ba::sdl::RunWindow(engine, options.window);

@@ -1,7 +1,6 @@
 // `buffarena screenshot`: a picture of the game, headless. A fixed-step run
 // in which the bot player plays as a player would, up to a game time or to
 // the first frame where a named screen is fully shown.
-#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -54,9 +53,8 @@ int RunScreenshotCommand(const ScreenshotOptions& o, const std::string& dataDir,
         err << "screenshot: " << problem << "\n";
         return 1;
     }
-    // The parser has checked the name already; "" is no screen.
-    ba::Screen screen = ba::Screen::None;
-    ba::ParseScreen(o.screen, screen);
+    ba::ShotScreen screen = ba::ShotScreen::None;
+    if (!o.screen.empty()) ba::ParseShotScreen(o.screen, screen);  // the parser has checked the name
     const int width = o.width, height = o.height;
     const std::string& file = o.out;
     std::optional<ScratchFolder> scratch;
@@ -65,9 +63,11 @@ int RunScreenshotCommand(const ScreenshotOptions& o, const std::string& dataDir,
     eng::DataFolder::Set(dataDir.empty() ? scratch->path() : std::filesystem::path(dataDir));
     eng::Random::Seed(o.seed);
     eng::ScriptedInputSource input;
-    input.SetScreen(width, height);
+    // A picture wider than portrait shows the game in a portrait column, as a window does.
+    input.SetWindow(width, height);
     eng::Input::Attach(engine, &input);
-    eng::Camera::SetScreenSize(width, height);
+    const eng::ScreenArea area = eng::Screen::GameArea(width, height);
+    eng::Camera::SetScreenSize(area.width, area.height);
     int code = 1;
     {
         ba::GameBoot boot;
@@ -76,19 +76,19 @@ int RunScreenshotCommand(const ScreenshotOptions& o, const std::string& dataDir,
             bool askedForDebugger = false;
             bool shown = false;
             while (eng::Time::time() < kGiveUpSeconds) {
-                if (screen == ba::Screen::None ? eng::Time::time() + 1e-4 >= o.at : ba::ScreenShown(screen)) {
+                if (screen == ba::ShotScreen::None ? eng::Time::time() + 1e-4 >= o.at : ba::ScreenShown(screen)) {
                     shown = true;
                     break;
                 }
                 // The debugger is opened the desktop way once the match runs.
-                if (screen == ba::Screen::Debugger && !askedForDebugger && ba::MatchRunning()) {
+                if (screen == ba::ShotScreen::Debugger && !askedForDebugger && ba::MatchRunning()) {
                     input.TapKey(eng::KeyCode::F1);
                     askedForDebugger = true;
                 }
                 const ba::LevelManager* before = ba::LevelManager::INS.get();
                 // Before the login screen there is nothing to play: the bot
                 // waits for it like a player instead of tapping it away.
-                if (screen != ba::Screen::Login) bot.BeforeFrame();
+                if (screen != ba::ShotScreen::Login) bot.BeforeFrame();
                 engine.Step();
                 if (ba::LevelManager::INS.get() != before) bot.Reset();  // the arena was reloaded
             }

@@ -2,11 +2,13 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "platform/sdk/ad_overlay_view.h"
 #include "platform/sdk/backend_bundle.h"
 #include "src/console/debugger_overlay.h"
 #include "src/match/level_manager.h"
+#include "src/profile/game_settings.h"
 #include "src/profile/stored_keys.h"
 #include "src/saver/save_manager.h"
 #include "src/scenes/scenes.h"
@@ -14,6 +16,14 @@
 #include "src/services/services_setup.h"
 
 namespace ba {
+
+std::uint64_t SeedSession(std::optional<std::uint64_t> seed) {
+    const std::uint64_t chosen = seed ? *seed : eng::Random::EntropySeed();
+    eng::Random::Seed(chosen);
+    eng::Log::Message("Session seed: " + std::to_string(chosen) + " (--seed " + std::to_string(chosen) +
+                      " plays this session again)");
+    return chosen;
+}
 
 GameBoot::GameBoot() = default;
 GameBoot::~GameBoot() {
@@ -29,6 +39,7 @@ bool GameBoot::Start(eng::Engine& engine, const Options& options) {
     sdk::AdOverlayView::Create(services_->ads);
     CreateSDKManager(SDKManagerSettings::Defaults());
     SaveManager::Init();
+    GameSettings::Load();
     if (options.rank >= 0) {
         SaveManager::Save(StoredKeys::CurrentRank, static_cast<std::int32_t>(options.rank), "");
         SaveManager::SaveAll();

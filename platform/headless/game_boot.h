@@ -2,7 +2,9 @@
 // Start-up of the game as a player gets it, in a window or headless: the
 // outside services and their front first, the save front, the developer
 // overlay, then the arena scene (which loads the user-interface scene).
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace eng {
 class Engine;
@@ -11,6 +13,12 @@ namespace ba {
 namespace sdk {
 class BackendBundle;
 }
+
+// Seeds the one generator for a session a player starts: with seed when
+// given (to repeat a session), else from the operating system's entropy, so
+// that fresh installs differ (their names, their first opponents). Logs the
+// seed and returns it. `sim` and `screenshot` seed explicitly instead.
+std::uint64_t SeedSession(std::optional<std::uint64_t> seed);
 
 class GameBoot {
 public:

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <utility>
-
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -25,12 +24,6 @@ namespace ba {
 
 namespace {
 
-constexpr std::pair<const char*, Screen> kNames[] = {{"login", Screen::Login},
-                                                     {"matchmaking", Screen::Matchmaking},
-                                                     {"match", Screen::Match},
-                                                     {"gameover", Screen::GameOver},
-                                                     {"debugger", Screen::Debugger}};
-
 bool FullyShown(const eng::Ref<eng::CanvasGroup>& group) {
     const eng::CanvasGroup* g = group.get();
     return g && g->gameObject().activeInHierarchy() && g->alpha() >= 0.999f;
@@ -42,6 +35,12 @@ bool Uncovered() {
     return !ui || !ui->obscurerCanvas || !ui->obscurerCanvas->gameObject().activeInHierarchy() ||
            ui->obscurerCanvas->alpha() <= 0.001f;
 }
+
+constexpr std::pair<const char*, ShotScreen> kNames[] = {{"login", ShotScreen::Login},
+                                                         {"matchmaking", ShotScreen::Matchmaking},
+                                                         {"match", ShotScreen::Match},
+                                                         {"gameover", ShotScreen::GameOver},
+                                                         {"debugger", ShotScreen::Debugger}};
 
 bool ScreenCenterOf(eng::Button* b, eng::Vec2& out) {
     if (!b || !b->IsActiveAndEnabled() || !b->IsInteractable()) return false;
@@ -58,19 +57,19 @@ bool OnScreen(eng::Vec2 p) {
 
 }  // namespace
 
-const char* ScreenName(Screen screen) {
-    for (const auto& [name, s] : kNames)
-        if (s == screen) return name;
-    return "none";
-}
-
-bool ParseScreen(std::string_view name, Screen& out) {
-    for (const auto& [n, s] : kNames)
-        if (name == n) {
-            out = s;
+bool ParseShotScreen(const std::string& s, ShotScreen& out) {
+    for (const auto& [name, screen] : kNames)
+        if (s == name) {
+            out = screen;
             return true;
         }
     return false;
+}
+
+const char* ShotScreenName(ShotScreen screen) {
+    for (const auto& [name, s] : kNames)
+        if (s == screen) return name;
+    return "none";
 }
 
 bool MatchRunning() {
@@ -78,9 +77,9 @@ bool MatchRunning() {
     return lm && !lm->gameOver && !lm->spawners.empty() && lm->spawners[0] && lm->spawners[0]->canSpawn;
 }
 
-bool ScreenShown(Screen screen) {
+bool ScreenShown(ShotScreen screen) {
     switch (screen) {
-        case Screen::Login: {
+        case ShotScreen::Login: {
             auto* login = eng::Engine::Current().FindObjectOfType<UILoginScreen>();
             // Shown once its name field and start button have slid into place.
             auto inPlace = [](const eng::Ref<eng::RectTransform>& r, float y) {
@@ -89,24 +88,37 @@ bool ScreenShown(Screen screen) {
             return login && FullyShown(login->canvasGroup) && Uncovered() && inPlace(login->usernameRect, -515.0f) &&
                    inPlace(login->startGameRect, 285.0f);
         }
-        case Screen::Matchmaking: {
+        case ShotScreen::Matchmaking: {
             auto* matchmaker = eng::Engine::Current().FindObjectOfType<UIMatchmaker>();
             auto* login = eng::Engine::Current().FindObjectOfType<UILoginScreen>();
             const bool loginGone = !login || !login->canvasGroup || login->canvasGroup->alpha() <= 0.001f;
             return matchmaker && FullyShown(matchmaker->canvasGroup) && loginGone && Uncovered();
         }
-        case Screen::Match: return MatchRunning() && Uncovered();
-        case Screen::GameOver: {
+        case ShotScreen::Match: {
+            // The versus curtain slides away as the match starts: wait until it is gone.
+            auto* matchmaker = eng::Engine::Current().FindObjectOfType<UIMatchmaker>();
+            const bool curtainGone =
+                !matchmaker || !matchmaker->canvasGroup || matchmaker->canvasGroup->alpha() <= 0.001f;
+            return MatchRunning() && Uncovered() && curtainGone;
+        }
+        case ShotScreen::GameOver: {
             auto* over = eng::Engine::Current().FindObjectOfType<UIGameOver>();
             return over && (FullyShown(over->victoryCanvas) || FullyShown(over->defeatCanvas)) && Uncovered();
         }
-        case Screen::Debugger: {
+        case ShotScreen::Debugger: {
             MorloDebugger* d = MorloDebugger::instance.get();
             return d && d->showing && d->container && std::abs(d->container->anchoredPosition().y) < 0.5f;
         }
-        case Screen::None: return false;
+        case ShotScreen::None: return false;
     }
     return false;
+}
+
+ShotScreen ShownScreen() {
+    for (ShotScreen s : {ShotScreen::Debugger, ShotScreen::GameOver, ShotScreen::Match, ShotScreen::Matchmaking,
+                         ShotScreen::Login})
+        if (ScreenShown(s)) return s;
+    return ShotScreen::None;
 }
 
 BuffArea* PlayerBuffArea() {
@@ -151,12 +163,6 @@ bool TargetOnScreen(Target target, eng::Vec2& out) {
         }
     }
     return false;
-}
-
-Screen ShownScreen() {
-    for (Screen s : {Screen::Debugger, Screen::GameOver, Screen::Match, Screen::Matchmaking, Screen::Login})
-        if (ScreenShown(s)) return s;
-    return Screen::None;
 }
 
 }  // namespace ba

@@ -1,9 +1,9 @@
 #pragma once
-// Which of the game's screens a player sees right now, and where on the
-// screen a finger would go for the controls that matter, read from the live
-// scene objects: for screenshots of a named screen, the bot player, and the
-// browser page's status that its tests read.
-#include <string_view>
+// Whether a screen of the game is fully shown, as a player would see it: in
+// place, opaque, no cover or curtain over it; and where on the screen a finger
+// goes for the controls that matter. Pictures, the bot player, tests and the
+// browser page's status read it.
+#include <string>
 
 #include "engine/core/math.h"
 
@@ -11,20 +11,22 @@ namespace ba {
 
 class BuffArea;
 
-enum class Screen { None, Login, Matchmaking, Match, GameOver, Debugger };
+enum class ShotScreen { None, Login, Matchmaking, Match, GameOver, Debugger };
 
-// "login", "matchmaking", "match", "gameover", "debugger"; "none" for None.
-const char* ScreenName(Screen screen);
-// The screen of a name above; false for any other text.
-bool ParseScreen(std::string_view name, Screen& out);
+// "login", "matchmaking", "match", "gameover" or "debugger"; false for anything else.
+bool ParseShotScreen(const std::string& name, ShotScreen& out);
+// The name ParseShotScreen reads back; "none" for None.
+const char* ShotScreenName(ShotScreen screen);
 
-// Whether the screen is fully shown: slid or faded in, and not under the
-// HUD's cover (faded in and out around scene changes).
-bool ScreenShown(Screen screen);
-// The screen shown on top (the debugger over the match), or None while a
-// screen is still sliding or fading in.
-Screen ShownScreen();
-// A match is under way: the spawners spawn and it is not over.
+// login: the panels slid in; matchmaking: the search shown, the login gone;
+// match: running, the versus curtain gone; gameover: a result canvas opaque;
+// debugger: the overlay slid down. Never with the scene cover over it.
+bool ScreenShown(ShotScreen screen);
+// The screen shown on top (the debugger over the match), or None while one is
+// still coming in.
+ShotScreen ShownScreen();
+
+// A match is running (started, not over).
 bool MatchRunning();
 
 // What a player touches: the login screen's start button, the HUD's nuke

@@ -190,6 +190,28 @@ const Vec3 kLight = Vec3{0.35f, 1.0f, -0.45f}.Normalized();
 
 }  // namespace
 
+ViewParams ViewOf(const eng::Camera& camera, int width, int height) {
+    ViewParams v;
+    v.position = camera.viewPosition();
+    v.inverseRotation = camera.viewRotation().Inverse();
+    v.tanHalf = std::tan(eng::Clamp(camera.fieldOfView, 1.0f, 179.0f) * eng::kDeg2Rad * 0.5f);
+    v.aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
+    v.nearZ = std::max(0.01f, camera.nearClipPlane);
+    v.width = static_cast<float>(width);
+    v.height = static_cast<float>(height);
+    return v;
+}
+
+bool ToScreen(const ViewParams& view, Vec3 world, SDL_FPoint* screen, float* depth) {
+    const Vec3 local = ToView(view, world);
+    if (local.z < view.nearZ) return false;
+    *screen = Project(view, local);
+    *depth = local.z;
+    return true;
+}
+
+float PixelsPerMetre(const ViewParams& view, float depth) { return 0.5f * view.height / view.tanHalf / std::max(depth, 1e-3f); }
+
 SceneDrawer::SceneDrawer() {
     tris_.reserve(16384);
     verts_.reserve(16384 * 3);
@@ -306,7 +328,10 @@ void SceneDrawer::AddMesh(const eng::MeshRenderer& r) {
 void SceneDrawer::AddParticles() {
     const float focal = 0.5f * view_.height / view_.tanHalf;
     for (eng::ParticleEffect* fx : eng::RenderWorld::ParticleEffects()) {
-        if (!fx->IsActiveAndEnabled() || fx->particleCount() == 0) continue;
+        if (!fx->IsActiveAndEnabled()) continue;
+        // A blast's ring and flash are drawn from its clock, whatever its particles do.
+        if (fx->look == "blast") AddBlast(*fx);
+        if (fx->particleCount() == 0) continue;
         ++order_;
         // Looks: "smoke" and "aura" are bigger and softer dots; "ring" adds a
         // shock wave on the ground that follows the particles outward.
@@ -365,14 +390,34 @@ void SceneDrawer::AddShockwave(const eng::ParticleEffect& fx) {
     }
 }
 
+void SceneDrawer::AddBlast(const eng::ParticleEffect& fx) {
+    if (!fx.IsPlaying() || fx.duration <= 0) return;
+    const float t = eng::Clamp01(fx.time() / fx.duration);
+    const float reach = fx.startSpeed * fx.duration;  // the effect is tuned to sweep out to the blast radius
+    const Vec3 centre = fx.transform().position();
+    const float eased = 1.0f - (1.0f - t) * (1.0f - t);
+    const float outer = std::max(0.05f, reach * eased), inner = outer * (t < 0.5f ? 0.78f : 0.9f);
+    constexpr int kSides = 36;
+    auto ring = [&](float r0, float r1, Color c, float lift) {
+        const SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+        for (int i = 0; i < kSides; ++i) {
+            const float a0 = 2.0f * eng::kPi * static_cast<float>(i) / kSides;
+            const float a1 = 2.0f * eng::kPi * static_cast<float>(i + 1) / kSides;
+            Vec3 q[4] = {centre + Vec3{r1 * std::cos(a0), lift, r1 * std::sin(a0)},
+                         centre + Vec3{r0 * std::cos(a0), lift, r0 * std::sin(a0)},
+                         centre + Vec3{r0 * std::cos(a1), lift, r0 * std::sin(a1)},
+                         centre + Vec3{r1 * std::cos(a1), lift, r1 * std::sin(a1)}};
+            AddPolygon(q, 4, col, 0, centre.y + lift);
+        }
+    };
+    // The flash of the ground: white-hot at the start, gone by half the sweep.
+    const float flash = std::max(0.0f, 1.0f - t * 2.0f);
+    if (flash > 0) ring(0.0f, outer, Color{1.0f, 0.95f, 0.75f, 0.9f * flash}, 0.03f);
+    ring(inner, outer, Color{1.0f, 0.75f, 0.3f, 1.0f - 0.4f * t * t}, 0.04f);
+}
+
 void SceneDrawer::Draw(SDL_Renderer* renderer, const eng::Camera& camera, int width, int height) {
-    view_.position = camera.viewPosition();
-    view_.inverseRotation = camera.viewRotation().Inverse();
-    view_.tanHalf = std::tan(eng::Clamp(camera.fieldOfView, 1.0f, 179.0f) * eng::kDeg2Rad * 0.5f);
-    view_.aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
-    view_.nearZ = std::max(0.01f, camera.nearClipPlane);
-    view_.width = static_cast<float>(width);
-    view_.height = static_cast<float>(height);
+    view_ = ViewOf(camera, width, height);
     tris_.clear();
     order_ = 0;
     for (eng::MeshRenderer* r : eng::RenderWorld::MeshRenderers())

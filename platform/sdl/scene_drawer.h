@@ -36,6 +36,14 @@ struct ViewParams {
     float width = 1080, height = 1920;
 };
 
+// The view of camera on a target of width x height pixels.
+ViewParams ViewOf(const eng::Camera& camera, int width, int height);
+// A world point in target pixels (y down) and its distance in front of the
+// camera; false when it lies behind the near plane.
+bool ToScreen(const ViewParams& view, eng::Vec3 world, SDL_FPoint* screen, float* depth);
+// Pixels per metre at that distance.
+float PixelsPerMetre(const ViewParams& view, float depth);
+
 class SceneDrawer {
 public:
     SceneDrawer();
@@ -53,6 +61,9 @@ private:
     void AddMesh(const eng::MeshRenderer& r);
     void AddParticles();
     void AddShockwave(const eng::ParticleEffect& fx);
+    // A nuke's blast: a bright ring that sweeps out to the blast's reach and
+    // a flash of the ground inside it, both on the ground layer.
+    void AddBlast(const eng::ParticleEffect& fx);
     // A convex polygon in world space with a colour; clipped and fanned.
     void AddPolygon(const eng::Vec3* world, int n, SDL_Color color, int layer, float groundHeight);
 

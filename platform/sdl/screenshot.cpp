@@ -29,7 +29,7 @@ bool SaveFramePng(const std::string& path, int width, int height, std::string* e
     bool ok = true;
     {
         SdlRenderer renderer(r, surface);
-        eng::RenderFrame(renderer, width, height);
+        renderer.DrawWindowFrame(width, height);
         SDL_RenderPresent(r);
     }
     SDL_DestroyRenderer(r);

@@ -12,6 +12,8 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/audio/audio.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_renderer.h"
 
@@ -98,6 +100,7 @@ struct GameWindow::Impl {
     WindowOptions options;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    SdlAudio audio;
     std::unique_ptr<SdlInputSource> input;
     std::unique_ptr<SdlRenderer> drawer;
     Uint64 started = 0;
@@ -141,6 +144,10 @@ bool GameWindow::Open(eng::Engine& engine, const WindowOptions& options) {
     impl_->options = options;
     impl_->window = window;
     impl_->renderer = renderer;
+    // No sound device is no error: the game plays silent.
+    std::string audioProblem;
+    if (impl_->audio.Open(&audioProblem)) eng::Audio::SetBackend(&impl_->audio);
+    else eng::Log::Message("No sound: " + audioProblem);
     impl_->input = std::make_unique<SdlInputSource>(window);
     eng::Input::Attach(engine, impl_->input.get());
     impl_->drawer = std::make_unique<SdlRenderer>(renderer);
@@ -162,11 +169,12 @@ bool GameWindow::Frame(int steps) {
     if (!impl_->running || eng::Application::quitRequested()) return false;
     int dw = 0, dh = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &dw, &dh);
-    // The game's camera works in the window's pixels, as its input does.
-    eng::Camera::SetScreenSize(dw, dh);
+    // The game's camera works in the game area's pixels, as its input does.
+    const eng::ScreenArea area = eng::Screen::GameArea(dw, dh);
+    eng::Camera::SetScreenSize(area.width, area.height);
     for (int i = 0; i < steps && !eng::Application::quitRequested(); ++i)
         impl_->engine->Step(static_cast<float>(FrameSeconds()));
-    eng::RenderFrame(*impl_->drawer, dw, dh);
+    impl_->drawer->DrawWindowFrame(dw, dh);
     SDL_RenderPresent(impl_->renderer);
     const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - impl_->started) /
                            static_cast<double>(SDL_GetPerformanceFrequency());
@@ -180,13 +188,14 @@ bool GameWindow::Close() {
     if (!impl_->options.finalScreenshot.empty()) {
         int dw = 0, dh = 0;
         SDL_GetRendererOutputSize(impl_->renderer, &dw, &dh);
-        eng::RenderFrame(*impl_->drawer, dw, dh);
+        impl_->drawer->DrawWindowFrame(dw, dh);
         saved = SaveWindow(impl_->renderer, impl_->options.finalScreenshot);
     }
     eng::Input::Detach();
-    if (eng::Application::quitRequested() == false) eng::Application::Quit();
     impl_->drawer.reset();
     impl_->input.reset();
+    if (eng::Audio::backend() == &impl_->audio) eng::Audio::SetBackend(nullptr);
+    if (eng::Application::quitRequested() == false) eng::Application::Quit();
     SDL_StopTextInput();
     SDL_DestroyRenderer(impl_->renderer);
     SDL_DestroyWindow(impl_->window);

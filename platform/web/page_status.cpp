@@ -32,7 +32,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ba_web_status() {
     using ba::web::g_haptics;
     using ba::web::g_loop;
     nlohmann::json s;
-    s["screen"] = ba::ScreenName(ba::ShownScreen());
+    s["screen"] = ba::ShotScreenName(ba::ShownScreen());
     s["screenSize"] = {eng::Camera::screenWidth(), eng::Camera::screenHeight()};
     nlohmann::json targets = nlohmann::json::object();
     constexpr std::pair<const char*, ba::Target> kTargets[] = {

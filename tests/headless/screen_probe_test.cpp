@@ -1,5 +1,3 @@
-#include "platform/headless/screen_probe.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,33 +12,77 @@
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas_group.h"
 #include "platform/headless/bot_player.h"
 #include "platform/headless/game_boot.h"
+#include "platform/headless/screen_probe.h"
 #include "src/match/level_manager.h"
+#include "src/progression/ui_login_screen.h"
+#include "src/progression/ui_matchmaker.h"
 
 namespace ba::test {
 namespace {
 
-TEST(ScreenProbe, NamesReadBackAsTheirScreens) {
-    for (Screen s : {Screen::Login, Screen::Matchmaking, Screen::Match, Screen::GameOver, Screen::Debugger}) {
-        Screen back = Screen::None;
-        ASSERT_TRUE(ParseScreen(ScreenName(s), back)) << ScreenName(s);
+// `screenshot --screen match` used to catch the versus curtain still on the
+// screen: the match is running a few frames before the curtain has gone.
+TEST(ScreenProbeTest, TheMatchIsShownOnlyOnceTheVersusCurtainHasGone) {
+    const auto dir = std::filesystem::temp_directory_path() / ("ba-probe-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    {
+        eng::Engine engine;
+        eng::DataFolder::Set(dir);
+        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
+        eng::Random::Seed(3);
+        eng::ScriptedInputSource input;
+        input.SetScreen(1080, 1920);
+        eng::Input::Attach(engine, &input);
+        UILoginScreen::FirstMatch = false;
+        GameBoot boot;
+        ASSERT_TRUE(boot.Start(engine, {.headless = true}));
+        BotPlayer bot(input, BotPlayer::Mode::Bot);
+        int runningFrames = 0, frames = 0;
+        for (; frames < 30 * 60 && !ScreenShown(ShotScreen::Match); ++frames) {
+            if (MatchRunning()) ++runningFrames;
+            bot.BeforeFrame();
+            engine.Step();
+        }
+        ASSERT_TRUE(ScreenShown(ShotScreen::Match));
+        EXPECT_GT(runningFrames, 0) << "the curtain is still leaving when the match starts";
+        auto* matchmaker = engine.FindObjectOfType<UIMatchmaker>();
+        ASSERT_NE(matchmaker, nullptr);
+        EXPECT_LE(matchmaker->canvasGroup->alpha(), 0.001f);
+        eng::Input::Detach();
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ScreenProbeTest, ScreenNamesAreParsed) {
+    ShotScreen s = ShotScreen::None;
+    EXPECT_TRUE(ParseShotScreen("gameover", s));
+    EXPECT_EQ(s, ShotScreen::GameOver);
+    EXPECT_FALSE(ParseShotScreen("lobby", s));
+}
+
+TEST(ScreenProbeTest, NamesReadBackAsTheirScreens) {
+    for (ShotScreen s : {ShotScreen::Login, ShotScreen::Matchmaking, ShotScreen::Match, ShotScreen::GameOver, ShotScreen::Debugger}) {
+        ShotScreen back = ShotScreen::None;
+        ASSERT_TRUE(ParseShotScreen(ShotScreenName(s), back)) << ShotScreenName(s);
         EXPECT_EQ(back, s);
     }
-    Screen untouched = Screen::Match;
-    EXPECT_FALSE(ParseScreen("none", untouched));
-    EXPECT_FALSE(ParseScreen("Login", untouched));
-    EXPECT_EQ(untouched, Screen::Match);
-    EXPECT_STREQ(ScreenName(Screen::None), "none");
+    ShotScreen untouched = ShotScreen::Match;
+    EXPECT_FALSE(ParseShotScreen("none", untouched));
+    EXPECT_FALSE(ParseShotScreen("Login", untouched));
+    EXPECT_EQ(untouched, ShotScreen::Match);
+    EXPECT_STREQ(ShotScreenName(ShotScreen::None), "none");
 }
 
 // A fresh profile's first run, played by the bot: the screens a player sees
 // come one after the other, each once, and nothing else is reported shown;
 // each screen's control is where a finger can reach it.
-TEST(ScreenProbe, AFirstRunShowsLoginMatchmakingMatchAndGameOverInTurn) {
-    const auto dir = std::filesystem::temp_directory_path() / ("ba-probe-" + std::to_string(::getpid()));
+TEST(ScreenProbeTest, AFirstRunShowsLoginMatchmakingMatchAndGameOverInTurn) {
+    const auto dir = std::filesystem::temp_directory_path() / ("ba-probe-run-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    std::vector<Screen> seen;
+    std::vector<ShotScreen> seen;
     bool playOnLogin = false, areaInMatch = false, restartAfterGameOver = false, playInMatch = false;
     int afterGameOver = 0;
     {
@@ -56,22 +98,22 @@ TEST(ScreenProbe, AFirstRunShowsLoginMatchmakingMatchAndGameOverInTurn) {
         ASSERT_TRUE(boot.Start(engine, {.headless = true}));
         BotPlayer bot(input, BotPlayer::Mode::Bot);
         for (int frame = 0; frame < 30 * 900 && afterGameOver < 30 * 5; ++frame) {
-            const Screen s = ShownScreen();
-            if (s != Screen::None && (seen.empty() || seen.back() != s)) seen.push_back(s);
+            const ShotScreen s = ShownScreen();
+            if (s != ShotScreen::None && (seen.empty() || seen.back() != s)) seen.push_back(s);
             eng::Vec2 at;
-            if (s == Screen::Login && TargetOnScreen(Target::Play, at))
+            if (s == ShotScreen::Login && TargetOnScreen(Target::Play, at))
                 playOnLogin = at.y < 320;  // the start button sits in the lower half
-            if (s == Screen::Match) {
+            if (s == ShotScreen::Match) {
                 areaInMatch = areaInMatch || TargetOnScreen(Target::BuffArea, at);
                 playInMatch = playInMatch || TargetOnScreen(Target::Play, at);
             }
-            if (!seen.empty() && seen.back() == Screen::GameOver) {
+            if (!seen.empty() && seen.back() == ShotScreen::GameOver) {
                 ++afterGameOver;
                 restartAfterGameOver = restartAfterGameOver || TargetOnScreen(Target::Restart, at);
             }
             // The bot taps the login screen away only once it was seen whole,
             // and leaves the game-over screen alone.
-            if (!seen.empty() && seen.back() != Screen::GameOver) bot.BeforeFrame();
+            if (!seen.empty() && seen.back() != ShotScreen::GameOver) bot.BeforeFrame();
             const LevelManager* before = LevelManager::INS.get();
             engine.Step();
             if (LevelManager::INS.get() != before) bot.Reset();
@@ -79,7 +121,7 @@ TEST(ScreenProbe, AFirstRunShowsLoginMatchmakingMatchAndGameOverInTurn) {
         eng::Input::Detach();
     }
     std::filesystem::remove_all(dir);
-    EXPECT_EQ(seen, (std::vector<Screen>{Screen::Login, Screen::Matchmaking, Screen::Match, Screen::GameOver}));
+    EXPECT_EQ(seen, (std::vector<ShotScreen>{ShotScreen::Login, ShotScreen::Matchmaking, ShotScreen::Match, ShotScreen::GameOver}));
     EXPECT_TRUE(playOnLogin);
     EXPECT_TRUE(areaInMatch);
     EXPECT_FALSE(playInMatch);
