@@ -34,12 +34,13 @@ target_link_options(buffarena_web PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_ba_web_status
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   -lidbfs.js
+  "SHELL:--js-library ${BA_WEB_DIR}/page_library.js"
   "SHELL:--pre-js ${BA_WEB_DIR}/data_folder.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${BA_WEB_FONT}@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${BA_WEB_FONT_BOLD}@/fonts/DejaVuSans-Bold.ttf")
 set_property(TARGET buffarena_web APPEND PROPERTY LINK_DEPENDS
-  ${BA_WEB_DIR}/data_folder.js ${BA_WEB_ASSETS} ${BA_WEB_FONT} ${BA_WEB_FONT_BOLD})
+  ${BA_WEB_DIR}/data_folder.js ${BA_WEB_DIR}/page_library.js ${BA_WEB_ASSETS} ${BA_WEB_FONT} ${BA_WEB_FONT_BOLD})
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 file(GLOB BA_WEB_SHELL CONFIGURE_DEPENDS ${BA_WEB_DIR}/shell/*)

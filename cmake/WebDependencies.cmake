@@ -37,5 +37,7 @@ target_link_libraries(ba_third_recast INTERFACE ${lib}/libDetourCrowd.a ${lib}/l
 
 add_library(ba_third_sdl INTERFACE)
 target_include_directories(ba_third_sdl SYSTEM INTERFACE ${BA_WASM_PREFIX}/include ${BA_WASM_PREFIX}/include/SDL2)
-target_link_libraries(ba_third_sdl INTERFACE ${lib}/libSDL2_ttf.a ${lib}/libfreetype.a ${lib}/libSDL2_image.a ${lib}/libSDL2.a)
+target_link_libraries(ba_third_sdl INTERFACE ${lib}/libSDL2_ttf.a ${lib}/libfreetype.a ${lib}/libSDL2_image.a
+  ${lib}/libSDL2_mixer.a ${lib}/libSDL2.a)
+target_compile_definitions(ba_third_sdl INTERFACE BA_HAVE_SDL_MIXER=1)
 unset(lib)

@@ -1,20 +1,9 @@
 #include "platform/web/web_haptics.h"
 
-#include <emscripten/emscripten.h>
-
 namespace ba::web {
 
-namespace {
-
-EM_JS(int, ba_page_vibrate, (int ms), {
-    try {
-        return typeof navigator.vibrate === "function" && navigator.vibrate(ms) ? 1 : 0;
-    } catch (e) {
-        return 0;
-    }
-});
-
-}  // namespace
+// navigator.vibrate where there is one (page_library.js): 1 when it buzzed.
+extern "C" int ba_page_vibrate(int ms);
 
 void WebHaptics::Vibrate() {
     record_.Vibrate();

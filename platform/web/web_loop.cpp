@@ -38,14 +38,8 @@ double FrameTimes::Max() const {
     return m;
 }
 
-namespace {
-
-// The page learns of the first frame drawn (its load time figure).
-EM_JS(void, ba_page_first_frame, (), {
-    if (Module.onFirstFrame) Module.onFirstFrame();
-});
-
-}  // namespace
+// The page learns of the first frame drawn (page_library.js).
+extern "C" void ba_page_first_frame();
 
 WebLoop::WebLoop(sdl::GameWindow& window, int speed) : window_(window), speed_(std::max(1, speed)) {}
 

@@ -2,7 +2,8 @@
 """The web build played in Debian's Chromium, headless, at phone sizes with
 touch emulation (fingers only, no mouse), driven over the DevTools protocol.
 
-  - 360x640: the login shows; a tap on PLAY reaches the match; a drag moves
+  - 360x640: the login shows; a tap on PLAY reaches the match (and starts
+    the sound); a drag moves
     the buff area (seen in screenshots); a match frame's time; a hidden tab
     pauses and saves, a visible one resumes; a two-finger swipe opens and
     closes the developer overlay
@@ -240,6 +241,10 @@ class Run:
         self.shot(page, "login")
         self.tap_target(page, "play")
         self.wait_screen(page, "match", 40)
+        # Sound: the game opened its output, and the first tap let it play.
+        self.check(not any("No sound" in line for line in page.console), "the game found no sound output")
+        self.check(page.evaluate("Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state") ==
+                   "running", "the game's sound did not start after the first tap")
         self.drag_moves_buff_area(page, 2)
 
         # Frame times of the match at play speed: the game's own work per
@@ -268,12 +273,14 @@ class Run:
         time.sleep(1.0)
         s = self.status(page)
         self.check(s["hidden"] and s["frames"] == frames, "the game went on while the tab was hidden")
+        self.check(page.evaluate("Module.SDL2.audioContext.state") == "suspended", "the sound went on while hidden")
         self.check(page.wait_for("Module.dataFolder.flushes > %d" % flushes, 5, "a save when hidden"), "no save")
         page.evaluate("delete document.hidden; delete document.visibilityState;"
                       "document.dispatchEvent(new Event('visibilitychange')); 0")
         time.sleep(0.5)
         s = self.status(page)
         self.check(not s["hidden"] and s["frames"] > frames, "the game did not resume when the tab showed again")
+        self.check(page.evaluate("Module.SDL2.audioContext.state") == "running", "the sound did not come back")
 
         # A quick two-finger swipe down opens the developer overlay, one up closes it.
         page.swipe((120, 240), 180, 380)

@@ -1,6 +1,7 @@
 // The page around the game: the canvas's size and shape, touch without
-// scrolling or zooming, the loading bar, the storage message, the service
-// worker, and the Module settings the game's script reads.
+// scrolling or zooming, sound after the first tap, the loading bar, the
+// storage message, the service worker, and the Module settings the game's
+// script reads.
 (function () {
   "use strict";
   var canvas = document.getElementById("canvas");
@@ -81,6 +82,23 @@
     printErr: function (text) { console.warn(text); }
   };
   storage.addEventListener("click", function () { storage.style.display = "none"; });
+
+  // Browsers start sound only after a tap (a touch's end or a click counts,
+  // its start does not): resume the game's Web Audio then.
+  function wakeSound() {
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state === "suspended") audio.resume();
+  }
+  ["touchend", "pointerup", "keydown"].forEach(function (type) {
+    document.addEventListener(type, wakeSound, { passive: true });
+  });
+  // A hidden tab pauses the game (platform/web/web_loop.cpp); its sound too.
+  document.addEventListener("visibilitychange", function () {
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (!audio) return;
+    if (document.hidden && audio.state === "running") audio.suspend();
+    else if (!document.hidden && audio.state === "suspended") audio.resume();
+  });
   if (!window.WebAssembly) Module.onAbort("this browser cannot run WebAssembly");
 
   // Offline and installable: the service worker keeps this build. It needs a
