@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/profile_access.h"
 #include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
@@ -50,7 +51,7 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
     if (!boot.Start(engine, {})) return 1;
     const int code = ba::sdl::RunWindow(engine, options.window);
     if (code != 0 && !picture.empty()) err << "buffarena: the final screenshot was not written to " << picture << "\n";
-    return code;
+    return ExitCodeAfterWrites(code, "buffarena", err);
 }
 
 }  // namespace app

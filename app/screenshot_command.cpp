@@ -1,16 +1,21 @@
 // `buffarena screenshot`: a picture of the game, headless. A fixed-step run
 // in which the bot player plays as a player would, up to a game time or to
 // the first frame where a named screen is fully shown.
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <ostream>
-#include <random>
 #include <string>
 
 #include "app/commands.h"
+#include "app/profile_access.h"
 #include "platform/headless/game_boot.h"
 #include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
@@ -27,23 +32,27 @@ namespace {
 
 constexpr float kGiveUpSeconds = 900;  // game time after which a screen counts as never shown
 
-// A data folder of this run alone, so that no player's profile is touched
-// unless one was named.
+// A data folder of this run alone, made by mkdtemp (a fresh name nobody else
+// can take) and removed at the end, for when no profile was named.
 class ScratchFolder {
 public:
     ScratchFolder() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("buffarena-shot-" + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
+        std::string tmpl = (std::filesystem::temp_directory_path() / "buffarena-shot-XXXXXX").string();
+        if (::mkdtemp(tmpl.data())) path_ = tmpl;
+        else error_ = "cannot make a temporary data folder: " + std::string(std::strerror(errno));
     }
     ~ScratchFolder() {
+        if (path_.empty()) return;
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
+        if (ec) eng::Log::Warning("Cannot remove the temporary data folder " + path_.string() + ": " + ec.message());
     }
     const std::filesystem::path& path() const { return path_; }
+    const std::string& error() const { return error_; }
 
 private:
     std::filesystem::path path_;
+    std::string error_;
 };
 
 }  // namespace
@@ -57,10 +66,19 @@ int RunScreenshotCommand(const ScreenshotOptions& o, const std::string& dataDir,
     if (!o.screen.empty()) ba::ParseShotScreen(o.screen, screen);  // the parser has checked the name
     const int width = o.width, height = o.height;
     const std::string& file = o.out;
+    // A named profile is pictured as it is and never changed; without one
+    // the run has a scratch folder of its own.
     std::optional<ScratchFolder> scratch;
-    if (dataDir.empty()) scratch.emplace();
+    if (dataDir.empty()) {
+        scratch.emplace();
+        if (!scratch->error().empty()) {
+            err << "screenshot: " << scratch->error() << "\n";
+            return 1;
+        }
+    }
     eng::Engine engine;  // a fresh launch of the game: the login screen comes first
     eng::DataFolder::Set(dataDir.empty() ? scratch->path() : std::filesystem::path(dataDir));
+    if (!dataDir.empty() && !OpenProfileReadOnly("screenshot", err)) return 1;
     eng::Random::Seed(o.seed);
     eng::ScriptedInputSource input;
     // A picture wider than portrait shows the game in a portrait column, as a window does.

@@ -4,6 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/io/data_folder_access.h"
+#include "platform/headless/save_off_notice.h"
 #include "platform/sdk/ad_overlay_view.h"
 #include "platform/sdk/backend_bundle.h"
 #include "src/console/debugger_overlay.h"
@@ -32,6 +34,10 @@ GameBoot::~GameBoot() {
 }
 
 bool GameBoot::Start(eng::Engine& engine, const Options& options) {
+    // The profile's one writer, or a game that plays without saving and says so.
+    std::string busy;
+    savesOff_ = !eng::DataFolderAccess::ReadOnly() && !eng::DataFolderAccess::Lock(&busy);
+    if (savesOff_) eng::Log::Warning("Playing without saving: " + busy);
     using Ads = sdk::SimAdMediation;
     services_ = std::make_unique<sdk::BackendBundle>(options.headless ? Ads::Config::Headless() : Ads::Config{});
     InstallServiceBackends(services_->Backends());
@@ -44,6 +50,7 @@ bool GameBoot::Start(eng::Engine& engine, const Options& options) {
         SaveManager::Save(StoredKeys::CurrentRank, static_cast<std::int32_t>(options.rank), "");
         SaveManager::SaveAll();
     }
+    if (savesOff_) ShowSaveOffNotice(eng::DataFolderAccess::HeldElsewhere() ? kSaveOffNotice : kSaveFailsNotice);
     CreateDebuggerOverlay();
     RegisterGameScenes();
     eng::SceneManager::LoadSceneNow(0);

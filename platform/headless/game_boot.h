@@ -28,11 +28,15 @@ public:
     };
     // The data folder must be set before. Returns false when the arena could
     // not be built (the reason is in the log).
+    // When another process holds the data folder, the game plays without
+    // saving and shows so on screen.
     bool Start(eng::Engine& engine, const Options& options);
     GameBoot();
     ~GameBoot();
+    bool savesOff() const { return savesOff_; }
 
 private:
+    bool savesOff_ = false;
     std::unique_ptr<sdk::BackendBundle> services_;
 };
 

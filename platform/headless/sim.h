@@ -2,7 +2,8 @@
 // `buffarena sim`: whole matches headless, the bot player against the AI, at
 // a fixed step of 1/30 s through the real scenes and the scene reload
 // between matches. Exit codes: 0 done, 1 failed (a match without a winner,
-// an unwritable report).
+// an unwritable report, a failed write of the data folder, a data folder
+// that another game or tool is using).
 #include <cstdint>
 #include <iosfwd>
 #include <string>

@@ -3,7 +3,14 @@
 // surface, no display needed.
 #include <string>
 
+struct SDL_Surface;
+
 namespace ba::sdl {
+
+// Writes a surface as a PNG file, encoded in memory first and then written
+// atomically, so a full disk leaves no truncated picture behind. False with
+// the reason in error.
+bool WriteSurfacePng(SDL_Surface* surface, const std::string& path, std::string& error);
 
 // Draws the engine's current state (scene through Camera::main(), then the
 // UI) at width x height pixels and writes a PNG. False with the reason in

@@ -1,7 +1,6 @@
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "engine/audio/audio.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_renderer.h"
 
 namespace ba::sdl {
@@ -86,11 +86,14 @@ bool SaveWindow(SDL_Renderer* r, const std::string& path) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool saved = s && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-                 IMG_SavePNG(s, path.c_str()) == 0;
-    if (!saved) eng::Log::Error("Cannot save the window to " + path + ": " + SDL_GetError());
-    SDL_FreeSurface(s);
-    return saved;
+    std::string why;
+    bool ok = false;
+    if (!s) why = SDL_GetError();
+    else if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) why = SDL_GetError();
+    else ok = WriteSurfacePng(s, path, why);
+    if (s) SDL_FreeSurface(s);
+    if (!ok) eng::Log::Error("Cannot save the window to " + path + ": " + why);
+    return ok;
 }
 
 }  // namespace
