@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/io/binary_reader.h"
 #include "engine/io/binary_writer.h"
@@ -33,6 +34,11 @@ void CheckRoundTrip(const ba::DataSave& store) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The saver's key and the log belong to an engine; one lives for the run
+    // and is never destroyed (a static one would outlive the engine's
+    // thread-local bookkeeping).
+    static eng::Engine* engine = new eng::Engine;
+    (void)engine;
     eng::Log::SetEcho(eng::Log::Echo::None);
     return 0;
 }
