@@ -14,6 +14,7 @@
 #include "platform/headless/game_boot.h"
 #include "platform/headless/sim.h"
 #include "platform/sdl/window.h"
+#include "src/scenes/arena_catalog.h"
 
 namespace app {
 
@@ -40,10 +41,15 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
         sim.seed = options.seed ? *options.seed : eng::Random::EntropySeed();
         sim.dataDir = eng::DataFolder::Default().string();
         sim.progressBar = ::isatty(2) != 0;
+        sim.arena = options.arena;
         return ba::RunSimCommand(sim, out, err);
     }
 
     eng::Engine engine;
+    if (std::string why; !ba::SelectArena(options.arena, &why)) {
+        err << "buffarena: " << why << "\n";
+        return 1;
+    }
     // Fresh installs differ (names, first opponents); the seed is printed so
     // that --seed plays the session again.
     out << "buffarena: session seed " << ba::SeedSession(options.seed) << "\n";

@@ -26,6 +26,7 @@
 #include "platform/sdl/screenshot.h"
 #include "src/match/level_manager.h"
 #include "src/progression/ui_login_screen.h"
+#include "src/scenes/arena_catalog.h"
 
 namespace app {
 namespace {
@@ -77,6 +78,10 @@ int RunScreenshotCommand(const ScreenshotOptions& o, const std::string& dataDir,
         }
     }
     eng::Engine engine;  // a fresh launch of the game: the login screen comes first
+    if (std::string why; !ba::SelectArena(o.arena, &why)) {
+        err << "screenshot: " << why << "\n";
+        return 1;
+    }
     eng::DataFolder::Set(dataDir.empty() ? scratch->path() : std::filesystem::path(dataDir));
     if (!dataDir.empty() && !OpenProfileReadOnly("screenshot", err)) return 1;
     eng::Random::Seed(o.seed);

@@ -40,6 +40,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static eng::Engine* engine = new eng::Engine;
     (void)engine;
     eng::Log::SetEcho(eng::Log::Echo::None);
+    // The saver keeps its pass phrase in the current engine: one engine, made
+    // once and never destroyed (it would outlive the thread's engine list at
+    // exit), is enough for the reader.
+    static eng::Engine* engine = new eng::Engine();
+    (void)engine;
     return 0;
 }
 

@@ -32,6 +32,7 @@
 #include "src/profile/stored_keys.h"
 #include "src/progression/ui_manager.h"
 #include "src/saver/save_manager.h"
+#include "src/scenes/arena_catalog.h"
 #include "src/scenes/scenes.h"
 
 namespace ba {
@@ -163,8 +164,9 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
         return false;
     }
     // Each run is a fresh launch of the game in an engine of its own, with
-    // its own world, data folder and seed: runs on other threads do not touch it.
+    // its own world, data folder, seed and arena: runs on other threads do not touch it.
     eng::Engine engine;
+    if (!SelectArena(options.arena, error)) return false;
     eng::DataFolder::Set(folder.path());
     // One writer per folder: a game or another sim using it keeps it.
     std::string lockMessage;

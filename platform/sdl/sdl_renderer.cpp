@@ -87,6 +87,7 @@ void SdlRenderer::EndFrame() {
 }
 
 int SdlRenderer::sceneTriangles() const { return scene_->lastTriangleCount(); }
+int SdlRenderer::sceneShapes() const { return scene_->lastShapeCount(); }
 int SdlRenderer::uiItems() const { return ui_->lastItemCount(); }
 bool SdlRenderer::hasFont() const { return fonts_->ok(); }
 

@@ -39,6 +39,7 @@ public:
     void EndFrame() override;
 
     int sceneTriangles() const;
+    int sceneShapes() const;  // mesh renderers drawn in the last frame
     int uiItems() const;
     bool hasFont() const;
 

@@ -1,5 +1,7 @@
 #include "src/scenes/arena_scene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -123,6 +125,18 @@ std::shared_ptr<const eng::AnimatorController> UnitController() {
     return shared;
 }
 
+// Listeners of a unit's death and arrival: its spawner, a buff area, and a
+// chaser and a finder for every enemy unit close enough to pick it, at most
+// as many as fit around it within a finder's reach (discs pack at most
+// 91 % of a plane). Made at scene build, so no crowd grows the lists later.
+std::size_t ListenersPerUnit(int poolSize, float finderRadius, float colliderRadius) {
+    const float r = std::max(colliderRadius, 0.05f);
+    const float reach = finderRadius + r;
+    const float around = 0.9069f * (reach / r) * (reach / r);
+    const int chasers = std::min(poolSize, static_cast<int>(std::min(std::ceil(around), 1e6f)));
+    return static_cast<std::size_t>(4 + 2 * chasers);
+}
+
 // The data of the pooled units, read into each of them.
 struct UnitData {
     const json& agent;
@@ -151,6 +165,9 @@ Character* MakeUnit(eng::GameObject& parent, int index, Team team, const UnitPoo
     auto* unit = go->AddComponent<Character>();
     auto* finder = go->AddComponent<TargetFinder>();
     tuning.Apply(data.finder, "unit.finder", {*finder});
+    const std::size_t listeners = ListenersPerUnit(pool.poolSize, finder->radius, col->radius);
+    unit->OnDead.Reserve(listeners);
+    unit->OnArrived.Reserve(listeners);
 
     eng::GameObject* root = Child(*go, "MeshRoot");
     finder->meshRoot = &root->transform();

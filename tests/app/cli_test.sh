@@ -62,6 +62,16 @@ expect 2 "not \"lobby\""                       -- screenshot --seed 1 --screen l
 expect 2 "not \"-4\""                          -- screenshot --seed -4 --at 1 --out "$work/x.png"
 expect 2 "not \"9\""                           -- screenshot --seed 1 --at 1 --rank 9 --out "$work/x.png"
 
+# Arenas by name: an unknown one is refused with the known names, by each command.
+for cmd in sim "screenshot --seed 1 --at 1 --out $work/x.png" ""; do
+    # shellcheck disable=SC2086
+    expect 2 "unknown arena \"moon\"; known arenas: standard units-50 units-200 units-500 units-1000" -- $cmd --arena moon
+done
+expect 0 "wrote .*crowd.png"                   -- screenshot --seed 1 --at 3 --arena units-200 --size 360x640 --out "$work/crowd.png"
+is_png "$work/crowd.png" || fail "crowd.png is not a PNG"
+run sim --seed 1 --arena units-50 --max-seconds 300
+[ "$rc" -eq 0 ] && grep -q "^match 1: winner" "$work/out" || fail "sim --arena units-50 -> exit $rc: $(head -3 "$work/err")"
+
 # --opt=value and --opt value alike, global options before or after the command.
 expect 0 "wrote .*login.png"                   -- screenshot --seed=1 --screen=login --size=360x640 --out="$work/login.png"
 is_png "$work/login.png" || fail "login.png is not a PNG"
