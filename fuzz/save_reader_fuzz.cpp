@@ -34,11 +34,6 @@ void CheckRoundTrip(const ba::DataSave& store) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The saver's key and the log belong to an engine; one lives for the run
-    // and is never destroyed (a static one would outlive the engine's
-    // thread-local bookkeeping).
-    static eng::Engine* engine = new eng::Engine;
-    (void)engine;
     eng::Log::SetEcho(eng::Log::Echo::None);
     // The saver keeps its pass phrase in the current engine: one engine, made
     // once and never destroyed (it would outlive the thread's engine list at
