@@ -40,7 +40,8 @@ constexpr std::pair<const char*, ShotScreen> kNames[] = {{"login", ShotScreen::L
                                                          {"matchmaking", ShotScreen::Matchmaking},
                                                          {"match", ShotScreen::Match},
                                                          {"gameover", ShotScreen::GameOver},
-                                                         {"debugger", ShotScreen::Debugger}};
+                                                         {"debugger", ShotScreen::Debugger},
+                                                         {"console", ShotScreen::Console}};
 
 bool ScreenCenterOf(eng::Button* b, eng::Vec2& out) {
     if (!b || !b->IsActiveAndEnabled() || !b->IsInteractable()) return false;
@@ -105,9 +106,11 @@ bool ScreenShown(ShotScreen screen) {
             auto* over = eng::Engine::Current().FindObjectOfType<UIGameOver>();
             return over && (FullyShown(over->victoryCanvas) || FullyShown(over->defeatCanvas)) && Uncovered();
         }
-        case ShotScreen::Debugger: {
+        case ShotScreen::Debugger:
+        case ShotScreen::Console: {
             MorloDebugger* d = MorloDebugger::instance.get();
-            return d && d->showing && d->container && std::abs(d->container->anchoredPosition().y) < 0.5f;
+            return d && d->showing && d->container && std::abs(d->container->anchoredPosition().y) < 0.5f &&
+                   (screen == ShotScreen::Debugger || d->currentWindow == 0);
         }
         case ShotScreen::None: return false;
     }
@@ -115,7 +118,7 @@ bool ScreenShown(ShotScreen screen) {
 }
 
 ShotScreen ShownScreen() {
-    for (ShotScreen s : {ShotScreen::Debugger, ShotScreen::GameOver, ShotScreen::Match, ShotScreen::Matchmaking,
+    for (ShotScreen s : {ShotScreen::Console, ShotScreen::Debugger, ShotScreen::GameOver, ShotScreen::Match, ShotScreen::Matchmaking,
                          ShotScreen::Login})
         if (ScreenShown(s)) return s;
     return ShotScreen::None;

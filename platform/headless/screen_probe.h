@@ -11,16 +11,17 @@ namespace ba {
 
 class BuffArea;
 
-enum class ShotScreen { None, Login, Matchmaking, Match, GameOver, Debugger };
+enum class ShotScreen { None, Login, Matchmaking, Match, GameOver, Debugger, Console };
 
-// "login", "matchmaking", "match", "gameover" or "debugger"; false for anything else.
+// "login", "matchmaking", "match", "gameover", "debugger" or "console"; false for anything else.
 bool ParseShotScreen(const std::string& name, ShotScreen& out);
 // The name ParseShotScreen reads back; "none" for None.
 const char* ShotScreenName(ShotScreen screen);
 
 // login: the panels slid in; matchmaking: the search shown, the login gone;
 // match: running, the versus curtain gone; gameover: a result canvas opaque;
-// debugger: the overlay slid down. Never with the scene cover over it.
+// debugger: the overlay slid down; console: that, on the console's window.
+// Never with the scene cover over it.
 bool ScreenShown(ShotScreen screen);
 // The screen shown on top (the debugger over the match), or None while one is
 // still coming in.

@@ -9,17 +9,20 @@ namespace {
 using ba_test::ConsoleTest;
 using eng::LogType;
 
-struct Globals {
+// Named apart from other tests' types: clang with libstdc++ compares the type_info
+// of anonymous-namespace types by name, so two files' "Globals" would be one type
+// to the registry.
+struct CommandGlobals {
     static int count;
     static std::string label;
-    static void Reflect(eng::TypeBuilder<Globals>& t) {
-        t.Name("test.Globals").Static("count", &Globals::count).Static("label", &Globals::label);
+    static void Reflect(eng::TypeBuilder<CommandGlobals>& t) {
+        t.Name("test.Globals").Static("count", &CommandGlobals::count).Static("label", &CommandGlobals::label);
     }
 };
-int Globals::count = 7;
-std::string Globals::label = "hi";
+int CommandGlobals::count = 7;
+std::string CommandGlobals::label = "hi";
 // Registered before any case runs, whatever their order.
-const bool kGlobalsRegistered = (eng::Registry::Ensure<Globals>(), true);
+const bool kGlobalsRegistered = (eng::Registry::Ensure<CommandGlobals>(), true);
 
 struct LineCase {
     const char* line;
@@ -86,11 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ConsoleTest, GgvReadsCurrentValues) {
     ASSERT_TRUE(kGlobalsRegistered);
-    Globals::count = 12;
+    CommandGlobals::count = 12;
     auto rows = Run("ggv test.Globals");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].message, "count: 12");
-    Globals::count = 7;
+    CommandGlobals::count = 7;
 }
 
 TEST_F(ConsoleTest, AddedCommandsRunAndCountErrorsUseTheBetweenForm) {
@@ -116,6 +119,39 @@ TEST_F(ConsoleTest, AThrowingCommandBecomesAnExceptionRow) {
     rows = Run("fail");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].message, "<color=#EC>ERROR: disk full</color>");
+}
+
+// What a destructive command does with each answer: only "yes" runs it.
+TEST_F(ConsoleTest, ADestructiveCommandRunsOnlyWhenConfirmed) {
+    int wiped = 0;
+    ba::Console::AddCommand(ba::ConfirmedCommand("Wipe", "deletes the test data", [&] { ++wiped; }));
+    EXPECT_TRUE(console->commands.back().destructive);
+    struct Case {
+        const char* line;
+        int wipedAfter;
+        LogType type;
+        const char* message;  // empty: no row
+    };
+    const Case cases[] = {
+        {"wipe", 0, LogType::Warning, "wipe deletes the test data; to do it, type: wipe yes"},
+        {"wipe no", 0, LogType::Exception,
+         "<color=#EC>ERROR: wipe: only \"yes\" confirms (got \"no\"); nothing was changed</color>"},
+        {"wipe YES", 0, LogType::Exception,
+         "<color=#EC>ERROR: wipe: only \"yes\" confirms (got \"YES\"); nothing was changed</color>"},
+        {"wipe yes please", 0, LogType::Error, "<color=#EC>ERROR: wipe requires between 0 and 1 parameters</color>"},
+        {"WIPE yes", 1, LogType::Log, ""},
+    };
+    for (const Case& c : cases) {
+        const auto rows = Run(c.line);
+        EXPECT_EQ(wiped, c.wipedAfter) << c.line;
+        if (!*c.message) {
+            EXPECT_TRUE(rows.empty()) << c.line;
+            continue;
+        }
+        ASSERT_EQ(rows.size(), 1u) << c.line;
+        EXPECT_EQ(rows[0].type, c.type) << c.line;
+        EXPECT_EQ(rows[0].message, c.message) << c.line;
+    }
 }
 
 TEST(ConsoleNoInstanceTest, AddCommandWithoutAConsoleIsAnError) {
