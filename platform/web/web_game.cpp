@@ -35,6 +35,12 @@ int SpeedFrom(int argc, char** argv) {
     return 1;
 }
 
+bool DevFrom(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--dev") return true;
+    return false;
+}
+
 // Everything the page's lifetime holds; never freed (the page ends first).
 struct WebGame {
     eng::Engine engine;
@@ -63,7 +69,9 @@ int StartGame(int argc, char** argv) {
     setenv("BUFFARENA_DATA_DIR", kDataFolder, 1);
 
     auto* game = new WebGame;
-    if (!game->boot.Start(game->engine, {})) return 1;
+    ba::GameBoot::Options boot;
+    boot.developerOverlay = DevFrom(argc, argv);
+    if (!game->boot.Start(game->engine, boot)) return 1;
     // The browser's vibration in place of the simulated one; the rest stays.
     eng::ServiceBackends backends = ba::Services();
     game->haptics = std::make_unique<ba::web::WebHaptics>(*backends.haptics);

@@ -6,13 +6,13 @@ touch emulation (fingers only, no mouse), driven over the DevTools protocol.
     the sound); a drag moves
     the buff area (seen in screenshots); a match frame's time; a hidden tab
     pauses and saves, a visible one resumes; a two-finger swipe opens and
-    closes the developer overlay
+    closes the developer overlay (with ?dev)
   - a whole match to its end (?timescale=8), then a reload: one more game played
     (and the desktop build reads the browser's save file, with --desktop)
   - installable (Chromium's verdict); the server stopped: a reload still
     starts the game (service worker)
   - a new build on the server: the visit after next plays it
-  - 412x915: login, PLAY, drag; on its side (915x412): pillarboxed and playable
+  - 412x915: login, PLAY, drag, a swipe opens no overlay without ?dev; on its side (915x412): pillarboxed and playable
   - storage blocked, or full: the message shows and the game plays
   - a corrupt save.dat in storage: set aside, a fresh profile, the game plays
 
@@ -211,7 +211,7 @@ class Run:
 
     def phone_360(self, browser, site):
         page = self.page(browser, "phone360", 360, 640, 2)
-        page.navigate(site.url())
+        page.navigate(site.url("?dev"))  # the developer overlay on, for the swipe below
         s = self.wait_screen(page, "login", 20)
         timings = page.evaluate("Module.timings")
         self.figure("first interactive frame %.0f ms after navigation (first visit, nothing cached)"
@@ -282,7 +282,7 @@ class Run:
         self.check(not s["hidden"] and s["frames"] > frames, "the game did not resume when the tab showed again")
         self.check(page.evaluate("Module.SDL2.audioContext.state") == "running", "the sound did not come back")
 
-        # A quick two-finger swipe down opens the developer overlay, one up closes it.
+        # With ?dev a quick two-finger swipe down opens the developer overlay, one up closes it.
         page.swipe((120, 240), 180, 380)
         self.wait_screen(page, "debugger", 5)
         self.shot(page, "debugger")
@@ -393,6 +393,10 @@ class Run:
         self.tap_target(page, "play")
         self.wait_screen(page, "match", 40)
         self.drag_moves_buff_area(page, 2.625)
+        # A player's page (no ?dev): the same swipe leaves the match on screen.
+        page.swipe((120, 240), 180, 480)
+        time.sleep(1.5)
+        self.check(self.status(page)["screen"] == "match", "a two-finger swipe opened the developer overlay without ?dev")
         page.close()
 
     def landscape(self, browser, site):
@@ -488,7 +492,7 @@ class Run:
             self.scenario("a whole match, then a reload counts it", lambda: self.whole_match(browser, site))
             self.scenario("installable; the server stopped: a reload still plays", lambda: self.offline(browser, site))
             self.scenario("a new build replaces the cached one", lambda: self.new_build(browser, site))
-            self.scenario("412x915: login, PLAY, drag", lambda: self.phone_412(browser, site))
+            self.scenario("412x915: login, PLAY, drag, no overlay without ?dev", lambda: self.phone_412(browser, site))
             self.scenario("915x412 on its side: pillarboxed, playable", lambda: self.landscape(browser, site))
         finally:
             browser.close()

@@ -40,10 +40,12 @@
   };
 
   // The game reads its arguments from the page's address: ?timescale=N runs
-  // N game frames per screen frame (for tests; never on by default).
+  // N game frames per screen frame (for tests; never on by default); ?dev
+  // turns the developer overlay on, as --dev does on the desktop.
   var args = [];
   var query = new URLSearchParams(location.search);
   if (query.has("timescale")) args.push("--speed", query.get("timescale"));
+  if (query.has("dev")) args.push("--dev");
 
   var started = performance.now();
   window.Module = {
