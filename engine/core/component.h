@@ -15,6 +15,7 @@
 // Start, Update, LateUpdate or OnEnable).
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/function.h"
 #include "engine/core/object.h"
@@ -79,13 +80,32 @@ private:
     friend class GameObject;
     friend class Engine;
     friend struct EngineState;
+    friend class UpdateList;
     void RequestDestroy() override;
+    // Whether T may override Update or LateUpdate. An override this class
+    // cannot see (a protected or private one) counts as one; a type that
+    // certainly keeps the empty step stays off that step's list.
+    template <class T>
+    static constexpr bool MayUpdate() {
+        if constexpr (requires { &T::Update; }) return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        else return true;
+    }
+    template <class T>
+    static constexpr bool MayLateUpdate() {
+        if constexpr (requires { &T::LateUpdate; })
+            return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        else return true;
+    }
     // Runs one lifecycle step under the error policy above; false when it threw.
     bool Call(Lifecycle step);
     void Fault(Lifecycle step);
 
     GameObject* gameObject_ = nullptr;
     const TypeInfo* type_ = nullptr;
+    std::uint64_t order_ = 0;  // when it was added, engine-wide: the order of Update and LateUpdate
+    std::int32_t listSlot_[2] = {-1, -1};  // places in the Update and LateUpdate lists (update_list.h)
+    std::int32_t startSlot_ = -1;          // place in the start queue while queued
+    bool updates_ = true, lateUpdates_ = true;  // may override Update, LateUpdate
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -31,8 +31,8 @@ Engine::Engine(const EngineConfig& config) : config_(config), state_(std::make_u
     EngineState& s = *state_;
     s.owned.reserve(config.reservedObjects);
     s.all.reserve(config.reservedObjects);
-    s.updatables.reserve(config.reservedObjects);
-    s.lateUpdatables.reserve(config.reservedObjects);
+    s.updates.Reserve(config.reservedObjects);
+    s.lateUpdates.Reserve(config.reservedObjects);
     s.startQueue.reserve(config.reservedObjects);
     s.destroyObjects.reserve(64);
     s.destroyComponents.reserve(64);
@@ -177,21 +177,22 @@ void Engine::Step(float unscaledDelta) {
     }
     s.startQueue.clear();
 
-    const std::size_t updateCount = s.updatables.size();
-    for (std::size_t i = 0; i < updateCount; ++i) {
-        Component* c = s.updatables[i];
-        if (c && c->started_ && c->IsActiveAndEnabled()) c->Call(Lifecycle::Update);
-    }
+    // Components added from here on wait for the next frame.
+    const std::uint64_t updateLimit = s.nextOrder;
+    s.updates.Walk(updateLimit, [](Component* c) {
+        if (c->started_ && c->enabled_ && c->IsAlive() && c->gameObject().activeInHierarchy())
+            c->Call(Lifecycle::Update);
+    });
 
     s.RunRoutines();
     s.RunInvokes();
     s.tweens->Advance(s.deltaTime, s.unscaledDeltaTime);
 
-    const std::size_t lateCount = s.lateUpdatables.size();
-    for (std::size_t i = 0; i < lateCount; ++i) {
-        Component* c = s.lateUpdatables[i];
-        if (c && c->started_ && c->IsActiveAndEnabled()) c->Call(Lifecycle::LateUpdate);
-    }
+    const std::uint64_t lateLimit = s.nextOrder;
+    s.lateUpdates.Walk(lateLimit, [](Component* c) {
+        if (c->started_ && c->enabled_ && c->IsAlive() && c->gameObject().activeInHierarchy())
+            c->Call(Lifecycle::LateUpdate);
+    });
     s.RunHooks(FramePhase::LateUpdate);
 
     s.ProcessDestroys();

@@ -34,7 +34,9 @@ public:
     void SetLayer(int layer) { layer_ = layer; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Active itself and every ancestor active, and not destroyed (kept up
+    // to date by SetActive and reparenting, so reading it is cheap).
+    bool activeInHierarchy() const { return activeInHierarchy_ && IsAlive(); }
     void SetActive(bool active);
 
     Transform& transform() { return *transform_; }
@@ -66,12 +68,17 @@ private:
     void AttachComponent(Component* c);
     // Sends OnEnable/OnDisable where the hierarchy's activity changed.
     void RefreshActivation();
+    // Recomputes the cached activeInHierarchy here and below, where it changed.
+    void PropagateActive();
+    void MarkSubtreeDead();
 
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // activeSelf_ of this object and of every ancestor
     bool destroyQueued_ = false;
+    std::size_t allIndex_ = 0;  // place in the engine's object lists
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
@@ -84,6 +91,8 @@ T* GameObject::AddComponent(A&&... args) {
     T* c = owned.get();
     c->gameObject_ = this;
     c->type_ = &Registry::Ensure<T>();
+    c->updates_ = Component::MayUpdate<T>();
+    c->lateUpdates_ = Component::MayLateUpdate<T>();
     components_.push_back(std::move(owned));
     AttachComponent(c);
     return c;

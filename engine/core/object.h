@@ -25,8 +25,9 @@ public:
 
     std::uint32_t SlotIndex() const { return slot_; }
     std::uint32_t Generation() const { return generation_; }
-    // False once Destroy was called on this object or on its owner.
-    bool IsAlive() const;
+    // False once Destroy was called on this object or on its owner. (The
+    // object's own flag: while it exists, its slot's generation is its own.)
+    bool IsAlive() const { return alive_; }
 
     // Destroys a GameObject (with its children and components) or a single
     // Component at the end of this frame; handles see it gone at once.
@@ -43,6 +44,7 @@ private:
     SlotTable* table_;  // the engine's, which outlives every object in it
     std::uint32_t slot_;
     std::uint32_t generation_;
+    bool alive_ = true;  // mirrors the slot's alive flag
     virtual void RequestDestroy() = 0;
 };
 
