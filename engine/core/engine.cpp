@@ -271,7 +271,7 @@ void EngineState::EndDefer() {
     if (--deferDepth > 0) return;
     // Wake in creation order; waking may create more objects.
     for (std::size_t i = 0; i < deferred.size(); ++i)
-        if (deferred[i]->IsAlive()) deferred[i]->RefreshActivation();
+        if (GameObject* go = deferred[i].get()) go->RefreshActivation();
     deferred.clear();
 }
 

@@ -98,7 +98,7 @@ struct EngineState {
     // Objects created while a scene or template is being built wake up
     // together once it is complete.
     int deferDepth = 0;
-    std::vector<GameObject*> deferred;
+    std::vector<Ref<GameObject>> deferred;  // one destroyed meanwhile reads as null
 
     std::vector<RoutineEntry> routines;
     RoutineId nextRoutine = 1;
