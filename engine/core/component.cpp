@@ -18,6 +18,7 @@ const char* LifecycleName(Lifecycle step) {
         case Lifecycle::LateUpdate: return "LateUpdate";
         case Lifecycle::OnDisable: return "OnDisable";
         case Lifecycle::OnDestroy: return "OnDestroy";
+        case Lifecycle::OnTransformParentChanged: return "OnTransformParentChanged";
     }
     return "?";
 }

@@ -6,7 +6,10 @@
 // in the hierarchy), Start (once, before its first Update), Update (each
 // frame while enabled and active), LateUpdate (after every Update of the
 // frame), OnDisable, OnDestroy (at the end of the frame it was destroyed in).
-// Disabling a component stops its Update; enabling resumes it.
+// Disabling a component stops its Update; enabling resumes it. Apart from
+// these, OnTransformParentChanged comes right after the object's parent
+// changed (also while the object is inactive or not yet awake), for what a
+// component derives from its parents.
 //
 // An exception escaping any of these calls does not escape the frame: it is
 // logged as an error with the component's type and its object's name, and the
@@ -27,7 +30,16 @@ class GameObject;
 class Transform;
 struct TypeInfo;
 
-enum class Lifecycle : std::uint8_t { Awake, OnEnable, Start, Update, LateUpdate, OnDisable, OnDestroy };
+enum class Lifecycle : std::uint8_t {
+    Awake,
+    OnEnable,
+    Start,
+    Update,
+    LateUpdate,
+    OnDisable,
+    OnDestroy,
+    OnTransformParentChanged,
+};
 const char* LifecycleName(Lifecycle step);
 
 class Component : public Object {
@@ -75,6 +87,7 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnTransformParentChanged() {}
 
 private:
     friend class GameObject;
@@ -125,6 +138,7 @@ inline bool Component::Call(Lifecycle step) {
             case Lifecycle::LateUpdate: LateUpdate(); break;
             case Lifecycle::OnDisable: OnDisable(); break;
             case Lifecycle::OnDestroy: OnDestroy(); break;
+            case Lifecycle::OnTransformParentChanged: OnTransformParentChanged(); break;
         }
         return true;
     } catch (...) {

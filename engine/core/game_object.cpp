@@ -67,6 +67,14 @@ void GameObject::PropagateActive() {
     for (Transform* child : transform_->children()) child->gameObject().PropagateActive();
 }
 
+void GameObject::NotifyParentChanged() {
+    // Index loop: a handler may add components.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->IsAlive()) c->Call(Lifecycle::OnTransformParentChanged);
+    }
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

@@ -70,6 +70,8 @@ private:
     void RefreshActivation();
     // Recomputes the cached activeInHierarchy here and below, where it changed.
     void PropagateActive();
+    // OnTransformParentChanged of each component.
+    void NotifyParentChanged();
     void MarkSubtreeDead();
 
     std::string name_;

@@ -63,8 +63,10 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     if (newParent && newParent->gameObject().scene() != gameObject().scene())
         gameObject().scene_ = newParent->gameObject().scene();
     // Activity in the hierarchy may have changed with the new parent.
-    gameObject().PropagateActive();
-    gameObject().RefreshActivation();
+    GameObject& go = gameObject();
+    go.PropagateActive();
+    go.NotifyParentChanged();
+    go.RefreshActivation();
 }
 
 void Transform::DetachChildren() {

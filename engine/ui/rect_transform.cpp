@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_components.h"
+#include "engine/ui/ui_state.h"
 
 namespace eng {
 namespace {
@@ -28,19 +29,35 @@ RectTransform& RectTransform::Of(GameObject& object) {
     return *object.AddComponent<RectTransform>();
 }
 
+// An element made or freed changes which rectangle is whose parent.
+RectTransform::RectTransform() : ui_(&UiState::Get()) { ++ui_->layout; }
+RectTransform::~RectTransform() { ++ui_->layout; }
+
 void RectTransform::Awake() { ApplyLocalPosition(); }
 
-RectTransform* RectTransform::parentRect() const {
+void RectTransform::OnTransformParentChanged() { RefreshLayout(); }
+
+void RectTransform::Validate() const {
+    // A parent rectangle destroyed this frame (freed only at its end) no longer counts.
+    if (layout_ == ui_->layout && (!parentRect_ || parentRect_->IsAlive())) return;
     Transform* p = transform().parent();
-    return p ? detail::Find<RectTransform>(p->gameObject(), false) : nullptr;
+    parentRect_ = p ? detail::Find<RectTransform>(p->gameObject(), false) : nullptr;
+    Vec2 parentSize{};
+    if (parentRect_) parentSize = parentRect_->size();
+    float w = parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
+    float h = parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
+    rect_ = {-pivot_.x * w, -pivot_.y * h, w, h};
+    layout_ = ui_->layout;
+}
+
+RectTransform* RectTransform::parentRect() const {
+    Validate();
+    return parentRect_;
 }
 
 Rect RectTransform::rect() const {
-    Vec2 parentSize{};
-    if (RectTransform* pr = parentRect()) parentSize = pr->size();
-    float w = parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
-    float h = parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
-    return {-pivot_.x * w, -pivot_.y * h, w, h};
+    Validate();
+    return rect_;
 }
 
 Vec2 RectTransform::AnchorReference() const {
@@ -60,9 +77,14 @@ void RectTransform::ApplyLocalPosition() {
 }
 
 void RectTransform::RefreshLayout() {
+    ++ui_->layout;
+    RefreshSubtree();
+}
+
+void RectTransform::RefreshSubtree() {
     ApplyLocalPosition();
     for (Transform* child : transform().children())
-        if (RectTransform* r = detail::Find<RectTransform>(child->gameObject(), false)) r->RefreshLayout();
+        if (RectTransform* r = detail::Find<RectTransform>(child->gameObject(), false)) r->RefreshSubtree();
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
