@@ -10,12 +10,14 @@ struct Tier {
     int fromAgents;  // a crowd of at least this many agents uses the tier
     int maxQuality;
     float queryRangeRadii;
+    bool visibilityShortcut;
 };
-// Measured with bench_world's BM_CrowdUpdate (same area per agent at every size).
+// Measured with bench_world's BM_CrowdUpdate (same area per agent at every
+// size) and bench_match's BM_MatchFrameUnits.
 constexpr Tier kTiers[] = {
-    {0, 3, 12.0f},
-    {150, 2, 8.0f},
-    {400, 1, 6.0f},
+    {0, 3, 12.0f, true},
+    {150, 2, 8.0f, true},
+    {400, 1, 4.0f, false},
 };
 constexpr int kTierCount = static_cast<int>(std::size(kTiers));
 // A crowd goes back to a tier with more effort only once it is this much
@@ -36,7 +38,7 @@ int CrowdTierFor(int agents, int currentTier) {
 
 CrowdEffort CrowdEffortOf(int tier, int configuredQuality) {
     const Tier& t = kTiers[std::clamp(tier, 0, kTierCount - 1)];
-    return {std::clamp(std::min(configuredQuality, t.maxQuality), 0, 3), t.queryRangeRadii};
+    return {std::clamp(std::min(configuredQuality, t.maxQuality), 0, 3), t.queryRangeRadii, t.visibilityShortcut};
 }
 
 }  // namespace eng

@@ -2,31 +2,38 @@
 // How much steering work the crowd spends on each agent, chosen by how many
 // agents are on it. Not for game code.
 //
-// Two settings cost the most per agent and per frame (DetourCrowd):
+// What costs most per agent and per frame in DetourCrowd:
 // - the obstacle-avoidance quality: the number of candidate velocities tried
 //   against the neighbours and walls (about 11 at low, 22 at medium and 66
 //   at high), which was about half of the crowd's time;
-// - the collision query range: how far an agent looks for neighbours (the
-//   nearest six are kept) and walls; a wider range scans more of the crowd's
-//   grid cells and keeps more wall segments to test.
+// - the collision query range: how far an agent looks for neighbours and
+//   walls. The crowd takes the first 32 agents its grid finds in range and
+//   keeps the nearest six of those, so in a dense crowd a wide range is both
+//   slower (more grid cells, more wall segments) and worse (the 32 are not
+//   the nearest: more agents bump into each other);
+// - the visibility shortcut (DT_CROWD_OPTIMIZE_VIS): a ray cast along the
+//   path every frame to cut corners the path no longer needs.
 //
-// The trade-off: a small crowd gets the quality the arena asks for and a
-// range of 12 radii (6 m for the usual 0.5 m unit), so agents see each other
-// early and swerve smoothly. A big crowd is dense where it fights: there the
-// six nearest neighbours are well inside a smaller range anyway, and fewer
-// candidate velocities make the swerves coarser and a few more agents bump
-// into each other (separation still pushes overlapping agents apart), but
-// the frame stays within budget. Bigger crowds step down to medium, then low
-// quality, and to ranges of 8 and then 6 radii (see the table in
-// crowd_effort.cpp); an arena that asks for less keeps asking for less.
+// The trade-off: a small crowd gets the quality the arena asks for, a range
+// of 12 radii (6 m for the usual 0.5 m unit), so agents see each other early
+// and swerve smoothly, and the shortcut. A crowd of 150 or more gets at most
+// medium quality and 8 radii; one of 400 or more low quality, 4 radii and no
+// shortcut: its swerves are coarser and come later, and after a push its
+// path is straightened only by the corridor's own corner finding and the
+// periodic topology pass, but at the same area per agent it keeps its speed
+// and has fewer overlaps than with the full effort, at half to two thirds of the
+// cost (bench_world's BM_CrowdUpdate: "overlaps", "speed", "per_agent").
+// An arena that asks for less keeps asking for less.
+//
 // The tier follows the number of agents on the crowd with a margin on the
-// way back, so a crowd that hovers at a boundary does not change every frame;
-// a change of tier sends every agent's parameters again once.
+// way back, so a crowd that hovers at a boundary does not change every
+// frame; a change of tier sends every agent's parameters again once.
 namespace eng {
 
 struct CrowdEffort {
     int avoidanceQuality = 2;      // 0 none .. 3 high (the presets of nav_mesh.cpp)
     float queryRangeRadii = 12.0f;  // collisionQueryRange in agent radii
+    bool visibilityShortcut = true;
 };
 
 // The tier for agents on the crowd, given the tier in use now (0: the most effort).

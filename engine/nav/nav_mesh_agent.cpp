@@ -39,7 +39,8 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, const NavMeshSettings& s, con
     p.collisionQueryRange = p.radius * effort.queryRangeRadii;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    if (effort.visibilityShortcut) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
     if (effort.avoidanceQuality > 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     // The crowd's avoidance slot of each quality holds that quality's preset.
     p.obstacleAvoidanceType = static_cast<unsigned char>(effort.avoidanceQuality);

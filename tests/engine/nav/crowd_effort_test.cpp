@@ -31,13 +31,16 @@ TEST(CrowdEffortTest, ATierNeverSpendsMoreThanTheArenaAsks) {
     struct Case {
         int tier, configured, quality;
         float range;
+        bool shortcut;
     } cases[] = {
-        {0, 2, 2, 12}, {0, 3, 3, 12}, {1, 3, 2, 8}, {1, 1, 1, 8}, {2, 3, 1, 6}, {2, 0, 0, 6}, {9, 2, 1, 6},
+        {0, 2, 2, 12, true}, {0, 3, 3, 12, true}, {1, 3, 2, 8, true},  {1, 1, 1, 8, true},
+        {2, 3, 1, 4, false}, {2, 0, 0, 4, false}, {9, 2, 1, 4, false},
     };
     for (const Case& k : cases) {
         const eng::CrowdEffort e = eng::CrowdEffortOf(k.tier, k.configured);
         EXPECT_EQ(e.avoidanceQuality, k.quality) << "tier " << k.tier << " asked " << k.configured;
         EXPECT_EQ(e.queryRangeRadii, k.range) << "tier " << k.tier;
+        EXPECT_EQ(e.visibilityShortcut, k.shortcut) << "tier " << k.tier;
     }
 }
 
@@ -75,12 +78,14 @@ TEST_F(CrowdTest, EveryAgentGetsTheEffortOfTheCrowdsSize) {
     for (const eng::NavMeshAgent* a : {agents.front(), agents.back()}) {
         EXPECT_EQ(Sent(a).obstacleAvoidanceType, 1);
         EXPECT_TRUE(Sent(a).updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE);
-        EXPECT_FLOAT_EQ(Sent(a).collisionQueryRange, 3.0f);
+        EXPECT_FALSE(Sent(a).updateFlags & DT_CROWD_OPTIMIZE_VIS);
+        EXPECT_FLOAT_EQ(Sent(a).collisionQueryRange, 2.0f);
     }
     for (int i = 100; i < 450; ++i) agents[static_cast<std::size_t>(i)]->SetEnabled(false);
     eng::NavMesh::UpdateCrowd(1.0f / 30.0f);
     EXPECT_EQ(Sent(agents[0]).obstacleAvoidanceType, 2) << "back to the arena's quality for 100 agents";
     EXPECT_FLOAT_EQ(Sent(agents[0]).collisionQueryRange, 6.0f);
+    EXPECT_TRUE(Sent(agents[0]).updateFlags & DT_CROWD_OPTIMIZE_VIS);
 }
 
 TEST_F(CrowdTest, ParametersAreSentOnlyWhenAFieldChanges) {
