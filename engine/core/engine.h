@@ -205,8 +205,7 @@ template <class T>
 void Engine::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
     for (GameObject* go : AllObjects()) {
         if (!go->IsAlive() || (!includeInactive && !go->activeInHierarchy())) continue;
-        for (const auto& c : go->components())
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) out.push_back(t);
+        go->GetComponents(out);
     }
 }
 

@@ -44,17 +44,6 @@ struct HookList {
     bool dirty = false;
 };
 
-// Every Object's slot: alive flag and generation. Slots are reused through a
-// free list; generations make stale handles fail.
-struct SlotTable {
-    struct Slot {
-        std::uint32_t generation = 1;
-        bool alive = false;
-    };
-    std::vector<Slot> slots;
-    std::vector<std::uint32_t> freeList;
-};
-
 // xoshiro128** state of the engine's one random generator.
 struct RandomState {
     std::uint64_t seed = 1;

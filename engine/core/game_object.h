@@ -2,6 +2,8 @@
 // A scene object: a name, an active flag, a transform and components.
 // Objects belong to a scene and are owned by the engine; create them with
 // GameObject::Create or from an ObjectTemplate, remove them with Destroy.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +16,35 @@
 namespace eng {
 
 class Scene;
+
+namespace detail {
+// Whether each exact component type (by its registry index) is a T: 0 not
+// asked yet, 1 yes, 2 no. Type relations never change, so the first
+// dynamic_cast of a type answers for every later component of that type,
+// in every engine.
+inline constexpr std::size_t kKnownTypes = 1024;
+template <class T>
+inline std::atomic<std::uint8_t> isA[kKnownTypes];
+
+// c as a T, or null: a table lookup instead of a dynamic_cast, which compares
+// type names on this toolchain. Interfaces that are not components are cast.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        const TypeInfo* exact = c->Type();
+        if (exact && exact->index < kKnownTypes) {
+            std::atomic<std::uint8_t>& known = isA<T>[exact->index];
+            std::uint8_t answer = known.load(std::memory_order_relaxed);
+            if (answer == 0) {
+                answer = dynamic_cast<T*>(c) ? 1 : 2;
+                known.store(answer, std::memory_order_relaxed);
+            }
+            return answer == 1 ? static_cast<T*>(c) : nullptr;
+        }
+    }
+    return dynamic_cast<T*>(c);
+}
+}  // namespace detail
 
 class GameObject final : public Object {
 public:
@@ -103,7 +134,8 @@ T* GameObject::AddComponent(A&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
+        if (c->IsAlive())
+            if (T* t = detail::ComponentAs<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -126,7 +158,8 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) out.push_back(t);
+        if (c->IsAlive())
+            if (T* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
 }
 
 template <class T>

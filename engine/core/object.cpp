@@ -25,13 +25,6 @@ Object::~Object() {
     t.freeList.push_back(slot_);
 }
 
-bool Object::IsAlive(std::uint32_t slot, std::uint32_t generation) {
-    Engine* engine = Engine::CurrentOrNull();
-    if (!engine) return false;
-    const SlotTable& t = engine->state().slots;
-    return slot < t.slots.size() && t.slots[slot].generation == generation && t.slots[slot].alive;
-}
-
 void Object::MarkDead() {
     alive_ = false;
     table_->slots[slot_].alive = false;

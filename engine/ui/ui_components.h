@@ -38,7 +38,7 @@ T* As(Component* c) {
     } else {
         unsigned f = UiFlags(*c);
         if (f & kKnown) return (f & FlagFor<T>()) ? static_cast<T*>(c) : nullptr;
-        return dynamic_cast<T*>(c);
+        return ComponentAs<T>(c);
     }
 }
 
