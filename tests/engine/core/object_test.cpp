@@ -160,6 +160,42 @@ TEST_F(ObjectTest, FindsComponentsOnSelfAncestorsAndEverywhere) {
     EXPECT_EQ(all.size(), 1u);
 }
 
+// Lookups by a base type or an interface: the answer for each exact type is
+// kept after the first, and must hold for every type on every later lookup.
+struct Shape : eng::Component {};
+struct Circle : Shape {};
+struct Marker {
+    virtual ~Marker() = default;
+};
+struct MarkedCircle : Circle, Marker {};
+
+TEST_F(ObjectTest, LookupsByBaseTypeAnswerForEachExactType) {
+    struct Row {
+        eng::Component* c;
+        bool shape, circle, marked, other;
+    };
+    eng::GameObject* go = eng::GameObject::Create("shapes");
+    const Row rows[] = {
+        {go->AddComponent<Shape>(), true, false, false, false},
+        {go->AddComponent<Circle>(), true, true, false, false},
+        {go->AddComponent<MarkedCircle>(), true, true, true, false},
+        {go->AddComponent<Other>(), false, false, false, true},
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Row& r : rows) {
+            const std::string name = r.c->Type()->name + " pass " + std::to_string(pass);
+            EXPECT_EQ(eng::detail::ComponentAs<Shape>(r.c) != nullptr, r.shape) << name;
+            EXPECT_EQ(eng::detail::ComponentAs<Circle>(r.c) != nullptr, r.circle) << name;
+            EXPECT_EQ(eng::detail::ComponentAs<Marker>(r.c) != nullptr, r.marked) << name;
+            EXPECT_EQ(eng::detail::ComponentAs<Other>(r.c) != nullptr, r.other) << name;
+        }
+    EXPECT_EQ(eng::detail::ComponentAs<Marker>(rows[2].c), static_cast<Marker*>(static_cast<MarkedCircle*>(rows[2].c)));
+    std::vector<Circle*> circles;
+    go->GetComponents(circles);
+    EXPECT_EQ(circles.size(), 2u);
+    EXPECT_EQ(go->GetComponent<Circle>(), rows[1].c);
+}
+
 TEST_F(ObjectTest, TemplateCopiesWakeOnlyWhenComplete) {
     // A component looking up its sibling in Awake finds it even if added first.
     struct Seeker : eng::Component {
