@@ -26,6 +26,9 @@ namespace {
 
 constexpr std::uint64_t kMaxSeed = std::numeric_limits<std::uint64_t>::max();
 
+constexpr const char* kArenaHelp =
+    "standard (the shipped arena) or a stress arena of assets/arenas, units-50 to units-1000";
+
 constexpr const char* kRootDescription =
     "Buff Arena, a single-player arena battle game. With no command, opens the game in a\n"
     "window: drag the blue buff area with a finger or the mouse, tap the nuke button when\n"
@@ -114,6 +117,7 @@ void CommandLine::DeclareGame() {
     g.add_option("--final-screenshot", invocation_.game.window.finalScreenshot, "write the last frame shown as a PNG")
         ->type_name("FILE.png")
         ->check(PngFile());
+    g.add_option("--arena", invocation_.game.arena, kArenaHelp)->type_name("NAME")->check(ArenaName())->capture_default_str();
     g.add_flag("--man-page", manPage_, "print this manual as a man page (roff) and exit")->group("");
 }
 
@@ -145,6 +149,7 @@ void CommandLine::DeclareSim() {
     c.add_option("--csv", o.csvFile, "also write one row per match as CSV (- for standard output)")
         ->type_name("FILE|-")
         ->check(NotEmpty());
+    c.add_option("--arena", o.arena, kArenaHelp)->type_name("NAME")->check(ArenaName())->capture_default_str();
 }
 
 void CommandLine::DeclareScreenshot() {
@@ -167,6 +172,7 @@ void CommandLine::DeclareScreenshot() {
     c.add_option("--rank", o.rank, "a profile of rank R, 0 to 5 (default: as saved)")
         ->type_name("R")
         ->check(WholeNumber(0, 5));
+    c.add_option("--arena", o.arena, kArenaHelp)->type_name("NAME")->check(ArenaName())->capture_default_str();
 }
 
 void CommandLine::DeclareSave() {

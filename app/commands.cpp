@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <ostream>
 
 #include "app/completion.h"
 #include "app/man_page.h"
+#include "app/profile_access.h"
 #include "engine/core/scene.h"
 #include "platform/sdl/pref_folder.h"
 #include "src/scenes/scenes.h"
@@ -34,10 +34,13 @@ int RunInvocation(const Invocation& inv, const CLI::App& root, std::ostream& out
         case Command::Save: return ba::RunSaveCommand(inv.save, out, err);
         case Command::Console:
             // The lines run against the loaded arena, so that "ggv" and the
-            // actions reach the game's live components.
-            return ba::RunConsoleCommand(inv.console, out, [] {
+            // actions reach the game's live components. The player's profile
+            // is read and never changed.
+            return ba::RunConsoleCommand(inv.console, out, [&err] {
+                if (!OpenProfileReadOnly("console", err)) return false;
                 ba::RegisterGameScenes();
                 eng::SceneManager::LoadSceneNow(0);
+                return true;
             });
         case Command::JoypadDemo: return RunJoypadDemoCommand(inv.joypad, out, err);
         case Command::Completion: out << (inv.shell == "zsh" ? ZshCompletion(root) : BashCompletion(root)); return 0;

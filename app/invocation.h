@@ -18,6 +18,7 @@ enum class Command { Game, Sim, Screenshot, Save, Console, JoypadDemo, Completio
 struct GameOptions {
     ba::sdl::WindowOptions window;
     std::optional<std::uint64_t> seed;  // none: the engine's default seed
+    std::string arena = "standard";     // one of ba::ArenaNames()
 };
 
 struct ScreenshotOptions {
@@ -28,6 +29,7 @@ struct ScreenshotOptions {
     int width = 1080;
     int height = 1920;
     int rank = -1;  // -1: the profile's own
+    std::string arena = "standard";  // one of ba::ArenaNames()
 };
 
 struct JoypadDemoCommandOptions {

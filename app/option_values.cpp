@@ -3,7 +3,11 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <sstream>
+
+#include "engine/core/engine.h"
+#include "src/scenes/arena_catalog.h"
 
 namespace app {
 namespace {
@@ -97,6 +101,17 @@ CLI::Validator PngFile() {
             if (ending != ".png")
                 return "wants a file name ending in .png (pictures are written as PNG), not " + Quoted(text);
             return {};
+        },
+        "");
+}
+
+CLI::Validator ArenaName() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            // The assets are found through an engine; parsing comes before any.
+            std::optional<eng::Engine> scratch;
+            if (!eng::Engine::HasCurrent()) scratch.emplace();
+            return ba::ArenaNameProblem(text);
         },
         "");
 }

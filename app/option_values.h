@@ -21,6 +21,9 @@ CLI::Validator ScreenSize();
 CLI::Validator PngFile();
 // Not empty.
 CLI::Validator NotEmpty();
+// The name of an arena the game knows (ba::ArenaNames(): "standard" and the
+// stress arenas of the assets).
+CLI::Validator ArenaName();
 
 // Reads "WxH"; false when the text is not one ScreenSize accepts.
 bool ParseScreenSize(const std::string& text, int& width, int& height);

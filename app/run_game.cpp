@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/profile_access.h"
 #include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
@@ -13,6 +14,7 @@
 #include "platform/headless/game_boot.h"
 #include "platform/headless/sim.h"
 #include "platform/sdl/window.h"
+#include "src/scenes/arena_catalog.h"
 
 namespace app {
 
@@ -35,19 +37,27 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
             << "For pictures of the game, try: buffarena screenshot --seed 1 --at 30 --out match.png\n";
         // The player's own folder, so that the match counts for the profile.
         ba::SimOptions sim;
-        sim.seed = options.seed.value_or(sim.seed);
+        // A session of the player's own: a seed of its own, unless one was given.
+        sim.seed = options.seed ? *options.seed : eng::Random::EntropySeed();
         sim.dataDir = eng::DataFolder::Default().string();
         sim.progressBar = ::isatty(2) != 0;
+        sim.arena = options.arena;
         return ba::RunSimCommand(sim, out, err);
     }
 
     eng::Engine engine;
-    if (options.seed) eng::Random::Seed(*options.seed);
+    if (std::string why; !ba::SelectArena(options.arena, &why)) {
+        err << "buffarena: " << why << "\n";
+        return 1;
+    }
+    // Fresh installs differ (names, first opponents); the seed is printed so
+    // that --seed plays the session again.
+    out << "buffarena: session seed " << ba::SeedSession(options.seed) << "\n";
     ba::GameBoot boot;
     if (!boot.Start(engine, {})) return 1;
     const int code = ba::sdl::RunWindow(engine, options.window);
     if (code != 0 && !picture.empty()) err << "buffarena: the final screenshot was not written to " << picture << "\n";
-    return code;
+    return ExitCodeAfterWrites(code, "buffarena", err);
 }
 
 }  // namespace app

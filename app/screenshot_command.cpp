@@ -1,120 +1,59 @@
 // `buffarena screenshot`: a picture of the game, headless. A fixed-step run
 // in which the bot player plays as a player would, up to a game time or to
 // the first frame where a named screen is fully shown.
-#include <cmath>
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <ostream>
-#include <random>
 #include <string>
 
 #include "app/commands.h"
+#include "app/profile_access.h"
 #include "platform/headless/game_boot.h"
 #include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/io/output_file.h"
 #include "engine/render/camera.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/ui/rect_transform.h"
 #include "platform/headless/bot_player.h"
+#include "platform/headless/screen_probe.h"
 #include "platform/sdl/screenshot.h"
-#include "src/console/debugger_controller.h"
-#include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
-#include "src/progression/ui_game_over.h"
 #include "src/progression/ui_login_screen.h"
-#include "src/progression/ui_matchmaker.h"
-#include "src/progression/ui_manager.h"
+#include "src/scenes/arena_catalog.h"
 
 namespace app {
 namespace {
 
 constexpr float kGiveUpSeconds = 900;  // game time after which a screen counts as never shown
 
-enum class Screen { None, Login, Matchmaking, Match, GameOver, Debugger };
-
-// The parser has checked the name already.
-Screen ScreenNamed(const std::string& s) {
-    static const std::pair<const char*, Screen> names[] = {{"login", Screen::Login},
-                                                           {"matchmaking", Screen::Matchmaking},
-                                                           {"match", Screen::Match},
-                                                           {"gameover", Screen::GameOver},
-                                                           {"debugger", Screen::Debugger}};
-    for (const auto& [name, screen] : names)
-        if (s == name) return screen;
-    return Screen::None;
-}
-
-bool FullyShown(const eng::Ref<eng::CanvasGroup>& group) {
-    const eng::CanvasGroup* g = group.get();
-    return g && g->gameObject().activeInHierarchy() && g->alpha() >= 0.999f;
-}
-
-// The HUD's cover (faded in and out around scene changes) hides nothing.
-bool Uncovered() {
-    ba::UIManager* ui = ba::UIManager::INS.get();
-    return !ui || !ui->obscurerCanvas || !ui->obscurerCanvas->gameObject().activeInHierarchy() ||
-           ui->obscurerCanvas->alpha() <= 0.001f;
-}
-
-bool MatchRunning() {
-    ba::LevelManager* lm = ba::LevelManager::INS.get();
-    return lm && !lm->gameOver && !lm->spawners.empty() && lm->spawners[0] && lm->spawners[0]->canSpawn;
-}
-
-bool ScreenShown(Screen screen) {
-    switch (screen) {
-        case Screen::Login: {
-            auto* login = eng::Engine::Current().FindObjectOfType<ba::UILoginScreen>();
-            // Shown once its name field and start button have slid into place.
-            auto inPlace = [](const eng::Ref<eng::RectTransform>& r, float y) {
-                return !r || std::abs(r->anchoredPosition().y - y) < 0.5f;
-            };
-            return login && FullyShown(login->canvasGroup) && Uncovered() && inPlace(login->usernameRect, -515.0f) &&
-                   inPlace(login->startGameRect, 285.0f);
-        }
-        case Screen::Matchmaking: {
-            auto* matchmaker = eng::Engine::Current().FindObjectOfType<ba::UIMatchmaker>();
-            auto* login = eng::Engine::Current().FindObjectOfType<ba::UILoginScreen>();
-            const bool loginGone = !login || !login->canvasGroup || login->canvasGroup->alpha() <= 0.001f;
-            return matchmaker && FullyShown(matchmaker->canvasGroup) && loginGone && Uncovered();
-        }
-        case Screen::Match: {
-            return MatchRunning() && Uncovered();
-        }
-        case Screen::GameOver: {
-            auto* over = eng::Engine::Current().FindObjectOfType<ba::UIGameOver>();
-            return over && (FullyShown(over->victoryCanvas) || FullyShown(over->defeatCanvas)) && Uncovered();
-        }
-        case Screen::Debugger: {
-            ba::MorloDebugger* d = ba::MorloDebugger::instance.get();
-            return d && d->showing && d->container && std::abs(d->container->anchoredPosition().y) < 0.5f;
-        }
-        case Screen::None: return false;
-    }
-    return false;
-}
-
-// A data folder of this run alone, so that no player's profile is touched
-// unless one was named.
+// A data folder of this run alone, made by mkdtemp (a fresh name nobody else
+// can take) and removed at the end, for when no profile was named.
 class ScratchFolder {
 public:
     ScratchFolder() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("buffarena-shot-" + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
+        std::string tmpl = (std::filesystem::temp_directory_path() / "buffarena-shot-XXXXXX").string();
+        if (::mkdtemp(tmpl.data())) path_ = tmpl;
+        else error_ = "cannot make a temporary data folder: " + std::string(std::strerror(errno));
     }
     ~ScratchFolder() {
+        if (path_.empty()) return;
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
+        if (ec) eng::Log::Warning("Cannot remove the temporary data folder " + path_.string() + ": " + ec.message());
     }
     const std::filesystem::path& path() const { return path_; }
+    const std::string& error() const { return error_; }
 
 private:
     std::filesystem::path path_;
+    std::string error_;
 };
 
 }  // namespace
@@ -124,18 +63,34 @@ int RunScreenshotCommand(const ScreenshotOptions& o, const std::string& dataDir,
         err << "screenshot: " << problem << "\n";
         return 1;
     }
-    const Screen screen = ScreenNamed(o.screen);
+    ba::ShotScreen screen = ba::ShotScreen::None;
+    if (!o.screen.empty()) ba::ParseShotScreen(o.screen, screen);  // the parser has checked the name
     const int width = o.width, height = o.height;
     const std::string& file = o.out;
+    // A named profile is pictured as it is and never changed; without one
+    // the run has a scratch folder of its own.
     std::optional<ScratchFolder> scratch;
-    if (dataDir.empty()) scratch.emplace();
+    if (dataDir.empty()) {
+        scratch.emplace();
+        if (!scratch->error().empty()) {
+            err << "screenshot: " << scratch->error() << "\n";
+            return 1;
+        }
+    }
     eng::Engine engine;  // a fresh launch of the game: the login screen comes first
+    if (std::string why; !ba::SelectArena(o.arena, &why)) {
+        err << "screenshot: " << why << "\n";
+        return 1;
+    }
     eng::DataFolder::Set(dataDir.empty() ? scratch->path() : std::filesystem::path(dataDir));
+    if (!dataDir.empty() && !OpenProfileReadOnly("screenshot", err)) return 1;
     eng::Random::Seed(o.seed);
     eng::ScriptedInputSource input;
-    input.SetScreen(width, height);
+    // A picture wider than portrait shows the game in a portrait column, as a window does.
+    input.SetWindow(width, height);
     eng::Input::Attach(engine, &input);
-    eng::Camera::SetScreenSize(width, height);
+    const eng::ScreenArea area = eng::Screen::GameArea(width, height);
+    eng::Camera::SetScreenSize(area.width, area.height);
     int code = 1;
     {
         ba::GameBoot boot;
@@ -144,19 +99,19 @@ int RunScreenshotCommand(const ScreenshotOptions& o, const std::string& dataDir,
             bool askedForDebugger = false;
             bool shown = false;
             while (eng::Time::time() < kGiveUpSeconds) {
-                if (screen == Screen::None ? eng::Time::time() + 1e-4 >= o.at : ScreenShown(screen)) {
+                if (screen == ba::ShotScreen::None ? eng::Time::time() + 1e-4 >= o.at : ba::ScreenShown(screen)) {
                     shown = true;
                     break;
                 }
                 // The debugger is opened the desktop way once the match runs.
-                if (screen == Screen::Debugger && !askedForDebugger && MatchRunning()) {
+                if (screen == ba::ShotScreen::Debugger && !askedForDebugger && ba::MatchRunning()) {
                     input.TapKey(eng::KeyCode::F1);
                     askedForDebugger = true;
                 }
                 const ba::LevelManager* before = ba::LevelManager::INS.get();
                 // Before the login screen there is nothing to play: the bot
                 // waits for it like a player instead of tapping it away.
-                if (screen != Screen::Login) bot.BeforeFrame();
+                if (screen != ba::ShotScreen::Login) bot.BeforeFrame();
                 engine.Step();
                 if (ba::LevelManager::INS.get() != before) bot.Reset();  // the arena was reloaded
             }

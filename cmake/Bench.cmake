@@ -26,3 +26,15 @@ foreach(d ${BA_BENCH_DIRS})
   target_compile_definitions(bench_${area} PRIVATE BA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   ba_target_defaults(bench_${area})
 endforeach()
+
+# Boost.Sort's pdqsort (header-only, libboost-dev) is the yardstick that
+# bench_tools holds the toolkit's quicksort against; nothing else uses it.
+if(TARGET bench_tools)
+  find_path(BOOST_PDQSORT_INCLUDE_DIR boost/sort/pdqsort/pdqsort.hpp)
+  if(BOOST_PDQSORT_INCLUDE_DIR)
+    target_include_directories(bench_tools SYSTEM PRIVATE ${BOOST_PDQSORT_INCLUDE_DIR})
+    target_compile_definitions(bench_tools PRIVATE BA_HAVE_BOOST_PDQSORT=1)
+  else()
+    message(STATUS "Boost.Sort not found (libboost-dev): bench_tools runs without BM_PdqSort")
+  endif()
+endif()

@@ -47,6 +47,16 @@ if(TARGET SDL2::SDL2 AND (TARGET SDL2_ttf::SDL2_ttf OR SDL2_TTF_LIB) AND SDL2_IM
   else()
     target_link_libraries(ba_third_sdl INTERFACE SDL2::SDL2 ${SDL2_TTF_LIB} ${SDL2_IMAGE_LIB})
   endif()
+  # Sound is optional per platform: without SDL2_mixer the window is silent.
+  find_library(SDL2_MIXER_LIB SDL2_mixer)
+  find_path(SDL2_MIXER_INCLUDE_DIR SDL2/SDL_mixer.h)
+  if(SDL2_MIXER_LIB AND SDL2_MIXER_INCLUDE_DIR)
+    target_include_directories(ba_third_sdl SYSTEM INTERFACE ${SDL2_MIXER_INCLUDE_DIR})
+    target_link_libraries(ba_third_sdl INTERFACE ${SDL2_MIXER_LIB})
+    target_compile_definitions(ba_third_sdl INTERFACE BA_HAVE_SDL_MIXER=1)
+  else()
+    message(STATUS "SDL2_mixer not found: the window plays no sound (install libsdl2-mixer-dev)")
+  endif()
 else()
   message(STATUS "SDL2, SDL2_ttf or SDL2_image not found: the window front end (platform/sdl), "
                  "the game executable and their tests and benchmarks are left out")

@@ -47,6 +47,9 @@ endforeach()
 if(TARGET buffarena)
   add_test(NAME app_cli COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/cli_test.sh $<TARGET_FILE:buffarena> ${PROJECT_VERSION})
   set_tests_properties(app_cli PROPERTIES TIMEOUT 600)
+  # A really full and a read-only file system (a tmpfs; skipped unless root).
+  add_test(NAME app_full_disk COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/full_disk_test.sh $<TARGET_FILE:buffarena>)
+  set_tests_properties(app_full_disk PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_test(NAME app_docs COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/app/docs_test.py
     $<TARGET_FILE:buffarena> ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR})

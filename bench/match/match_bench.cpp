@@ -5,7 +5,12 @@
 #include <filesystem>
 #include <memory>
 
+#include <SDL.h>
+
 #include "bench/common/alloc_counter.h"
+#include "bench/common/stress_match.h"
+#include "engine/render/renderer.h"
+#include "platform/sdl/sdl_renderer.h"
 #include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -94,6 +99,48 @@ void BM_MatchFrame(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
+
+// The scene triangles of the frame now shown, drawn once by the software
+// renderer at 1080x1920 (outside the timed frames).
+int SceneTriangles() {
+    const int w = ba_bench::StressMatch::kWidth, h = ba_bench::StressMatch::kHeight;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    int triangles = 0;
+    {
+        ba::sdl::SdlRenderer renderer(sdl, surface);
+        eng::RenderFrame(renderer, w, h);
+        triangles = renderer.sceneTriangles();
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    return triangles;
+}
+
+// A simulation frame of a stress arena with about N units in play (the
+// arena "units-N"): every system of the match at a crowd's size.
+void BM_MatchFrameUnits(benchmark::State& state) {
+    ba_bench::StressMatch match(static_cast<int>(state.range(0)));
+    eng::Log::SetEcho(eng::Log::Echo::Errors);
+    if (!match.error().empty()) {
+        state.SkipWithError(match.error().c_str());
+        return;
+    }
+    long long allocs = 0, frames = 0, units = 0;
+    for (auto _ : state) {
+        const long long before = ba_bench::AllocationCount();
+        match.Step();
+        allocs += ba_bench::AllocationCount() - before;
+        ++frames;
+        state.PauseTiming();
+        units += match.UnitsInPlay();
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    state.counters["units"] = static_cast<double>(units) / static_cast<double>(frames);
+    state.counters["triangles"] = SceneTriangles();
+}
+BENCHMARK(BM_MatchFrameUnits)->Arg(50)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // Whole matches through both scenes, bot against AI, with the crowd's
 // obstacle avoidance on.

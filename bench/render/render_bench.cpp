@@ -15,9 +15,11 @@
 #include <unistd.h>
 
 #include "bench/common/alloc_counter.h"
+#include "bench/common/stress_match.h"
 #include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
@@ -29,7 +31,9 @@
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
 #include "src/profile/stored_keys.h"
+#include "src/progression/health_bar.h"
 #include "src/progression/ui_login_screen.h"
+#include "src/progression/ui_manager.h"
 #include "src/saver/save_manager.h"
 #include "src/scenes/scenes.h"
 
@@ -53,7 +57,9 @@ struct Match {
         eng::Input::Attach(*engine, &input);
         eng::Camera::SetScreenSize(width, height);
         ba::SaveManager::Init();
-        ba::SaveManager::Save(ba::StoredKeys::CurrentRank, static_cast<std::int32_t>(2), "");  // ranked: nuke button shown
+        // Ranked, so the nuke button shows; on disk, since the arena's save component reads the file again.
+        ba::SaveManager::Save(ba::StoredKeys::CurrentRank, static_cast<std::int32_t>(2), "");
+        ba::SaveManager::SaveAll();
         ba::sdl::RegisterArtwork();
         ba::RegisterGameScenes();
         eng::SceneManager::LoadSceneNow(0);
@@ -69,6 +75,12 @@ struct Match {
             if (!untilOver && started >= 0 && eng::Time::time() - started >= playSeconds) break;
             if (untilOver && over >= 0 && eng::Time::time() - over >= 3.0f) break;
         }
+        // Mid-match stays mid-match however many frames are drawn: no base falls.
+        if (!untilOver && ba::UIManager::INS)
+            for (auto& bar : ba::UIManager::INS->teamHealthBars) {
+                bar->SetMaxHealth(1e9f);
+                bar->SetHealth(1e9f);
+            }
     }
     ~Match() {
         engine.reset();
@@ -137,5 +149,59 @@ void BM_RenderGameOverFrame(benchmark::State& state) {
     RenderFrames(state, match, w, h);
 }
 BENCHMARK(BM_RenderGameOverFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// A whole frame of a stress arena with about N units in play (the arena
+// "units-N"): the simulation step, then the 1080x1920 software render of the
+// same frame. sim_ms and render_ms are the two halves; scene_ms (clear and
+// scene) and ui_ms (HUD) make up render_ms.
+void BM_WholeFrameUnits(benchmark::State& state) {
+    ba_bench::StressMatch match(static_cast<int>(state.range(0)));
+    if (!match.error().empty()) {
+        state.SkipWithError(match.error().c_str());
+        return;
+    }
+    const int w = ba_bench::StressMatch::kWidth, h = ba_bench::StressMatch::kHeight;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    {
+        ba::sdl::SdlRenderer renderer(sdl, surface);
+        for (int i = 0; i < 5; ++i) eng::RenderFrame(renderer, w, h);  // warm the font and sprite caches
+        long long allocs = 0, frames = 0, units = 0;
+        double simSeconds = 0, sceneSeconds = 0, uiSeconds = 0;
+        for (auto _ : state) {
+            const long long before = ba_bench::AllocationCount();
+            const auto t0 = std::chrono::steady_clock::now();
+            match.Step();
+            const auto t1 = std::chrono::steady_clock::now();
+            // eng::RenderFrame's steps, the scene and the UI timed apart.
+            renderer.BeginFrame(w, h);
+            renderer.DrawScene(eng::Camera::main());
+            const auto t2 = std::chrono::steady_clock::now();
+            renderer.DrawUi();
+            renderer.EndFrame();
+            const auto t3 = std::chrono::steady_clock::now();
+            allocs += ba_bench::AllocationCount() - before;
+            simSeconds += std::chrono::duration<double>(t1 - t0).count();
+            sceneSeconds += std::chrono::duration<double>(t2 - t1).count();
+            uiSeconds += std::chrono::duration<double>(t3 - t2).count();
+            ++frames;
+            state.PauseTiming();
+            units += match.UnitsInPlay();
+            state.ResumeTiming();
+        }
+        if (const char* dump = std::getenv("BA_RENDER_DUMP")) IMG_SavePNG(surface, dump);  // the last frame, to look at
+        const double n = frames ? static_cast<double>(frames) : 1.0;
+        state.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
+        state.counters["units"] = static_cast<double>(units) / n;
+        state.counters["triangles"] = renderer.sceneTriangles();
+        state.counters["sim_ms"] = 1000.0 * simSeconds / n;
+        state.counters["render_ms"] = 1000.0 * (sceneSeconds + uiSeconds) / n;
+        state.counters["scene_ms"] = 1000.0 * sceneSeconds / n;
+        state.counters["ui_ms"] = 1000.0 * uiSeconds / n;
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_WholeFrameUnits)->Arg(50)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

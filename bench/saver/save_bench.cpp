@@ -13,6 +13,7 @@
 #include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "src/saver/save_json.h"
 #include "src/saver/save_manager.h"
 #include "src/saver/saver.h"
 
@@ -124,8 +125,29 @@ void BM_SaveManagerFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));
 }
 
+// The save tool's JSON, both ways, for stores of every kind of entry: both
+// must grow linearly with the number of keys.
+void BM_StoreToJson(benchmark::State& state) {
+    ba::DataSave store = LargeStore(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(ba::StoreToJsonText(store).size());
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_StoreFromJson(benchmark::State& state) {
+    const std::string text = ba::StoreToJsonText(LargeStore(static_cast<int>(state.range(0))));
+    std::string error;
+    for (auto _ : state) {
+        ba::DataSave back;
+        if (!ba::StoreFromJsonText(text, back, error)) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(back.EntryCount());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 }  // namespace
 
+BENCHMARK(BM_StoreToJson)->RangeMultiplier(2)->Range(10000, 80000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_StoreFromJson)->RangeMultiplier(2)->Range(10000, 80000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_SaveProfile);
 BENCHMARK(BM_LoadProfile);
 BENCHMARK(BM_SaveLarge)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN);

@@ -69,8 +69,12 @@ void Overlap(benchmark::State& state, bool grid) {
 
 void BM_OverlapGrid(benchmark::State& state) { Overlap(state, true); }
 void BM_OverlapBrute(benchmark::State& state) { Overlap(state, false); }
-BENCHMARK(BM_OverlapGrid)->Arg(20)->Arg(200)->Arg(2000);
-BENCHMARK(BM_OverlapBrute)->Arg(20)->Arg(200)->Arg(2000);
+// Side by side per size, around the count where the world stops scanning.
+void OverlapSizes(benchmark::internal::Benchmark* b) {
+    for (int n : {20, 40, 64, 100, 200, 2000}) b->Arg(n);
+}
+BENCHMARK(BM_OverlapGrid)->Apply(OverlapSizes);
+BENCHMARK(BM_OverlapBrute)->Apply(OverlapSizes);
 
 // A spawn-point check: a 1 x 1 x 1 box into 5 colliders.
 void BM_OverlapBox(benchmark::State& state) {

@@ -1,10 +1,8 @@
 #include "engine/core/data_folder.h"
 
 #include <cstdlib>
-#include <system_error>
 
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 
 namespace eng::DataFolder {
 namespace {
@@ -13,12 +11,6 @@ struct Folder {
     std::filesystem::path path;
     bool set = false;
 };
-
-void Create(const std::filesystem::path& p) {
-    std::error_code ec;
-    std::filesystem::create_directories(p, ec);
-    if (ec) Log::Error("Cannot create data folder " + p.string() + ": " + ec.message());
-}
 
 }  // namespace
 
@@ -32,7 +24,6 @@ const std::filesystem::path& Path() {
     if (!f.set) {
         f.path = Default();
         f.set = true;
-        Create(f.path);
     }
     return f.path;
 }
@@ -41,7 +32,6 @@ void Set(const std::filesystem::path& folder) {
     Folder& f = Engine::Current().Subsystem<Folder>();
     f.path = folder;
     f.set = true;
-    Create(f.path);
 }
 
 }  // namespace eng::DataFolder

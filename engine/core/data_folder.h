@@ -4,16 +4,19 @@
 // given to Set, else BUFFARENA_DATA_DIR, else ./buffarena-data. A program
 // that wants a platform folder by default (the per-user preference path)
 // puts it in BUFFARENA_DATA_DIR at start-up when that is unset.
+// Naming a folder creates nothing: the first writer creates it when it takes
+// the folder's writer lock (engine/io/data_folder_access.h), so a read-only
+// inspection leaves no trace.
 #include <filesystem>
 
 namespace eng::DataFolder {
 
-// The current engine's folder; created on first use.
+// The current engine's folder.
 const std::filesystem::path& Path();
 // The folder an engine starts with (needs no engine): BUFFARENA_DATA_DIR, else
 // ./buffarena-data.
 std::filesystem::path Default();
-// Sets the current engine's folder (creating it). Later calls replace it.
+// Sets the current engine's folder. Later calls replace it.
 void Set(const std::filesystem::path& folder);
 
 }  // namespace eng::DataFolder

@@ -168,13 +168,21 @@ void Engine::Step(float unscaledDelta) {
     s.RunHooks(FramePhase::Input);
     Log::Pump();
 
-    s.unscaledDeltaTime = unscaledDelta;
-    s.deltaTime = unscaledDelta * s.timeScale;
-    s.unscaledTime += unscaledDelta;
+    s.realtime += unscaledDelta;
+    // Held clocks: a covered game stands still on both, a paused one on the scaled clock.
+    const bool covered = s.covered;
+    s.unscaledDeltaTime = covered ? 0.0f : unscaledDelta;
+    s.deltaTime = covered || s.paused ? 0.0f : unscaledDelta * s.timeScale;
+    s.unscaledTime += s.unscaledDeltaTime;
     s.time += s.deltaTime;
     ++s.frameCount;
 
     s.RunHooks(FramePhase::EarlyUpdate);
+    if (covered) {
+        s.ProcessDestroys();
+        s.ProcessSceneLoads();
+        return;
+    }
 
     // Start: components added during a Start are started in the same pass.
     for (std::size_t i = 0; i < s.startQueue.size(); ++i) {
@@ -296,6 +304,9 @@ float Time::unscaledDeltaTime() { return Engine::Current().state().unscaledDelta
 float Time::timeScale() { return Engine::Current().state().timeScale; }
 void Time::SetTimeScale(float scale) { Engine::Current().state().timeScale = std::max(0.0f, scale); }
 std::int64_t Time::frameCount() { return Engine::Current().state().frameCount; }
+double Time::realtimeSinceStartup() { return Engine::Current().state().realtime; }
+bool Time::paused() { return Engine::Current().state().paused; }
+void Time::SetPaused(bool paused) { Engine::Current().state().paused = paused; }
 
 double RoutineScaledNow() { return Engine::Current().state().time; }
 double RoutineRealNow() { return Engine::Current().state().unscaledTime; }
@@ -314,9 +325,13 @@ bool Application::quitRequested() { return Engine::Current().state().quitRequest
 const char* Application::version() { return kVersion; }
 bool Application::isFocused() { return Engine::Current().state().focused; }
 Event<>& Application::quitting() { return Engine::Current().state().quitting; }
-Event<bool>& Application::paused() { return Engine::Current().state().paused; }
+Event<bool>& Application::paused() { return Engine::Current().state().pausedEvent; }
 Event<bool>& Application::focused() { return Engine::Current().state().focusChanged; }
-void Application::NotifyPause(bool p) { Engine::Current().state().paused.Raise(p); }
+void Application::NotifyPause(bool p) { Engine::Current().state().pausedEvent.Raise(p); }
+bool Application::isCovered() { return Engine::Current().covered(); }
+void Application::SetCovered(bool covered) { Engine::Current().SetCovered(covered); }
+void Engine::SetCovered(bool covered) { state_->covered = covered; }
+bool Engine::covered() const { return state_->covered; }
 void Application::NotifyFocus(bool f) {
     EngineState& s = Engine::Current().state();
     s.focused = f;

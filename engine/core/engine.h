@@ -30,6 +30,8 @@
 //  10. destroyed objects and components go (OnDisable, OnDestroy, freed)
 //  11. requested scene loads are carried out
 // The platform draws after Step returns (the window loop calls RenderFrame).
+// While the application is covered (Application::SetCovered) a frame does
+// 1, 2, 4, 10 and 11 only, with both clocks held.
 //
 // Update and LateUpdate walk only the components that are enabled on an
 // active object (update_list.h), so pooled, inactive objects cost nothing.
@@ -113,6 +115,11 @@ public:
     TweenManager& tweens();
     const EngineConfig& config() const { return config_; }
 
+    // This engine covered or not (see Application::SetCovered, which acts on
+    // the current engine): for a platform that knows its engine, on any thread.
+    void SetCovered(bool covered);
+    bool covered() const;
+
     // This engine's T, made on first use (with T(Engine&) when T has such a
     // constructor, else T()) and freed with the engine, after its objects, in
     // the reverse order of making. A lookup is an array index.
@@ -182,6 +189,16 @@ struct Time {
     static std::int64_t frameCount();
     static double timeExact();        // scaled, in double precision
     static double unscaledTimeExact();
+    // Real seconds of every frame stepped, also those the clocks were held
+    // in (see Application::SetCovered): for what runs outside the game,
+    // such as a simulated service's own timers.
+    static double realtimeSinceStartup();
+
+    // A paused game: the scaled clock holds (delta time 0) while the real
+    // clock runs, so menus on real time still animate. Independent of the
+    // time scale, which slow motion may be tweening meanwhile.
+    static bool paused();
+    static void SetPaused(bool paused);
 };
 
 // Application-wide state and events.
@@ -192,6 +209,15 @@ struct Application {
     static bool quitRequested();
     static const char* version();  // the project version CMake was configured with
     static bool isFocused();
+
+    // Something outside the game covers the screen (a full-screen ad, as a
+    // phone's ad activity does): while covered neither clock advances and no
+    // component, timed routine, delayed call or tween runs, so the game
+    // resumes exactly where it was. Input, the EarlyUpdate hooks (the UI
+    // event system, the services), destruction, scene loads already asked
+    // for and drawing go on, so the cover itself can be used and closed.
+    static bool isCovered();
+    static void SetCovered(bool covered);
 
     static Event<>& quitting();
     static Event<bool>& paused();   // true: paused, false: resumed

@@ -99,8 +99,10 @@ struct EngineState {
     std::unique_ptr<TweenManager> tweens;
 
     // Clocks.
-    double time = 0, unscaledTime = 0;
+    double time = 0, unscaledTime = 0, realtime = 0;
     float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1;
+    bool paused = false;
+    bool covered = false;
     std::int64_t frameCount = 0;
 
     // Scenes.
@@ -118,7 +120,7 @@ struct EngineState {
     bool quitRequested = false;
     bool focused = true;
     Event<> quitting;
-    Event<bool> paused;
+    Event<bool> pausedEvent;
     Event<bool> focusChanged;
 
     Scene* DefaultScene();

@@ -1,5 +1,8 @@
 #include "engine/core/random.h"
 
+#include <chrono>
+#include <random>
+
 #include "engine/core/engine.h"
 #include "engine/core/engine_state.h"
 
@@ -37,6 +40,14 @@ namespace Random {
 void Seed(std::uint64_t seed) { SeedRandom(Engine::Current().state().random, seed); }
 
 std::uint64_t CurrentSeed() { return Engine::Current().state().random.seed; }
+
+std::uint64_t EntropySeed() {
+    std::random_device device;
+    std::uint64_t x = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    // A random_device without real entropy repeats its sequence: the clock tells runs apart then.
+    x ^= static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    return SplitMix(x);
+}
 
 int Range(int min, int max) {
     if (max <= min) return min;

@@ -8,6 +8,9 @@ namespace eng::Random {
 
 void Seed(std::uint64_t seed);
 std::uint64_t CurrentSeed();
+// A seed from the operating system's entropy (never the same twice in
+// practice), for a session a player starts: pass it to Seed.
+std::uint64_t EntropySeed();
 // Integer in [min, max); returns min when max <= min.
 int Range(int min, int max);
 // Real in [min, max] (both ends included).

@@ -100,6 +100,8 @@ void Input::Sample() {
         InputFrame quiet{};
         quiet.screenWidth = s.frame.screenWidth;
         quiet.screenHeight = s.frame.screenHeight;
+        quiet.windowWidth = s.frame.windowWidth;
+        quiet.windowHeight = s.frame.windowHeight;
         quiet.orientation = s.frame.orientation;
         quiet.mousePosition = s.frame.mousePosition;
         s.frame = quiet;
@@ -181,8 +183,18 @@ std::string_view Input::inputString() {
     return {s.frame.text.data(), static_cast<std::size_t>(s.frame.textLength)};
 }
 
+ScreenArea Screen::GameArea(int windowWidth, int windowHeight) {
+    if (windowWidth < 1) windowWidth = 1;
+    if (windowHeight < 1) windowHeight = 1;
+    const int widest = static_cast<int>(static_cast<float>(windowHeight) * kMaxAspect + 0.5f);
+    if (windowWidth <= widest) return {0, 0, windowWidth, windowHeight};
+    return {(windowWidth - widest) / 2, 0, widest, windowHeight};
+}
+
 int Screen::width() { return S().frame.screenWidth; }
 int Screen::height() { return S().frame.screenHeight; }
+int Screen::windowWidth() { return S().frame.windowWidth > 0 ? S().frame.windowWidth : S().frame.screenWidth; }
+int Screen::windowHeight() { return S().frame.windowHeight > 0 ? S().frame.windowHeight : S().frame.screenHeight; }
 ScreenOrientation Screen::orientation() { return S().frame.orientation; }
 float Screen::dpi() { return S().frame.dpi; }
 bool Screen::IsPortrait() {

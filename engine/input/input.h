@@ -63,9 +63,24 @@ public:
     static std::string_view inputString();
 };
 
+// The part of a window the game uses, in window pixels (origin lower-left).
+struct ScreenArea {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const ScreenArea&) const = default;
+};
+
+// The screen is the game area: the game is made for portrait phones, so a
+// window wider than kMaxAspect (width over height) shows it in a centred
+// portrait column with bars at the sides (a pillarbox); a phone or a tablet
+// held upright uses the whole window. The platform maps input and drawing.
 struct Screen {
-    static int width();
+    static constexpr float kMaxAspect = 0.75f;  // 3:4, a tablet held upright
+    static ScreenArea GameArea(int windowWidth, int windowHeight);
+
+    static int width();   // of the game area
     static int height();
+    static int windowWidth();  // of the whole window
+    static int windowHeight();
     static ScreenOrientation orientation();
     static float dpi();
     static bool IsPortrait();  // Portrait or PortraitUpsideDown

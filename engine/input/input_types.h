@@ -69,8 +69,12 @@ struct InputFrame {
     std::array<char, kMaxTextPerFrame> text{};
     int textLength = 0;
 
+    // The screen the game lays out and draws in (the game area), and the
+    // whole window it sits in; 0 for the window: the same as the screen.
     int screenWidth = 1080;
     int screenHeight = 1920;
+    int windowWidth = 0;
+    int windowHeight = 0;
     ScreenOrientation orientation = ScreenOrientation::Portrait;
     float dpi = 96;
 

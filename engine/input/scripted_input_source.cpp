@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 
 namespace eng {
 namespace {
@@ -177,7 +178,16 @@ void ScriptedInputSource::SetScreen(int width, int height, ScreenOrientation ori
     }
     next_.screenWidth = width;
     next_.screenHeight = height;
+    next_.windowWidth = width;
+    next_.windowHeight = height;
     next_.orientation = orientation;
+}
+
+void ScriptedInputSource::SetWindow(int width, int height) {
+    const ScreenArea area = Screen::GameArea(width, height);
+    SetScreen(area.width, area.height);
+    next_.windowWidth = width;
+    next_.windowHeight = height;
 }
 
 void ScriptedInputSource::Poll(InputFrame& frame) {
@@ -200,6 +210,8 @@ void ScriptedInputSource::Poll(InputFrame& frame) {
     frame.textLength = next_.textLength;
     frame.screenWidth = next_.screenWidth;
     frame.screenHeight = next_.screenHeight;
+    frame.windowWidth = next_.windowWidth;
+    frame.windowHeight = next_.windowHeight;
     frame.orientation = next_.orientation;
 
     next_.mousePressed = {};

@@ -51,7 +51,12 @@ public:
     void SetAxes(float horizontal, float vertical);  // controller axes
     void TypeText(std::string_view utf8);             // '\b' backspace, '\n' submit
 
+    // The game area and the window are both width x height.
     void SetScreen(int width, int height, ScreenOrientation orientation = ScreenOrientation::Portrait);
+    // A window of that size: the game area is Screen::GameArea of it, as a
+    // platform window reports it. Positions given to this source are in the
+    // game area's pixels either way.
+    void SetWindow(int width, int height);
 
     void Poll(InputFrame& frame) override;
 

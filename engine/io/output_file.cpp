@@ -5,9 +5,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <ostream>
 #include <system_error>
+
+#include "engine/io/file_write.h"
 
 namespace eng::OutputFile {
 
@@ -38,15 +39,11 @@ bool Write(const std::string& path, std::string_view text, std::ostream& out, st
         if (!out && error) *error = "cannot write to standard output";
         return static_cast<bool>(out);
     }
-    errno = 0;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (!file) {
-        if (error) *error = "cannot write " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
-        return false;
-    }
-    return true;
+    // Whole or not at all: a full disk leaves the old file, never half a report.
+    std::string why;
+    if (eng::WriteFileAtomically(path, text, why, eng::kSharedFile)) return true;
+    if (error) *error = "cannot write " + path + ": " + why;
+    return false;
 }
 
 }  // namespace eng::OutputFile

@@ -17,8 +17,9 @@ bool IsStdout(std::string_view path);
 // did not exist, so nothing is left behind. "-" is always writable.
 std::string CheckWritable(const std::filesystem::path& path);
 
-// Writes text to path (replacing the file), or to out when path is "-".
-// False with the reason in *error when the bytes did not all arrive.
+// Writes text to path (replacing the file atomically, readable by others),
+// or to out when path is "-". False with the reason in *error when the bytes
+// did not all arrive; a file then keeps what it held before.
 bool Write(const std::string& path, std::string_view text, std::ostream& out, std::string* error);
 
 }  // namespace eng::OutputFile

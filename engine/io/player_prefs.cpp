@@ -3,10 +3,12 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <system_error>
 
 #include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/io/data_folder_access.h"
 
 namespace eng::PlayerPrefs {
 namespace {
@@ -16,6 +18,7 @@ enum Kind { kInt = 0, kFloat = 1, kString = 2 };
 struct Db {
     sqlite3* db = nullptr;
     std::filesystem::path path;
+    bool writable = false;  // opened read-write, by the data folder's writer
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* set = nullptr;
     sqlite3_stmt* del = nullptr;
@@ -27,7 +30,8 @@ struct Db {
             sqlite3_finalize(*s);
             *s = nullptr;
         }
-        if (db) sqlite3_close(db);
+        if (db && sqlite3_close(db) != SQLITE_OK)
+            Log::Error(std::string("Stored preferences: cannot close ") + path.string() + ": " + sqlite3_errmsg(db));
         db = nullptr;
     }
 };
@@ -43,85 +47,120 @@ bool Prepare(sqlite3* db, const char* sql, sqlite3_stmt** out) {
     return true;
 }
 
-// Opens (or re-opens after a change of data folder) the database; nullptr on failure.
+// Opens (or re-opens after a change of data folder or of the right to write
+// it) the database; nullptr when there is none to use. A process that may not
+// write the folder opens an existing file read-only and creates none.
 Db* Open() {
     Db& d = State();
-    std::filesystem::path want = FilePath();
-    if (d.db && d.path == want) return &d;
+    const std::filesystem::path want = FilePath();
+    const bool writable = DataFolderAccess::CanWrite();
+    if (d.db && d.path == want && d.writable == writable) return &d;
     d.Close();
-    if (sqlite3_open(want.c_str(), &d.db) != SQLITE_OK) {
+    d.path = want;
+    d.writable = writable;
+    if (!writable) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(want, ec)) return nullptr;
+    }
+    const int flags = writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    if (sqlite3_open_v2(want.c_str(), &d.db, flags, nullptr) != SQLITE_OK) {
         Log::Error("Stored preferences: cannot open " + want.string() + ": " + (d.db ? sqlite3_errmsg(d.db) : "out of memory"));
         d.Close();
         return nullptr;
     }
-    sqlite3_busy_timeout(d.db, 1000);
-    char* err = nullptr;
-    if (sqlite3_exec(d.db,
-                     "PRAGMA journal_mode=WAL;"
-                     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
-                     nullptr, nullptr, &err) != SQLITE_OK) {
-        Log::Error(std::string("Stored preferences: cannot set up ") + want.string() + ": " + (err ? err : "?"));
-        sqlite3_free(err);
+    if (sqlite3_busy_timeout(d.db, 1000) != SQLITE_OK) Log::Warning("Stored preferences: no busy timeout");
+    if (writable) {
+        char* err = nullptr;
+        if (sqlite3_exec(d.db,
+                         "PRAGMA journal_mode=WAL;"
+                         "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+                         nullptr, nullptr, &err) != SQLITE_OK) {
+            Log::Error(std::string("Stored preferences: cannot set up ") + want.string() + ": " + (err ? err : "?"));
+            sqlite3_free(err);
+            d.Close();
+            return nullptr;
+        }
+    }
+    const bool prepared =
+        Prepare(d.db, "SELECT kind, value FROM prefs WHERE key = ?1", &d.get) &&
+        (!writable ||
+         (Prepare(d.db, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value", &d.set) &&
+          Prepare(d.db, "DELETE FROM prefs WHERE key = ?1", &d.del) && Prepare(d.db, "DELETE FROM prefs", &d.delAll)));
+    if (!prepared) {
         d.Close();
         return nullptr;
     }
-    if (!Prepare(d.db, "SELECT kind, value FROM prefs WHERE key = ?1", &d.get) ||
-        !Prepare(d.db, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                       "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value", &d.set) ||
-        !Prepare(d.db, "DELETE FROM prefs WHERE key = ?1", &d.del) ||
-        !Prepare(d.db, "DELETE FROM prefs", &d.delAll)) {
-        d.Close();
-        return nullptr;
-    }
-    d.path = want;
     return &d;
 }
 
-void BindKey(sqlite3_stmt* s, std::string_view key) {
-    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+// The database to change, or nullptr: none (the failure is logged and
+// counted), or this process may not write the folder (said once already).
+Db* OpenForWriting() {
+    Db* d = Open();
+    if (d && d->writable) return d;
+    if (!d && DataFolderAccess::CanWrite()) DataFolderAccess::NoteWriteFailure();
+    return nullptr;
 }
 
-// Runs fn(statement) on the row of key when it holds a value of kind k.
+bool BindKey(sqlite3_stmt* s, std::string_view key) {
+    return sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+void Finish(sqlite3_stmt* s) {
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+}
+
+// A write that did not reach the database: logged and counted.
+void WriteFailed(Db& d, const char* what) {
+    Log::Error(std::string("Stored preferences: cannot ") + what + ": " + sqlite3_errmsg(d.db));
+    DataFolderAccess::NoteWriteFailure();
+}
+
+// Runs fn(statement) on the row of key when it holds a value of kind k
+// (any kind when k is negative).
 template <class F>
-bool Read(std::string_view key, Kind k, F&& fn) {
+bool Read(std::string_view key, int k, F&& fn) {
     Db* d = Open();
     if (!d) return false;
     sqlite3_reset(d->get);
-    BindKey(d->get, key);
     bool found = false;
-    if (sqlite3_step(d->get) == SQLITE_ROW && sqlite3_column_int(d->get, 0) == k) {
-        fn(d->get);
-        found = true;
+    if (!BindKey(d->get, key)) {
+        Log::Error(std::string("Stored preferences: cannot look a key up: ") + sqlite3_errmsg(d->db));
+    } else {
+        const int rc = sqlite3_step(d->get);
+        if (rc == SQLITE_ROW && (k < 0 || sqlite3_column_int(d->get, 0) == k)) {
+            fn(d->get);
+            found = true;
+        } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            Log::Error(std::string("Stored preferences: cannot read: ") + sqlite3_errmsg(d->db));
+        }
     }
-    sqlite3_reset(d->get);
-    sqlite3_clear_bindings(d->get);
+    Finish(d->get);
     return found;
 }
 
 template <class Bind>
 void Write(std::string_view key, Kind k, Bind&& bind) {
-    Db* d = Open();
+    Db* d = OpenForWriting();
     if (!d) return;
     sqlite3_reset(d->set);
-    BindKey(d->set, key);
-    sqlite3_bind_int(d->set, 2, k);
-    bind(d->set);
-    if (sqlite3_step(d->set) != SQLITE_DONE)
-        Log::Error(std::string("Stored preferences: cannot store a value: ") + sqlite3_errmsg(d->db));
-    sqlite3_reset(d->set);
-    sqlite3_clear_bindings(d->set);
+    if (!BindKey(d->set, key) || sqlite3_bind_int(d->set, 2, k) != SQLITE_OK || !bind(d->set))
+        WriteFailed(*d, "bind a value");
+    else if (sqlite3_step(d->set) != SQLITE_DONE)
+        WriteFailed(*d, "store a value");
+    Finish(d->set);
 }
 
 void Exec(sqlite3_stmt* (Db::*which), std::string_view key, bool bindKey) {
-    Db* d = Open();
+    Db* d = OpenForWriting();
     if (!d) return;
     sqlite3_stmt* s = d->*which;
     sqlite3_reset(s);
-    if (bindKey) BindKey(s, key);
-    if (sqlite3_step(s) != SQLITE_DONE)
-        Log::Error(std::string("Stored preferences: cannot delete: ") + sqlite3_errmsg(d->db));
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
+    if (bindKey && !BindKey(s, key)) WriteFailed(*d, "bind a key");
+    else if (sqlite3_step(s) != SQLITE_DONE) WriteFailed(*d, "delete");
+    Finish(s);
 }
 
 }  // namespace
@@ -150,28 +189,21 @@ std::string GetString(std::string_view key, std::string_view defaultValue) {
 }
 
 void SetInt(std::string_view key, int value) {
-    Write(key, kInt, [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, value); });
+    Write(key, kInt, [&](sqlite3_stmt* s) { return sqlite3_bind_int64(s, 3, value) == SQLITE_OK; });
 }
 
 void SetFloat(std::string_view key, float value) {
-    Write(key, kFloat, [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, static_cast<double>(value)); });
+    Write(key, kFloat, [&](sqlite3_stmt* s) { return sqlite3_bind_double(s, 3, static_cast<double>(value)) == SQLITE_OK; });
 }
 
 void SetString(std::string_view key, std::string_view value) {
     Write(key, kString, [&](sqlite3_stmt* s) {
-        sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        return sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT) == SQLITE_OK;
     });
 }
 
 bool HasKey(std::string_view key) {
-    Db* d = Open();
-    if (!d) return false;
-    sqlite3_reset(d->get);
-    BindKey(d->get, key);
-    bool found = sqlite3_step(d->get) == SQLITE_ROW;
-    sqlite3_reset(d->get);
-    sqlite3_clear_bindings(d->get);
-    return found;
+    return Read(key, -1, [](sqlite3_stmt*) {});
 }
 
 void DeleteKey(std::string_view key) { Exec(&Db::del, key, true); }
@@ -179,10 +211,10 @@ void DeleteKey(std::string_view key) { Exec(&Db::del, key, true); }
 void DeleteAll() { Exec(&Db::delAll, {}, false); }
 
 void Save() {
-    Db* d = Open();
+    Db* d = OpenForWriting();
     if (!d) return;
     if (sqlite3_wal_checkpoint_v2(d->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
-        Log::Warning(std::string("Stored preferences: checkpoint failed: ") + sqlite3_errmsg(d->db));
+        WriteFailed(*d, "bring the journal into the file");
 }
 
 void Close() { State().Close(); }

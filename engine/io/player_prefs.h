@@ -4,7 +4,10 @@
 // (prepared statements; a key is only ever a bound value, never SQL).
 // Each engine keeps its own open handle (on its own data folder), closed with
 // the engine. A key holds one value of one kind; reading it as another kind
-// gives the default, as does an absent key.
+// gives the default, as does an absent key. Only the data folder's writer
+// (engine/io/data_folder_access.h) changes the file; any other process reads
+// an existing one and its changes go nowhere. Every failed write is logged
+// and counted as a failed write of the folder.
 #include <filesystem>
 #include <string>
 #include <string_view>

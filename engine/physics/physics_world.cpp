@@ -14,6 +14,13 @@ namespace {
 // and checked by every query instead (floors, walls): cheaper than touching
 // hundreds of buckets whenever it moves.
 constexpr int kMaxCellsPerCollider = 64;
+// A collider no wider than a cell covers at most four.
+constexpr std::size_t kCellsPerSmallCollider = 4;
+
+// Up to this many collider slots a query scans them all: the grid's fixed
+// cost (cell range, stamps, candidate list) is worth it only past about
+// 40 colliders (bench_world, BM_OverlapGrid beside BM_OverlapBrute).
+constexpr std::size_t kScanAllUpTo = 40;
 
 int CellCoord(float v, float invCell, float limit) {
     float c = std::floor(v * invCell);
@@ -77,7 +84,6 @@ PhysicsWorld::PhysicsWorld(const Settings& settings) : settings_(settings) {
     settings_.bucketCount = static_cast<int>(n);
     bucketMask_ = n - 1;
     buckets_.resize(n);
-    spills_.resize(n);
     Reserve(64);
 }
 
@@ -94,6 +100,29 @@ void PhysicsWorld::Reserve(int n) {
     boxes_.reserve(want);
     hits_.reserve(want);
     oversized_.reserve(std::min<std::size_t>(want, 256));
+    ReserveSpills(want * kCellsPerSmallCollider);
+}
+
+void PhysicsWorld::ReserveSpills(std::size_t entries) {
+    // At worst every crowded bucket holds one entry more than its inline
+    // room, in a chunk of its own; and a chunk is rarely full.
+    const std::size_t chunks = entries / (kInlineEntries + 1) + entries / kSpillChunk + 1;
+    const std::size_t have = chunkNext_.size();
+    if (chunks <= have) return;
+    spillPool_.resize(chunks * kSpillChunk);
+    chunkNext_.resize(chunks);
+    for (std::size_t c = chunks; c-- > have;) {
+        chunkNext_[c] = freeChunk_;
+        freeChunk_ = static_cast<std::uint32_t>(c);
+    }
+}
+
+std::uint32_t PhysicsWorld::TakeChunk() {
+    if (freeChunk_ == kNoChunk) ReserveSpills(chunkNext_.size() * 2 * (kInlineEntries + 1));  // more than foreseen
+    const std::uint32_t c = freeChunk_;
+    freeChunk_ = chunkNext_[c];
+    chunkNext_[c] = kNoChunk;
+    return c;
 }
 
 Collider* PhysicsWorld::Add(ColliderShape shape, Vec3 position, int layer) {
@@ -109,6 +138,7 @@ Collider* PhysicsWorld::Add(ColliderShape shape, Vec3 position, int layer) {
         stamps_.push_back(0);
         hits_.reserve(slots_.size());
         candidates_.reserve(slots_.size());
+        ReserveSpills(slots_.size() * kCellsPerSmallCollider);
     }
     slots_[slot].reset(new Collider(this, nextId_++, slot, shape));
     Collider* c = slots_[slot].get();
@@ -170,28 +200,36 @@ bool PhysicsWorld::CellRange(const Bounds& b, int& x0, int& z0, int& x1, int& z1
     return cells <= kMaxCellsPerCollider;
 }
 
-namespace {
-constexpr std::size_t kSpillReserve = 64;
-}  // namespace
-
 std::uint32_t PhysicsWorld::BucketIndex(int cx, int cz) const {
     std::uint32_t h = static_cast<std::uint32_t>(cx) * 73856093u ^ static_cast<std::uint32_t>(cz) * 19349663u;
     return h & bucketMask_;
 }
 
 PhysicsWorld::GridEntry& PhysicsWorld::EntryAt(std::uint32_t b, std::uint32_t i) const {
-    return i < kInlineEntries ? buckets_[b].entries[i] : spills_[b][i - kInlineEntries];
+    GridBucket& bucket = buckets_[b];
+    if (i < kInlineEntries) return bucket.entries[i];
+    std::uint32_t j = i - kInlineEntries, c = bucket.spill;
+    for (; j >= kSpillChunk; j -= kSpillChunk) c = chunkNext_[c];
+    return spillPool_[c * kSpillChunk + j];
 }
 
 void PhysicsWorld::BucketPush(std::uint32_t b, const GridEntry& e) {
     GridBucket& bucket = buckets_[b];
-    if (bucket.count < kInlineEntries)
+    if (bucket.count < kInlineEntries) {
         bucket.entries[bucket.count] = e;
-    else {
-        // A crowded cell gets room for a crowd at once rather than growing
-        // step by step, and keeps it: later crowds there allocate nothing.
-        if (spills_[b].capacity() == 0) spills_[b].reserve(kSpillReserve);
-        spills_[b].push_back(e);
+    } else {
+        const std::uint32_t j = bucket.count - kInlineEntries;
+        if (j % kSpillChunk == 0) {  // the bucket's chunks are full: link one more at the end
+            const std::uint32_t fresh = TakeChunk();
+            if (j == 0) {
+                bucket.spill = fresh;
+            } else {
+                std::uint32_t c = bucket.spill;
+                while (chunkNext_[c] != kNoChunk) c = chunkNext_[c];
+                chunkNext_[c] = fresh;
+            }
+        }
+        EntryAt(b, bucket.count) = e;
     }
     ++bucket.count;
 }
@@ -202,10 +240,18 @@ void PhysicsWorld::BucketErase(std::uint32_t b, std::uint32_t slot) {
     GridBucket& bucket = buckets_[b];
     for (std::uint32_t i = 0; i < bucket.count; ++i) {
         if (EntryAt(b, i).slot != slot) continue;
-        std::uint32_t last = bucket.count - 1;
+        const std::uint32_t last = bucket.count - 1;
         EntryAt(b, i) = EntryAt(b, last);
-        if (last >= kInlineEntries) spills_[b].pop_back();
         --bucket.count;
+        if (last >= kInlineEntries && (last - kInlineEntries) % kSpillChunk == 0) {
+            // The last chunk is empty now: back to the free list.
+            std::uint32_t* link = &bucket.spill;
+            while (chunkNext_[*link] != kNoChunk) link = &chunkNext_[*link];
+            const std::uint32_t emptied = *link;
+            *link = kNoChunk;
+            chunkNext_[emptied] = freeChunk_;
+            freeChunk_ = emptied;
+        }
         return;
     }
 }
@@ -323,7 +369,7 @@ int PhysicsWorld::Overlap(const QueryShape& q, std::span<Collider*> results, Lay
             return;
         if (q.Touches(p, boxes_[slot])) hits_.push_back(std::uint64_t{p.id} << 32 | slot);
     };
-    if (!settings_.useGrid) {
+    if (!settings_.useGrid || slots_.size() <= kScanAllUpTo) {
         for (std::uint32_t s = 0; s < slots_.size(); ++s) consider(s);  // removed slots have no layer bit
         return Emit(results);
     }
@@ -352,10 +398,22 @@ int PhysicsWorld::Overlap(const QueryShape& q, std::span<Collider*> results, Lay
                 candidates_.push_back(e->slot);
             }
         };
-        auto visit = [&](std::uint32_t b) {
+        const GridEntry* pool = spillPool_.data();
+        const std::uint32_t* next = chunkNext_.data();
+        // Inlined by force: called once per cell, it would otherwise stay a
+        // call that reloads everything it captures.
+        auto visit = [&](std::uint32_t b) __attribute__((always_inline)) {
             const GridBucket& bucket = buckets_[b];
-            visitEntries(bucket.entries, std::min(bucket.count, kInlineEntries));
-            if (bucket.count > kInlineEntries) visitEntries(spills_[b].data(), bucket.count - kInlineEntries);
+            const std::uint32_t count = bucket.count;
+            visitEntries(bucket.entries, std::min(count, kInlineEntries));
+            if (count <= kInlineEntries) return;
+            std::uint32_t rest = count - kInlineEntries, c = bucket.spill;
+            while (rest > kSpillChunk) {
+                visitEntries(pool + c * kSpillChunk, kSpillChunk);
+                rest -= kSpillChunk;
+                c = next[c];
+            }
+            visitEntries(pool + c * kSpillChunk, rest);
         };
         const long long cells = static_cast<long long>(x1 - x0 + 1) * (z1 - z0 + 1);
         if (cells > settings_.bucketCount) {

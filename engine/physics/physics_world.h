@@ -11,8 +11,9 @@
 // disabled, or the caller skips them some other way).
 //
 // A uniform grid over the x-z plane finds the candidates, so a query costs
-// about the same in a world of 20 colliders as in one of 2,000 (of the same
-// density). A collider that moves within its cells only has its records
+// about the same in a world of 200 colliders as in one of 2,000 (of the same
+// density); up to 40 colliders a query simply tests them all, which is
+// cheaper there. A collider that moves within its cells only has its records
 // there rewritten; crossing into other cells moves them. Queries keep scratch
 // state in the world: one thread at a time.
 #include <cstdint>
@@ -101,18 +102,29 @@ private:
         std::uint32_t slot = 0;
     };
     // A hash bucket keeps its first entries inline, so a query reaches them
-    // without following a pointer; crowded buckets spill into spills_.
+    // without following a pointer; crowded buckets spill into chunks of
+    // kSpillChunk entries from one pool, linked from the bucket. The pool
+    // grows as colliders are added, to hold all their entries even if every
+    // cell were crowded, so crowds moving about take chunks and give them
+    // back without allocating.
     static constexpr std::uint32_t kInlineEntries = 5;
+    static constexpr std::uint32_t kSpillChunk = 16;
+    static constexpr std::uint32_t kNoChunk = ~0u;
     // Cell coordinates are clamped to +-this, so that far-away or huge values
     // cannot overflow the arithmetic; beyond it everything shares edge cells.
     static constexpr float kMaxCellCoord = 1 << 20;
     struct alignas(64) GridBucket {
         std::uint32_t count = 0;
+        std::uint32_t spill = kNoChunk;  // first chunk of the entries past the inline ones
         GridEntry entries[kInlineEntries];
     };
+    static_assert(sizeof(GridBucket) == 128);
     std::uint32_t BucketIndex(int cx, int cz) const;
     GridEntry& EntryAt(std::uint32_t bucket, std::uint32_t i) const;
     void BucketPush(std::uint32_t bucket, const GridEntry& e);
+    // Spill chunks for up to n grid entries spread over crowded cells.
+    void ReserveSpills(std::size_t entries);
+    std::uint32_t TakeChunk();
     void BucketErase(std::uint32_t bucket, std::uint32_t slot);
     void GridUpdate(Collider& c);
     bool CellRange(const Bounds& b, int& x0, int& z0, int& x1, int& z1) const;
@@ -148,7 +160,9 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::uint32_t> oversized_;  // slots of enabled colliders outside the grid
     mutable std::vector<GridBucket> buckets_;
-    mutable std::vector<std::vector<GridEntry>> spills_;  // per bucket, empty unless crowded
+    mutable std::vector<GridEntry> spillPool_;  // kSpillChunk entries per chunk
+    std::vector<std::uint32_t> chunkNext_;  // per chunk: the next of its bucket, or of the free list
+    std::uint32_t freeChunk_ = kNoChunk;
     mutable std::vector<std::uint32_t> stamps_;  // per slot: last query that saw it
     mutable std::vector<std::uint64_t> hits_;    // found by the current query: id << 32 | slot
     mutable std::vector<std::uint32_t> candidates_;  // slots near the current query

@@ -1,23 +1,27 @@
 #pragma once
-// Internal: the lists behind RenderWorld and the screen size of the cameras,
-// one set per engine (Engine::Subsystem). Components add themselves when
-// constructed and leave when freed (swap-remove, O(1)).
+// Internal: the lists behind RenderWorld, the shots in flight and the screen
+// size of the cameras, one set per engine (Engine::Subsystem). Components add
+// themselves when constructed and leave when freed (swap-remove, O(1)).
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/render/tracers.h"
 
 namespace eng {
 
 class Camera;
 class MeshRenderer;
 class ParticleEffect;
+class WorldBar;
 
 struct RenderRegistry {
     RenderRegistry() {
         meshes.reserve(256);
         particles.reserve(256);
         cameras.reserve(8);
+        bars.reserve(64);
     }
     // The current engine's.
     static RenderRegistry& Get() { return Engine::Current().Subsystem<RenderRegistry>(); }
@@ -40,6 +44,12 @@ struct RenderRegistry {
     std::vector<MeshRenderer*> meshes;
     std::vector<ParticleEffect*> particles;
     std::vector<Camera*> cameras;
+    std::vector<WorldBar*> bars;
+    struct TracerRing {
+        std::array<Tracer, Tracers::kCapacity> slots{};
+        int next = 0;
+    };
+    TracerRing tracers;  // a fixed ring: a shot never allocates
     int screenWidth = 1080, screenHeight = 1920;
     std::uint64_t particleEffectsMade = 0;  // seeds each effect's own generator
 };

@@ -9,6 +9,7 @@ namespace RenderWorld {
 std::span<MeshRenderer* const> MeshRenderers() { return RenderRegistry::Get().meshes; }
 std::span<ParticleEffect* const> ParticleEffects() { return RenderRegistry::Get().particles; }
 std::span<Camera* const> Cameras() { return RenderRegistry::Get().cameras; }
+std::span<WorldBar* const> WorldBars() { return RenderRegistry::Get().bars; }
 }  // namespace RenderWorld
 
 void RenderFrame(Renderer& renderer, int width, int height) {

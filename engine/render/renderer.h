@@ -14,11 +14,13 @@ namespace eng {
 class Camera;
 class MeshRenderer;
 class ParticleEffect;
+class WorldBar;
 
 namespace RenderWorld {
 std::span<MeshRenderer* const> MeshRenderers();
 std::span<ParticleEffect* const> ParticleEffects();
 std::span<Camera* const> Cameras();
+std::span<WorldBar* const> WorldBars();  // also every constructed one; draw the isVisible() ones
 }  // namespace RenderWorld
 
 // One frame: BeginFrame, DrawScene through the camera (may be nullptr: only

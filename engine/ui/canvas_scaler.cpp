@@ -1,5 +1,6 @@
 #include "engine/ui/canvas_scaler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -23,6 +24,11 @@ void CanvasScaler::SetReferenceResolution(Vec2 r) {
     NotifyCanvas();
 }
 
+void CanvasScaler::SetScreenMatchMode(ScreenMatchMode m) {
+    screenMatch_ = m;
+    NotifyCanvas();
+}
+
 void CanvasScaler::SetMatchWidthOrHeight(float m) {
     match_ = std::isfinite(m) ? Clamp01(m) : 0.0f;
     NotifyCanvas();
@@ -40,6 +46,8 @@ void CanvasScaler::SetScaleFactor(float f) {
 float CanvasScaler::ComputeScaleFactor(int screenWidth, int screenHeight) const {
     if (mode_ == ScaleMode::ConstantPixelSize) return constantScale_;
     if (screenWidth <= 0 || screenHeight <= 0) return 1;
+    if (screenMatch_ == ScreenMatchMode::Expand)
+        return std::min(static_cast<float>(screenWidth) / reference_.x, static_cast<float>(screenHeight) / reference_.y);
     // Blend in log space so that a screen twice as wide and half as tall scales by 1 at match 0.5.
     float logW = std::log2(static_cast<float>(screenWidth) / reference_.x);
     float logH = std::log2(static_cast<float>(screenHeight) / reference_.y);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_state.h"
 
 namespace eng {
@@ -35,23 +36,52 @@ const TextMeasurer& DefaultTextMeasurer() { return g_estimate; }
 
 void Text::SetFontSize(int size) { fontSize_ = std::clamp(size, 1, 1000); }
 
+namespace {
+// The text without its tags, in the engine's scratch buffer (which keeps its capacity).
+std::string_view Plain(const std::string& text, bool richText) {
+    if (!richText) return text;
+    std::string& plain = UiState::Get().plainText;
+    plain.resize(text.size());
+    const std::size_t n = RichText::StripTags(text, plain.data(), plain.size());
+    return std::string_view(plain.data(), std::min(n, plain.size()));
+}
+}  // namespace
+
+int Text::shownFontSize() const {
+    if (bestFitMin_ <= 0 || text_.empty()) return fontSize_;
+    const float width = rectTransform().rect().width;
+    const TextMeasurer* measure = UiState::Get().measurer;
+    if (fitFor_ == fontSize_ && fitWidth_ == width && fitMeasurer_ == measure && fitText_ == text_) return fitSize_;
+    const std::string_view plain = Plain(text_, richText_);
+    int size = fontSize_;
+    float wide = measure->Measure(plain, size, fontStyle_).x;
+    if (wide > width && wide > 0) {
+        // Width grows about in proportion to the size: one guess, then steps down.
+        size = std::max(bestFitMin_, std::min(size, static_cast<int>(static_cast<float>(size) * width / wide)));
+        while (size > bestFitMin_ && measure->Measure(plain, size, fontStyle_).x > width) --size;
+    }
+    fitText_ = text_;
+    fitFor_ = fontSize_;
+    fitWidth_ = width;
+    fitMeasurer_ = measure;
+    fitSize_ = size;
+    return size;
+}
+
 TextStyle Text::baseStyle() const {
     TextStyle s;
     s.color = color_;
-    s.size = fontSize_;
+    s.size = shownFontSize();
     s.bold = fontStyle_ == FontStyle::Bold || fontStyle_ == FontStyle::BoldAndItalic;
     s.italic = fontStyle_ == FontStyle::Italic || fontStyle_ == FontStyle::BoldAndItalic;
     return s;
 }
 
 Vec2 Text::preferredSize() const {
-    UiState& ui = UiState::Get();
-    if (!richText_) return ui.measurer->Measure(text_, fontSize_, fontStyle_);
-    // One scratch buffer per engine that keeps its capacity.
-    std::string& plain = ui.plainText;
-    plain.resize(text_.size());
-    std::size_t n = RichText::StripTags(text_, plain.data(), plain.size());
-    Vec2 size = ui.measurer->Measure(std::string_view(plain.data(), std::min(n, plain.size())), fontSize_, fontStyle_);
+    const int shown = shownFontSize();
+    const TextMeasurer* measure = UiState::Get().measurer;
+    if (!richText_) return measure->Measure(text_, shown, fontStyle_);
+    Vec2 size = measure->Measure(Plain(text_, true), shown, fontStyle_);
     if (lineSpacing_ > 0) size.y *= lineSpacing_;
     return size;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A text label. The string keeps its rich-text tags (see rich_text.h); the
 // renderer splits it into styled runs. Not a raycast target unless asked.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,13 @@ public:
     float lineSpacing() const { return lineSpacing_; }
     void SetLineSpacing(float s) { lineSpacing_ = s; }
 
+    // Best fit: a line wider than the rectangle is drawn smaller, down to
+    // minSize, so that a long name stays on its plate. 0 turns it off.
+    int bestFitMinSize() const { return bestFitMin_; }
+    void SetBestFit(int minSize) { bestFitMin_ = std::max(0, minSize); }
+    // The size the text is drawn at: fontSize, or smaller under best fit.
+    int shownFontSize() const;
+
     // The style a run starts from: colour, size and font style of the label.
     TextStyle baseStyle() const;
     // Calls fn(std::string_view run, const TextStyle&) for each styled run.
@@ -65,6 +73,13 @@ private:
     TextAnchor alignment_ = TextAnchor::UpperLeft;
     bool richText_ = true;
     float lineSpacing_ = 1;
+    int bestFitMin_ = 0;
+    // The last best-fit answer and what it was worked out for (rewritten
+    // only when the text, its size or its width change).
+    mutable std::string fitText_;
+    mutable int fitFor_ = -1, fitSize_ = 0;
+    mutable float fitWidth_ = -1;
+    mutable const TextMeasurer* fitMeasurer_ = nullptr;
 };
 
 }  // namespace eng

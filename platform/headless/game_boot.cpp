@@ -2,11 +2,15 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/io/data_folder_access.h"
+#include "platform/headless/save_off_notice.h"
 #include "platform/sdk/ad_overlay_view.h"
 #include "platform/sdk/backend_bundle.h"
 #include "src/console/debugger_overlay.h"
 #include "src/match/level_manager.h"
+#include "src/profile/game_settings.h"
 #include "src/profile/stored_keys.h"
 #include "src/saver/save_manager.h"
 #include "src/scenes/scenes.h"
@@ -15,6 +19,14 @@
 
 namespace ba {
 
+std::uint64_t SeedSession(std::optional<std::uint64_t> seed) {
+    const std::uint64_t chosen = seed ? *seed : eng::Random::EntropySeed();
+    eng::Random::Seed(chosen);
+    eng::Log::Message("Session seed: " + std::to_string(chosen) + " (--seed " + std::to_string(chosen) +
+                      " plays this session again)");
+    return chosen;
+}
+
 GameBoot::GameBoot() = default;
 GameBoot::~GameBoot() {
     // The services front must not reach the simulated backends once they go.
@@ -22,6 +34,10 @@ GameBoot::~GameBoot() {
 }
 
 bool GameBoot::Start(eng::Engine& engine, const Options& options) {
+    // The profile's one writer, or a game that plays without saving and says so.
+    std::string busy;
+    savesOff_ = !eng::DataFolderAccess::ReadOnly() && !eng::DataFolderAccess::Lock(&busy);
+    if (savesOff_) eng::Log::Warning("Playing without saving: " + busy);
     using Ads = sdk::SimAdMediation;
     services_ = std::make_unique<sdk::BackendBundle>(options.headless ? Ads::Config::Headless() : Ads::Config{});
     InstallServiceBackends(services_->Backends());
@@ -29,10 +45,12 @@ bool GameBoot::Start(eng::Engine& engine, const Options& options) {
     sdk::AdOverlayView::Create(services_->ads);
     CreateSDKManager(SDKManagerSettings::Defaults());
     SaveManager::Init();
+    GameSettings::Load();
     if (options.rank >= 0) {
         SaveManager::Save(StoredKeys::CurrentRank, static_cast<std::int32_t>(options.rank), "");
         SaveManager::SaveAll();
     }
+    if (savesOff_) ShowSaveOffNotice(eng::DataFolderAccess::HeldElsewhere() ? kSaveOffNotice : kSaveFailsNotice);
     CreateDebuggerOverlay();
     RegisterGameScenes();
     eng::SceneManager::LoadSceneNow(0);

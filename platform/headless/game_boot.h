@@ -2,7 +2,9 @@
 // Start-up of the game as a player gets it, in a window or headless: the
 // outside services and their front first, the save front, the developer
 // overlay, then the arena scene (which loads the user-interface scene).
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace eng {
 class Engine;
@@ -12,6 +14,12 @@ namespace sdk {
 class BackendBundle;
 }
 
+// Seeds the one generator for a session a player starts: with seed when
+// given (to repeat a session), else from the operating system's entropy, so
+// that fresh installs differ (their names, their first opponents). Logs the
+// seed and returns it. `sim` and `screenshot` seed explicitly instead.
+std::uint64_t SeedSession(std::optional<std::uint64_t> seed);
+
 class GameBoot {
 public:
     struct Options {
@@ -20,11 +28,15 @@ public:
     };
     // The data folder must be set before. Returns false when the arena could
     // not be built (the reason is in the log).
+    // When another process holds the data folder, the game plays without
+    // saving and shows so on screen.
     bool Start(eng::Engine& engine, const Options& options);
     GameBoot();
     ~GameBoot();
+    bool savesOff() const { return savesOff_; }
 
 private:
+    bool savesOff_ = false;
     std::unique_ptr<sdk::BackendBundle> services_;
 };
 

@@ -1,8 +1,9 @@
 #include "platform/headless/sim.h"
 
+#include <stdlib.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "engine/io/output_file.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
+#include "engine/io/data_folder_access.h"
 #include "engine/render/camera.h"
 #include "platform/headless/bot_player.h"
 #include "platform/headless/game_boot.h"
@@ -30,6 +32,7 @@
 #include "src/profile/stored_keys.h"
 #include "src/progression/ui_manager.h"
 #include "src/saver/save_manager.h"
+#include "src/scenes/arena_catalog.h"
 #include "src/scenes/scenes.h"
 
 namespace ba {
@@ -39,7 +42,8 @@ namespace {
 constexpr float kStartWait = 20.0f;    // game seconds before the stand-in starts a match
 constexpr float kRestartWait = 6.0f;   // game seconds after a game over before the sim continues by itself
 
-// A folder of this run, removed at the end unless the caller named one.
+// A folder of this run, removed at the end unless the caller named one. Made
+// by mkdtemp: a name nobody can guess or take first, owned by us alone.
 class RunFolder {
 public:
     explicit RunFolder(const std::string& given) {
@@ -47,22 +51,27 @@ public:
             path_ = given;
             return;
         }
-        path_ = std::filesystem::temp_directory_path() /
-                ("buffarena-sim-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        std::filesystem::remove_all(path_);
-        owned_ = true;
+        std::string tmpl = (std::filesystem::temp_directory_path() / "buffarena-sim-XXXXXX").string();
+        if (::mkdtemp(tmpl.data())) {
+            path_ = tmpl;
+            owned_ = true;
+        } else {
+            error_ = "cannot make a temporary data folder in " + std::filesystem::temp_directory_path().string() + ": " +
+                     std::strerror(errno);
+        }
     }
     ~RunFolder() {
+        if (!owned_) return;
         std::error_code ec;
-        if (owned_) std::filesystem::remove_all(path_, ec);
+        std::filesystem::remove_all(path_, ec);
+        if (ec) eng::Log::Warning("Cannot remove the temporary data folder " + path_.string() + ": " + ec.message());
     }
     const std::filesystem::path& path() const { return path_; }
+    const std::string& error() const { return error_; }
 
 private:
-    // Numbers this process's folders: shared by every engine (two runs side
-    // by side must not get the same folder), hence atomic.
-    static inline std::atomic<int> counter_{0};
     std::filesystem::path path_;
+    std::string error_;
     bool owned_ = false;
 };
 
@@ -150,10 +159,21 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
                    std::ostream* progress) {
     const bool drawProgress = options.progressBar && progress;
     RunFolder folder(options.dataDir);
+    if (!folder.error().empty()) {
+        if (error) *error = folder.error();
+        return false;
+    }
     // Each run is a fresh launch of the game in an engine of its own, with
-    // its own world, data folder and seed: runs on other threads do not touch it.
+    // its own world, data folder, seed and arena: runs on other threads do not touch it.
     eng::Engine engine;
+    if (!SelectArena(options.arena, error)) return false;
     eng::DataFolder::Set(folder.path());
+    // One writer per folder: a game or another sim using it keeps it.
+    std::string lockMessage;
+    if (!eng::DataFolderAccess::Lock(&lockMessage)) {
+        if (error) *error = lockMessage;
+        return false;
+    }
     eng::Random::Seed(options.seed);
     eng::ScriptedInputSource input;
     input.SetScreen(1080, 1920);
@@ -221,7 +241,7 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
         }
     }
     if (drawProgress) *progress << "\n";
-    SaveManager::SaveAll();
+    SaveManager::SaveAll();  // a failure is counted with the folder's other failed writes
     eng::Input::Detach();
     return true;
 }
@@ -286,6 +306,7 @@ int RunSimCommand(const SimOptions& o, std::ostream& out, std::ostream& err) {
     eng::Log::SetEcho(eng::Log::Echo::Errors);
     std::vector<MatchResult> results;
     std::string error;
+    const int failedBefore = eng::DataFolderAccess::WriteFailures();
     if (!RunSimulation(o, results, &error, &err)) {
         err << "sim: " << error << "\n";
         return 1;
@@ -308,6 +329,13 @@ int RunSimCommand(const SimOptions& o, std::ostream& out, std::ostream& err) {
             err << "sim: " << error << "\n";
             code = 1;
         }
+    }
+    // The profile's writes, not the report's: those are said above.
+    const int failedWrites = eng::DataFolderAccess::WriteFailures() - failedBefore;
+    if (failedWrites > 0) {
+        err << "sim: " << failedWrites << " write(s) to the data folder failed (see the log above); "
+            << "the profile on disk may not hold these matches\n";
+        code = 1;
     }
     if (wins[2]) {
         err << "sim: " << wins[2] << " match(es) ended without a winner\n";

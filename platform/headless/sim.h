@@ -2,7 +2,8 @@
 // `buffarena sim`: whole matches headless, the bot player against the AI, at
 // a fixed step of 1/30 s through the real scenes and the scene reload
 // between matches. Exit codes: 0 done, 1 failed (a match without a winner,
-// an unwritable report).
+// an unwritable report, a failed write of the data folder, a data folder
+// that another game or tool is using).
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -20,6 +21,7 @@ struct SimOptions {
     std::string dataDir;        // empty: a fresh folder for this run
     float maxSeconds = 600.0f;  // game seconds a match may last before it is called off
     bool progressBar = false;   // draw a progress bar on the error stream
+    std::string arena = "standard";  // one of ArenaNames()
 };
 
 struct MatchResult {
@@ -38,7 +40,8 @@ struct MatchResult {
     std::uint64_t digest = 0;
 };
 
-// Plays the matches; false (with the reason in *error) when set-up fails.
+// Plays the matches on options.arena; false (with the reason in *error)
+// when set-up fails or the arena is unknown.
 // The progress bar, when asked for, is drawn on *progress (none when null).
 bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::string* error,
                    std::ostream* progress = nullptr);

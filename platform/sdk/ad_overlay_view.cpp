@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -25,10 +26,18 @@ void Stretch(eng::RectTransform* rect) {
 
 AdOverlayView* AdOverlayView::Create(SimAdMediation& ads) {
     eng::Canvas* canvas = eng::UiBuilder::CreateCanvas("Ad Overlay", kReference, 0.5f, kAboveEverything);
+    if (auto* scaler = canvas->GetComponent<eng::CanvasScaler>())
+        scaler->SetScreenMatchMode(eng::CanvasScaler::ScreenMatchMode::Expand);
     eng::GameObject::DontDestroyOnLoad(&canvas->gameObject());
     auto* view = canvas->gameObject().AddComponent<AdOverlayView>();
     view->ads_ = &ads;
     view->Build();
+    eng::Ref<AdOverlayView> ref(view);
+    // The ads may outlive the view (and the view the ads): the handler holds a checked reference.
+    ads.overlayChanged.AddCallback([ref](bool shown) {
+        if (ref) ref->Show(shown);
+    });
+    view->Show(ads.overlay().visible);
     return view;
 }
 
@@ -48,22 +57,28 @@ void AdOverlayView::Build() {
                                                  "a simulated ad: tap it to click, X to close", 36);
     hint->SetAlignment(eng::TextAnchor::MiddleCenter);
 
-    eng::Button* close = eng::UiBuilder::CreateButton("Close", &body->transform(), {-90, -90}, {120, 120}, "X");
+    // Inside the portrait phone area's corner on any screen shape.
+    const float inset = kCloseSize / 2 + 30;
+    eng::Button* close = eng::UiBuilder::CreateButton("Close", &body->transform(), {-inset, -inset},
+                                                      {kCloseSize, kCloseSize}, "X");
     auto* closeRect = close->GetComponent<eng::RectTransform>();
     closeRect->SetAnchors({1, 1}, {1, 1});
-    closeRect->SetAnchoredPosition({-90, -90});
+    closeRect->SetAnchoredPosition({-inset, -inset});
+    if (auto* label = close->gameObject().GetComponentInChildren<eng::Text>()) {
+        label->SetFontSize(84);
+        label->SetFontStyle(eng::FontStyle::Bold);
+    }
+    close_ = &close->gameObject();
     if (auto* img = close->GetComponent<eng::Image>()) img->SetColor({0.85f, 0.2f, 0.2f, 1});
     close->onClick.AddCallback([this] { CloseAd(); });
     body->gameObject().SetActive(false);
 }
 
-void AdOverlayView::Update() {
-    const bool visible = ads_ && ads_->overlay().visible;
-    if (visible == shown_) return;
-    shown_ = visible;
+void AdOverlayView::Show(bool visible) {
     if (eng::GameObject* panel = panel_.get()) panel->SetActive(visible);
     if (visible && caption_) caption_->SetText(ads_->overlay().rewarded ? "REWARDED AD" : "ADVERTISEMENT");
 }
+
 
 void AdOverlayView::CloseAd() {
     if (ads_ && ads_->overlay().visible) ads_->Close();

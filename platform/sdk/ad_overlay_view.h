@@ -2,8 +2,14 @@
 // The simulated ad network's full-screen ad as real UI: while an
 // interstitial or rewarded ad is showing, a canvas above everything else
 // shows it with a close control; tapping the ad counts as a click. It lives
-// across scene loads, like the services it belongs to.
+// across scene loads, like the services it belongs to. Every tap goes to the
+// ad while it shows: its panel covers the screen above every other canvas.
+//
+// The close control is a square of kCloseSize canvas units, at least 44 pt
+// (about 7 mm) on any screen: the canvas is never narrower than 1080 units,
+// and a phone's portrait width is about 360 pt.
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 
 namespace eng {
@@ -17,24 +23,25 @@ class SimAdMediation;
 
 class AdOverlayView : public eng::Component {
 public:
-    // Builds the view's canvas for ads; the view follows ads.overlay() each frame.
+    static constexpr float kCloseSize = 150;
+
+    // Builds the view's canvas for ads; the view shows and hides with the overlay.
     static AdOverlayView* Create(SimAdMediation& ads);
 
     // The full-screen ad, active while an ad is showing.
     eng::GameObject* panel() const { return panel_.get(); }
+    eng::GameObject* closeControl() const { return close_.get(); }
     void CloseAd();
     void ClickAd();
 
-protected:
-    void Update() override;
-
 private:
     void Build();
+    void Show(bool visible);
 
     SimAdMediation* ads_ = nullptr;
     eng::Ref<eng::GameObject> panel_;
+    eng::Ref<eng::GameObject> close_;
     eng::Ref<eng::Text> caption_;
-    bool shown_ = false;
 };
 
 }  // namespace ba::sdk

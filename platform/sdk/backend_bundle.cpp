@@ -14,7 +14,13 @@ struct BundleLink {
 
 }  // namespace
 
-BackendBundle::BackendBundle(const SimAdMediation::Config& adConfig) { ads.config() = adConfig; }
+BackendBundle::BackendBundle(const SimAdMediation::Config& adConfig) {
+    ads.config() = adConfig;
+    // A full-screen ad covers the game of the engine the bundle is attached to.
+    ads.overlayChanged.AddCallback([this](bool shown) {
+        if (engine_ && hooked_) engine_->SetCovered(shown);
+    });
+}
 
 BackendBundle::~BackendBundle() {
     Detach();
@@ -58,12 +64,15 @@ void BackendBundle::Attach(eng::Engine& engine) {
 }
 
 void BackendBundle::Detach() {
-    if (hooked_ && engine_) engine_->RemoveFrameHook(hook_);
+    if (hooked_ && engine_) {
+        engine_->RemoveFrameHook(hook_);
+        engine_->SetCovered(false);  // an engine left covered would stand still for good
+    }
     hooked_ = false;
 }
 
 void BackendBundle::Tick() {
-    ads.Tick(eng::Time::unscaledTimeExact());
+    ads.Tick(eng::Time::realtimeSinceStartup());
     review.Tick();
 }
 

@@ -2,9 +2,10 @@
 // Every simulated backend in one bundle: construct it (after the data folder
 // is set), hand Backends() to the game before the services front is created,
 // and Attach() it to the engine so its events arrive from the frame loop on
-// the engine's thread. Detaches itself when destroyed, unless its engine went
-// first (which takes the hook along); whoever handed its backends out takes
-// them back first.
+// the engine's thread. While the simulated ad network shows a full-screen ad
+// the attached engine is covered (both clocks held, the game's code paused).
+// Detaches itself when destroyed, unless its engine went first (which takes
+// the hook along); whoever handed its backends out takes them back first.
 #include <cstdint>
 
 #include "engine/core/engine.h"

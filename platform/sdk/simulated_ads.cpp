@@ -37,6 +37,7 @@ void SimAdMediation::Show(const std::string& id, bool rewarded) {
     }
     u.state = State::Showing;
     overlay_ = {true, rewarded, id, now_};
+    overlayChanged.Raise(true);
 }
 
 void SimAdMediation::Close() { CloseOverlay(true); }
@@ -44,6 +45,7 @@ void SimAdMediation::Close() { CloseOverlay(true); }
 void SimAdMediation::CloseOverlay(bool watchedToEnd) {
     if (!overlay_.visible) return;
     overlay_.visible = false;
+    overlayChanged.Raise(false);
     UnitOf(overlay_.adUnitId, overlay_.rewarded).state = State::Idle;
     log_.Record("ads", "closed", {{"format", Format(overlay_.rewarded)}});
     if (overlay_.rewarded && watchedToEnd && config_.rewardOnClose) rewarded_.rewardReceived.Raise(overlay_.adUnitId);

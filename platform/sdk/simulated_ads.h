@@ -4,13 +4,16 @@
 // interstitial or rewarded ad is a full-screen overlay (overlay()) that a
 // renderer draws with a close control; it closes through Close() or, when
 // autoCloseSeconds > 0 (headless runs), by itself. Events are raised from
-// Tick, which the frame loop calls on the main thread.
+// Tick, which the frame loop calls on the main thread. overlayChanged is
+// raised the moment the overlay shows (true) and closes (false): as an ad
+// activity covers a phone's game, the bundle covers the engine meanwhile.
 #include <deque>
 #include <map>
 #include <string>
 
-#include "platform/sdk/service_log.h"
+#include "engine/core/event.h"
 #include "engine/services/service_backends.h"
+#include "platform/sdk/service_log.h"
 
 namespace ba::sdk {
 
@@ -45,12 +48,14 @@ public:
     void FailNextDisplays(int n) { failDisplays_ = n; }
 
     const AdOverlay& overlay() const { return overlay_; }
+    eng::Event<bool> overlayChanged;
     bool bannerVisible() const { return bannerVisible_; }
     // The close control of the overlay.
     void Close();
     // A tap on the ad.
     void Click();
-    // Delivers what is due at time now (seconds, real time).
+    // Delivers what is due at time now (seconds of real time, which runs on
+    // while the ad covers the game).
     void Tick(double now);
 
     void SetSdkKey(std::string_view key) override { key_ = key; }

@@ -5,6 +5,8 @@
 
 #include "engine/core/data_folder.h"
 #include "engine/core/log.h"
+#include "engine/io/data_folder_access.h"
+#include "engine/io/file_write.h"
 
 namespace ba::sdk {
 namespace {
@@ -68,19 +70,13 @@ void SimNotifications::Persist() {
     nlohmann::json j = {{"nextId", nextId_}, {"scheduled", nlohmann::json::array()}};
     for (const auto& s : scheduled_)
         j["scheduled"].push_back({{"id", s.id}, {"channel", s.channel}, {"title", s.title}, {"text", s.text}, {"fireTime", Seconds(s.fireTime)}});
-    std::filesystem::path p = FilePath(), tmp = FilePath();
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << j.dump(2);
-        if (!out) {
-            eng::Log::Error("Simulated notifications: cannot write " + tmp.string());
-            return;
-        }
+    // A second game, or an inspection, leaves the folder's schedule alone.
+    if (!eng::DataFolderAccess::CanWrite()) return;
+    std::string error;
+    if (!eng::WriteFileAtomically(FilePath(), j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace), error)) {
+        eng::Log::Error("Simulated notifications: " + error + "; the schedule on disk is the one before");
+        eng::DataFolderAccess::NoteWriteFailure();
     }
-    std::error_code ec;
-    std::filesystem::rename(tmp, p, ec);
-    if (ec) eng::Log::Error("Simulated notifications: cannot replace " + p.string() + ": " + ec.message());
 }
 
 void SimNotifications::RegisterChannel(const eng::NotificationChannel& c) {

@@ -136,6 +136,21 @@ Painter Nuke(Color c, bool ready) {
     };
 }
 
+Painter PauseIcon(Color c) {
+    return [c](float x, float y) {
+        Color out{0, 0, 0, 0};
+        out = Over(out, Shade(c, 0.55f), Cover(Circle(x, y, 0.98f)));
+        out = Over(out, c, Cover(Circle(x, y, 0.84f)));
+        const float bars = std::min(RoundedBox(x - 0.22f, y, 0.11f, 0.42f, 0.05f), RoundedBox(x + 0.22f, y, 0.11f, 0.42f, 0.05f));
+        out = Over(out, Color{1, 1, 1, 0.95f}, Cover(bars));
+        return out;
+    };
+}
+
+Painter Disc(Color c) {
+    return [c](float x, float y) { return Color{c.r, c.g, c.b, c.a * Cover(Circle(x, y, 0.98f))}; };
+}
+
 Painter Hand(Color c) {
     return [c](float x, float y) {
         Color out{0, 0, 0, 0};
@@ -229,6 +244,8 @@ int RegisterArtwork() {
         else if (name == "nuke_idle") make(name, Nuke(c, false));
         else if (name == "nuke_ready") make(name, Nuke(c, true));
         else if (name == "hand") make(name, Hand(c));
+        else if (name == "pause") make(name, PauseIcon(c));
+        else if (name == "circle") make(name, Disc(c));  // round images tint it: dots, emblems, fills
         else if (name.rfind("cheer_", 0) == 0) make(name, Cheer(c, n));
         else make(name, Plate(c), 34);
     }

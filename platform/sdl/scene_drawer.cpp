@@ -1,6 +1,7 @@
 #include "platform/sdl/scene_drawer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -10,6 +11,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/renderer.h"
+#include "platform/sdl/scene_meshes.h"
 
 namespace ba::sdl {
 
@@ -18,146 +20,14 @@ using eng::Vec3;
 
 namespace {
 
-// A face of a unit mesh in local space (convex, counter-clockwise seen from outside).
-struct Face {
-    std::vector<Vec3> v;
-    Vec3 normal;
-};
-
-struct Mesh {
-    std::vector<Face> faces;
-    bool twoSided = false;
-    bool flat = false;  // lies in a plane: a ground candidate
-};
-
-Face MakeFace(std::vector<Vec3> v) {
-    Vec3 n = Vec3::Cross(v[1] - v[0], v[2] - v[0]).Normalized();
-    return {std::move(v), n};
-}
-
-Mesh Cube() {
-    Mesh m;
-    const float h = 0.5f;
-    Vec3 c[8] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}};
-    int f[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 4, 7, 3}, {1, 2, 6, 5}, {3, 7, 6, 2}, {0, 1, 5, 4}};
-    for (auto& q : f) m.faces.push_back(MakeFace({c[q[0]], c[q[1]], c[q[2]], c[q[3]]}));
-    return m;
-}
-
-// Rings of a surface of revolution about y: (radius, y) pairs from top to bottom.
-Mesh Revolve(const std::vector<std::pair<float, float>>& profile, int sides, bool capTop, bool capBottom) {
-    Mesh m;
-    auto at = [&](std::size_t ring, int s) {
-        float a = 2.0f * eng::kPi * static_cast<float>(s) / static_cast<float>(sides);
-        return Vec3{profile[ring].first * std::cos(a), profile[ring].second, profile[ring].first * std::sin(a)};
-    };
-    for (std::size_t r = 0; r + 1 < profile.size(); ++r) {
-        for (int s = 0; s < sides; ++s) {
-            Vec3 a = at(r, s), b = at(r, s + 1), c = at(r + 1, s + 1), d = at(r + 1, s);
-            std::vector<Vec3> v;
-            if (profile[r].first > 1e-4f) { v.push_back(a); v.push_back(b); }
-            else v.push_back(a);
-            if (profile[r + 1].first > 1e-4f) { v.push_back(c); v.push_back(d); }
-            else v.push_back(d);
-            if (v.size() < 3) continue;
-            Face f = MakeFace(v);
-            Vec3 centre{};
-            for (Vec3 p : v) centre += p;
-            centre = centre / static_cast<float>(v.size());
-            // Smooth-ish shading: the normal points away from the axis at the face's height.
-            Vec3 out{centre.x, 0, centre.z};
-            if (Vec3::Dot(f.normal, out) < 0) {
-                std::reverse(v.begin(), v.end());
-                f = MakeFace(v);
-            }
-            m.faces.push_back(f);
-        }
-    }
-    auto cap = [&](std::size_t ring, bool top) {
-        std::vector<Vec3> v;
-        for (int s = 0; s < sides; ++s) v.push_back(at(ring, top ? sides - s : s));
-        Face f = MakeFace(v);
-        if ((f.normal.y > 0) != top) {
-            std::reverse(v.begin(), v.end());
-            f = MakeFace(v);
-        }
-        m.faces.push_back(f);
-    };
-    if (capTop) cap(0, true);
-    if (capBottom) cap(profile.size() - 1, false);
-    return m;
-}
-
-Mesh Sphere(float cylinderHalf) {
-    std::vector<std::pair<float, float>> profile;
-    const int half = 4;
-    for (int i = 0; i <= half; ++i) {  // upper hemisphere, pole first
-        float a = eng::kPi * 0.5f * static_cast<float>(i) / half;
-        profile.push_back({0.5f * std::sin(a), 0.5f * std::cos(a) + cylinderHalf});
-    }
-    for (int i = 0; i <= half; ++i) {
-        float a = eng::kPi * 0.5f * static_cast<float>(i) / half;
-        profile.push_back({0.5f * std::cos(a), -0.5f * std::sin(a) - cylinderHalf});
-    }
-    return Revolve(profile, 12, false, false);
-}
-
-Mesh FlatPolygon(int sides, float radius) {
-    Mesh m;
-    std::vector<Vec3> v;
-    for (int s = 0; s < sides; ++s) {
-        float a = -2.0f * eng::kPi * static_cast<float>(s) / static_cast<float>(sides);
-        v.push_back({radius * std::cos(a), 0, radius * std::sin(a)});
-    }
-    Face f = MakeFace(v);
-    if (f.normal.y < 0) { std::reverse(v.begin(), v.end()); f = MakeFace(v); }
-    m.faces.push_back(f);
-    m.twoSided = m.flat = true;
-    return m;
-}
-
-Mesh Ring(int sides, float inner, float outer) {
-    Mesh m;
-    for (int s = 0; s < sides; ++s) {
-        float a0 = 2.0f * eng::kPi * static_cast<float>(s) / static_cast<float>(sides);
-        float a1 = 2.0f * eng::kPi * static_cast<float>(s + 1) / static_cast<float>(sides);
-        std::vector<Vec3> v = {{outer * std::cos(a0), 0, outer * std::sin(a0)}, {inner * std::cos(a0), 0, inner * std::sin(a0)},
-                               {inner * std::cos(a1), 0, inner * std::sin(a1)}, {outer * std::cos(a1), 0, outer * std::sin(a1)}};
-        Face f = MakeFace(v);
-        if (f.normal.y < 0) { std::reverse(v.begin(), v.end()); f = MakeFace(v); }
-        m.faces.push_back(f);
-    }
-    m.twoSided = m.flat = true;
-    return m;
-}
-
-struct Meshes {
-    Mesh cube = Cube();
-    Mesh sphere = Sphere(0);
-    Mesh capsule = Sphere(0.5f);
-    Mesh cylinder = Revolve({{0.5f, 1.0f}, {0.5f, -1.0f}}, 12, true, true);
-    Mesh quad = [] {
-        Mesh m;
-        m.faces.push_back(MakeFace({{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}}));
-        m.twoSided = m.flat = true;
-        return m;
-    }();
-    Mesh plane = [] {
-        Mesh m;
-        m.faces.push_back(MakeFace({{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}));
-        m.twoSided = m.flat = true;
-        return m;
-    }();
-    Mesh disc = FlatPolygon(28, 0.5f);
-    Mesh ring = Ring(28, 0.4f, 0.5f);
-    Mesh cone = Revolve({{0.0f, 1.0f}, {0.5f, 0.0f}}, 12, false, true);
-    Mesh pyramid = Revolve({{0.0f, 1.0f}, {0.7071f, 0.0f}}, 4, false, true);
-};
-
-const Meshes& AllMeshes() {
-    static const Meshes m;
-    return m;
-}
+// Below these radii on screen, in pixels, a round shape takes its first and
+// its second coarser mesh.
+constexpr float kCoarseBelowPixels[] = {12.0f, 9.0f};
+// Below this radius a particle is a square instead of a hexagon.
+constexpr float kSquareParticleBelowPixels = 3.0f;
+// Sides of a shock wave on the ground, and of a blast's rings.
+constexpr int kShockwaveSides = 32;
+constexpr int kBlastSides = 36;
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(eng::Clamp01(v) * 255.0f + 0.5f); }
 
@@ -167,6 +37,19 @@ SDL_FPoint Project(const ViewParams& v, Vec3 local) {
     float nx = local.x / (local.z * v.tanHalf * v.aspect);
     float ny = local.y / (local.z * v.tanHalf);
     return {(0.5f + 0.5f * nx) * v.width, (0.5f - 0.5f * ny) * v.height};
+}
+
+// Float keys that sort as unsigned integers in the floats' order.
+std::uint32_t Ordered(float f) {
+    const auto u = std::bit_cast<std::uint32_t>(f);
+    return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+
+// Ground first (layer 0, lowest first, then in the order added), then
+// objects (layer 1, farthest first); the triangle's index breaks ties.
+std::uint64_t SortKey(int layer, float depth, std::size_t index) {
+    const std::uint64_t d = layer == 0 ? Ordered(depth) : ~Ordered(depth);
+    return (std::uint64_t{layer == 0 ? 0u : 1u} << 63) | (d << 31) | static_cast<std::uint64_t>(index);
 }
 
 struct Look {
@@ -186,22 +69,86 @@ Look LookOf(const eng::MeshRenderer& r) {
             eng::Clamp01(r.ResolveFloat(flash, 0)), eng::Clamp01(r.ResolveFloat(fresnel, 0))};
 }
 
+SDL_Color Shade(const Look& look, float light, float facing) {
+    Color c{look.base.r * light + look.emission.r, look.base.g * light + look.emission.g,
+            look.base.b * light + look.emission.b, look.base.a};
+    // Rim light: strongest on faces seen edge-on, but visible on every face of a small unit.
+    float rim = look.fresnel * (0.4f + 0.6f * (1.0f - facing));
+    c = Color::Lerp(c, Color{look.fresnelColor.r, look.fresnelColor.g, look.fresnelColor.b, c.a}, rim);
+    c = Color::Lerp(c, Color{look.flashColor.r, look.flashColor.g, look.flashColor.b, std::max(c.a, look.flash)}, look.flash);
+    return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
+
 const Vec3 kLight = Vec3{0.35f, 1.0f, -0.45f}.Normalized();
+
+// Faces clipped at the near plane gain at most one corner.
+constexpr int kMaxClipped = SceneMeshes::kMaxCorners + 1;
+
+// Most triangles a shape can give: every face drawn and clipped.
+std::size_t MostTriangles(const SceneMesh& m) { return static_cast<std::size_t>(m.triangles) + m.faces.size(); }
 
 }  // namespace
 
-SceneDrawer::SceneDrawer() {
-    tris_.reserve(16384);
-    verts_.reserve(16384 * 3);
-    (void)AllMeshes();
+ViewParams ViewOf(const eng::Camera& camera, int width, int height) {
+    ViewParams v;
+    v.position = camera.viewPosition();
+    v.inverseRotation = camera.viewRotation().Inverse();
+    v.tanHalf = std::tan(eng::Clamp(camera.fieldOfView, 1.0f, 179.0f) * eng::kDeg2Rad * 0.5f);
+    v.aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
+    v.nearZ = std::max(0.01f, camera.nearClipPlane);
+    v.farZ = std::max(v.nearZ, camera.farClipPlane);
+    v.width = static_cast<float>(width);
+    v.height = static_cast<float>(height);
+    return v;
 }
 
-void SceneDrawer::AddPolygon(const Vec3* world, int n, SDL_Color color, int layer, float groundHeight) {
-    constexpr int kMax = 40;
-    if (n < 3 || n > kMax - 8) return;
-    Vec3 in[kMax], out[kMax];
-    for (int i = 0; i < n; ++i) in[i] = ToView(view_, world[i]);
+bool ToScreen(const ViewParams& view, Vec3 world, SDL_FPoint* screen, float* depth) {
+    const Vec3 local = ToView(view, world);
+    if (local.z < view.nearZ) return false;
+    *screen = Project(view, local);
+    *depth = local.z;
+    return true;
+}
+
+float PixelsPerMetre(const ViewParams& view, float depth) { return 0.5f * view.height / view.tanHalf / std::max(depth, 1e-3f); }
+
+SceneDrawer::SceneDrawer() {
+    keys_.reserve(kInitialTriangles);
+    verts_.reserve(kInitialTriangles * 3);
+    ordered_.reserve(kInitialTriangles * 3);
+    const std::size_t corners = static_cast<std::size_t>(SceneMeshes::Get().largestVertexCount());
+    viewCorners_.resize(corners);
+    screenCorners_.resize(corners);
+}
+
+void SceneDrawer::Reserve(std::size_t triangles) {
+    if (triangles <= keys_.capacity()) return;
+    eng::Log::Message("Scene drawer: room for " + std::to_string(triangles) + " triangles, up from " +
+                      std::to_string(keys_.capacity()));
+    keys_.reserve(triangles);
+    verts_.reserve(triangles * 3);
+    ordered_.reserve(triangles * 3);
+}
+
+void SceneDrawer::Prepare(const eng::Camera& camera, int width, int height) {
+    view_ = ViewOf(camera, width, height);
+    lightView_ = view_.inverseRotation * kLight;
+    focal_ = 0.5f * view_.height / view_.tanHalf;
+}
+
+void SceneDrawer::AddScreenPolygon(const SDL_FPoint* screen, int n, SDL_Color color, int layer, float depth) {
+    for (int i = 1; i + 1 < n; ++i) {
+        keys_.push_back(SortKey(layer, depth, keys_.size()));
+        verts_.push_back({screen[0], color, {0, 0}});
+        verts_.push_back({screen[i], color, {0, 0}});
+        verts_.push_back({screen[i + 1], color, {0, 0}});
+    }
+}
+
+void SceneDrawer::AddViewPolygon(const Vec3* in, int n, SDL_Color color, int layer, float groundHeight) {
+    if (n < 3 || n > SceneMeshes::kMaxCorners) return;
     // Keep the part in front of the near plane (Sutherland-Hodgman, one plane).
+    Vec3 out[kMaxClipped];
     int m = 0;
     const float nz = view_.nearZ;
     for (int i = 0; i < n; ++i) {
@@ -212,102 +159,99 @@ void SceneDrawer::AddPolygon(const Vec3* world, int n, SDL_Color color, int laye
             float t = (nz - a.z) / (b.z - a.z);
             out[m++] = a + (b - a) * t;
         }
-        if (m >= kMax - 1) break;
     }
     if (m < 3) return;
     float depth = 0;
-    SDL_Vertex sv[kMax];
+    SDL_FPoint screen[kMaxClipped];
     for (int i = 0; i < m; ++i) {
         depth += out[i].z;
-        sv[i].position = Project(view_, out[i]);
-        sv[i].color = color;
-        sv[i].tex_coord = {0, 0};
+        screen[i] = Project(view_, out[i]);
     }
-    depth /= static_cast<float>(m);
-    for (int i = 1; i + 1 < m; ++i) {
-        if (tris_.size() == tris_.capacity()) {  // never grow mid-frame
-            if (!overflowReported_) eng::Log::Warning("Scene has more faces than the drawer holds; some are not drawn");
-            overflowReported_ = true;
-            return;
-        }
-        Tri t;
-        t.v[0] = sv[0];
-        t.v[1] = sv[i];
-        t.v[2] = sv[i + 1];
-        t.depth = layer == 0 ? groundHeight : depth;
-        t.layer = layer;
-        t.order = order_;
-        tris_.push_back(t);
-    }
+    AddScreenPolygon(screen, m, color, layer, layer == 0 ? groundHeight : depth / static_cast<float>(m));
 }
 
-void SceneDrawer::AddMesh(const eng::MeshRenderer& r) {
-    const Meshes& all = AllMeshes();
-    const Mesh* mesh = &all.cube;
-    switch (r.mesh) {
-        case eng::MeshKind::Cube: mesh = &all.cube; break;
-        case eng::MeshKind::Sphere: mesh = &all.sphere; break;
-        case eng::MeshKind::Capsule: mesh = &all.capsule; break;
-        case eng::MeshKind::Cylinder: mesh = &all.cylinder; break;
-        case eng::MeshKind::Quad: mesh = &all.quad; break;
-        case eng::MeshKind::Plane: mesh = &all.plane; break;
-        case eng::MeshKind::Named:
-            if (r.meshName == "disc") mesh = &all.disc;
-            else if (r.meshName == "ring") mesh = &all.ring;
-            else if (r.meshName == "cone") mesh = &all.cone;
-            else if (r.meshName == "pyramid") mesh = &all.pyramid;
-            else if (std::find(unknownMeshes_.begin(), unknownMeshes_.end(), r.meshName) == unknownMeshes_.end()) {
-                unknownMeshes_.push_back(r.meshName);
-                eng::Log::Error("No mesh named \"" + r.meshName + "\" (on \"" + r.gameObject().name() + "\"); drawing a cube");
-            }
-            break;
-    }
+void SceneDrawer::AddMesh(const eng::MeshRenderer& r, const SceneMesh& fullMesh) {
     const eng::Mat4 m = r.transform().LocalToWorld();
-    Vec3 origin = m.MultiplyPoint({0, 0, 0});
+    const Vec3 ax = m.MultiplyVector({1, 0, 0}), ay = m.MultiplyVector({0, 1, 0}), az = m.MultiplyVector({0, 0, 1});
+    const Vec3 origin = m.MultiplyPoint({0, 0, 0});
+
+    // The whole shape against the view, by its bounding sphere.
+    const float scale = std::max({ax.Length(), ay.Length(), az.Length()});
+    const Vec3 centre = ToView(view_, m.MultiplyPoint(fullMesh.centre));
+    const float radius = fullMesh.radius * scale;
+    if (centre.z + radius < view_.nearZ || centre.z - radius > view_.farZ) return;
+    const float tanX = view_.tanHalf * view_.aspect, tanY = view_.tanHalf;
+    if (std::fabs(centre.x) - centre.z * tanX > radius * std::sqrt(1.0f + tanX * tanX)) return;
+    if (std::fabs(centre.y) - centre.z * tanY > radius * std::sqrt(1.0f + tanY * tanY)) return;
+
+    const Look look = LookOf(r);
+    if (look.base.a <= 0.0f && look.flash <= 0.0f) return;
+
+    const bool crossesNear = centre.z - radius < view_.nearZ;
+    const SceneMesh* chosen = &fullMesh;
+    if (!crossesNear) {
+        const float pixels = radius * focal_ / centre.z;
+        for (float below : kCoarseBelowPixels)
+            if (chosen->coarse && pixels < below) chosen = chosen->coarse;
+    }
+    const SceneMesh& mesh = *chosen;
+
     // A shape squashed flat and lying level (a disc made of a cylinder, a
     // thin slab) belongs to the ground like a plane does.
-    float height = mesh == &all.cylinder || mesh == &all.capsule ? 2.0f : 1.0f;
-    Vec3 ax = m.MultiplyVector({1, 0, 0}), ay = m.MultiplyVector({0, height, 0}), az = m.MultiplyVector({0, 0, 1});
-    bool squashed = ay.Length() < 0.08f * std::min(ax.Length(), az.Length()) && std::fabs(ay.Normalized().y) > 0.9f;
-    Look look = LookOf(r);
-    if (look.base.a <= 0.0f && look.flash <= 0.0f) return;
-    ++order_;
-    for (const Face& f : mesh->faces) {
-        Vec3 world[40];
-        int n = static_cast<int>(std::min<std::size_t>(f.v.size(), 32));
-        Vec3 centre{};
-        for (int i = 0; i < n; ++i) {
-            world[i] = m.MultiplyPoint(f.v[static_cast<std::size_t>(i)]);
-            centre += world[i];
-        }
-        centre = centre / static_cast<float>(n);
-        Vec3 normal = m.MultiplyVector(f.normal).Normalized();
-        Vec3 toCam = (view_.position - centre).Normalized();
-        float facing = Vec3::Dot(normal, toCam);
+    const float heightAxis = (ay * mesh.height).Length();
+    const bool squashed = heightAxis < 0.08f * std::min(ax.Length(), az.Length()) && std::fabs(ay.Normalized().y) > 0.9f;
+
+    // Model to view in one affine step: columns vx, vy, vz and offset vo.
+    const Vec3 vx = view_.inverseRotation * ax, vy = view_.inverseRotation * ay, vz = view_.inverseRotation * az;
+    const Vec3 vo = ToView(view_, origin);
+    const std::size_t corners = mesh.vertices.size();
+    for (std::size_t i = 0; i < corners; ++i) {
+        const Vec3 p = mesh.vertices[i];
+        viewCorners_[i] = vx * p.x + vy * p.y + vz * p.z + vo;
+        if (!crossesNear) screenCorners_[i] = Project(view_, viewCorners_[i]);
+    }
+
+    const std::size_t before = keys_.size();
+    for (const SceneMesh::Face& f : mesh.faces) {
+        const std::uint16_t* idx = mesh.indices.data() + f.first;
+        const int n = f.count;
+        Vec3 faceCentre{};
+        for (int i = 0; i < n; ++i) faceCentre += viewCorners_[idx[i]];
+        faceCentre = faceCentre / static_cast<float>(n);
+        Vec3 normal = (vx * f.normal.x + vy * f.normal.y + vz * f.normal.z).Normalized();
+        float facing = Vec3::Dot(normal, (-faceCentre).Normalized());
         if (facing < 0) {
-            if (!mesh->twoSided) continue;
+            if (!mesh.twoSided) continue;
             normal = -normal;
             facing = -facing;
-            std::reverse(world, world + n);
         }
-        float light = 0.55f + 0.45f * std::max(0.0f, Vec3::Dot(normal, kLight));
-        Color c{look.base.r * light + look.emission.r, look.base.g * light + look.emission.g,
-                look.base.b * light + look.emission.b, look.base.a};
-        // Rim light: strongest on faces seen edge-on, but visible on every face of a small unit.
-        float rim = look.fresnel * (0.4f + 0.6f * (1.0f - facing));
-        c = Color::Lerp(c, Color{look.fresnelColor.r, look.fresnelColor.g, look.fresnelColor.b, c.a}, rim);
-        c = Color::Lerp(c, Color{look.flashColor.r, look.flashColor.g, look.flashColor.b, std::max(c.a, look.flash)}, look.flash);
-        bool ground = (mesh->flat || squashed) && std::fabs(normal.y) > 0.9f;
-        if (squashed && !ground) continue;  // the rim of a flat disc is a sliver: not worth sorting
-        AddPolygon(world, n, SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, ground ? 0 : 1, origin.y);
+        // Level faces of flat shapes, and of squashed ones, are ground; the
+        // rim of a flat disc is a sliver, not worth drawing.
+        const float up = std::fabs(Vec3::Dot(normal, view_.inverseRotation * Vec3{0, 1, 0}));
+        const bool ground = (mesh.flat || squashed) && up > 0.9f;
+        if (squashed && !ground) continue;
+        const float light = 0.55f + 0.45f * std::max(0.0f, Vec3::Dot(normal, lightView_));
+        const SDL_Color color = Shade(look, light, facing);
+        const int layer = ground ? 0 : 1;
+        if (crossesNear) {
+            Vec3 poly[SceneMeshes::kMaxCorners];
+            for (int i = 0; i < n; ++i) poly[i] = viewCorners_[idx[i]];
+            AddViewPolygon(poly, n, color, layer, origin.y);
+        } else {
+            SDL_FPoint screen[SceneMeshes::kMaxCorners];
+            for (int i = 0; i < n; ++i) screen[i] = screenCorners_[idx[i]];
+            AddScreenPolygon(screen, n, color, layer, ground ? origin.y : faceCentre.z);
+        }
     }
+    if (keys_.size() > before) ++lastShapes_;
 }
 
 void SceneDrawer::AddParticles() {
-    const float focal = 0.5f * view_.height / view_.tanHalf;
     for (eng::ParticleEffect* fx : eng::RenderWorld::ParticleEffects()) {
-        if (!fx->IsActiveAndEnabled() || fx->particleCount() == 0) continue;
-        ++order_;
+        if (!fx->IsActiveAndEnabled()) continue;
+        // A blast's ring and flash are drawn from its clock, whatever its particles do.
+        if (fx->look == "blast") AddBlast(*fx);
+        if (fx->particleCount() == 0) continue;
         // Looks: "smoke" and "aura" are bigger and softer dots; "ring" adds a
         // shock wave on the ground that follows the particles outward.
         float grow = 1.0f, fade = 1.0f;
@@ -318,22 +262,16 @@ void SceneDrawer::AddParticles() {
             Vec3 local = ToView(view_, p.position);
             if (local.z < view_.nearZ) continue;
             SDL_FPoint c = Project(view_, local);
-            float radius = std::max(1.0f, 0.5f * grow * p.size * focal / local.z);
+            float radius = std::max(1.0f, 0.5f * grow * p.size * focal_ / local.z);
+            if (c.x + radius < 0 || c.x - radius > view_.width || c.y + radius < 0 || c.y - radius > view_.height) continue;
             SDL_Color col{Byte(p.color.r), Byte(p.color.g), Byte(p.color.b), Byte(p.color.a * fade)};
-            constexpr int kSides = 6;
-            for (int i = 0; i < kSides; ++i) {
-                if (tris_.size() == tris_.capacity()) return;
-                float a0 = 2.0f * eng::kPi * static_cast<float>(i) / kSides;
-                float a1 = 2.0f * eng::kPi * static_cast<float>(i + 1) / kSides;
-                Tri t;
-                t.v[0] = {c, col, {0, 0}};
-                t.v[1] = {{c.x + radius * std::cos(a0), c.y + radius * std::sin(a0)}, col, {0, 0}};
-                t.v[2] = {{c.x + radius * std::cos(a1), c.y + radius * std::sin(a1)}, col, {0, 0}};
-                t.depth = local.z - 0.05f;  // just in front of what emits them
-                t.layer = 1;
-                t.order = order_;
-                tris_.push_back(t);
+            const int sides = radius < kSquareParticleBelowPixels ? 4 : 6;
+            SDL_FPoint dot[6];
+            for (int i = 0; i < sides; ++i) {
+                float a = 2.0f * eng::kPi * static_cast<float>(i) / static_cast<float>(sides);
+                dot[i] = {c.x + radius * std::cos(a), c.y + radius * std::sin(a)};
             }
+            AddScreenPolygon(dot, sides, col, 1, local.z - 0.05f);  // just in front of what emits them
         }
     }
 }
@@ -353,47 +291,106 @@ void SceneDrawer::AddShockwave(const eng::ParticleEffect& fx) {
     alpha = alpha / n * 0.7f;
     if (reach < 0.05f || alpha <= 0.01f) return;
     SDL_Color col{Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(alpha)};
-    constexpr int kSides = 32;
     const float inner = reach * 0.8f;
-    for (int i = 0; i < kSides; ++i) {
-        float a0 = 2.0f * eng::kPi * static_cast<float>(i) / kSides, a1 = 2.0f * eng::kPi * static_cast<float>(i + 1) / kSides;
-        Vec3 q[4] = {centre + Vec3{reach * std::cos(a0), 0.02f, reach * std::sin(a0)},
-                     centre + Vec3{inner * std::cos(a0), 0.02f, inner * std::sin(a0)},
-                     centre + Vec3{inner * std::cos(a1), 0.02f, inner * std::sin(a1)},
-                     centre + Vec3{reach * std::cos(a1), 0.02f, reach * std::sin(a1)}};
-        AddPolygon(q, 4, col, 0, centre.y + 0.02f);
+    for (int i = 0; i < kShockwaveSides; ++i) {
+        float a0 = 2.0f * eng::kPi * static_cast<float>(i) / kShockwaveSides;
+        float a1 = 2.0f * eng::kPi * static_cast<float>(i + 1) / kShockwaveSides;
+        Vec3 q[4] = {ToView(view_, centre + Vec3{reach * std::cos(a0), 0.02f, reach * std::sin(a0)}),
+                     ToView(view_, centre + Vec3{inner * std::cos(a0), 0.02f, inner * std::sin(a0)}),
+                     ToView(view_, centre + Vec3{inner * std::cos(a1), 0.02f, inner * std::sin(a1)}),
+                     ToView(view_, centre + Vec3{reach * std::cos(a1), 0.02f, reach * std::sin(a1)})};
+        AddViewPolygon(q, 4, col, 0, centre.y + 0.02f);
     }
 }
 
+void SceneDrawer::AddBlast(const eng::ParticleEffect& fx) {
+    if (!fx.IsPlaying() || fx.duration <= 0) return;
+    const float t = eng::Clamp01(fx.time() / fx.duration);
+    const float reach = fx.startSpeed * fx.duration;  // the effect is tuned to sweep out to the blast radius
+    const Vec3 centre = fx.transform().position();
+    const float eased = 1.0f - (1.0f - t) * (1.0f - t);
+    const float outer = std::max(0.05f, reach * eased), inner = outer * (t < 0.5f ? 0.78f : 0.9f);
+    auto ring = [&](float r0, float r1, Color c, float lift) {
+        const SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+        for (int i = 0; i < kBlastSides; ++i) {
+            const float a0 = 2.0f * eng::kPi * static_cast<float>(i) / kBlastSides;
+            const float a1 = 2.0f * eng::kPi * static_cast<float>(i + 1) / kBlastSides;
+            Vec3 q[4] = {ToView(view_, centre + Vec3{r1 * std::cos(a0), lift, r1 * std::sin(a0)}),
+                         ToView(view_, centre + Vec3{r0 * std::cos(a0), lift, r0 * std::sin(a0)}),
+                         ToView(view_, centre + Vec3{r0 * std::cos(a1), lift, r0 * std::sin(a1)}),
+                         ToView(view_, centre + Vec3{r1 * std::cos(a1), lift, r1 * std::sin(a1)})};
+            AddViewPolygon(q, 4, col, 0, centre.y + lift);
+        }
+    };
+    // The flash of the ground: white-hot at the start, gone by half the sweep.
+    const float flash = std::max(0.0f, 1.0f - t * 2.0f);
+    if (flash > 0) ring(0.0f, outer, Color{1.0f, 0.95f, 0.75f, 0.9f * flash}, 0.03f);
+    ring(inner, outer, Color{1.0f, 0.75f, 0.3f, 1.0f - 0.4f * t * t}, 0.04f);
+}
+
+void SceneDrawer::Submit(SDL_Renderer* renderer) {
+    std::sort(keys_.begin(), keys_.end());
+    ordered_.clear();
+    // Runs of opaque triangles go without blending, which SDL fills much faster.
+    std::size_t runStart = 0;
+    bool runOpaque = true;
+    auto flush = [&](std::size_t end) {
+        if (end == runStart) return;
+        SDL_SetRenderDrawBlendMode(renderer, runOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer, nullptr, ordered_.data() + runStart, static_cast<int>(end - runStart), nullptr, 0);
+        runStart = end;
+    };
+    for (std::uint64_t key : keys_) {
+        const std::size_t t = static_cast<std::size_t>(key & 0x7fffffffu);
+        const SDL_Vertex* v = &verts_[t * 3];
+        const bool opaque = v[0].color.a == 255;
+        if (opaque != runOpaque) {
+            flush(ordered_.size());
+            runOpaque = opaque;
+        }
+        ordered_.insert(ordered_.end(), v, v + 3);
+    }
+    flush(ordered_.size());
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
 void SceneDrawer::Draw(SDL_Renderer* renderer, const eng::Camera& camera, int width, int height) {
-    view_.position = camera.viewPosition();
-    view_.inverseRotation = camera.viewRotation().Inverse();
-    view_.tanHalf = std::tan(eng::Clamp(camera.fieldOfView, 1.0f, 179.0f) * eng::kDeg2Rad * 0.5f);
-    view_.aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
-    view_.nearZ = std::max(0.01f, camera.nearClipPlane);
-    view_.width = static_cast<float>(width);
-    view_.height = static_cast<float>(height);
-    tris_.clear();
-    order_ = 0;
-    for (eng::MeshRenderer* r : eng::RenderWorld::MeshRenderers())
-        if (r->isVisible()) AddMesh(*r);
-    AddParticles();
-    std::sort(tris_.begin(), tris_.end(), [](const Tri& a, const Tri& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.layer == 0) return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
-        return a.depth > b.depth;
-    });
+    Prepare(camera, width, height);
+    keys_.clear();
     verts_.clear();
-    for (const Tri& t : tris_) {
-        verts_.push_back(t.v[0]);
-        verts_.push_back(t.v[1]);
-        verts_.push_back(t.v[2]);
+    lastShapes_ = 0;
+
+    // What this frame may need at most, so that buffers grow here and never
+    // while faces are being added.
+    const SceneMeshes& meshes = SceneMeshes::Get();
+    const auto& renderers = eng::RenderWorld::MeshRenderers();
+    if (visible_.capacity() < renderers.size()) visible_.reserve(renderers.size() + renderers.size() / 2);
+    visible_.clear();
+    std::size_t most = 0;
+    for (eng::MeshRenderer* r : renderers) {
+        if (!r->isVisible()) continue;
+        bool unknown = false;
+        const SceneMesh& mesh = meshes.For(*r, &unknown);
+        if (unknown && std::find(unknownMeshes_.begin(), unknownMeshes_.end(), r->meshName) == unknownMeshes_.end()) {
+            unknownMeshes_.push_back(r->meshName);
+            eng::Log::Error("No mesh named \"" + r->meshName + "\" (on \"" + r->gameObject().name() + "\"); drawing a cube");
+        }
+        visible_.push_back({r, &mesh});
+        most += MostTriangles(mesh);
     }
-    lastTriangles_ = static_cast<int>(tris_.size());
-    if (!verts_.empty()) {
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(renderer, nullptr, verts_.data(), static_cast<int>(verts_.size()), nullptr, 0);
+    for (eng::ParticleEffect* fx : eng::RenderWorld::ParticleEffects()) {
+        if (!fx->IsActiveAndEnabled()) continue;
+        if (fx->look == "blast") most += 2 * kBlastSides * 3;
+        if (fx->particleCount() == 0) continue;
+        most += static_cast<std::size_t>(fx->particleCount()) * 4;
+        if (fx->look == "ring") most += kShockwaveSides * 3;
     }
+    if (most > keys_.capacity()) Reserve(most + most / 2);
+
+    for (const Visible& v : visible_) AddMesh(*v.renderer, *v.mesh);
+    AddParticles();
+    lastTriangles_ = static_cast<int>(keys_.size());
+    if (!keys_.empty()) Submit(renderer);
 }
 
 }  // namespace ba::sdl

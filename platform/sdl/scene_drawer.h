@@ -6,14 +6,23 @@
 // flat and lying level, like a disc made of a cylinder) form the
 // ground and are drawn first, lowest first; everything else is sorted by
 // depth per face (painter's algorithm), which suits an arena of separate
-// objects. Faces are clipped at the near plane. Buffers are reserved once:
-// a frame allocates nothing unless the scene outgrows them.
+// objects. Faces are clipped at the near plane.
+//
+// A shape wholly outside the view is dropped before any of its faces is
+// transformed; a round shape a few pixels across is drawn with its coarse
+// mesh. Opaque triangles are drawn without blending, runs of see-through
+// ones (particles, buff discs) with it.
+//
+// Buffers: before a frame is gathered, the drawer counts what the scene may
+// need at most and grows its buffers then (logged once per growth), so no
+// face is ever dropped; a scene that does not grow allocates nothing.
 //
 // Named meshes: "disc" (flat circle, diameter 1, on x/z), "ring" (flat
 // annulus, outer diameter 1, inner 0.8), "cone" (diameter 1, height 1 along
 // y), "pyramid"; an unknown name draws a cube and logs once.
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,42 +36,71 @@ class ParticleEffect;
 
 namespace ba::sdl {
 
+struct SceneMesh;
+
 struct ViewParams {
     eng::Vec3 position{};
     eng::Quat inverseRotation{};
     float tanHalf = 0.577f;
     float aspect = 0.5625f;
     float nearZ = 0.3f;
+    float farZ = 1000.0f;
     float width = 1080, height = 1920;
 };
 
+// The view of camera on a target of width x height pixels.
+ViewParams ViewOf(const eng::Camera& camera, int width, int height);
+// A world point in target pixels (y down) and its distance in front of the
+// camera; false when it lies behind the near plane.
+bool ToScreen(const ViewParams& view, eng::Vec3 world, SDL_FPoint* screen, float* depth);
+// Pixels per metre at that distance.
+float PixelsPerMetre(const ViewParams& view, float depth);
+
 class SceneDrawer {
 public:
+    // Triangles the buffers hold before the first growth.
+    static constexpr int kInitialTriangles = 16384;
+
     SceneDrawer();
     // Draws the scene through camera into renderer (width x height pixels).
     void Draw(SDL_Renderer* renderer, const eng::Camera& camera, int width, int height);
     int lastTriangleCount() const { return lastTriangles_; }
+    // Mesh renderers of the last frame with at least one face drawn.
+    int lastShapeCount() const { return lastShapes_; }
+    // Triangles the buffers hold now without growing.
+    int triangleCapacity() const { return static_cast<int>(keys_.capacity()); }
 
 private:
-    struct Tri {
-        SDL_Vertex v[3];
-        float depth;
-        int layer;  // 0 ground, 1 objects
-        int order;
+    struct Visible {
+        const eng::MeshRenderer* renderer;
+        const SceneMesh* mesh;
     };
-    void AddMesh(const eng::MeshRenderer& r);
+    void Prepare(const eng::Camera& camera, int width, int height);
+    void Reserve(std::size_t triangles);
+    void AddMesh(const eng::MeshRenderer& r, const SceneMesh& fullMesh);
     void AddParticles();
     void AddShockwave(const eng::ParticleEffect& fx);
-    // A convex polygon in world space with a colour; clipped and fanned.
-    void AddPolygon(const eng::Vec3* world, int n, SDL_Color color, int layer, float groundHeight);
+    // A nuke's blast: a bright ring that sweeps out to the blast's reach and
+    // a flash of the ground inside it, both on the ground layer.
+    void AddBlast(const eng::ParticleEffect& fx);
+    // A convex polygon in view space; clipped at the near plane and fanned.
+    void AddViewPolygon(const eng::Vec3* view, int n, SDL_Color color, int layer, float groundHeight);
+    // A convex polygon already on screen, fanned from its first corner.
+    void AddScreenPolygon(const SDL_FPoint* screen, int n, SDL_Color color, int layer, float depth);
+    void Submit(SDL_Renderer* renderer);
 
     ViewParams view_{};
-    std::vector<Tri> tris_;
-    std::vector<SDL_Vertex> verts_;
+    eng::Vec3 lightView_{};  // the light's direction in view space
+    float focal_ = 1;        // pixels per unit of x / z
+    std::vector<Visible> visible_;
+    std::vector<SDL_Vertex> verts_;    // three per triangle, in the order added
+    std::vector<std::uint64_t> keys_;  // per triangle: layer, depth, index
+    std::vector<SDL_Vertex> ordered_;  // the vertices in drawing order
+    std::vector<eng::Vec3> viewCorners_;      // a mesh's corners in view space
+    std::vector<SDL_FPoint> screenCorners_;   // and on screen
     std::vector<std::string> unknownMeshes_;
-    int order_ = 0;
     int lastTriangles_ = 0;
-    bool overflowReported_ = false;
+    int lastShapes_ = 0;
 };
 
 }  // namespace ba::sdl

@@ -3,12 +3,50 @@
 #include <SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cstdint>
 #include <iostream>
+#include <vector>
 
 #include "engine/core/log.h"
+#include "engine/io/file_write.h"
 #include "platform/sdl/sdl_renderer.h"
 
 namespace ba::sdl {
+namespace {
+
+// An SDL stream that collects what is written to it in a byte vector.
+SDL_RWops* MemoryWriter(std::vector<std::uint8_t>& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &bytes;
+    rw->size = [](SDL_RWops* ops) -> Sint64 { return static_cast<Sint64>(static_cast<std::vector<std::uint8_t>*>(ops->hidden.unknown.data1)->size()); };
+    rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ops, const void* data, size_t size, size_t n) -> size_t {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(ops->hidden.unknown.data1);
+        const auto* p = static_cast<const std::uint8_t*>(data);
+        out->insert(out->end(), p, p + size * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops* ops) -> int {
+        SDL_FreeRW(ops);
+        return 0;
+    };
+    return rw;
+}
+
+}  // namespace
+
+bool WriteSurfacePng(SDL_Surface* surface, const std::string& path, std::string& error) {
+    std::vector<std::uint8_t> png;
+    SDL_RWops* rw = MemoryWriter(png);
+    if (!rw || IMG_SavePNG_RW(surface, rw, 1) != 0) {
+        error = std::string("cannot encode a PNG: ") + IMG_GetError();
+        return false;
+    }
+    return eng::WriteFileAtomically(path, png, error, eng::kSharedFile);
+}
 
 bool SaveFramePng(const std::string& path, int width, int height, std::string* error) {
     auto fail = [&](const std::string& why) {
@@ -29,11 +67,12 @@ bool SaveFramePng(const std::string& path, int width, int height, std::string* e
     bool ok = true;
     {
         SdlRenderer renderer(r, surface);
-        eng::RenderFrame(renderer, width, height);
+        renderer.DrawWindowFrame(width, height);
         SDL_RenderPresent(r);
     }
     SDL_DestroyRenderer(r);
-    if (IMG_SavePNG(surface, path.c_str()) != 0) ok = fail("Cannot write " + path + ": " + IMG_GetError());
+    std::string why;
+    if (!WriteSurfacePng(surface, path, why)) ok = fail("Cannot write " + path + ": " + why);
     SDL_FreeSurface(surface);
     return ok;
 }

@@ -3,15 +3,25 @@
 // surface, no display needed.
 #include <string>
 
+struct SDL_Surface;
+
 namespace ba::sdl {
+
+// Writes a surface as a PNG file, encoded in memory first and then written
+// atomically, so a full disk leaves no truncated picture behind. False with
+// the reason in error.
+bool WriteSurfacePng(SDL_Surface* surface, const std::string& path, std::string& error);
 
 // Draws the engine's current state (scene through Camera::main(), then the
 // UI) at width x height pixels and writes a PNG. False with the reason in
 // *error (also logged) when the size is bad or the file cannot be written.
 //
+// A picture wider than portrait shows the game in a centred portrait column
+// (eng::Screen::GameArea), as a window of that size does.
+//
 // NOTE: the UI lays out for the input model's screen size; a caller that
 // wants the UI at this size runs its frames with an input source reporting
-// the same width and height.
+// a window of the same width and height (ScriptedInputSource::SetWindow).
 bool SaveFramePng(const std::string& path, int width, int height, std::string* error);
 
 // The command-line form: 0 written, 1 failed (message on stderr).

@@ -14,6 +14,7 @@ SdlInputSource::SdlInputSource(SDL_Window* window) : window_(window) { RefreshSi
 void SdlInputSource::SetScreenSize(int width, int height) {
     width_ = width < 1 ? 1 : width;
     height_ = height < 1 ? 1 : height;
+    area_ = eng::Screen::GameArea(width_, height_);
 }
 
 void SdlInputSource::RefreshSize() {
@@ -28,7 +29,13 @@ void SdlInputSource::RefreshSize() {
 }
 
 eng::Vec2 SdlInputSource::ToPixels(float x, float y) const {
-    return {x * pixelScaleX_, static_cast<float>(height_) - y * pixelScaleY_};
+    return {x * pixelScaleX_ - static_cast<float>(area_.x),
+            static_cast<float>(height_) - y * pixelScaleY_ - static_cast<float>(area_.y)};
+}
+
+eng::Vec2 SdlInputSource::FingerToPixels(float x, float y) const {
+    return {x * static_cast<float>(width_) - static_cast<float>(area_.x),
+            (1.0f - y) * static_cast<float>(height_) - static_cast<float>(area_.y)};
 }
 
 SdlInputSource::Finger* SdlInputSource::FindFinger(SDL_FingerID id) {
@@ -49,6 +56,7 @@ KeyCode SdlInputSource::MapKey(SDL_Keycode k) {
         case SDLK_SPACE: return KeyCode::Space;
         case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
         case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_AC_BACK: return KeyCode::Escape;  // a phone's or a browser's back key
         case SDLK_BACKSPACE: return KeyCode::Backspace;
         case SDLK_TAB: return KeyCode::Tab;
         case SDLK_DELETE: return KeyCode::Delete;
@@ -71,8 +79,7 @@ void SdlInputSource::Handle(const SDL_Event& e) {
                 f.used = true;
                 f.sdlId = e.tfinger.fingerId;
                 f.fingerId = nextFingerId_++;
-                f.position = f.lastReported = {e.tfinger.x * static_cast<float>(width_),
-                                               (1.0f - e.tfinger.y) * static_cast<float>(height_)};
+                f.position = f.lastReported = FingerToPixels(e.tfinger.x, e.tfinger.y);
                 f.began = true;
                 break;
             }  // more fingers than the model holds: dropped
@@ -80,13 +87,13 @@ void SdlInputSource::Handle(const SDL_Event& e) {
         }
         case SDL_FINGERMOTION:
             if (Finger* f = FindFinger(e.tfinger.fingerId)) {
-                f->position = {e.tfinger.x * static_cast<float>(width_), (1.0f - e.tfinger.y) * static_cast<float>(height_)};
+                f->position = FingerToPixels(e.tfinger.x, e.tfinger.y);
                 f->moved = true;
             }
             break;
         case SDL_FINGERUP:
             if (Finger* f = FindFinger(e.tfinger.fingerId)) {
-                f->position = {e.tfinger.x * static_cast<float>(width_), (1.0f - e.tfinger.y) * static_cast<float>(height_)};
+                f->position = FingerToPixels(e.tfinger.x, e.tfinger.y);
                 f->ended = true;
             }
             break;
@@ -146,9 +153,12 @@ void SdlInputSource::Handle(const SDL_Event& e) {
 
 void SdlInputSource::Poll(eng::InputFrame& frame) {
     RefreshSize();
-    frame.screenWidth = width_;
-    frame.screenHeight = height_;
-    frame.orientation = width_ > height_ ? eng::ScreenOrientation::LandscapeLeft : eng::ScreenOrientation::Portrait;
+    frame.screenWidth = area_.width;
+    frame.screenHeight = area_.height;
+    frame.windowWidth = width_;
+    frame.windowHeight = height_;
+    // The game area is never wider than portrait allows, whatever the window.
+    frame.orientation = area_.width > area_.height ? eng::ScreenOrientation::LandscapeLeft : eng::ScreenOrientation::Portrait;
 
     frame.touchCount = 0;
     for (Finger& f : fingers_) {

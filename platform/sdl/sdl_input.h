@@ -3,6 +3,9 @@
 // phases, the mouse pointer and buttons, keys (arrows and WASD feed the
 // "Horizontal" and "Vertical" axes), typed text, and the window's size and
 // orientation. Feed every event to Handle; the input model polls once a frame.
+// Positions are reported in the game area (eng::Screen::GameArea of the
+// window: a portrait column when the window is wide), whose size is the
+// screen; a touch on a bar lies outside the screen.
 //
 // Touch phases follow the scripted source: a finger that goes down and up
 // between two polls reports Began on the first and Ended on the next; a
@@ -13,6 +16,7 @@
 
 #include <array>
 
+#include "engine/input/input.h"
 #include "engine/input/input_source.h"
 
 namespace ba::sdl {
@@ -40,11 +44,13 @@ private:
         bool reportedBegan = false;
     };
     eng::Vec2 ToPixels(float windowX, float windowY) const;  // window coordinates, y down
+    eng::Vec2 FingerToPixels(float x, float y) const;        // SDL's normalised finger position
     Finger* FindFinger(SDL_FingerID id);
     void RefreshSize();
 
     SDL_Window* window_;
-    int width_ = 1080, height_ = 1920;  // drawable pixels
+    int width_ = 1080, height_ = 1920;  // drawable pixels of the whole window
+    eng::ScreenArea area_{0, 0, 1080, 1920};  // the game's part of it
     float pixelScaleX_ = 1, pixelScaleY_ = 1;  // drawable per window unit
     std::array<Finger, eng::kMaxTouches> fingers_{};
     int nextFingerId_ = 0;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "platform/sdl/artwork.h"
@@ -10,6 +11,7 @@
 #include "platform/sdl/scene_drawer.h"
 #include "platform/sdl/texture_cache.h"
 #include "platform/sdl/ui_drawer.h"
+#include "platform/sdl/world_overlay_drawer.h"
 
 namespace ba::sdl {
 
@@ -24,6 +26,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
       texts_(std::make_unique<TextCache>(renderer, *fonts_)),
       scene_(std::make_unique<SceneDrawer>()),
       ui_(std::make_unique<UiDrawer>(*textures_, *texts_, *fonts_, target)),
+      overlay_(std::make_unique<WorldOverlayDrawer>()),
       measurer_(std::make_unique<TtfMeasurer>(*fonts_)) {
     if (fonts_->ok()) eng::Text::SetMeasurer(measurer_.get());
     RegisterArtwork();
@@ -32,6 +35,25 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
 SdlRenderer::~SdlRenderer() {
     // The measurer went into the current engine's UI when this was made.
     if (eng::Engine::HasCurrent() && &eng::Text::measurer() == measurer_.get()) eng::Text::SetMeasurer(nullptr);
+}
+
+void SdlRenderer::DrawWindowFrame(int windowWidth, int windowHeight) {
+    const eng::ScreenArea area = eng::Screen::GameArea(windowWidth, windowHeight);
+    const bool whole = area.width == windowWidth && area.height == windowHeight;
+    if (!whole) {
+        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        // SDL's viewport counts from the top; the game area from the bottom.
+        const SDL_Rect view{area.x, windowHeight - area.y - area.height, area.width, area.height};
+        SDL_RenderSetViewport(renderer_, &view);
+        ui_->SetTargetOrigin(view.x, view.y);
+    }
+    eng::RenderFrame(*this, area.width, area.height);
+    if (!whole) {
+        SDL_RenderSetViewport(renderer_, nullptr);
+        ui_->SetTargetOrigin(0, 0);
+    }
 }
 
 void SdlRenderer::BeginFrame(int width, int height) {
@@ -45,11 +67,16 @@ void SdlRenderer::BeginFrame(int width, int height) {
     eng::Color bg{0.08f, 0.09f, 0.12f, 1};
     if (const eng::Camera* cam = eng::Camera::main()) bg = cam->backgroundColor;
     SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderClear(renderer_);
+    // A fill, not a clear: a clear would paint over the bars beside a viewport.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::DrawScene(const eng::Camera* camera) {
-    if (camera) scene_->Draw(renderer_, *camera, width_, height_);
+    if (!camera) return;
+    scene_->Draw(renderer_, *camera, width_, height_);
+    overlay_->Draw(renderer_, ViewOf(*camera, width_, height_), eng::Engine::HasCurrent() ? eng::Time::timeExact() : 0.0);
 }
 
 void SdlRenderer::DrawUi() { ui_->Draw(renderer_, width_, height_); }
@@ -60,6 +87,7 @@ void SdlRenderer::EndFrame() {
 }
 
 int SdlRenderer::sceneTriangles() const { return scene_->lastTriangleCount(); }
+int SdlRenderer::sceneShapes() const { return scene_->lastShapeCount(); }
 int SdlRenderer::uiItems() const { return ui_->lastItemCount(); }
 bool SdlRenderer::hasFont() const { return fonts_->ok(); }
 

@@ -16,6 +16,7 @@ class TextCache;
 class TextureCache;
 class SceneDrawer;
 class UiDrawer;
+class WorldOverlayDrawer;
 class TtfMeasurer;
 
 class SdlRenderer final : public eng::Renderer {
@@ -27,12 +28,18 @@ public:
     explicit SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
     ~SdlRenderer() override;
 
+    // One frame of a window or picture of windowWidth x windowHeight pixels:
+    // the game area of it (eng::Screen::GameArea) drawn through the camera
+    // and the UI, the bars beside it (a pillarbox on a wide window) black.
+    void DrawWindowFrame(int windowWidth, int windowHeight);
+
     void BeginFrame(int width, int height) override;
     void DrawScene(const eng::Camera* camera) override;
     void DrawUi() override;
     void EndFrame() override;
 
     int sceneTriangles() const;
+    int sceneShapes() const;  // mesh renderers drawn in the last frame
     int uiItems() const;
     bool hasFont() const;
 
@@ -45,6 +52,7 @@ private:
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<SceneDrawer> scene_;
     std::unique_ptr<UiDrawer> ui_;
+    std::unique_ptr<WorldOverlayDrawer> overlay_;
     std::unique_ptr<TtfMeasurer> measurer_;
 };
 

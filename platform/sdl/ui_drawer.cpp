@@ -116,9 +116,12 @@ bool UiDrawer::BlendIntoTarget(const SDL_FRect& rect, SDL_Color c) {
     SDL_Rect r{static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(rect.y)),
                static_cast<int>(std::lround(rect.x + rect.w)) - static_cast<int>(std::lround(rect.x)),
                static_cast<int>(std::lround(rect.y + rect.h)) - static_cast<int>(std::lround(rect.y))};
-    SDL_Rect bounds{0, 0, target_->w, target_->h}, area;
+    // In viewport pixels, as the renderer's rectangles and clips are.
+    SDL_Rect bounds{-originX_, -originY_, target_->w, target_->h}, area;
     if (!SDL_IntersectRect(&r, &bounds, &area)) return true;
     if (clipped_ && !SDL_IntersectRect(&area, &clip_, &area)) return true;
+    area.x += originX_;
+    area.y += originY_;
     SDL_RenderFlush(renderer_);  // what was queued before lands first
     // Two channels per multiply: red and blue together, then green.
     const Uint32 a = c.a + (c.a >> 7), ia = 256 - a;  // 0..256

@@ -26,6 +26,12 @@ public:
     // target: a software renderer's ARGB8888 surface, or null (see SdlRenderer).
     UiDrawer(TextureCache& textures, TextCache& texts, Fonts& fonts, SDL_Surface* target = nullptr);
     void Draw(SDL_Renderer* renderer, int width, int height);
+    // Where the renderer's viewport begins in the target surface (top-left),
+    // for what is blended straight into the surface.
+    void SetTargetOrigin(int x, int y) {
+        originX_ = x;
+        originY_ = y;
+    }
     int lastItemCount() const { return items_; }
 
     // Called per item by the walk.
@@ -52,6 +58,7 @@ private:
     Fonts& fonts_;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;
+    int originX_ = 0, originY_ = 0;
     bool clipped_ = false;
     SDL_Rect clip_{};
     float height_ = 0;

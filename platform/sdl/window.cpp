@@ -1,7 +1,6 @@
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <string>
@@ -11,7 +10,10 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/audio/audio.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_renderer.h"
 
 namespace ba::sdl {
@@ -83,11 +85,14 @@ bool SaveWindow(SDL_Renderer* r, const std::string& path) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool saved = s && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-                 IMG_SavePNG(s, path.c_str()) == 0;
-    if (!saved) eng::Log::Error("Cannot save the window to " + path + ": " + SDL_GetError());
-    SDL_FreeSurface(s);
-    return saved;
+    std::string why;
+    bool ok = false;
+    if (!s) why = SDL_GetError();
+    else if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) why = SDL_GetError();
+    else ok = WriteSurfacePng(s, path, why);
+    if (s) SDL_FreeSurface(s);
+    if (!ok) eng::Log::Error("Cannot save the window to " + path + ": " + why);
+    return ok;
 }
 
 }  // namespace
@@ -115,6 +120,11 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
     }
     SDL_StartTextInput();
     int code = 0;
+    // No sound device is no error: the game plays silent.
+    SdlAudio audio;
+    std::string audioProblem;
+    if (audio.Open(&audioProblem)) eng::Audio::SetBackend(&audio);
+    else eng::Log::Message("No sound: " + audioProblem);
     {
         SdlInputSource input(window);
         eng::Input::Attach(engine, &input);
@@ -138,10 +148,11 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
             if (fps <= 0) fps = 60;
             int dw = 0, dh = 0;
             SDL_GetRendererOutputSize(renderer, &dw, &dh);
-            // The game's camera works in the window's pixels, as its input does.
-            eng::Camera::SetScreenSize(dw, dh);
+            // The game's camera works in the game area's pixels, as its input does.
+            const eng::ScreenArea area = eng::Screen::GameArea(dw, dh);
+            eng::Camera::SetScreenSize(area.width, area.height);
             engine.Step(1.0f / static_cast<float>(fps));
-            eng::RenderFrame(drawer, dw, dh);
+            drawer.DrawWindowFrame(dw, dh);
             SDL_RenderPresent(renderer);
             if (options.quitAfterSeconds > 0 &&
                 static_cast<double>(SDL_GetPerformanceCounter() - started) / static_cast<double>(freq) >= options.quitAfterSeconds)
@@ -155,11 +166,12 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
         if (!options.finalScreenshot.empty()) {
             int dw = 0, dh = 0;
             SDL_GetRendererOutputSize(renderer, &dw, &dh);
-            eng::RenderFrame(drawer, dw, dh);
+            drawer.DrawWindowFrame(dw, dh);
             if (!SaveWindow(renderer, options.finalScreenshot)) code = 1;
         }
         eng::Input::Detach();
     }
+    if (eng::Audio::backend() == &audio) eng::Audio::SetBackend(nullptr);
     if (eng::Application::quitRequested() == false) eng::Application::Quit();
     SDL_StopTextInput();
     SDL_DestroyRenderer(renderer);

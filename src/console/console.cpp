@@ -30,6 +30,7 @@ void Console::Reflect(eng::TypeBuilder<Console>& t) {
         .Field("showingWarnings", &Console::showingWarnings)
         .Field("showingErrors", &Console::showingErrors)
         .Field("showLogBackground", &Console::showLogBackground)
+        .Field("maxRows", &Console::maxRows, eng::Marker::SceneData)
         .Method("CleanAllLogs", &Console::CleanAllLogs)
         .Method("RebuildLayout", &Console::RebuildLayout);
 }
@@ -156,6 +157,13 @@ void Console::LogMessageReceived(const std::string& logString, const std::string
         ++revision_;
     }
     elements.push_back(std::move(row));
+    ++rowsMade_;
+    // A quarter at a time, so that dropping costs a constant per row.
+    const auto limit = static_cast<std::size_t>(maxRows);
+    if (maxRows > 0 && elements.size() > limit) {
+        elements.erase(elements.begin(), elements.begin() + static_cast<std::ptrdiff_t>(elements.size() - limit + limit / 4));
+        RebuildShown();
+    }
 }
 
 void Console::SwitchElementsVisibility(int typeIndex, bool show) {

@@ -5,9 +5,10 @@
 // run from a small command table. Commands answer through the log, so their
 // output comes back as rows.
 //
-// Rows are kept as data (`elements`, without bound until CleanAllLogs); only
-// the rows that fit the viewport are bound to a small pool of LogElement
-// objects, so the cost of a frame does not grow with the number of rows.
+// Rows are kept as data (`elements`, up to maxRows; past that the oldest
+// quarter goes, so a long session's memory stays bounded); only the rows that
+// fit the viewport are bound to a small pool of LogElement objects, so the
+// cost of a frame does not grow with the number of rows.
 // Messages logged on other threads are delivered on the main thread by the
 // engine's log pump, once per frame; rows are only ever made there.
 #include <cstdint>
@@ -63,11 +64,14 @@ public:
     eng::Ref<ErrorNotification> errorNotification;
     eng::Ref<eng::ScrollRect> scrollRect;  // the scroll view around viewport [opt]
     float rowHeight = 56;                  // height of one row in the viewport, in UI units
+    int maxRows = 1000;                    // rows kept; 0 keeps every row (memory grows with the session)
 
     std::vector<Command> commands;
     bool showingLogs = true, showingWarnings = true, showingErrors = true;
     bool showLogBackground = false;
-    std::vector<LogRow> elements;  // every row, oldest first
+    std::vector<LogRow> elements;  // the rows kept, oldest first
+    // Rows made since the start, those dropped for maxRows included.
+    std::uint64_t RowsMade() const { return rowsMade_; }
 
     // Called once by the debugger overlay at its creation.
     void Initialize();
@@ -113,6 +117,7 @@ private:
     std::size_t boundFirst_ = SIZE_MAX;
     std::size_t boundRevision_ = SIZE_MAX;
     std::size_t revision_ = 0;  // bumped whenever the shown rows change
+    std::uint64_t rowsMade_ = 0;
 };
 
 }  // namespace ba

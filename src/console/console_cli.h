@@ -20,7 +20,8 @@ int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out);
 
 // The same, with prepare called once the headless engine exists and before
 // the first line runs (to build scenes, so that "ggv" reaches the game's
-// types and their current values). Rows it logs are not printed.
-int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, const std::function<void()>& prepare);
+// types and their current values). Rows it logs are not printed. When it
+// returns false (having said why), no line runs and the exit code is 1.
+int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, const std::function<bool()>& prepare);
 
 }  // namespace ba

@@ -21,7 +21,7 @@
 namespace ba {
 namespace {
 
-constexpr eng::Color kPanel{0.08f, 0.08f, 0.09f, 0.94f};
+constexpr eng::Color kPanel{0.08f, 0.08f, 0.09f, 0.98f};  // the game under it must not show through its text
 constexpr eng::Color kTraceWindow{0.11f, 0.11f, 0.12f, 1};
 constexpr eng::Color kRowPlain{0.18f, 0.18f, 0.19f, 1};
 constexpr eng::Color kText{0.92f, 0.92f, 0.92f, 1};

@@ -17,10 +17,27 @@ int MorloInfo::FormatFps(float frameSeconds, char* out, int capacity) {
     return n < 0 ? 0 : (n < capacity ? n : capacity - 1);
 }
 
+int MorloInfo::FormatResolution(int windowW, int windowH, int gameW, int gameH, char* out, int capacity) {
+    const int n = windowW == gameW && windowH == gameH
+                      ? std::snprintf(out, static_cast<std::size_t>(capacity), "%dx%d", windowW, windowH)
+                      : std::snprintf(out, static_cast<std::size_t>(capacity), "%dx%d (game %dx%d)", windowW, windowH,
+                                      gameW, gameH);
+    return n < 0 ? 0 : (n < capacity ? n : capacity - 1);
+}
+
 void MorloInfo::Awake() {
     if (versionText) versionText->SetText(std::string("v. ") + eng::Application::version());
-    if (resolutionText)
-        resolutionText->SetText(std::to_string(eng::Screen::width()) + "x" + std::to_string(eng::Screen::height()));
+    ShowResolution();
+}
+
+void MorloInfo::ShowResolution() {
+    const int w = eng::Screen::windowWidth(), h = eng::Screen::windowHeight();
+    const int gw = eng::Screen::width(), gh = eng::Screen::height();
+    if (!resolutionText || (w == shownW_ && h == shownH_ && gw == shownGameW_ && gh == shownGameH_)) return;
+    shownW_ = w, shownH_ = h, shownGameW_ = gw, shownGameH_ = gh;
+    char buf[64];
+    const int n = FormatResolution(w, h, gw, gh, buf, sizeof buf);
+    resolutionText->SetText(std::string_view(buf, static_cast<std::size_t>(n)));
 }
 
 void MorloInfo::OnEnable() { StartRoutine(Refresh()); }
@@ -30,6 +47,7 @@ eng::Routine MorloInfo::Refresh() {
     for (;;) {
         const int n = FormatFps(eng::Time::unscaledDeltaTime(), buf, sizeof buf);
         if (fpsText) fpsText->SetText(std::string_view(buf, static_cast<std::size_t>(n)));
+        ShowResolution();  // the window may have been resized (or had no size yet at creation)
         co_await eng::WaitRealSeconds{kRefreshSeconds};
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The frame-rate and version panel. The frame rate is rewritten every half
-// second of real time while the panel is active.
+// second of real time while the panel is active; the screen size follows
+// the window (its size, and the game area's when the game shows in a
+// portrait column of a wide window).
 #include "engine/core/component.h"
 #include "engine/core/reflection.h"
 #include "engine/core/routine.h"
@@ -22,6 +24,8 @@ public:
 
     // Writes "FPS: " and 1 / frameSeconds with no decimals into out (at least 32 bytes); returns its length.
     static int FormatFps(float frameSeconds, char* out, int capacity);
+    // "1920x1080 (game 810x1080)", or "1080x1920" when the game fills the window.
+    static int FormatResolution(int windowW, int windowH, int gameW, int gameH, char* out, int capacity);
 
     static void Reflect(eng::TypeBuilder<MorloInfo>& t);
 
@@ -32,6 +36,8 @@ protected:
 
 private:
     eng::Routine Refresh();
+    void ShowResolution();
+    int shownW_ = -1, shownH_ = -1, shownGameW_ = -1, shownGameH_ = -1;
 };
 
 }  // namespace ba

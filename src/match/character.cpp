@@ -9,6 +9,8 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
+#include "engine/render/world_bar.h"
+#include "src/match/sounds.h"
 #include "src/match/target_finder.h"
 
 namespace ba {
@@ -89,6 +91,9 @@ void Character::Init(eng::Vec3 spawnPos, eng::Quat rotation, eng::Transform* _en
     }
 
     if (anim) anim->Play("idle");
+    if (buffRing) buffRing->SetActive(false);
+    ShowHealth();
+    Sounds::Play(Sounds::Cue::Spawn, 0.35f);
     PlaySpawnPS();
     eng::Tweens::Scale(&tr, eng::Vec3::One(), 0.25f).SetEase(eng::Ease::InSine).SetOnComplete([this] { Grown(); });
     MakeMaterials();
@@ -101,16 +106,41 @@ void Character::MakeMaterials() {
     if (!buffedMat_) {
         buffedMat_ = eng::Material::Instantiate(*nerfedMat_);
         buffedMat_->SetFloat("_Fresnel", fresnelValue);
+        // The rim glows in the team's own colour, lightened: a buffed unit
+        // must stay recognisably blue or red (a white rim paled it).
+        buffedMat_->SetColor("_FresnelColor", eng::Color::Lerp(TeamColor(), eng::Color::White(), 0.3f));
     }
     if (!hitMat_) {
         hitMat_ = eng::Material::Instantiate(*nerfedMat_);
         hitMat_->SetColor("_FresnelColor", hitColor);
         hitMat_->SetFloat("_Fresnel", 1.0f);
+        // A hit reads as a flash of the whole unit, not a faint rim.
+        hitMat_->SetColor("_FlashColor", hitColor);
+        hitMat_->SetFloat("_FlashAmount", 0.65f);
     }
 }
 
 void Character::ShowMaterial(eng::Material* m) {
     if (mesh && m) mesh->SetSharedMaterial(m);
+}
+
+eng::Color Character::TeamColor() const {
+    const auto i = static_cast<std::size_t>(ToInt(currentTeam_));
+    return i < teamColors.size() ? teamColors[i] : eng::Color::White();
+}
+
+float Character::HealthFraction() const {
+    if (!data_ || data_->maxHealth <= 0) return 0;
+    const float most = data_->maxHealth * (1.0f + (onBuff ? currentHealthMult : 0.0f));
+    return eng::Clamp01(currentHealth / most);
+}
+
+void Character::ShowHealth() {
+    eng::WorldBar* bar = healthBar.get();
+    if (!bar) return;
+    bar->fraction = HealthFraction();
+    // Over a hurt unit only: a full bar over every unit would hide the arena.
+    bar->shown = !isDead_ && bar->fraction < 0.999f;
 }
 
 void Character::Grown() {
@@ -194,6 +224,7 @@ void Character::Update() {
 
 void Character::Damage(float damage) {
     if (isDead_) return;
+    Sounds::Play(Sounds::Cue::Hit, 0.5f);
     ShowMaterial(hitMat_);
     eng::Ref<Character> self = this;
     eng::Tweens::DelayedCall(this, 0.15f, [self] {
@@ -201,9 +232,11 @@ void Character::Damage(float damage) {
     });
     currentHealth -= damage;
     if (currentHealth <= 0) Die();
+    ShowHealth();
 }
 
 void Character::Die() {
+    Sounds::Play(Sounds::Cue::Death, 0.8f);
     Unsubscribe();
     if (TargetFinder* f = Finder()) f->OnDie();
     if (anim) anim->SetTrigger("Dead");
@@ -214,6 +247,10 @@ void Character::Die() {
     hasTarget = false;
     currentHealth = 0;
     isDead_ = true;
+    if (deathPS) {
+        deathPS->gameObject().SetActive(true);
+        deathPS->Play();
+    }
     Nerf();
     Invoke("EnableRespawn", 2.0f);
     OnDead.Raise(this);
@@ -247,6 +284,8 @@ void Character::Buff(float buffMult, float fireRateMult, float healthMult) {
     fireRate_ = data_->fireRate * fireRateMult;
     if (TargetFinder* f = Finder()) f->SetShootPS(buffedShootPS.get());
     ShowMaterial(buffedMat_);
+    if (buffRing) buffRing->SetActive(true);
+    ShowHealth();
     const auto teamIndex = static_cast<std::size_t>(ToInt(currentTeam_));
     if (teamIndex < buffPS.size() && buffPS[teamIndex]) {
         buffPS[teamIndex]->gameObject().SetActive(true);
@@ -272,6 +311,8 @@ void Character::Nerf() {
     }
     if (TargetFinder* f = Finder()) f->SetShootPS(simpleShootPS.get());
     ShowMaterial(nerfedMat_);
+    if (buffRing) buffRing->SetActive(false);
+    ShowHealth();
     const auto teamIndex = static_cast<std::size_t>(ToInt(currentTeam_));
     if (teamIndex < buffPS.size() && buffPS[teamIndex]) buffPS[teamIndex]->Stop();
     eng::Transform* tr = &MyTransform();

@@ -3,6 +3,11 @@
 // grows in, walks on the navigation mesh toward the enemy base, chases the
 // enemy its TargetFinder picks, takes hits, dies and shrinks until the pool
 // reuses it, or vanishes into the enemy base.
+//
+// What the player sees of it: its team's colour at all times (a buff adds a
+// glow of that colour and a ring on the ground, it never pales the unit), a
+// health bar over it once hurt, a white flash at each hit, a burst of its
+// colour when it dies; its shots fly as tracers (TargetFinder).
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +27,7 @@ class MeshRenderer;
 class NavMeshAgent;
 class ParticleEffect;
 class Transform;
+class WorldBar;
 }  // namespace eng
 
 namespace ba {
@@ -41,6 +47,10 @@ public:
     std::vector<eng::Ref<eng::ParticleEffect>> buffPS;  // by Team
     float fresnelValue = 0.6f;
     eng::Color hitColor{1, 1, 1, 1};
+    eng::Ref<eng::WorldBar> healthBar;      // shown once the unit is hurt
+    eng::Ref<eng::ParticleEffect> deathPS;  // a burst of the team's colour at death
+    eng::Ref<eng::GameObject> buffRing;     // on the ground while buffed
+    float muzzleHeight = 0.9f;              // where shots leave and land, above the unit's feet
 
     // Runtime state (public for the spawner, the areas and tests).
     bool hasTarget = false;
@@ -76,6 +86,10 @@ public:
     void OnArrivedToTarget();
     void PlaySpawnPS();
     void EnableRespawn();  // invoked by name 2 s after death
+    // The team's colour (teamColors by team; white when not configured).
+    eng::Color TeamColor() const;
+    // Health over the most the unit can hold now (more while buffed).
+    float HealthFraction() const;
 
     eng::NavMeshAgent* Agent();
     TargetFinder* Finder();
@@ -113,6 +127,7 @@ private:
     void Unsubscribe();
     void MakeMaterials();
     void ShowMaterial(eng::Material* m);
+    void ShowHealth();
 
     eng::Ref<eng::NavMeshAgent> _Agent;
     eng::Ref<TargetFinder> _Finder;

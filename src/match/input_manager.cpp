@@ -1,5 +1,6 @@
 #include "src/match/input_manager.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -32,8 +33,14 @@ bool InputManager::RayToFloor(eng::Vec3& point) const {
     return true;
 }
 
+void InputManager::LetGo() {
+    if (released) return;
+    released = true;
+    OnRelease.Raise();
+}
+
 void InputManager::Update() {
-    if (!checkInputs_) return;
+    if (!checkInputs_ || eng::Time::paused()) return;
     const int touches = eng::Input::touchCount();
     const eng::TouchPhase phase0 = touches > 0 ? eng::Input::GetTouch(0).phase : eng::TouchPhase::Stationary;
     // While touches stand in for the mouse, button 0 only mirrors touch 0 (held

@@ -1,6 +1,7 @@
 #pragma once
 // Turns the player's one-finger (or mouse) drags on the arena floor into
-// world-space drag steps for the player's buff area.
+// world-space drag steps for the player's buff area. A paused game
+// (eng::Time::paused) takes no drags.
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
@@ -27,6 +28,9 @@ public:
 
     eng::Event<eng::Vec3> OnDrag;
     eng::Event<> OnRelease;
+
+    // Lets go of the drag (a pause): the player's area stops gliding.
+    void LetGo();
 
     bool CheckInputs() const { return checkInputs_; }
     void SetCheckInputs(bool v) { checkInputs_ = v; }

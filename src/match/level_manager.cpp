@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_local.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -13,8 +14,14 @@
 #include "src/match/input_manager.h"
 #include "src/match/match_links.h"
 #include "src/match/opp_input_manager.h"
+#include "src/match/sounds.h"
 
 namespace ba {
+
+namespace {
+eng::EngineLocal<bool> topRankTold{false};
+}  // namespace
+
 
 eng::SingleInstance<LevelManager> LevelManager::INS;
 eng::EngineLocal<float> LevelManager::ADTimer{0.0f};
@@ -69,6 +76,7 @@ void LevelManager::StartGame() {
         return;
     }
     matchStarted_ = true;
+    Sounds::MatchMusic();
     for (auto& s : spawners)
         if (s) s->Init();
     if (aiManager) aiManager->StartMatch();
@@ -88,6 +96,7 @@ void LevelManager::Update() {
     float fill = maxNukeTimer > 0 ? 1.0f - (nukeTime - now) / maxNukeTimer : 1.0f;
     OnNukeCharge.Raise(fill);
     if (now >= nukeTime) {
+        Sounds::Play(Sounds::Cue::NukeReady);
         OnNukeReady.Raise(true);
         isNukeArmed = true;
     }
@@ -120,6 +129,7 @@ void LevelManager::GameOver(int team) {
     for (auto& s : spawners)
         if (s) s->Stop();
     if (InputManager::INS) InputManager::INS->SetCheckInputs(false);
+    Sounds::MenuMusic();
     eng::Ref<eng::VirtualCamera> cam = vCam;
     eng::Tweens::DelayedCall(this, 1.5f, [cam] {
         if (cam) cam->transform().SetPosition({500, 0, 0});
@@ -145,9 +155,12 @@ void LevelManager::GrantVictory() {
     const int V = rankProgress_.victoryBaseValue;
     const int need = rankProgress_.XPForNextLevel(r);
     if (need < 0) {
-        // Beyond the progression table: the victory counts, experience and rank stay.
-        eng::Log::Warning("RankProgress has no entry for rank " + std::to_string(r) + "; no rank-up");
-        s.SetXPForNextLevel(s.XP() > 1.0f ? s.XP() : 1.0f);
+        // The top of the table: the victory counts, experience and rank stay,
+        // and the requirement stays 0 (the game-over screen shows the top rank).
+        bool& told = topRankTold;  // once per run (engine), not at every win
+        if (!told) eng::Log::Message("Top rank: " + rankProgress_.RankName(r) + " (rank " + std::to_string(r) +
+                                     ") is the last of RankProgress; victories raise no rank");
+        told = true;
     } else {
         s.SetXPForNextLevel(static_cast<float>(need));
         s.SetXP(s.XP() + static_cast<float>(V));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "src/profile/game_settings.h"
 #include "src/profile/stored_keys.h"
 #include "src/saver/save_manager.h"
 #include "src/services/sdk_manager.h"
@@ -27,6 +28,7 @@ void ShowInterstitial() {
     else eng::Log::Message("Interstitial requested: Intertistial");
 }
 void HeavyHaptic() {
+    if (!GameSettings::HapticsOn()) return;  // the player turned vibration off
     if (SDKManager* sdk = SDKManager::instance) sdk->Vibrate();
 }
 

@@ -14,7 +14,7 @@ void ShowInterstitial();
 // Save front: "TutorialCompleted" = true (empty tag).
 void SaveTutorialCompleted();
 
-// One heavy vibration pulse.
+// One heavy vibration pulse, unless the player turned vibration off.
 void HeavyHaptic();
 
 }  // namespace ba::MatchLinks

@@ -11,6 +11,7 @@
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
 #include "src/match/slow_motion.h"
+#include "src/match/sounds.h"
 #include "src/match/unit_lookup.h"
 
 namespace ba {
@@ -52,6 +53,7 @@ void NukeLauncher::DeployNuke() {
 }
 
 void NukeLauncher::ApplyNukeEffects() {
+    Sounds::Play(Sounds::Cue::NukeBlast);
     if (bombPS) {
         bombPS->gameObject().SetActive(true);
         bombPS->Play();

@@ -1,10 +1,12 @@
 #include "src/match/player_rank_progression.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "src/profile/player_stats.h"
 
 namespace ba {
 
@@ -42,10 +44,16 @@ PlayerRankProgression PlayerRankProgression::Load() {
     PlayerRankProgression read;
     bool ok = j.is_object() && ReadFloats(j, "progressionByRank", read.progressionByRank) &&
               ReadFloats(j, "newCharacterSpawnProb", read.newCharacterSpawnProb);
+    if (ok && j.contains("rankNames")) {
+        const nlohmann::json& names = j["rankNames"];
+        ok = names.is_array() && std::all_of(names.begin(), names.end(), [](const auto& n) { return n.is_string(); });
+        if (ok)
+            for (const auto& n : names) read.rankNames.push_back(n.get<std::string>());
+    }
     if (ok && j.contains("victoryBaseValue")) ok = j["victoryBaseValue"].is_number_integer();
     if (ok && j.contains("defeatBaseValue")) ok = j["defeatBaseValue"].is_number_integer();
     if (!ok) {
-        eng::Log::Error("RankProgress: expected arrays of numbers and integer base values");
+        eng::Log::Error("RankProgress: expected arrays of numbers, an array of rank names and integer base values");
         return p;
     }
     read.victoryBaseValue = j.value("victoryBaseValue", read.victoryBaseValue);
@@ -62,6 +70,11 @@ int PlayerRankProgression::XPForNextLevel(int rank) const {
         if (c != 0.0f) base = c;
     }
     return RoundHalfToEven(base * P[static_cast<std::size_t>(rank)]);
+}
+
+std::string PlayerRankProgression::RankName(int rank) const {
+    if (rank >= 0 && rank < static_cast<int>(rankNames.size())) return rankNames[static_cast<std::size_t>(rank)];
+    return RankDisplayName(rank);
 }
 
 float PlayerRankProgression::SpawnProbability(int rank) const {

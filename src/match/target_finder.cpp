@@ -8,7 +8,9 @@
 #include "engine/physics/physics.h"
 #include "engine/render/animator.h"
 #include "engine/render/particle_effect.h"
+#include "engine/render/tracers.h"
 #include "src/match/character.h"
+#include "src/match/sounds.h"
 #include "src/match/unit_lookup.h"
 
 namespace ba {
@@ -118,6 +120,12 @@ void TargetFinder::AttackTarget() {
         OnTargetDies(target);
         return;
     }
+    Sounds::Play(Sounds::Cue::Shot, 0.6f);
+    // The shot flies as a tracer of the shooter's colour (gold when buffed).
+    const eng::Vec3 up{0, owner->muzzleHeight, 0};
+    const eng::Color shot = owner->onBuff ? eng::Color{1, 0.85f, 0.3f, 1}
+                                          : eng::Color::Lerp(owner->TeamColor(), eng::Color::White(), 0.5f);
+    eng::Tracers::Add(MyTransform().position() + up, target->MyTransform().position() + up, shot);
     target->Damage(owner->ShootDamage());
     if (eng::ParticleEffect* ps = shootPS_.get()) {
         ps->gameObject().SetActive(true);

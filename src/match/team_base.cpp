@@ -12,6 +12,7 @@
 #include "engine/render/particle_effect.h"
 #include "src/match/character.h"
 #include "src/match/level_manager.h"
+#include "src/match/sounds.h"
 #include "src/match/unit_lookup.h"
 
 namespace ba {
@@ -62,6 +63,7 @@ void TeamBase::HandleArrivals(int quantity) {
             continue;
         const Team unitTeam = unit->CurrentTeam();
         unit->OnArrivedToTarget();
+        Sounds::Play(Sounds::Cue::BaseHit);
         baseHealth -= 1.0f;
         ++arrivals;
 

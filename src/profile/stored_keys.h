@@ -15,6 +15,12 @@ inline constexpr const char* TutorialCompleted =
 inline constexpr const char* NukeTutorialCompleted =
     "NukeTutorialCompleted";  // boolean true, presence only
 
+// Stored preferences: the player's settings (32-bit integer, 1 on, 0 off;
+// absent: on), written by the pause menu.
+inline constexpr const char* SoundOn = "SoundOn";
+inline constexpr const char* MusicOn = "MusicOn";
+inline constexpr const char* HapticsOn = "HapticsOn";
+
 // Stored preferences (services front), followed by the day number 1, 3, 5 or 7.
 inline constexpr const char* NotificationIdPrefix = "ID_NOTIFICATION_DAY_";      // 32-bit integer
 inline constexpr const char* NotificationDatePrefix = "DATE_NOTIFICATION_DAY_";  // date-time text

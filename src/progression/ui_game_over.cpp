@@ -1,6 +1,8 @@
 #include "src/progression/ui_game_over.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "src/match/level_manager.h"
+#include "src/match/sounds.h"
 #include "src/match/team.h"
 #include "src/profile/player_stats.h"
 #include "src/progression/screen_helpers.h"
@@ -63,8 +66,11 @@ void UIGameOver::Present(int loser) {
     // held and an empty bar instead of rank 0 and a division by 0.
     const std::int32_t r = victory ? stats->OldRank() : stats->CurrentRank();
     const float requirement = victory ? stats->XPForNextLevel() : 0.0f;
+    const LevelManager* level = LevelManager::INS.get();
+    topRank = victory && level && level->RankProgress().IsTopRank(r);
 
     if (imgUsername) imgUsername->SetSprite(RankEntry(rankSprites, r));
+    if (imgRankEmblem) imgRankEmblem->SetSprite(RankEntry(rankEmblems, r));
     if (lblUsername) lblUsername->SetText(stats->PlayerName());
     if (imgRanksIcons[0]) imgRanksIcons[0]->SetSprite(RankEntry(rankIcons, r));
     if (imgRanksIcons[1]) imgRanksIcons[1]->SetSprite(RankEntry(rankIcons, r + 1));
@@ -73,8 +79,14 @@ void UIGameOver::Present(int loser) {
         imgXPBar->SetFillAmount(BarFill(stats->OldXP(), requirement));
     }
 
-    const float target = BarFill(stats->XP(), requirement);
-    Invoke(0.2f, [this, target] { StartBar(target); });
+    ShowNumbers(victory, r, requirement);
+    if (topRank) {
+        // Nothing to fill toward: the bar stands full and no burst follows.
+        if (imgXPBar) imgXPBar->SetFillAmount(1.0f);
+    } else {
+        const float target = BarFill(stats->XP(), requirement);
+        Invoke(0.2f, [this, target] { StartBar(target); });
+    }
 
     if (imgUsername)
         eng::Tweens::Scale(&imgUsername->transform(), eng::Vec3::One(), 0.2f)
@@ -83,6 +95,7 @@ void UIGameOver::Present(int loser) {
         eng::UiTweens::AnchoredPositionY(btnRestart.get(), 300.0f, 0.2f)
             .SetEase(eng::Ease::OutSine);
 
+    Sounds::Play(victory ? Sounds::Cue::Victory : Sounds::Cue::Defeat);
     eng::ParticleEffect* effect = nullptr;
     if (victory) {
         if (victoryBackground) victoryBackground->effectGradient = RankEntry(rankGradientColors, r);
@@ -114,6 +127,29 @@ void UIGameOver::Present(int loser) {
     }
 }
 
+void UIGameOver::ShowRank(std::int32_t rank) {
+    if (!lblRank) return;
+    const LevelManager* level = LevelManager::INS.get();
+    lblRank->SetText(level ? level->RankProgress().RankName(rank) : RankDisplayName(rank));
+    lblRank->SetColor(RankEntry(fillColor, rank));
+}
+
+void UIGameOver::ShowNumbers(bool victory, std::int32_t rank, float requirement) {
+    PlayerStats* stats = Stats();
+    ShowRank(rank);
+    if (lblDefeat) lblDefeat->gameObject().SetActive(!victory);
+    if (!victory) {
+        if (lblXPGain) lblXPGain->SetText("");
+        if (lblProgress) lblProgress->SetText("");
+        return;
+    }
+    const auto whole = [](float v) { return std::to_string(static_cast<long long>(std::lround(v))); };
+    if (lblXPGain) lblXPGain->SetText("+" + whole(stats->XP() - stats->OldXP()) + " XP");
+    if (!lblProgress) return;
+    if (topRank) lblProgress->SetText("TOP RANK");
+    else lblProgress->SetText(whole(std::min(stats->XP(), requirement)) + " / " + whole(requirement) + " XP");
+}
+
 void UIGameOver::StartBar(float target) {
     SetEnabled(true);
     eng::Tweens::Value(this, fillAmmount, target, 0.25f)
@@ -140,6 +176,15 @@ void UIGameOver::RankUpEffect() {
         if (rankUpPS) {
             rankUpPS->gameObject().SetActive(true);
             rankUpPS->Play();
+        }
+        Sounds::Play(Sounds::Cue::RankUp);
+        // The bar can reach the top without a rank-up (a target of 0.98): the
+        // banner and the new name only for a rank that rose.
+        if (n > stats->OldRank()) {
+            ShowRank(n);
+            if (imgRankEmblem) imgRankEmblem->SetSprite(RankEntry(rankEmblems, n));
+            if (rankUpBanner)
+                eng::Tweens::Scale(&rankUpBanner->transform(), eng::Vec3::One(), 0.3f).SetEase(eng::Ease::OutElastic);
         }
         onRankUp = true;
     }

@@ -7,6 +7,12 @@
 // Timing after the match controller's OnGameOver: presentation at 0.8 s, the
 // bar's tween from 1.0 s to 1.25 s, the rank-up effect from the first frame
 // the bar reaches 0.98, 0.25 s late.
+//
+// The numbers of the result are spelt out: "+N XP" and the experience held
+// against the requirement, the rank's name (the designer's, from the
+// progression table), a RANK UP banner when the rank rose, a line that says
+// a defeat earns nothing. At the top of the table the bar shows full in the
+// rank's colour and reads TOP RANK: no burst, as nothing rises.
 #include <array>
 #include <vector>
 
@@ -50,8 +56,16 @@ public:
     eng::Ref<eng::RectTransform> xpBar;
     std::array<eng::Ref<eng::RectTransform>, 2> crossLines;
     std::vector<eng::Color> fillColor;  // bar colour, by rank
+    eng::Ref<eng::Text> lblRank;              // the rank's name, in its colour
+    eng::Ref<eng::Text> lblXPGain;            // "+10 XP"
+    eng::Ref<eng::Text> lblProgress;          // "30 / 50 XP", or TOP RANK
+    eng::Ref<eng::RectTransform> rankUpBanner;  // RANK UP, popped in at a rank-up
+    eng::Ref<eng::Text> lblDefeat;            // shown at a defeat
+    eng::Ref<eng::Image> imgRankEmblem;       // the rank's emblem on the badge; the rank-up burst circles it
+    std::vector<const eng::Sprite*> rankEmblems;  // by rank
 
     bool onRankUp = false;     // the rank-up burst has been played
+    bool topRank = false;      // the victory was won at the top of the table
     float fillAmmount = 0.0f;  // target fill of the bar
 
     // loser: 0 the player's team, 1 the opponent.
@@ -70,6 +84,8 @@ protected:
 
 private:
     void Present(int loser);
+    void ShowNumbers(bool victory, std::int32_t rank, float requirement);
+    void ShowRank(std::int32_t rank);
     void StartBar(float target);
 
     bool subscribed_ = false;

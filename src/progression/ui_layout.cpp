@@ -12,6 +12,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "src/match/sounds.h"
 
 namespace ba {
 
@@ -212,6 +213,8 @@ eng::GameObject* UiLayout::BuildNode(const json& node, eng::Transform* parent, e
         auto* scaler = go->AddComponent<eng::CanvasScaler>();
         scaler->SetReferenceResolution(ReadVec2(c.value("reference", json()), {1080, 1920}));
         scaler->SetMatchWidthOrHeight(Num(c, "match", 0.5f));
+        if (Flag(c, "expand", false))
+            scaler->SetScreenMatchMode(eng::CanvasScaler::ScreenMatchMode::Expand);
         auto* canvas = go->AddComponent<eng::Canvas>();
         canvas->SetSortingOrder(static_cast<int>(Num(c, "sortingOrder", 0)));
         rect = go->GetComponent<eng::RectTransform>();
@@ -269,6 +272,7 @@ eng::GameObject* UiLayout::BuildNode(const json& node, eng::Transform* parent, e
             Error("node \"" + name + "\": unknown alignment " + a);
         text->SetAlignment(anchor);
         if (Flag(j, "bold", false)) text->SetFontStyle(eng::FontStyle::Bold);
+        text->SetBestFit(static_cast<int>(Num(j, "fit", 0)));
     }
     if (node.contains("group")) {
         const json& j = Section(node, "group", name);
@@ -303,7 +307,8 @@ eng::GameObject* UiLayout::BuildNode(const json& node, eng::Transform* parent, e
         for (const json& child : *it) BuildNode(child, &go->transform(), scene);
 
     // Controls last: they look for their graphics and labels among the children.
-    if (node.contains("button")) go->AddComponent<eng::Button>();
+    if (node.contains("button"))
+        go->AddComponent<eng::Button>()->onClick.AddCallback([] { Sounds::Play(Sounds::Cue::Tap); });
     if (auto it = node.find("input"); it != node.end()) {
         auto* field = go->AddComponent<eng::InputField>();
         field->SetCharacterLimit(static_cast<int>(Num(*it, "limit", 0)));

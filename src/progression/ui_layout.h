@@ -10,14 +10,17 @@
 //    "rotation": degrees, "active": bool,
 //    "image": {"color": [r, g, b, a], "sprite": "name", "raycast": bool,
 //              "fill": {"method": "Horizontal", "origin": 0, "amount": 1}},
-//    "text": {"text": "...", "size": 40, "color": [..], "align": "MiddleCenter", "bold": bool},
+//    "text": {"text": "...", "size": 40, "color": [..], "align": "MiddleCenter", "bold": bool,
+//             "fit": smallest size (a line too wide for the node is drawn smaller, down to it)},
 //    "button": {}, "input": {"limit": 0, "label": "child name", "placeholder": "child name"},
 //    "group": {"alpha": 1, "interactable": true, "blocksRaycasts": true},
 //    "gradient": {"keys": [[r, g, b, a, t], ..], "direction": "Vertical"}, "mask": true,
 //    "particles": {"burst": 20, "duration": 0.5, "lifetime": 0.6, "speed": 300, "size": 16,
 //                  "color": [..], "look": "spark"},
 //    "children": [ ... ]}
-// A root node also has "canvas": {"sortingOrder": n, "reference": [w, h], "match": m}.
+// A root node also has "canvas": {"sortingOrder": n, "reference": [w, h], "match": m,
+// "expand": bool}; with expand the canvas is never smaller than the reference
+// (the layout fits every screen shape, anchored nodes move to the edges).
 //
 // Errors (a value of the wrong shape, a duplicate or missing name) are
 // logged with the node's name; the rest of the tree is still built.

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/tween.h"
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -10,12 +11,15 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
+#include "src/match/level_manager.h"
+#include "src/match/sounds.h"
 #include "src/profile/player_stats.h"
 #include "src/profile/stored_keys.h"
 #include "src/progression/screen_helpers.h"
 #include "src/progression/ui_manager.h"
 #include "src/saver/save_manager.h"
 #include "src/tools/extensions.h"
+#include "engine/core/utf.h"
 
 namespace ba {
 
@@ -33,7 +37,28 @@ void UILoginScreen::Reflect(eng::TypeBuilder<UILoginScreen>& t) {
         .Method("Hide", &UILoginScreen::Hide)
         .Method("CheckInput", &UILoginScreen::CheckInput)
         .Method("OnClickInput", &UILoginScreen::OnClickInput)
-        .Method("StartMatchMaker", &UILoginScreen::StartMatchMaker);
+        .Method("StartMatchMaker", &UILoginScreen::StartMatchMaker)
+        .Method("EndIntro", &UILoginScreen::EndIntro);
+}
+
+namespace {
+constexpr float kStartPanelY = 285.0f;  // where the start panel slides to
+constexpr float kSlideSeconds = 0.3f;
+}  // namespace
+
+std::string UILoginScreen::NameProblem(const std::string& name) {
+    char16_t offending = 0;
+    switch (MorloExtensions::BrokenNameRule(name, 0, kNameLimit, InvalidChars, &offending)) {
+        case MorloExtensions::NameRule::Fine: return {};
+        case MorloExtensions::NameRule::Empty: return "Type a name";
+        case MorloExtensions::NameRule::TooLong:
+        case MorloExtensions::NameRule::TooShort:
+            return "At most " + std::to_string(kNameLimit - 1) + " characters";
+        case MorloExtensions::NameRule::SpaceAtEnd: return "No space at the start or the end";
+        case MorloExtensions::NameRule::InvalidCharacter:
+            return "\"" + eng::Utf::ToUtf8(std::u16string(1, offending)) + "\" is not allowed in a name";
+    }
+    return {};
 }
 
 bool UILoginScreen::IsValidName(const std::string& name) {
@@ -45,6 +70,7 @@ const std::string& UILoginScreen::FieldText() const {
 }
 
 void UILoginScreen::Start() {
+    Sounds::MenuMusic();
     PlayerStats* stats = Stats();
     if (stats) {
         const std::int32_t rank = stats->CurrentRank();
@@ -52,12 +78,15 @@ void UILoginScreen::Start() {
             txtUsername->SetTextWithoutNotify(stats->PlayerName());
             // A stored name that fails the check (an old or edited save) leaves start disabled.
             if (btnStartGame) btnStartGame->SetInteractable(IsValidName(txtUsername->text()));
+            ShowNameProblem();
             if (auto* background = txtUsername->GetComponent<eng::Image>())
                 background->SetSprite(RankEntry(inputSprites, rank));
         }
         if (lblCurrentRank) {
             lblCurrentRank->SetColor(RankEntry(rankColors, rank));
-            lblCurrentRank->SetText(RankDisplayName(rank));
+            // The designer's name for the rank (every rank of the table has one).
+            LevelManager* level = LevelManager::INS.get();
+            lblCurrentRank->SetText(level ? level->RankProgress().RankName(rank) : RankDisplayName(rank));
         }
         if (lblGamesWon) lblGamesWon->SetText(std::to_string(stats->GamesWon()));
     }
@@ -69,7 +98,35 @@ void UILoginScreen::Start() {
         return;
     }
     FirstMatch = true;
+    introRunning_ = true;
     Invoke("Init", 0.4f);
+}
+
+void UILoginScreen::Update() {
+    if (!introRunning_ || startQueued_) return;
+    // Nothing takes the tap yet (the cover may still fade, the button still
+    // slides): remember one that lands where the start button comes to rest.
+    if (eng::Input::GetMouseButtonDown(0) && OnStartButtonInPlace(eng::Input::mousePosition())) startQueued_ = true;
+}
+
+bool UILoginScreen::OnStartButtonInPlace(eng::Vec2 screen) const {
+    if (!btnStartGame || !startGameRect) return false;
+    auto* button = btnStartGame->GetComponent<eng::RectTransform>();
+    if (!button) return false;
+    eng::Rect r = button->WorldRect();
+    const float height = startGameRect->rect().height;
+    const float pixelsPerUnit = height > 0 ? startGameRect->WorldRect().height / height : 1.0f;
+    r.y += (kStartPanelY - startGameRect->anchoredPosition().y) * pixelsPerUnit;
+    return screen.x >= r.x && screen.x <= r.x + r.width && screen.y >= r.y && screen.y <= r.y + r.height;
+}
+
+void UILoginScreen::EndIntro() {
+    if (!introRunning_) return;
+    introRunning_ = false;
+    if (startQueued_) {
+        startQueued_ = false;
+        StartMatchMaker();
+    }
 }
 
 void UILoginScreen::Init() {
@@ -77,8 +134,9 @@ void UILoginScreen::Init() {
         eng::UiTweens::AnchoredPositionY(usernameRect.get(), -515.0f, 0.3f)
             .SetEase(eng::Ease::OutSine);
     if (startGameRect)
-        eng::UiTweens::AnchoredPositionY(startGameRect.get(), 285.0f, 0.3f)
+        eng::UiTweens::AnchoredPositionY(startGameRect.get(), kStartPanelY, kSlideSeconds)
             .SetEase(eng::Ease::OutSine);
+    Invoke("EndIntro", kSlideSeconds);
     if (SaveManager::HasKey(StoredKeys::TutorialCompleted)) {
         if (infoPanelRect)
             eng::UiTweens::Size(infoPanelRect.get(), {755, 525}, 0.3f).SetEase(eng::Ease::InCirc);
@@ -107,6 +165,11 @@ void UILoginScreen::CheckInput() {
     if (valid) {
         if (PlayerStats* stats = Stats()) stats->SetPlayerName(name);
     }
+    ShowNameProblem();
+}
+
+void UILoginScreen::ShowNameProblem() {
+    if (lblNameProblem) lblNameProblem->SetText(NameProblem(FieldText()));
 }
 
 void UILoginScreen::OnClickInput() {
@@ -119,6 +182,7 @@ void UILoginScreen::StartMatchMaker() {
     // a second match start.
     if (handedOver_) return;
     handedOver_ = true;
+    introRunning_ = startQueued_ = false;
     if (UIManager* hud = UIManager::INS.get()) hud->StartMatchmaking();
     if (startGameRect)
         eng::UiTweens::AnchoredPositionY(startGameRect.get(), -450.0f, 0.3f)

@@ -1,7 +1,10 @@
 #pragma once
 // The login screen, shown before the first match of each run: the player's
-// name (editable), rank and victories. Every valid edit is stored; the start
-// button hands over to matchmaking. Later matches of the run skip it.
+// name (editable), rank and victories. Every valid edit is stored; an
+// invalid one says under the field which rule it breaks. The start button
+// hands over to matchmaking; a tap on it while the panels are still sliding
+// in (the intro) is kept and taken when they are in place. Later matches of
+// the run skip the screen.
 #include <string>
 #include <vector>
 
@@ -45,6 +48,7 @@ public:
     eng::Ref<eng::RectTransform> usernameRect;
     eng::Ref<eng::RectTransform> startGameRect;
     eng::Ref<eng::RectTransform> infoPanelRect;
+    eng::Ref<eng::Text> lblNameProblem;  // under the field: the rule an invalid name breaks
 
     bool onTutorial = false;  // the click-me pulse was started
 
@@ -55,6 +59,11 @@ public:
     void Hide();
 
     static bool IsValidName(const std::string& name);
+    // What the player reads about an invalid name; empty for a valid one.
+    static std::string NameProblem(const std::string& name);
+    // The panels are sliding in; a tap on start now waits for the end.
+    bool IntroRunning() const { return introRunning_; }
+    void EndIntro();
 
     // The match controller's profile, or none while no arena scene is loaded.
     static PlayerStats* Stats() { return MatchStats(); }
@@ -63,12 +72,17 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
     eng::Routine ClickMeAnim();
     const std::string& FieldText() const;
+    void ShowNameProblem();
+    bool OnStartButtonInPlace(eng::Vec2 screen) const;
 
     bool handedOver_ = false;
+    bool introRunning_ = false;
+    bool startQueued_ = false;
 };
 
 }  // namespace ba

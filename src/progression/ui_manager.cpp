@@ -3,10 +3,14 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/tween.h"
-#include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_tweens.h"
+#include "src/match/buff_area.h"
+#include "src/match/character.h"
+#include "src/match/character_spawner.h"
+#include "src/match/input_manager.h"
 #include "src/match/level_manager.h"
 #include "src/profile/stored_keys.h"
 #include "src/progression/health_bar.h"
@@ -21,9 +25,10 @@ namespace ba {
 eng::SingleInstance<UIManager> UIManager::INS;
 
 namespace {
-// The arena hand's figure eight, 176 units wide.
-constexpr eng::Vec2 kHandPath[] = {{0, 0},     {44, -34}, {88, 0},  {44, 44},
-                                   {-44, -34}, {-88, 0},  {-44, 44}};
+// The hand sprite's fingertip, from the centre of its 130-unit rectangle.
+constexpr eng::Vec2 kFingertip{21, 58};
+// One demonstration: press, drag, lift, rest (seconds of game time).
+constexpr float kPress = 0.15f, kDrag = 0.9f, kLift = 0.15f, kRest = 0.35f;
 
 void EndMatch(int loser) {
     if (LevelManager* level = LevelManager::INS.get()) level->GameOver(loser);
@@ -61,9 +66,11 @@ void UIManager::ListenToMatch() {
     level->OnNukeReady.Add(this, &UIManager::ToggleNukeButton);
     level->OnBaseHit.Add(this, &UIManager::DamageBaseBar);
     level->OnNextLevel.Add(this, &UIManager::ShowObscurer);
+    level->OnGameOver.Add(this, &UIManager::HideMatchControls);
 }
 
 void UIManager::OnDestroy() {
+    if (InputManager* input = dragInput_.get()) input->OnDrag.Remove(this, &UIManager::OnPlayerDrag);
     LevelManager* level = match_.get();
     if (!level) return;
     level->OnMatchStarted.Remove(this, &UIManager::ShowOnBoarding);
@@ -72,6 +79,16 @@ void UIManager::OnDestroy() {
     level->OnNukeReady.Remove(this, &UIManager::ToggleNukeButton);
     level->OnBaseHit.Remove(this, &UIManager::DamageBaseBar);
     level->OnNextLevel.Remove(this, &UIManager::ShowObscurer);
+    level->OnGameOver.Remove(this, &UIManager::HideMatchControls);
+}
+
+void UIManager::HideMatchControls(int) {
+    // The nuke button and the player's badge would sit beside CONTINUE under
+    // the see-through result screen, which shows the name itself.
+    HideNukeButton();
+    for (auto& badge : playersInfo)
+        if (badge) badge->gameObject().SetActive(false);
+    EndOnBoarding();
 }
 
 void UIManager::SetOpponentStats(AIStats stats) {
@@ -84,37 +101,84 @@ void UIManager::DamageBaseBar(int team, int points) {
     else if (team == ToInt(Team::enemies)) UpdateTeam2Healthbar(static_cast<float>(points));
 }
 
-void UIManager::Update() {
-    if (onBoardingRoutine == 0) return;
-    const bool tapped =
-        eng::Input::GetMouseButtonDown(0) ||
-        (eng::Input::touchCount() > 0 && eng::Input::GetTouch(0).phase == eng::TouchPhase::Began);
-    if (!tapped) return;
-    if (tutorialHand)
-        eng::Tweens::Scale(&tutorialHand->transform(), eng::Vec3::Zero(), 0.2f)
-            .SetEase(eng::Ease::InCirc);
-    StopRoutine(onBoardingRoutine);
-    onBoardingRoutine = 0;
-}
-
 void UIManager::ShowOnBoarding() {
     if (SaveManager::HasKey(StoredKeys::TutorialCompleted)) return;
     if (onBoardingRoutine != 0) StopRoutine(onBoardingRoutine);
     onBoardingRoutine = StartRoutine(TutorialHandAnim());
+    // The lesson is learnt with the first drag of the area, not with any tap.
+    if (InputManager* input = InputManager::INS.get(); input && dragInput_.get() != input) {
+        input->OnDrag.Add(this, &UIManager::OnPlayerDrag);
+        dragInput_ = input;
+    }
+}
+
+void UIManager::OnPlayerDrag(eng::Vec3 delta) {
+    if (onBoardingRoutine != 0 && delta.SqrLength() > 0) EndOnBoarding();
+}
+
+void UIManager::EndOnBoarding() {
+    if (onBoardingRoutine == 0) return;
+    if (tutorialHand)
+        eng::Tweens::Scale(&tutorialHand->transform(), eng::Vec3::Zero(), 0.2f).SetEase(eng::Ease::InCirc);
+    StopRoutine(onBoardingRoutine);
+    onBoardingRoutine = 0;
+}
+
+eng::Vec2 UIManager::HandPositionOf(eng::Vec3 world) const {
+    const eng::Camera* cam = eng::Camera::main();
+    const eng::RectTransform* parent = tutorialHand ? tutorialHand->parentRect() : nullptr;
+    if (!cam || !parent) return {};
+    const eng::Vec3 screen = cam->WorldToScreenPoint(world);
+    const eng::Rect area = parent->WorldRect();
+    const float unitsPerPixel = area.width > 0 ? parent->rect().width / area.width : 1.0f;
+    const eng::Vec2 centre = area.Center();
+    return eng::Vec2{(screen.x - centre.x) * unitsPerPixel, (screen.y - centre.y) * unitsPerPixel} - kFingertip;
+}
+
+eng::Vec2 UIManager::HandDragStart() const {
+    std::vector<BuffArea*> areas;
+    eng::Engine::Current().FindObjectsOfType(areas);
+    for (BuffArea* a : areas)
+        if (!a->IsAI()) return HandPositionOf(a->transform().position());
+    return {};
+}
+
+eng::Vec2 UIManager::HandDragEnd() const {
+    const LevelManager* level = match_.get();
+    const CharacterSpawner* own = nullptr;
+    if (level)
+        for (const auto& s : level->spawners)
+            if (s && s->team == Team::allies) own = s.get();
+    if (!own) return HandDragStart();
+    // Over the player's units in play, else where they come from.
+    eng::Vec3 sum{};
+    int n = 0;
+    for (const auto& unit : own->characterPool)
+        if (unit && unit->gameObject().activeInHierarchy() && !unit->IsDead() && !unit->OnBase()) {
+            sum += unit->transform().position();
+            ++n;
+        }
+    return HandPositionOf(n > 0 ? sum / static_cast<float>(n) : own->transform().position());
 }
 
 eng::Routine UIManager::TutorialHandAnim() {
     if (!tutorialHand) co_return;
     eng::RectTransform* hand = tutorialHand.get();
+    hand->SetAnchoredPosition(HandDragStart());
     eng::Tweens::Scale(&hand->transform(), eng::Vec3::One(), 0.2f).SetEase(eng::Ease::OutBounce);
-    double due = eng::Time::timeExact();
+    double due = eng::Time::timeExact() + 0.2;
+    co_await WaitUntil(due);
     for (;;) {
-        for (eng::Vec2 point : kHandPath) {
-            // The default easing of the tween package.
-            eng::UiTweens::AnchoredPosition(hand, point, 0.15f);
-            due += 0.15;
-            co_await WaitUntil(due);
-        }
+        hand->SetAnchoredPosition(HandDragStart());
+        eng::Tweens::Scale(&hand->transform(), {0.85f, 0.85f, 1.0f}, kPress).SetEase(eng::Ease::OutSine);
+        due += kPress;
+        co_await WaitUntil(due);
+        eng::UiTweens::AnchoredPosition(hand, HandDragEnd(), kDrag).SetEase(eng::Ease::InOutSine);
+        due += kDrag;
+        co_await WaitUntil(due);
+        eng::Tweens::Scale(&hand->transform(), eng::Vec3::One(), kLift).SetEase(eng::Ease::OutSine);
+        due += kLift + kRest;
+        co_await WaitUntil(due);
     }
 }
 

@@ -2,11 +2,17 @@
 // The HUD controller of the user-interface scene: base health bars, badges,
 // the nuke button, the screen cover and the arena onboarding hand. From its
 // creation it listens to the match controller's events (match start, nuke
-// charge, base hits, next level); the matchmaking screen hands it the
-// opponent, which it passes on to the match controller.
+// charge, base hits, next level, game over); the matchmaking screen hands it
+// the opponent, which it passes on to the match controller.
+//
+// The arena hand of a first match shows what to do: it presses on the
+// player's buff area and drags it over the player's units (their spawn
+// line while none is out yet), again and again, until the player first
+// drags the area; a tap elsewhere does not end it.
 #include <array>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/reflection.h"
 #include "engine/core/routine.h"
 #include "engine/core/single_instance.h"
@@ -20,6 +26,7 @@ class RectTransform;
 namespace ba {
 
 class HealthBar;
+class InputManager;
 class LevelManager;
 class UIMatchmaker;
 class UINukeButton;
@@ -40,6 +47,12 @@ public:
 
     // The running TutorialHandAnim, 0 for none.
     eng::RoutineId onBoardingRoutine = 0;
+
+    // Where the hand's fingertip starts and ends a drag, in the hand's
+    // anchored units, worked out from the arena of the moment.
+    eng::Vec2 HandDragStart() const;
+    eng::Vec2 HandDragEnd() const;
+    void EndOnBoarding();
 
     // The current opponent; also handed to the match controller, where the
     // AI and the spawner read it.
@@ -62,7 +75,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -70,9 +82,15 @@ private:
     // Subscribes to the match controller of the moment, once.
     void ListenToMatch();
     void DamageBaseBar(int team, int points);  // a Team value, as OnBaseHit raises it
+    // The match ended: the match's controls leave the screen to the game-over screen.
+    void HideMatchControls(int loser);
+    void OnPlayerDrag(eng::Vec3 delta);
+    // A world point as the tutorial hand's anchored position (fingertip on it).
+    eng::Vec2 HandPositionOf(eng::Vec3 world) const;
 
     AIStats opponentStats_;
     eng::Ref<LevelManager> match_;
+    eng::Ref<InputManager> dragInput_;  // listened to while the hand shows
 };
 
 }  // namespace ba

@@ -1,8 +1,8 @@
 #pragma once
 // Moving an unreadable file out of the way under a name that keeps it:
-// "<file>.unreadable-<UTC time>" (with "-1", "-2"... when that name is taken),
-// in the same folder, so that nothing is lost and a fresh file can take its
-// place.
+// "<file>.unreadable-<UTC time>" (with "-1", "-2"... when that name is taken,
+// without limit, never replacing a file), in the same folder, so that nothing
+// is lost and a fresh file can take its place.
 #include <filesystem>
 #include <string>
 

@@ -4,6 +4,7 @@
 // not allocate; replacing a value keeps its place.
 #include <cstddef>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,6 +22,9 @@ template <class V>
 class OrderedMap {
 public:
     using Entry = std::pair<std::string, V>;
+    using key_type = std::string;
+    using mapped_type = V;
+    using value_type = Entry;
 
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
@@ -38,6 +42,12 @@ public:
         auto it = index_.find(key);
         return it == index_.end() ? nullptr : &entries_[it->second].second;
     }
+    const V& at(std::string_view key) const {
+        if (const V* v = Find(key)) return *v;
+        throw std::out_of_range("no entry " + std::string(key));
+    }
+    // Same entries in the same order.
+    friend bool operator==(const OrderedMap& a, const OrderedMap& b) { return a.entries_ == b.entries_; }
     // Replaces the value of key in place, or appends the entry.
     V& Set(std::string_view key, V value) {
         if (V* v = Find(key)) return *v = std::move(value);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/engine.h"
+#include "engine/io/data_folder_access.h"
 #include "src/saver/save_json.h"
 #include "src/saver/saver.h"
 
@@ -15,6 +16,39 @@ std::filesystem::path SaveFile(const SaveCommandOptions& o) {
     return o.file.empty() ? Saver::FilePath() : std::filesystem::path(o.file);
 }
 
+// A JSON file this large cannot describe a save file under the limit.
+constexpr std::uintmax_t kMaxJsonBytes = 4 * Saver::kMaxFileBytes;
+
+bool ReadText(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        error = "cannot open " + path + ": " + ec.message();
+        return false;
+    }
+    if (size > kMaxJsonBytes) {
+        error = path + " is " + std::to_string(size) + " bytes, more than a save file's JSON can be (" +
+                std::to_string(kMaxJsonBytes) + ")";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    text.resize(static_cast<std::size_t>(size));
+    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
+        error = "cannot read " + path;
+        return false;
+    }
+    return true;
+}
+
+// Standard output can fail too (a full disk, a closed pipe).
+int Finish(std::ostream& out, std::ostream& err, const char* verb) {
+    out.flush();
+    if (out) return 0;
+    err << "save " << verb << ": cannot write standard output\n";
+    return 1;
+}
+
+// Reads only: nothing in the data folder is locked, moved or created.
 int Dump(const SaveCommandOptions& o, std::ostream& out, std::ostream& err) {
     std::filesystem::path file = SaveFile(o);
     std::error_code ec;
@@ -24,8 +58,8 @@ int Dump(const SaveCommandOptions& o, std::ostream& out, std::ostream& err) {
     }
     try {
         DataSave store = Saver::Load(file);
-        out << StoreToJson(store).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-        return 0;
+        out << StoreToJsonText(store);
+        return Finish(out, err, "dump");
     } catch (const SaveFileError& e) {
         err << "save dump: cannot read " << file.string() << ": " << e.what() << "\n";
         return 1;
@@ -34,23 +68,23 @@ int Dump(const SaveCommandOptions& o, std::ostream& out, std::ostream& err) {
 
 int Write(const SaveCommandOptions& o, std::ostream& err) {
     const std::string& jsonPath = o.jsonFile;
-    std::ifstream in(jsonPath);
-    if (!in) {
-        err << "save write: cannot open " << jsonPath << "\n";
-        return 1;
-    }
-    nlohmann::ordered_json json = nlohmann::ordered_json::parse(in, nullptr, false);
-    if (json.is_discarded()) {
-        err << "save write: " << jsonPath << " is not valid JSON\n";
+    std::string text, error;
+    if (!ReadText(jsonPath, text, error)) {
+        err << "save write: " << error << "\n";
         return 1;
     }
     DataSave store;
-    std::string error;
-    if (!StoreFromJson(json, store, error)) {
+    if (!StoreFromJsonText(text, store, error)) {
         err << "save write: " << jsonPath << ": " << error << "\n";
         return 1;
     }
     std::filesystem::path file = SaveFile(o);
+    // One writer per folder: a game (or another tool) using it keeps it.
+    const std::filesystem::path folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    if (!eng::DataFolderAccess::Lock(folder, &error)) {
+        err << "save write: " << error << "\n";
+        return 1;
+    }
     if (!Saver::WriteTo(store, file, error)) {
         err << "save write: cannot write " << file.string() << ": " << error << "\n";
         return 1;

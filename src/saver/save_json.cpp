@@ -2,9 +2,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
+#include <unordered_set>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/real_text.h"
 #include "engine/core/utf.h"
 
 namespace ba {
@@ -14,42 +17,194 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kSections[] = {"bool", "byte", "short", "int", "long", "float", "string", "vector3", "array", "dictionary"};
 
-// The double whose shortest text is the float's shortest text (0.1f -> 0.1).
-Json RealToJson(double v, bool single) {
-    if (std::isnan(v)) return "NaN";
-    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-    if (!single) return v;
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
-    *res.ptr = '\0';
-    return std::strtod(buf, nullptr);
+// ---- writing ------------------------------------------------------------------
+// Straight to text: a JSON document built first would look every key up in
+// its ordered objects, which is quadratic in the number of keys.
+
+class TextWriter {
+public:
+    std::string out;
+
+    void Indent(int depth) {
+        out += '\n';
+        out.append(static_cast<std::size_t>(depth) * 2, ' ');
+    }
+    void Text(std::string_view s) { out += Json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+    template <class T>
+    void Integer(T v) {
+        char buf[24];
+        auto res = std::to_chars(buf, buf + sizeof buf, v);
+        out.append(buf, res.ptr);
+    }
+    template <class T>
+    void Real(T v) {
+        if (std::isnan(v)) out += "\"NaN\"";
+        else if (std::isinf(v)) out += v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+        else eng::RealText::Append(out, v);
+    }
+    template <class T>
+    void Value(const T& v, int depth) {
+        if constexpr (std::is_same_v<T, bool>) out += v ? "true" : "false";
+        else if constexpr (std::is_same_v<T, char16_t>) Char(v);
+        else if constexpr (std::is_same_v<T, eng::Decimal>) Text(v.ToString());
+        else if constexpr (std::is_floating_point_v<T>) Real(v);
+        else if constexpr (std::is_same_v<T, std::string>) Text(v);
+        else if constexpr (std::is_same_v<T, Vec3>) List(std::vector<float>{v.x, v.y, v.z}, depth);
+        else Integer(v);
+    }
+    template <class L>
+    void List(const L& list, int depth) {
+        if (list.empty()) {
+            out += "[]";
+            return;
+        }
+        out += '[';
+        bool first = true;
+        for (const auto& v : list) {
+            if (!first) out += ',';
+            first = false;
+            Indent(depth + 1);
+            Value(static_cast<typename L::value_type>(v), depth + 1);
+        }
+        Indent(depth);
+        out += ']';
+    }
+    void Member(const char* name, int depth) {
+        Indent(depth);
+        Text(name);
+        out += ": ";
+    }
+
+private:
+    void Char(char16_t c) {
+        std::uint8_t bytes[3];
+        std::size_t n = eng::Utf::EncodeUnit(c, bytes);
+        Text(std::string_view(reinterpret_cast<const char*>(bytes), n));
+    }
+};
+
+template <class V, class WriteValue>
+void WriteSection(TextWriter& w, const char* name, const OrderedMap<V>& map, WriteValue&& value) {
+    w.Member(name, 1);
+    if (map.empty()) {
+        w.out += "{}";
+        return;
+    }
+    w.out += '{';
+    bool first = true;
+    for (const auto& [key, v] : map) {
+        if (!first) w.out += ',';
+        first = false;
+        w.Indent(2);
+        w.Text(key);
+        w.out += ": ";
+        value(v);
+    }
+    w.Indent(1);
+    w.out += '}';
 }
 
-std::string CharToText(char16_t c) {
-    std::uint8_t bytes[3];
-    std::size_t n = eng::Utf::EncodeUnit(c, bytes);
-    return std::string(reinterpret_cast<const char*>(bytes), n);
+// ---- reading --------------------------------------------------------------------
+
+// A number with a fraction or an exponent is kept as its text (in a binary
+// value, which JSON text can never produce) until its kind is known: it is
+// then read straight into a float or a double, never through the other.
+constexpr std::uint8_t kNumberText = 0x4E;
+
+Json NumberText(const std::string& text) { return Json::binary(std::vector<std::uint8_t>(text.begin(), text.end()), kNumberText); }
+
+bool IsNumberText(const Json& j) {
+    return j.is_binary() && j.get_binary().has_subtype() && j.get_binary().subtype() == kNumberText;
 }
 
-template <class T>
-Json ValueToJson(const T& v) {
-    if constexpr (std::is_same_v<T, char16_t>) return CharToText(v);
-    else if constexpr (std::is_same_v<T, eng::Decimal>) return v.ToString();
-    else if constexpr (std::is_same_v<T, float>) return RealToJson(v, true);
-    else if constexpr (std::is_same_v<T, double>) return RealToJson(v, false);
-    else if constexpr (std::is_same_v<T, Vec3>) return Json::array({RealToJson(v.x, true), RealToJson(v.y, true), RealToJson(v.z, true)});
-    else if constexpr (std::is_same_v<T, std::uint8_t> || std::is_same_v<T, std::int16_t>) return static_cast<int>(v);
-    else return v;
+std::string_view NumberTextOf(const Json& j) {
+    const auto& b = j.get_binary();
+    return {reinterpret_cast<const char*>(b.data()), b.size()};
 }
 
-template <class List>
-Json ListToJson(const List& list) {
-    Json out = Json::array();
-    for (const auto& v : list) out.push_back(ValueToJson(static_cast<typename List::value_type>(v)));
-    return out;
-}
+// Builds the document by appending to each object, never looking a key up
+// (the parser's own builder does, which is quadratic for ordered objects);
+// a key given twice in one object is refused here.
+class LinearBuilder {
+public:
+    explicit LinearBuilder(Json& root) : root_(root) {}
 
-// --- reading -------------------------------------------------------------
+    bool null() { return Put(Json(nullptr)); }
+    bool boolean(bool v) { return Put(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return Put(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Put(Json(v)); }
+    bool number_float(Json::number_float_t, const std::string& text) { return Put(NumberText(text)); }
+    bool string(std::string& v) { return Put(Json(std::move(v))); }
+    bool binary(Json::binary_t& v) { return Put(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(std::string& k) {
+        if (!open_.back().keys.insert(k).second) {
+            error_ = Where() + (Where().empty() ? "" : ".") + k + ": key appears twice";
+            return false;
+        }
+        key_ = std::move(k);
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        error_ = std::string("not valid JSON (") + e.what() + ")";
+        return false;
+    }
+    const std::string& error() const { return error_; }
+
+private:
+    struct Level {
+        Json* value;
+        std::string name;  // the key it stands under, for messages
+        std::unordered_set<std::string> keys;
+    };
+
+    Json* Append(Json v) {
+        if (open_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        Json& parent = *open_.back().value;
+        if (parent.is_array()) {
+            auto& a = parent.get_ref<Json::array_t&>();
+            a.push_back(std::move(v));
+            return &a.back();
+        }
+        auto& o = parent.get_ref<Json::object_t&>();
+        o.Json::object_t::Container::emplace_back(key_, std::move(v));
+        return &o.back().second;
+    }
+    bool Put(Json v) {
+        Append(std::move(v));
+        return true;
+    }
+    bool Open(Json v) {
+        std::string name = open_.empty() ? std::string() : (open_.back().value->is_object() ? key_ : std::string());
+        Json* at = Append(std::move(v));
+        open_.push_back({at, std::move(name), {}});
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        return true;
+    }
+    std::string Where() const {
+        std::string w;
+        for (const Level& l : open_) {
+            if (l.name.empty()) continue;
+            if (!w.empty()) w += '.';
+            w += l.name;
+        }
+        return w;
+    }
+
+    Json& root_;
+    std::vector<Level> open_;
+    std::string key_;
+    std::string error_;
+};
 
 struct Failure {
     std::string message;
@@ -57,22 +212,23 @@ struct Failure {
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) { throw Failure{where + ": " + what}; }
 
-double RealFromJson(const Json& j, const std::string& where) {
-    if (j.is_number()) return j.get<double>();
+template <class T>
+T RealFromJson(const Json& j, const std::string& where) {
+    constexpr const char* kRange = std::is_same_v<T, float> ? "out of range for a 32-bit real" : "out of range for a 64-bit real";
+    if (IsNumberText(j)) {
+        T v{};
+        if (!eng::RealText::Parse(NumberTextOf(j), v)) Fail(where, kRange);
+        return v;
+    }
+    if (j.is_number_unsigned()) return static_cast<T>(j.get<std::uint64_t>());
+    if (j.is_number_integer()) return static_cast<T>(j.get<std::int64_t>());
     if (j.is_string()) {
         const auto& s = j.get_ref<const std::string&>();
-        if (s == "NaN") return std::numeric_limits<double>::quiet_NaN();
-        if (s == "Infinity") return std::numeric_limits<double>::infinity();
-        if (s == "-Infinity") return -std::numeric_limits<double>::infinity();
+        if (s == "NaN") return std::numeric_limits<T>::quiet_NaN();
+        if (s == "Infinity") return std::numeric_limits<T>::infinity();
+        if (s == "-Infinity") return -std::numeric_limits<T>::infinity();
     }
     Fail(where, "expected a number");
-}
-
-float SingleFromJson(const Json& j, const std::string& where) {
-    double v = RealFromJson(j, where);
-    if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
-        Fail(where, "out of range for a 32-bit real");
-    return static_cast<float>(v);
 }
 
 template <class T>
@@ -108,18 +264,17 @@ T ValueFromJson(const Json& j, const std::string& where) {
         std::optional<eng::Decimal> d;
         if (j.is_string()) d = eng::Decimal::Parse(j.get_ref<const std::string&>());
         else if (j.is_number_integer()) d = eng::Decimal::Parse(j.dump());
+        else if (IsNumberText(j)) d = eng::Decimal::Parse(NumberTextOf(j));
         if (!d) Fail(where, "expected a decimal number as text, e.g. \"-12.50\"");
         return *d;
-    } else if constexpr (std::is_same_v<T, float>) {
-        return SingleFromJson(j, where);
-    } else if constexpr (std::is_same_v<T, double>) {
-        return RealFromJson(j, where);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return RealFromJson<T>(j, where);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) Fail(where, "expected a text");
         return j.get<std::string>();
     } else if constexpr (std::is_same_v<T, Vec3>) {
         if (!j.is_array() || j.size() != 3) Fail(where, "expected [x, y, z]");
-        return Vec3(SingleFromJson(j[0], where), SingleFromJson(j[1], where), SingleFromJson(j[2], where));
+        return Vec3(RealFromJson<float>(j[0], where), RealFromJson<float>(j[1], where), RealFromJson<float>(j[2], where));
     } else {
         return IntegerFromJson<T>(j, where);
     }
@@ -138,6 +293,7 @@ ValueList ListFromJson(std::size_t kind, const Json& values, const std::string& 
     using Vec = std::variant_alternative_t<I, ValueList>;
     if (!values.is_array()) Fail(where, "\"values\" must be an array");
     Vec out;
+    out.reserve(values.size());
     for (std::size_t i = 0; i < values.size(); ++i)
         out.push_back(ValueFromJson<typename Vec::value_type>(values[i], where + "[" + std::to_string(i) + "]"));
     return ValueList(std::in_place_index<I>, std::move(out));
@@ -156,7 +312,8 @@ void ReadSection(const Json& root, const char* name, OrderedMap<V>& map) {
     auto it = root.find(name);
     if (it == root.end()) return;
     if (!it->is_object()) Fail(name, "must be an object from key to value");
-    for (const auto& [key, value] : it->items()) {
+    map.Reserve(it->size());
+    for (const auto& [key, value] : it->get_ref<const Json::object_t&>()) {
         std::string where = std::string(name) + "." + key;
         V v;
         if constexpr (std::is_same_v<V, ArrayWrapper>) {
@@ -172,6 +329,7 @@ void ReadSection(const Json& root, const char* name, OrderedMap<V>& map) {
             const Json& keys = ObjectMember(value, "keys", where);
             if (!keys.is_array()) Fail(where, "\"keys\" must be an array of texts");
             OrderedMap<bool> seen;
+            v.keys.reserve(keys.size());
             for (const Json& k : keys) {
                 if (!k.is_string()) Fail(where, "\"keys\" must be an array of texts");
                 if (!seen.TryAdd(k.get<std::string>(), true)) Fail(where, "key \"" + k.get<std::string>() + "\" appears twice");
@@ -183,38 +341,69 @@ void ReadSection(const Json& root, const char* name, OrderedMap<V>& map) {
         } else {
             v = ValueFromJson<V>(value, where);
         }
-        if (!map.TryAdd(key, std::move(v))) Fail(where, "key appears twice");
+        // The builder refused keys given twice, so this cannot fail.
+        map.TryAdd(key, std::move(v));
     }
 }
 
 }  // namespace
 
-Json StoreToJson(const DataSave& s) {
-    Json out = Json::object();
-    for (const char* name : kSections) out[name] = Json::object();
-    auto put = [&](const char* name, const auto& map) {
-        Json& section = out[name];
-        for (const auto& [k, v] : map) section[k] = ValueToJson(v);
-    };
-    put("bool", s.boolSave);
-    put("byte", s.byteSave);
-    put("short", s.shortSave);
-    put("int", s.intSave);
-    put("long", s.longSave);
-    put("float", s.floatSave);
-    put("string", s.stringSave);
-    put("vector3", s.vector3Save);
-    for (const auto& [k, w] : s.arraySave)
-        out["array"][k] = Json{{"type", KindTag(w.type())}, {"values", std::visit([](const auto& l) { return ListToJson(*l); }, w.array)}};
-    for (const auto& [k, d] : s.dictionarySave)
-        out["dictionary"][k] = Json{{"type", KindTag(d.dictionaryType())},
-                                    {"keys", d.keys},
-                                    {"values", std::visit([](const auto& l) { return ListToJson(l); }, d.values)}};
-    return out;
+std::string StoreToJsonText(const DataSave& s) {
+    TextWriter w;
+    w.out += '{';
+    auto scalar = [&w](const auto& v) { w.Value(v, 2); };
+    WriteSection(w, "bool", s.boolSave, scalar);
+    w.out += ',';
+    WriteSection(w, "byte", s.byteSave, scalar);
+    w.out += ',';
+    WriteSection(w, "short", s.shortSave, scalar);
+    w.out += ',';
+    WriteSection(w, "int", s.intSave, scalar);
+    w.out += ',';
+    WriteSection(w, "long", s.longSave, scalar);
+    w.out += ',';
+    WriteSection(w, "float", s.floatSave, scalar);
+    w.out += ',';
+    WriteSection(w, "string", s.stringSave, scalar);
+    w.out += ',';
+    WriteSection(w, "vector3", s.vector3Save, scalar);
+    w.out += ',';
+    WriteSection(w, "array", s.arraySave, [&w](const ArrayWrapper& a) {
+        w.out += '{';
+        w.Member("type", 3);
+        w.Text(KindTag(a.type()));
+        w.out += ',';
+        w.Member("values", 3);
+        std::visit([&w](const auto& list) { w.List(*list, 3); }, a.array);
+        w.Indent(2);
+        w.out += '}';
+    });
+    w.out += ',';
+    WriteSection(w, "dictionary", s.dictionarySave, [&w](const DictionaryWrapper& d) {
+        w.out += '{';
+        w.Member("type", 3);
+        w.Text(KindTag(d.dictionaryType()));
+        w.out += ',';
+        w.Member("keys", 3);
+        w.List(d.keys, 3);
+        w.out += ',';
+        w.Member("values", 3);
+        std::visit([&w](const auto& list) { w.List(list, 3); }, d.values);
+        w.Indent(2);
+        w.out += '}';
+    });
+    w.out += "\n}\n";
+    return std::move(w.out);
 }
 
-bool StoreFromJson(const Json& json, DataSave& store, std::string& error) {
+bool StoreFromJsonText(std::string_view text, DataSave& store, std::string& error) {
     try {
+        Json json;
+        LinearBuilder builder(json);
+        if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
+            error = builder.error();
+            return false;
+        }
         if (!json.is_object()) Fail("save", "expected one JSON object");
         for (const auto& [name, value] : json.items()) {
             bool known = false;

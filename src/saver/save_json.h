@@ -7,17 +7,23 @@
 // {"type": kind tag, "keys": [...], "values": [...]}. Characters and decimals
 // are JSON texts; reals that JSON cannot hold are "NaN", "Infinity" and
 // "-Infinity".
+//
+// Reals are written in their shortest exact form and read straight from the
+// text into their own width, so every value (the largest float, subnormals,
+// -0.0) comes back bit for bit. Both directions take time linear in the size
+// of the store.
 #include <string>
-
-#include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "src/saver/data_save.h"
 
 namespace ba {
 
-nlohmann::ordered_json StoreToJson(const DataSave& store);
-// False with a message naming the member at fault when json does not have
-// the shape above (a missing member is an empty section).
-bool StoreFromJson(const nlohmann::ordered_json& json, DataSave& store, std::string& error);
+// The store as indented JSON text, ending in a line break.
+std::string StoreToJsonText(const DataSave& store);
+// False with a message naming the member at fault when text is not JSON of
+// the shape above (a missing member is an empty section; a key given twice
+// in one object is an error).
+bool StoreFromJsonText(std::string_view text, DataSave& store, std::string& error);
 
 }  // namespace ba

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/io/data_folder_access.h"
 #include "src/saver/move_aside.h"
 #include "src/saver/saver.h"
 
@@ -52,28 +53,37 @@ void SaveManager::Init() {
         data_ = std::make_unique<DataSave>();
         const std::filesystem::path file = Saver::FilePath();
         std::filesystem::path movedTo;
-        std::string whyNot;
+        std::string why;
         if (e.reason == SaveFileError::Reason::BadKey) {
             // The file may be fine; it is our pass phrase that is unusable (and saving is too).
             eng::Log::Error(std::string("Save file not read: ") + e.what() + "; starting with an empty store");
-        } else if (MoveAside(file, movedTo, whyNot)) {
+        } else if (!eng::DataFolderAccess::CanWrite()) {
+            // Only the folder's writer may move its files.
+            saveBlocked_ = true;
+            eng::Log::Error("Save file " + file.string() + " is unreadable (" + e.what() +
+                            "); left as it is, starting with an empty store that is not saved");
+        } else if (MoveAside(file, movedTo, why)) {
             eng::Log::Error("Save file " + file.string() + " is unreadable (" + e.what() + "); kept as " +
-                            movedTo.string() + ", starting with an empty store");
+                            movedTo.string() + ", starting with an empty store. To restore it, quit the game and "
+                            "rename " + movedTo.filename().string() + " back to " + file.filename().string() +
+                            " (it reads only with the pass phrase it was written with)");
         } else {
             saveBlocked_ = true;
-            eng::Log::Error("Save file " + file.string() + " is unreadable (" + e.what() + ") and could not be moved aside (" +
-                            whyNot + "); saving is disabled so it is not overwritten");
+            eng::Log::Error("Save file " + file.string() + " is unreadable (" + e.what() +
+                            ") and could not be moved aside (" + why + "); saving is disabled so it is not overwritten");
         }
     }
     RebuildInspection();
 }
 
-void SaveManager::SaveAll() {
+bool SaveManager::SaveAll() {
+    // A run that may not write the folder was told so once; it saves nothing.
+    if (!eng::DataFolderAccess::CanWrite()) return false;
     if (saveBlocked_) {
         eng::Log::Error("Error while saving file: saving is disabled (an unreadable save file is in the way)\n  at ba::SaveManager::SaveAll");
-        return;
+        return false;
     }
-    Saver::Save(SaveData());
+    return Saver::Save(SaveData());
 }
 
 void SaveManager::Clear() { data_ = std::make_unique<DataSave>(); }

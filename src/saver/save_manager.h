@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,10 +29,13 @@ namespace ba {
 class SaveManager {
 public:
     // Reads the save file into a new store. A file that exists but cannot be
-    // read is logged, moved aside to "save.dat.unreadable-<UTC time>" and the
-    // front starts with an empty store.
+    // read is logged, moved aside to "save.dat.unreadable-<UTC time>" (or
+    // that name with "-1", "-2" ... when taken; nothing is ever replaced)
+    // and the front starts with an empty store. A process that may not write
+    // the data folder leaves the file where it is and saves nothing.
     static void Init();
-    static void SaveAll();
+    // True when the file now holds the store.
+    static bool SaveAll();
     // A new empty store; the file and the inspection lists are not touched.
     static void Clear();
 
@@ -102,9 +104,10 @@ public:
     // Each value converted to T: the numeric kinds, decimals among them (with
     // booleans and characters), convert among themselves when the value fits;
     // texts only to their own kind. nullopt (and an error in the log) when
-    // absent or when a value does not convert.
+    // absent or when a value does not convert. The map walks in the stored
+    // order, so saving it again keeps that order.
     template <SaveElement T>
-    static std::optional<std::map<std::string, T>> LoadDictionary(std::string_view key, std::string_view tag = {});
+    static std::optional<OrderedMap<T>> LoadDictionary(std::string_view key, std::string_view tag = {});
 
     static bool HasKey(std::string_view key, std::string_view tag = {});
     static bool HasTag(std::string_view tag);
@@ -177,21 +180,21 @@ std::optional<std::vector<T>> SaveManager::LoadArray(std::string_view key, std::
 }
 
 template <SaveElement T>
-std::optional<std::map<std::string, T>> SaveManager::LoadDictionary(std::string_view key, std::string_view tag) {
+std::optional<OrderedMap<T>> SaveManager::LoadDictionary(std::string_view key, std::string_view tag) {
     std::string_view full = FullKey(key, tag);
     const DictionaryWrapper* w = SaveData().dictionarySave.Find(full);
     if (!w) {
         LogMissing(full);
         return std::nullopt;
     }
-    std::map<std::string, T> out;
+    OrderedMap<T> out;
     const char* problem = nullptr;
     std::size_t at = 0;
     std::visit([&](const auto& values) {
         for (; at < w->keys.size() && at < values.size() && !problem; ++at) {
             T value{};
             problem = detail::ConvertElement(values[at], value);
-            if (!problem) out.insert_or_assign(w->keys[at], std::move(value));
+            if (!problem) out.Set(w->keys[at], std::move(value));
         }
     }, w->values);
     if (problem) {

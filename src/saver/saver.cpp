@@ -1,7 +1,12 @@
 #include "src/saver/saver.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <optional>
 
 #include "engine/core/data_folder.h"
@@ -9,8 +14,9 @@
 #include "engine/core/log.h"
 #include "engine/io/binary_reader.h"
 #include "engine/io/binary_writer.h"
+#include "engine/io/data_folder_access.h"
 #include "engine/io/des_cbc.h"
-#include "src/saver/atomic_file.h"
+#include "engine/io/file_write.h"
 #include "src/saver/save_manager.h"
 
 namespace ba {
@@ -35,30 +41,39 @@ eng::EngineLocal<std::vector<std::uint8_t>> g_plain;
 
 std::vector<std::uint8_t>& PlainBuffer() { return g_plain; }
 
+// Reads a regular file of at most Saver::kMaxFileBytes whole. The size is
+// checked before anything is read, so a huge file costs no memory.
 bool ReadWholeFile(const std::filesystem::path& p, std::vector<std::uint8_t>& out, std::string& error) {
-    // A folder (or device) under the file's name opens as a stream whose
-    // length reads as huge; only a regular file is a save.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(p, ec)) {
+    int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot open " + p.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    // A folder (or device) under the file's name is no save.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         error = "not a regular file: " + p.string();
         return false;
     }
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + p.string();
+    if (static_cast<std::uint64_t>(st.st_size) > Saver::kMaxFileBytes) {
+        error = p.string() + " is " + std::to_string(st.st_size) + " bytes, over the limit of " +
+                std::to_string(Saver::kMaxFileBytes) + " for a save file";
         return false;
     }
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    in.seekg(0);
-    if (size < 0) {
-        error = "cannot read " + p.string();
-        return false;
-    }
-    out.resize(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) {
-        error = "cannot read " + p.string();
-        return false;
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < out.size()) {
+        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = "cannot read " + p.string() + (n < 0 ? std::string(": ") + std::strerror(errno) : ": it shrank while read");
+            return false;
+        }
+        got += static_cast<std::size_t>(n);
     }
     return true;
 }
@@ -114,6 +129,12 @@ bool Saver::Encode(const DataSave& save, std::vector<std::uint8_t>& out, std::st
     plain.clear();
     eng::BinaryWriter writer(plain);
     save.Serialize(writer);
+    // Never write what Load would refuse to read back.
+    if ((plain.size() / eng::DesCbc::kBlockSize + 1) * eng::DesCbc::kBlockSize > kMaxFileBytes) {
+        error = "the store takes " + std::to_string(plain.size()) + " bytes, over the limit of " +
+                std::to_string(kMaxFileBytes) + " for a save file";
+        return false;
+    }
     return eng::DesCbc::Encrypt(plain, Bytes(key), Bytes(key), out, error);
 }
 
@@ -122,13 +143,18 @@ DataSave Saver::Decode(std::span<const std::uint8_t> cipher) { return DecodeWith
 bool Saver::WriteTo(const DataSave& save, const std::filesystem::path& file, std::string& error) {
     std::vector<std::uint8_t> cipher;
     if (!Encode(save, cipher, error)) return false;
-    return WriteFileAtomically(file, cipher, error);
+    return eng::WriteFileAtomically(file, cipher, error);
 }
 
-void Saver::Save(const DataSave& save) {
+bool Saver::Save(const DataSave& save) {
+    // Another game holds the folder, or this run only inspects it: said once
+    // already, and nothing to write.
+    if (!eng::DataFolderAccess::CanWrite()) return false;
     std::string error;
-    if (!WriteTo(save, FilePath(), error))
-        eng::Log::Error("Error while saving file: " + error + "\n  at ba::Saver::Save");
+    if (WriteTo(save, FilePath(), error)) return true;
+    eng::Log::Error("Error while saving file: " + error + "\n  at ba::Saver::Save");
+    eng::DataFolderAccess::NoteWriteFailure();
+    return false;
 }
 
 DataSave Saver::Load() { return Load(FilePath()); }
@@ -147,6 +173,7 @@ DataSave Saver::Load(const std::filesystem::path& file) {
 
 void Saver::Clear() {
     SaveManager::Clear();
+    if (!eng::DataFolderAccess::CanWrite()) return;
     std::error_code ec;
     std::filesystem::remove(FilePath(), ec);
     if (ec) eng::Log::Error("Error: " + ec.message());
@@ -157,7 +184,7 @@ void Saver::EncryptFile(const std::filesystem::path& filePath, std::string_view 
     std::string error;
     if (key.size() != eng::DesCbc::kKeySize) throw SaveFileError(SaveFileError::Reason::BadKey, "the pass phrase is not 8 bytes long");
     if (!ReadWholeFile(filePath, plain, error)) throw SaveFileError(SaveFileError::Reason::Io, error);
-    if (!eng::DesCbc::Encrypt(plain, Bytes(key), Bytes(key), cipher, error) || !WriteFileAtomically(filePath, cipher, error))
+    if (!eng::DesCbc::Encrypt(plain, Bytes(key), Bytes(key), cipher, error) || !eng::WriteFileAtomically(filePath, cipher, error))
         throw SaveFileError(SaveFileError::Reason::Io, error);
 }
 

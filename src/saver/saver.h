@@ -31,6 +31,9 @@ class Saver {
 public:
     static constexpr std::string_view kDefaultPassPhrase = "MorloKey";
     static constexpr const char* kKeyEnvironment = "BUFFARENA_SAVE_KEY";
+    // A larger file is refused before it is read, and a store that would
+    // make one is not written.
+    static constexpr std::uint64_t kMaxFileBytes = 16u << 20;
 
     // Sets the pass phrase setting; the key is resolved again on next use.
     static void Configure(std::string passPhrase);
@@ -39,13 +42,16 @@ public:
 
     // Writes the whole store, atomically (temporary file, flush, rename).
     // Failures are logged as "Error while saving file: " and never thrown;
-    // the store is never changed.
-    static void Save(const DataSave& save);
+    // the store is never changed. True when the file now holds the store;
+    // false also when this process may not write the data folder (another
+    // game holds it, or the run only inspects it), which is not logged again.
+    static bool Save(const DataSave& save);
     // Reads the file into a new store; an empty store when there is no file.
     // Throws SaveFileError when the file exists but cannot be read.
     static DataSave Load();
     static DataSave Load(const std::filesystem::path& file);
-    // Forgets the save front's store and deletes the file.
+    // Forgets the save front's store and deletes the file (when this process
+    // may write the data folder).
     static void Clear();
 
     // Enciphers a file in place (atomically) / deciphers a file into memory.

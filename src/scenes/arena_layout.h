@@ -36,12 +36,19 @@ struct Placement {
     }
 };
 
-// Units pooled per team (never more: the match never creates units).
+// Units pooled per team (never more: the match never creates units; the
+// stress arenas go up to 500 a team), and the size of their look: the basic
+// unit's body in metres (the heavy one is wider and squatter), big enough to
+// tell apart on a small phone.
 struct UnitPool {
     int poolSize = 20;
+    float bodyWidth = 1.2f, bodyHeight = 2.0f;
 
     static void Reflect(eng::TypeBuilder<UnitPool>& t) {
-        t.Name("ba.UnitPool").Field("poolSize", &UnitPool::poolSize, eng::Marker::SceneData, eng::FieldRange::Between(1, 30));
+        t.Name("ba.UnitPool")
+            .Field("poolSize", &UnitPool::poolSize, eng::Marker::SceneData, eng::FieldRange::Between(1, 500))
+            .Field("bodyWidth", &UnitPool::bodyWidth, eng::Marker::SceneData, eng::FieldRange::Above(0))
+            .Field("bodyHeight", &UnitPool::bodyHeight, eng::Marker::SceneData, eng::FieldRange::Above(0));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "src/scenes/arena_scene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -20,7 +22,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/virtual_camera.h"
+#include "engine/render/world_bar.h"
 #include "src/match/buff_area.h"
+#include "src/match/camera_fit.h"
 #include "src/match/character.h"
 #include "src/match/character_spawner.h"
 #include "src/match/input_manager.h"
@@ -92,6 +96,17 @@ eng::ParticleEffect* AddEffect(eng::GameObject& parent, const char* name, const 
     return ps;
 }
 
+// A nuke's blast: sparks flung out, and (look "blast") a ring the SDL front
+// end sweeps out to the blast radius with a flash of the ground inside it.
+eng::ParticleEffect* MakeBlast(eng::GameObject& parent, float radius) {
+    eng::ParticleEffect* ps = AddEffect(parent, "BombPS", "blast", 48, {1, 0.7f, 0.25f, 1});
+    ps->duration = 0.45f;
+    ps->startSpeed = radius / ps->duration;  // the ring's reach is speed x duration
+    ps->startLifetime = 0.7f;
+    ps->startSize = 0.5f;
+    return ps;
+}
+
 // Made once and never changed: every engine's units share it.
 std::shared_ptr<const eng::AnimatorController> UnitController() {
     static std::shared_ptr<const eng::AnimatorController> shared = [] {
@@ -110,6 +125,18 @@ std::shared_ptr<const eng::AnimatorController> UnitController() {
     return shared;
 }
 
+// Listeners of a unit's death and arrival: its spawner, a buff area, and a
+// chaser and a finder for every enemy unit close enough to pick it, at most
+// as many as fit around it within a finder's reach (discs pack at most
+// 91 % of a plane). Made at scene build, so no crowd grows the lists later.
+std::size_t ListenersPerUnit(int poolSize, float finderRadius, float colliderRadius) {
+    const float r = std::max(colliderRadius, 0.05f);
+    const float reach = finderRadius + r;
+    const float around = 0.9069f * (reach / r) * (reach / r);
+    const int chasers = std::min(poolSize, static_cast<int>(std::min(std::ceil(around), 1e6f)));
+    return static_cast<std::size_t>(4 + 2 * chasers);
+}
+
 // The data of the pooled units, read into each of them.
 struct UnitData {
     const json& agent;
@@ -118,8 +145,10 @@ struct UnitData {
     const json& character;
 };
 
-Character* MakeUnit(eng::GameObject& parent, int index, const UnitData& data, eng::SceneDataReader& tuning,
-                    const std::array<eng::Color, 2>& teamColors, const std::array<eng::Material*, 4>& looks) {
+Character* MakeUnit(eng::GameObject& parent, int index, Team team, const UnitPool& pool, const UnitData& data,
+                    eng::SceneDataReader& tuning, const std::array<eng::Color, 2>& teamColors,
+                    const std::array<eng::Material*, 4>& looks) {
+    const eng::Color light = eng::Color::Lerp(teamColors[static_cast<std::size_t>(ToInt(team))], eng::Color::White(), 0.45f);
     const std::string name = "Unit" + std::to_string(index);
     eng::GameObject* go = eng::GameObject::Create(name);
     go->transform().SetParent(&parent.transform(), false);
@@ -136,19 +165,42 @@ Character* MakeUnit(eng::GameObject& parent, int index, const UnitData& data, en
     auto* unit = go->AddComponent<Character>();
     auto* finder = go->AddComponent<TargetFinder>();
     tuning.Apply(data.finder, "unit.finder", {*finder});
+    const std::size_t listeners = ListenersPerUnit(pool.poolSize, finder->radius, col->radius);
+    unit->OnDead.Reserve(listeners);
+    unit->OnArrived.Reserve(listeners);
 
     eng::GameObject* root = Child(*go, "MeshRoot");
     finder->meshRoot = &root->transform();
     const eng::MeshKind kinds[4] = {eng::MeshKind::Capsule, eng::MeshKind::Capsule, eng::MeshKind::Cube,
                                     eng::MeshKind::Cube};
+    // A capsule of the body's size (its mesh is 2 tall), the heavy unit a
+    // wider, squatter block.
+    const float w = pool.bodyWidth, h = pool.bodyHeight;
     for (int m = 0; m < 4; ++m) {
-        eng::GameObject* meshGo = Child(*root, m < 2 ? "Basic" : "Heavy", {0, 0.5f, 0});
-        meshGo->transform().SetLocalScale({0.6f, 0.5f, 0.6f});
+        const bool heavy = m >= 2;
+        const eng::Vec3 size = heavy ? eng::Vec3{w * 1.15f, h * 0.7f, w * 1.15f} : eng::Vec3{w, h * 0.5f, w};
+        eng::GameObject* meshGo = Child(*root, heavy ? "Heavy" : "Basic", {0, heavy ? size.y * 0.5f : h * 0.5f, 0});
+        meshGo->transform().SetLocalScale(size);
         unit->teamMesh.push_back(AddMesh(*meshGo, kinds[m], looks[static_cast<std::size_t>(m)]));
         meshGo->SetActive(false);
     }
     unit->anim = anim;
     tuning.Apply(data.character, "unit.character", {*unit});
+    unit->muzzleHeight = h * 0.6f;
+    unit->teamColors = {teamColors[0], teamColors[1]};
+    auto* bar = go->AddComponent<eng::WorldBar>();
+    bar->offset = {0, h + 0.45f, 0};
+    bar->width = w * 1.3f;
+    unit->healthBar = bar;
+    // The buff's ring on the ground, in the (lightened) colour of the unit's side.
+    eng::GameObject* ring = Child(*go, "BuffRing", {0, 0.04f, 0});
+    ring->transform().SetLocalScale({w * 2.0f, 1, w * 2.0f});
+    auto* ringMesh = ring->AddComponent<eng::MeshRenderer>();
+    ringMesh->mesh = eng::MeshKind::Named;
+    ringMesh->meshName = "ring";
+    ringMesh->SetSharedMaterial(SharedMaterial(team == Team::allies ? "buff_ring_allies" : "buff_ring_enemies", light));
+    ring->SetActive(false);
+    unit->buffRing = ring;
     unit->spawnPS = AddEffect(*go, "SpawnPS", "smoke", 10, {1, 1, 1, 0.8f});
     unit->simpleShootPS = AddEffect(*go, "ShootPS", "spark", 4, {1, 0.9f, 0.5f, 1}, {0, 0.6f, 0.4f});
     unit->buffedShootPS = AddEffect(*go, "BuffedShootPS", "spark", 8, {1, 0.5f, 1, 1}, {0, 0.6f, 0.4f});
@@ -158,6 +210,10 @@ Character* MakeUnit(eng::GameObject& parent, int index, const UnitData& data, en
         aura->loop = true;
         unit->buffPS.push_back(aura);
     }
+    unit->deathPS = AddEffect(*go, "DeathPS", "spark", 18, light, {0, h * 0.5f, 0});
+    unit->deathPS->startSpeed = 5.0f;
+    unit->deathPS->startSize = 0.35f;
+    unit->deathPS->gravity = 6.0f;
     go->SetActive(false);
     return unit;
 }
@@ -203,7 +259,7 @@ BuffArea* MakeBuffArea(Team team, const json& data, const std::string& where, en
         disc->SetActive(e == 0);
         area->areaEffects.push_back(disc);
     }
-    area->bombPS = AddEffect(*go, "BombPS", "ring", 40, {1, 0.6f, 0.2f, 1});
+    area->bombPS = MakeBlast(*go, area->areaSize);
     return area;
 }
 
@@ -288,6 +344,8 @@ void BuildArenaScene(eng::Scene&) {
     Placement camAt{{0, 46, -17}, {70, 0, 0}};
     tuning.Apply(Member(arena, "camera"), "camera", {camAt, *cam});
     Place(*camGo, camAt);
+    // The arena's width stays on screen on phones taller than the designed shape.
+    camGo->AddComponent<CameraFit>()->designFieldOfView = cam->fieldOfView;
     auto* vcam = camGo->AddComponent<eng::VirtualCamera>();
     vcam->output = cam;
     camGo->AddComponent<eng::CameraNoise>();
@@ -341,7 +399,7 @@ void BuildArenaScene(eng::Scene&) {
                                             SharedMaterial("unit_heavy_allies", Darker(allyC)),
                                             SharedMaterial("unit_heavy_enemies", Darker(enemyC))};
         for (int i = 0; i < pool.poolSize; ++i)
-            sp->characterPool.push_back(MakeUnit(*go, i, units, tuning, teamColors, looks));
+            sp->characterPool.push_back(MakeUnit(*go, i, team, pool, units, tuning, teamColors, looks));
         spawners[static_cast<std::size_t>(t)] = sp;
         lm->spawners.push_back(sp);
     }
@@ -353,7 +411,7 @@ void BuildArenaScene(eng::Scene&) {
         l->team = static_cast<Team>(t);
         l->oppCharSpawner = spawners[static_cast<std::size_t>(1 - t)];
         tuning.Apply(side(t, "launcher"), where(t, "launcher"), {*l});
-        l->bombPS = AddEffect(*go, "BombPS", "ring", 40, {1, 0.6f, 0.2f, 1});
+        l->bombPS = MakeBlast(*go, l->nukeAreaSize);
         launchers[static_cast<std::size_t>(t)] = l;
     }
 

@@ -24,6 +24,7 @@
 #include "src/progression/ui_manager.h"
 #include "src/progression/ui_matchmaker.h"
 #include "src/progression/ui_nuke_button.h"
+#include "src/progression/ui_pause_menu.h"
 #include "src/progression/ui_player_info.h"
 
 namespace ba {
@@ -126,6 +127,7 @@ void MakeLogin(const UiLayout& ui, const json& ranks) {
     login->usernameRect = RectOf(ui, "UsernamePanel");
     login->startGameRect = RectOf(ui, "StartPanel");
     login->infoPanelRect = RectOf(ui, "InfoPanel");
+    login->lblNameProblem = ui.Get<eng::Text>("NameProblem");
     eng::Ref<UILoginScreen> ref(login);
     if (auto* field = login->txtUsername.get()) {
         field->onValueChanged.AddCallback([ref](const std::string&) {
@@ -137,6 +139,26 @@ void MakeLogin(const UiLayout& ui, const json& ranks) {
     }
     if (auto* start = login->btnStartGame.get())
         start->onClick.Add(login, &UILoginScreen::StartMatchMaker);
+}
+
+void MakePauseMenu(const UiLayout& ui) {
+    eng::GameObject* go = ui.Find("PauseScreen");
+    if (!go) return;
+    auto* menu = go->AddComponent<UIPauseMenu>();
+    menu->canvasGroup = go->GetComponent<eng::CanvasGroup>();
+    menu->confirmGroup = ui.Get<eng::CanvasGroup>("QuitConfirm");
+    menu->btnPause = ui.Get<eng::Button>("PauseButton");
+    menu->lblSound = ui.Get<eng::Text>("SoundToggleLabel");
+    menu->lblMusic = ui.Get<eng::Text>("MusicToggleLabel");
+    menu->lblHaptics = ui.Get<eng::Text>("HapticsToggleLabel");
+    const std::pair<const char*, void (UIPauseMenu::*)()> actions[] = {
+        {"PauseButton", &UIPauseMenu::Open},          {"ResumeButton", &UIPauseMenu::Resume},
+        {"SoundToggle", &UIPauseMenu::ToggleSound},   {"MusicToggle", &UIPauseMenu::ToggleMusic},
+        {"HapticsToggle", &UIPauseMenu::ToggleHaptics}, {"QuitButton", &UIPauseMenu::AskQuit},
+        {"QuitConfirmYes", &UIPauseMenu::ConfirmQuit}, {"QuitConfirmNo", &UIPauseMenu::CancelQuit},
+    };
+    for (const auto& [name, action] : actions)
+        if (auto* button = ui.Get<eng::Button>(name)) button->onClick.Add(menu, action);
 }
 
 void MakeGameOver(const UiLayout& ui, const json& ranks, const json& cheerData, eng::SceneDataReader& tuning) {
@@ -163,6 +185,13 @@ void MakeGameOver(const UiLayout& ui, const json& ranks, const json& cheerData, 
     over->xpBar = RectOf(ui, "XPBar");
     over->crossLines = {RectOf(ui, "CrossLineA"), RectOf(ui, "CrossLineB")};
     over->fillColor = ReadColors(ranks.value("fillColors", json()));
+    over->lblRank = ui.Get<eng::Text>("ResultRank");
+    over->lblXPGain = ui.Get<eng::Text>("ResultXP");
+    over->lblProgress = ui.Get<eng::Text>("ResultProgress");
+    over->rankUpBanner = RectOf(ui, "RankUpBanner");
+    over->lblDefeat = ui.Get<eng::Text>("DefeatLine");
+    over->imgRankEmblem = ui.Get<eng::Image>("ResultEmblem");
+    over->rankEmblems = ReadSprites(ranks.value("badgeSprites", json()));
 
     if (auto* restart = ui.Get<eng::Button>("RestartButton")) {
         eng::Ref<eng::Button> ref(restart);
@@ -228,6 +257,7 @@ void BuildUiScene(eng::Scene& scene) {
     manager->matchmaker = MakeMatchmaker(ui, ranks, Section(layout, "matchmaker"), tuning);
     MakeLogin(ui, ranks);
     MakeGameOver(ui, ranks, Section(layout, "cheer"), tuning);
+    MakePauseMenu(ui);
     if (ui.errorCount() > 0)
         eng::Log::Error("User-interface scene: " + std::to_string(ui.errorCount()) +
                         " layout errors");

@@ -17,27 +17,35 @@ float ClampOne(float value, float min, float max) {
 
 bool Contains(std::u16string_view set, char16_t unit) { return set.find(unit) != std::u16string_view::npos; }
 
-bool CheckLengthAndEnds(const std::u16string& units, std::int16_t minLength, std::int16_t maxLength) {
+NameRule CheckLengthAndEnds(const std::u16string& units, std::int16_t minLength, std::int16_t maxLength) {
     const auto n = static_cast<long>(units.size());
-    if (n >= maxLength) return false;
-    if (n < minLength) return false;
-    if (n < 1) return false;
-    return units.front() != u' ' && units.back() != u' ';
+    if (n < 1) return NameRule::Empty;
+    if (n >= maxLength) return NameRule::TooLong;
+    if (n < minLength) return NameRule::TooShort;
+    return units.front() != u' ' && units.back() != u' ' ? NameRule::Fine : NameRule::SpaceAtEnd;
 }
 
 }  // namespace
 
+NameRule BrokenNameRule(std::string_view nameToVerify, std::int16_t minLength, std::int16_t maxLength,
+                        std::u16string_view invalidChars, char16_t* offending) {
+    const std::u16string units = eng::Utf::ToUtf16(nameToVerify);
+    if (const NameRule r = CheckLengthAndEnds(units, minLength, maxLength); r != NameRule::Fine) return r;
+    for (char16_t u : units)
+        if (Contains(invalidChars, u)) {
+            if (offending) *offending = u;
+            return NameRule::InvalidCharacter;
+        }
+    return NameRule::Fine;
+}
+
 bool VerifyName(std::string_view nameToVerify, std::int16_t minLength, std::int16_t maxLength) {
-    return CheckLengthAndEnds(eng::Utf::ToUtf16(nameToVerify), minLength, maxLength);
+    return BrokenNameRule(nameToVerify, minLength, maxLength, {}) == NameRule::Fine;
 }
 
 bool VerifyName(std::string_view nameToVerify, std::int16_t minLength, std::int16_t maxLength,
                 std::u16string_view invalidChars) {
-    const std::u16string units = eng::Utf::ToUtf16(nameToVerify);
-    if (!CheckLengthAndEnds(units, minLength, maxLength)) return false;
-    for (char16_t u : units)
-        if (Contains(invalidChars, u)) return false;
-    return true;
+    return BrokenNameRule(nameToVerify, minLength, maxLength, invalidChars) == NameRule::Fine;
 }
 
 bool VerifyName(std::string_view nameToVerify, std::int16_t minLength, std::int16_t maxLength,

@@ -24,6 +24,13 @@ namespace ba::MorloExtensions {
 bool VerifyName(std::string_view nameToVerify, std::int16_t minLength, std::int16_t maxLength);
 bool VerifyName(std::string_view nameToVerify, std::int16_t minLength, std::int16_t maxLength,
                 std::u16string_view invalidChars);
+
+// The rule of VerifyName a name breaks (the first, in this order), or Fine
+// when VerifyName accepts it; a screen tells the player which one.
+// *offending, when given, receives the first unit of the set found.
+enum class NameRule { Fine, Empty, TooLong, TooShort, SpaceAtEnd, InvalidCharacter };
+NameRule BrokenNameRule(std::string_view nameToVerify, std::int16_t minLength, std::int16_t maxLength,
+                        std::u16string_view invalidChars, char16_t* offending = nullptr);
 // The same with the invalid characters given as a UTF-8 text.
 bool VerifyName(std::string_view nameToVerify, std::int16_t minLength, std::int16_t maxLength,
                 std::string_view invalidCharsUtf8);

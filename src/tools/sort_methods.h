@@ -5,17 +5,17 @@
 // with left = 0, right = n - 1. left >= right leaves the range untouched.
 // Any std::vector, std::array, C array or std::span works.
 //
+// Without allocation and n log n at worst: a pattern-defeating quicksort
+// (quicksort_core.h). Repeated values come out fully ascending; sorted,
+// reversed and few-valued inputs take about linear time.
+//
 // Keys: the values themselves, or IQuickSortCompatible::GetValue() (called
-// afresh for every comparison). The split keeps equal keys on both sides and
-// puts the pivot in its final place, so repeated values come out fully
-// ascending and an input of one repeated value sorts in n log n time.
-// The pivot is the median of the range's first, middle and last elements,
-// moved to the front: presorted input stays n log n, and the smaller side is
-// sorted first with the larger one looped on, so the stack stays shallow.
+// afresh for every comparison).
 //
 // Indices outside the sequence and absent objects are caller errors: they
 // log an error and leave the sequence unchanged.
-// NaN keys never hang or step outside the range; their order is unspecified.
+// NaN keys never hang or step outside the range: they end up last.
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <span>
@@ -24,92 +24,11 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "src/tools/quicksort_core.h"
 
 namespace ba {
 
-// Objects take part in sorting through the 32-bit key they answer.
-class IQuickSortCompatible {
-public:
-    virtual ~IQuickSortCompatible() = default;
-    virtual std::int32_t GetValue() const = 0;
-};
-
 namespace SortMethods::detail {
-
-template <class E>
-struct KeyOf;
-template <class E>
-    requires std::is_arithmetic_v<E>
-struct KeyOf<E> {
-    static E Get(E e) { return e; }
-    static bool Present(E) { return true; }
-};
-template <class E>
-    requires std::derived_from<E, IQuickSortCompatible>
-struct KeyOf<E*> {
-    static std::int32_t Get(const E* e) { return e->GetValue(); }
-    static bool Present(const E* e) { return e != nullptr; }
-};
-template <class E>
-    requires std::derived_from<E, IQuickSortCompatible>
-struct KeyOf<E> {
-    static std::int32_t Get(const E& e) { return e.GetValue(); }
-    static bool Present(const E&) { return true; }
-};
-
-inline constexpr int kSmallRange = 16;
-
-template <class E>
-auto Key(const E& e) { return KeyOf<E>::Get(e); }
-
-template <class E>
-void InsertionSort(E* a, int lo, int hi) {
-    for (int i = lo + 1; i <= hi; ++i)
-        for (int j = i; j > lo && Key(a[j]) < Key(a[j - 1]); --j) std::swap(a[j], a[j - 1]);
-}
-
-// Moves the median of first, middle and last to a[lo].
-template <class E>
-void MedianToFront(E* a, int lo, int hi) {
-    const int mid = lo + (hi - lo) / 2;
-    if (Key(a[mid]) < Key(a[lo])) std::swap(a[mid], a[lo]);
-    if (Key(a[hi]) < Key(a[lo])) std::swap(a[hi], a[lo]);
-    if (Key(a[hi]) < Key(a[mid])) std::swap(a[hi], a[mid]);
-    std::swap(a[lo], a[mid]);
-}
-
-// Pivot a[lo]; both scans stop on keys equal to it and swap them, so ties
-// move on instead of stalling. Answers p with a[p] the pivot, nothing
-// greater before p and nothing smaller after it.
-template <class E>
-int Partition(E* a, int lo, int hi) {
-    const auto pivot = Key(a[lo]);
-    int i = lo, j = hi + 1;
-    for (;;) {
-        do { ++i; } while (i < hi && Key(a[i]) < pivot);
-        do { --j; } while (j > lo && pivot < Key(a[j]));
-        if (i >= j) break;
-        std::swap(a[i], a[j]);
-    }
-    std::swap(a[lo], a[j]);
-    return j;
-}
-
-template <class E>
-void Sort(E* a, int left, int right) {
-    while (right - left >= kSmallRange) {
-        MedianToFront(a, left, right);
-        const int p = Partition(a, left, right);
-        if (p - left < right - p) {
-            Sort(a, left, p - 1);
-            left = p + 1;
-        } else {
-            Sort(a, p + 1, right);
-            right = p - 1;
-        }
-    }
-    if (left < right) InsertionSort(a, left, right);
-}
 
 // Any sequence as a span of dynamic extent.
 template <class Sequence>
@@ -131,7 +50,13 @@ void Checked(std::span<E> arr, int left, int right, const char* who) {
             eng::Log::Error(std::string(who) + ": element " + std::to_string(i) + " is absent");
             return;
         }
-    Sort(arr.data(), left, right);
+    E* begin = arr.data() + left;
+    E* end = arr.data() + right + 1;
+    if constexpr (std::is_floating_point_v<E>) {
+        // NaN is neither below nor above anything, which no order can place.
+        end = std::partition(begin, end, [](E x) { return !std::isnan(x); });
+    }
+    Sort(begin, end);
 }
 
 }  // namespace SortMethods::detail

@@ -62,6 +62,16 @@ expect 2 "not \"lobby\""                       -- screenshot --seed 1 --screen l
 expect 2 "not \"-4\""                          -- screenshot --seed -4 --at 1 --out "$work/x.png"
 expect 2 "not \"9\""                           -- screenshot --seed 1 --at 1 --rank 9 --out "$work/x.png"
 
+# Arenas by name: an unknown one is refused with the known names, by each command.
+for cmd in sim "screenshot --seed 1 --at 1 --out $work/x.png" ""; do
+    # shellcheck disable=SC2086
+    expect 2 "unknown arena \"moon\"; known arenas: standard units-50 units-200 units-500 units-1000" -- $cmd --arena moon
+done
+expect 0 "wrote .*crowd.png"                   -- screenshot --seed 1 --at 3 --arena units-200 --size 360x640 --out "$work/crowd.png"
+is_png "$work/crowd.png" || fail "crowd.png is not a PNG"
+run sim --seed 1 --arena units-50 --max-seconds 300
+[ "$rc" -eq 0 ] && grep -q "^match 1: winner" "$work/out" || fail "sim --arena units-50 -> exit $rc: $(head -3 "$work/err")"
+
 # --opt=value and --opt value alike, global options before or after the command.
 expect 0 "wrote .*login.png"                   -- screenshot --seed=1 --screen=login --size=360x640 --out="$work/login.png"
 is_png "$work/login.png" || fail "login.png is not a PNG"
@@ -69,7 +79,7 @@ expect 0 "^frame 2: "                          -- joypad-demo --frames=2
 expect 0 "SUM:</color> 1\\+2=3"                -- console --exec="sum 1 2" --data-dir "$work/console"
 expect 1 "(error|exception): .*sum"            -- console --exec "sum 1 x"
 expect 0 "wrote .*at.png"                      -- screenshot --at 0.5 --out "$work/at.png" --size 360x640 --data-dir="$work/shot"
-[ -f "$work/shot/save.dat" ] || fail "screenshot --data-dir after the command: no profile in that folder"
+[ -e "$work/shot" ] && fail "screenshot --data-dir made a data folder: $(ls -A "$work/shot")"
 expect 0 "wrote .*upper.PNG"                   -- --seed 2 screenshot --at 0 --out "$work/upper.PNG" --size 360x640
 is_png "$work/upper.PNG" || fail "upper.PNG is not a PNG"
 
@@ -127,6 +137,34 @@ script -qec "$bin sim --matches 2 --seed 1" /dev/null >"$work/tty" 2>&1
 grep -q "\[###############################*\] 2/2" "$work/tty" || fail "sim on a terminal: no progress bar"
 "$bin" sim --matches 2 --seed 1 >/dev/null 2>"$work/err"
 grep -q "2/2" "$work/err" && fail "sim not on a terminal drew a progress bar"
+
+# A profile to inspect: console, save dump and screenshot leave it exactly as
+# it was, even when they cannot read it (another pass phrase), which is exit 1.
+profile="$work/profile"
+cat >"$work/profile.json" <<'JSON'
+{"int":{"CurrentRank_":3},"float":{"max_":3.4028235e+38,"tiny_":1e-45,"minus_zero_":-0.0}}
+JSON
+expect 0 "wrote 4 entries"                     -- --data-dir "$profile" save write "$work/profile.json"
+snapshot() { (cd "$profile" && find . | sort && find . -type f -exec md5sum {} + | sort); }
+before=$(snapshot)
+expect 0 "SUM:</color> 1\\+2=3"               -- --data-dir "$profile" console --exec "sum 1 2"
+expect 0 "3.4028235e\\+38"                     -- --data-dir "$profile" save dump
+expect 0 "\"tiny_\": 1e-45"                     -- --data-dir "$profile" save dump
+expect 0 "\"minus_zero_\": -0.0"                -- --data-dir "$profile" save dump
+expect 0 "wrote .*profile.png"                 -- screenshot --at 1 --out "$work/profile.png" --size 360x640 --data-dir "$profile"
+BUFFARENA_SAVE_KEY="Another!" expect 1 "console: cannot read the profile" -- --data-dir "$profile" console --exec "sum 1 2"
+BUFFARENA_SAVE_KEY="Another!" expect 1 "screenshot: cannot read the profile" -- screenshot --at 1 --out "$work/p.png" --data-dir "$profile"
+BUFFARENA_SAVE_KEY="Another!" expect 1 "save dump: cannot read" -- --data-dir "$profile" save dump
+[ "$(snapshot)" = "$before" ] || fail "an inspection changed the profile: $(diff <(echo "$before") <(snapshot) | head -20)"
+
+# One writer per data folder: a tool finds it taken and exits 1 with why.
+if command -v flock >/dev/null; then
+    holder() { flock "$profile/buffarena.lock" "$@"; }
+    output=$(holder "$bin" --data-dir "$profile" save write "$work/profile.json" 2>&1); rc=$?
+    [ "$rc" -eq 1 ] && grep -q "another Buff Arena" <<<"$output" || fail "save write in a held folder -> exit $rc: $output"
+    output=$(holder "$bin" sim --data-dir "$profile" 2>&1); rc=$?
+    [ "$rc" -eq 1 ] && grep -q "another Buff Arena" <<<"$output" || fail "sim in a held folder -> exit $rc: $output"
+fi
 
 [ "$failures" -eq 0 ] && echo "all command-line cases passed"
 exit "$failures"

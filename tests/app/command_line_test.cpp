@@ -133,6 +133,10 @@ TEST_F(CommandLineTest, BadUsageIsRefusedWithTwoAndSaysWhy) {
         {{"joypad-demo", "--window", "--frames", "3"}, "buffarena joypad-demo", "--frames excludes --window"},
         {{"completion"}, "buffarena completion", "SHELL is required"},
         {{"completion", "fish"}, "buffarena completion", "wants one of bash|zsh"},
+        {{"--arena", "moon"}, "buffarena", "--arena: unknown arena \"moon\"; known arenas: standard units-50"},
+        {{"sim", "--arena", "arenas/units-50"}, "buffarena sim", "unknown arena \"arenas/units-50\""},
+        {{"sim", "--arena"}, "buffarena sim", "--arena needs a value"},
+        {{"screenshot", "--at", "1", "--out", "x.png", "--arena=Units-50"}, "buffarena screenshot", "unknown arena \"Units-50\""},
     };
     for (const Case& c : cases) {
         const Parsed p = Parse(c.args);
@@ -208,6 +212,8 @@ TEST_F(CommandLineTest, EachCommandGetsItsOptions) {
         EXPECT_EQ(g.window.height, 640);
         EXPECT_FLOAT_EQ(g.window.quitAfterSeconds, 2.5f);
         EXPECT_EQ(g.window.finalScreenshot, "End.PNG");
+        EXPECT_EQ(g.arena, "standard");
+        EXPECT_EQ(Parse({"--arena", "units-1000"}).invocation.game.arena, "units-1000");
     }
     {
         const Parsed p = Parse({"sim", "--matches=3", "--rank", "5", "--player=idle", "--max-seconds", "20", "--json",
@@ -225,6 +231,8 @@ TEST_F(CommandLineTest, EachCommandGetsItsOptions) {
         EXPECT_EQ(d.rank, -1);
         EXPECT_FALSE(d.idlePlayer);
         EXPECT_FLOAT_EQ(d.maxSeconds, 600.0f);
+        EXPECT_EQ(d.arena, "standard");
+        EXPECT_EQ(Parse({"sim", "--arena=units-50"}).invocation.sim.arena, "units-50");
     }
     {
         const Parsed p = Parse({"screenshot", "--screen=gameover", "--out", "g.png", "--size", "360x640", "--rank=2"});
@@ -241,6 +249,9 @@ TEST_F(CommandLineTest, EachCommandGetsItsOptions) {
         EXPECT_EQ(d.width, 1080);
         EXPECT_EQ(d.height, 1920);
         EXPECT_EQ(d.rank, -1);
+        EXPECT_EQ(d.arena, "standard");
+        EXPECT_EQ(Parse({"screenshot", "--at=0", "--out", "a.png", "--arena", "units-500"}).invocation.screenshot.arena,
+                  "units-500");
     }
     using Verb = ba::SaveCommandOptions::Verb;
     struct SaveCase {

@@ -75,10 +75,22 @@ TEST(ConsoleCliTest, PrepareRunsBeforeTheLinesAndItsRowsAreNotPrinted) {
         eng::Registry::Ensure<Tally>();
         Tally::total = 5;
         eng::Log::Message("scene built");
+        return true;
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(out.str().rfind("message: total: 5", 0), 0u) << out.str();
     EXPECT_EQ(out.str().find("scene built"), std::string::npos);
+}
+
+TEST(ConsoleCliTest, APrepareThatFailsRunsNoLineAndExitsWithOne) {
+    std::ostringstream out, err;
+    int code = ba::RunConsoleCommand({.lines = {"sum 1 2"}}, out, [&err] {
+        err << "console: cannot read the profile\n";
+        return false;
+    });
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(out.str().empty()) << out.str();
+    EXPECT_EQ(err.str(), "console: cannot read the profile\n");
 }
 
 }  // namespace

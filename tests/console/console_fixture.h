@@ -36,11 +36,13 @@ protected:
 
     // Runs one line and returns the rows it produced.
     std::vector<Produced> Run(const std::string& line) {
-        const std::size_t before = console->elements.size();
+        const std::uint64_t before = console->RowsMade();
         console->SendCommand(std::string_view(line));
         engine.Step();
+        // The newest rows, counted: the oldest may have been dropped meanwhile.
+        const auto fresh = static_cast<std::size_t>(console->RowsMade() - before);
         std::vector<Produced> out;
-        for (std::size_t i = before; i < console->elements.size(); ++i)
+        for (std::size_t i = console->elements.size() - std::min(fresh, console->elements.size()); i < console->elements.size(); ++i)
             out.push_back({console->elements[i].logType, MessageOf(console->elements[i])});
         return out;
     }

@@ -111,4 +111,24 @@ TEST_F(ConsoleTest, ADestroyedConsoleStopsListening) {
     SUCCEED();
 }
 
+// A long session keeps the newest rows only: past maxRows the oldest quarter
+// goes, the rows shown follow, and no row is lost from the newest end.
+TEST_F(ConsoleTest, PastMaxRowsTheOldestRowsGo) {
+    console->CleanAllLogs();
+    console->maxRows = 100;
+    console->showingWarnings = false;  // new warnings come hidden
+    for (int i = 0; i < 101; ++i)
+        console->LogMessageReceived("row " + std::to_string(i), "", i % 2 ? LogType::Warning : LogType::Log);
+    ASSERT_EQ(console->elements.size(), 75u);
+    EXPECT_EQ(ba_test::MessageOf(console->elements.front()), "row 26");
+    EXPECT_EQ(ba_test::MessageOf(console->elements.back()), "row 100");
+    ASSERT_EQ(console->VisibleRowCount(), 38u);  // the messages among them
+    EXPECT_EQ(ba_test::MessageOf(console->VisibleRow(0)), "row 26");
+    EXPECT_EQ(ba_test::MessageOf(console->VisibleRow(37)), "row 100");
+    EXPECT_GE(console->RowsMade(), 101u);
+    console->maxRows = 0;
+    for (int i = 0; i < 200; ++i) console->LogMessageReceived("more", "", LogType::Log);
+    EXPECT_EQ(console->elements.size(), 275u);
+}
+
 }  // namespace

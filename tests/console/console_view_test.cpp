@@ -28,6 +28,7 @@ protected:
 };
 
 TEST_F(ConsoleViewTest, OnlyTheRowsInViewHaveObjects) {
+    console().maxRows = 0;  // every row kept
     Fill(100);
     engine.Step();
     const std::size_t bound100 = console().BoundRowViews();

@@ -228,4 +228,18 @@ TEST_F(OverlayTest, TheInfoPanelShowsVersionResolutionAndFrameRate) {
     EXPECT_EQ(info->fpsText->text(), "FPS: 30");
 }
 
+// It used to show the size the panel was made at (before a window had one).
+TEST_F(OverlayTest, TheInfoPanelFollowsAResizeAndNamesTheGameArea) {
+    ba::MorloInfo* info = debugger->windows[1]->GetComponent<ba::MorloInfo>();
+    struct Case {
+        int w, h;
+        const char* text;
+    } cases[] = {{720, 1280, "720x1280"}, {1920, 1080, "1920x1080 (game 810x1080)"}, {1536, 2048, "1536x2048"}};
+    for (const Case& c : cases) {
+        input.SetWindow(c.w, c.h);
+        Seconds(0.6f);
+        EXPECT_EQ(info->resolutionText->text(), c.text);
+    }
+}
+
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/file_write.h"
 #include "platform/headless/sim.h"
+#include "tests/common/scratch_folders.h"
 
 namespace ba::test {
 namespace {
@@ -95,6 +97,32 @@ TEST_F(SimTest, AMatchThatRunsTooLongIsCalledOffAndFails) {
     std::string out, err;
     EXPECT_EQ(Run({.seed = 1, .idlePlayer = true, .maxSeconds = 20}, &out, &err), 1);
     EXPECT_NE(out.find("winner none"), std::string::npos) << out;
+}
+
+// A sim is a tool: a folder that another game or sim is using ends it at
+// once with exit 1; writes that failed (the profile, the report) fail it too,
+// after its results are printed.
+TEST_F(SimTest, AFolderInUseAndFailedWritesFailTheRun) {
+    const auto held = dir / "held";
+    {
+        ba_test::ForeignLock game(held);
+        ASSERT_TRUE(game.held());
+        std::string out, err;
+        EXPECT_EQ(Run({.dataDir = held.string()}, &out, &err), 1);
+        EXPECT_NE(err.find("another Buff Arena"), std::string::npos) << err;
+        EXPECT_TRUE(out.empty()) << out;
+    }
+    const auto profile = dir / "profile";
+    std::string out, err;
+    eng::SetFileWriteFault(eng::FileWriteFault::PartialWrite);  // a disk with no room left
+    const int code = Run({.seed = 2, .jsonFile = (dir / "r.json").string(), .dataDir = profile.string()}, &out, &err);
+    eng::SetFileWriteFault(eng::FileWriteFault::None);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(out.find("match 1: winner"), std::string::npos) << out;
+    EXPECT_NE(err.find("cannot write " + (dir / "r.json").string()), std::string::npos) << err;
+    EXPECT_NE(err.find("write(s) to the data folder failed"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "r.json"));
+    for (const auto& name : ba_test::Names(profile)) EXPECT_FALSE(eng::IsTemporaryFileName(name)) << name;
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ TEST_F(GameOverTest, AVictoryWithRankUpFillsTheBarAndBurstsOnce) {
     EXPECT_TRUE(screen->onRankUp);
     EXPECT_TRUE(screen->rankUpPS->gameObject().activeSelf());
     EXPECT_EQ(screen->imgUsername->sprite(), screen->rankSprites[1]);
+    EXPECT_EQ(screen->imgRankEmblem->sprite(), screen->rankEmblems[1]) << "the burst circles the new rank's emblem";
     const eng::Color bar = screen->imgXPBar->color(), goal = screen->fillColor[1];
     EXPECT_NEAR(bar.r, goal.r, 0.01f) << "the bar takes the new rank's colour";
     EXPECT_NEAR(bar.g, goal.g, 0.01f);
@@ -110,6 +111,62 @@ TEST_F(GameOverTest, ADefeatShowsTheRankHeldAndAnEmptyBar) {
     EXPECT_FLOAT_EQ(screen->victoryCanvas->alpha(), 0.0f);
     EXPECT_FLOAT_EQ(screen->xpBar->transform().localScale().x, 0.0f)
         << "the bar shows at victories only";
+}
+
+// What the player reads: the experience won against the requirement, the
+// rank's name, the banner at a rank-up, a line at a defeat.
+TEST_F(GameOverTest, TheResultSpellsOutExperienceRankAndRankUp) {
+    struct Case {
+        const char* what;
+        std::int32_t rank;
+        float xp;
+        int loser;
+        const char* gain;
+        const char* progress;
+        const char* rankAfter;
+        bool banner;
+        bool defeatLine;
+    } cases[] = {
+        {"a victory that ranks up", 0, 15, 1, "+10 XP", "20 / 20 XP", "BRONZE", true, false},
+        {"a victory short of the rank", 1, 0, 1, "+10 XP", "10 / 25 XP", "BRONZE", false, false},
+        {"a defeat", 3, 12, 0, "", "", "GOLD", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EndMatch(c.rank, c.xp, c.loser);
+        RunUntil(3.0);
+        EXPECT_EQ(screen->lblXPGain->text(), c.gain);
+        EXPECT_EQ(screen->lblProgress->text(), c.progress);
+        EXPECT_EQ(screen->lblRank->text(), c.rankAfter);
+        EXPECT_EQ(screen->rankUpBanner->transform().localScale().x > 0.5f, c.banner);
+        EXPECT_EQ(screen->lblDefeat->gameObject().activeSelf(), c.defeatLine);
+    }
+}
+
+// At the top of the table nothing rises: no burst, no requirement, the top
+// rank named; the log says so once, not at every win.
+TEST_F(GameOverTest, AVictoryAtTheTopRankShowsTheTopRankWithoutABurst) {
+    int told = 0, warnings = 0;
+    const auto id = eng::Log::Subscribe([&](const std::string& m, const std::string&, eng::LogType t) {
+        if (m.rfind("Top rank", 0) == 0) ++told;
+        if (t == eng::LogType::Warning && m.find("RankProgress") != std::string::npos) ++warnings;
+    });
+    for (int win = 0; win < 2; ++win) {
+        EndMatch(8, 40, 1);  // the stored experience would fill a bar if there were one
+        ASSERT_TRUE(Level().RankProgress().IsTopRank(8));
+        EXPECT_EQ(Level().Stats().CurrentRank(), 8);
+        RunUntil(3.0);
+        EXPECT_TRUE(screen->topRank);
+        EXPECT_FALSE(screen->onRankUp);
+        EXPECT_FALSE(screen->rankUpPS->gameObject().activeSelf());
+        EXPECT_EQ(screen->lblProgress->text(), "TOP RANK");
+        EXPECT_EQ(screen->lblRank->text(), "LEGEND");
+        EXPECT_FLOAT_EQ(screen->imgXPBar->fillAmount(), 1.0f);
+        EXPECT_FLOAT_EQ(screen->rankUpBanner->transform().localScale().x, 0.0f);
+    }
+    eng::Log::Unsubscribe(id);
+    EXPECT_LE(told, 1) << "once per run";
+    EXPECT_EQ(warnings, 0);
 }
 
 TEST_F(GameOverTest, RestartLeadsToTheNextMatchOnce) {

@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "hud_fixture.h"
+#include "src/match/input_manager.h"
 #include "src/progression/health_bar.h"
 #include "src/progression/ui_nuke_button.h"
 #include "src/saver/save_manager.h"
@@ -49,26 +50,24 @@ TEST_F(HudTest, TheCoverFadesOutAtStartAndBackInOnRequest) {
     EXPECT_FLOAT_EQ(cover.alpha(), 1.0f);
 }
 
-TEST_F(HudTest, TheArenaHandTracesItsFigureUntilTheFirstTap) {
+// The hand shows how to play (its path over the arena is tested with the
+// real scenes): a tap elsewhere leaves it, the first drag of the area ends it.
+TEST_F(HudTest, TheArenaHandStaysThroughTapsAndEndsAtTheFirstDrag) {
     LoadArena();
+    auto* drag = eng::GameObject::Create("Input")->AddComponent<ba::InputManager>();
     Level().StartGame();
+    drag->SetCheckInputs(true);
     ASSERT_NE(Hud().onBoardingRoutine, 0u);
     eng::RectTransform& hand = *Hud().tutorialHand;
     Run(0.3f);
-    EXPECT_FLOAT_EQ(hand.transform().localScale().x, 1.0f);
-    const eng::Vec2 early = hand.anchoredPosition();
-    for (int frame = 0; frame < 63; ++frame) engine.Step();  // 2.1 s: two rounds of 1.05 s
-    EXPECT_NEAR(hand.anchoredPosition().x, early.x, 0.01f) << "the path repeats every 1.05 s";
-    EXPECT_NEAR(hand.anchoredPosition().y, early.y, 0.01f);
-    float widest = 0;
-    for (int i = 0; i < 40; ++i) {
-        engine.Step();
-        widest = std::max(widest, std::abs(hand.anchoredPosition().x));
-    }
-    EXPECT_NEAR(widest, 88.0f, 1.0f);
+    EXPECT_GT(hand.transform().localScale().x, 0.8f) << "shown, pressing";
 
     input.Click({10, 10});
-    engine.Step();
+    Run(0.5f);
+    EXPECT_NE(Hud().onBoardingRoutine, 0u) << "a tap is not the lesson";
+    EXPECT_GT(hand.transform().localScale().x, 0.5f);
+
+    drag->OnDrag.Raise({0.5f, 0, 0});
     EXPECT_EQ(Hud().onBoardingRoutine, 0u);
     Run(0.3f);
     EXPECT_FLOAT_EQ(hand.transform().localScale().x, 0.0f);

@@ -11,6 +11,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_draw.h"
 #include "hud_fixture.h"
 #include "src/progression/ui_login_screen.h"
 #include "src/progression/ui_matchmaker.h"
@@ -47,30 +48,81 @@ TEST_F(LoginTest, OnlyValidNamesEnableTheStartButtonAndAreStored) {
     struct Case {
         std::string name;
         bool valid;
+        std::string problem = "";  // the line under the field
     };
     const Case cases[] = {
         {"ABCDEFGHIJKLMNO", true},    // 15 units
-        {"ABCDEFGHIJKLMNOP", false},  // 16 units
-        {"", false},
-        {" Ann", false},
-        {"Ann ", false},
+        {"ABCDEFGHIJKLMNOP", false, "At most 15 characters"},  // 16 units
+        {"", false, "Type a name"},
+        {" Ann", false, "No space at the start or the end"},
+        {"Ann ", false, "No space at the start or the end"},
         {"Ann Lee", true},
-        {"Ann%", false},
-        {"Ann\u00B7", false},
-        {"Ann-Lee", false},
+        {"Ann%", false, "\"%\" is not allowed in a name"},
+        {"Ann\u00B7", false, "\"\u00B7\" is not allowed in a name"},
+        {"Mr.Smith", false, "\".\" is not allowed in a name"},
         {"Zo\u00EB", true},
         {"ABCDEFGHIJKLM\U0001F600", true},    // 13 + a surrogate pair = 15 units
-        {"ABCDEFGHIJKLMN\U0001F600", false},  // 16 units
+        {"ABCDEFGHIJKLMN\U0001F600", false, "At most 15 characters"},  // 16 units
     };
     std::string stored = "Keeper";
     for (const Case& c : cases) {
         TypeName(c.name);
         ASSERT_EQ(Field().text(), c.name);
         EXPECT_EQ(Start().interactable(), c.valid) << c.name;
+        EXPECT_EQ(Login().lblNameProblem->text(), c.problem) << c.name;
         if (c.valid) stored = c.name;
         EXPECT_EQ(SaveManager::LoadString("Username"), stored) << c.name;
         EXPECT_EQ(Level().Stats().PlayerName(), stored);
     }
+}
+
+TEST_F(LoginTest, ALongNameIsClippedToItsField) {
+    SaveManager::Save("Username", "WWWWWWWWWWWWWWW");  // 15 of the widest letter
+    LoadArena();
+    Run(0.8f);
+    // The field clips what it shows (a mask), so the name never runs past its edges.
+    auto* field = Named<eng::RectTransform>("UsernameField");
+    ASSERT_NE(field, nullptr);
+    EXPECT_NE(field->GetComponent<eng::RectMask2D>(), nullptr);
+    const eng::Rect r = field->WorldRect();
+    int seen = 0;
+    eng::UiDraw::ForEach([&](const eng::UiDrawItem& item) {
+        if (item.text != Login().txtUsername->textComponent()) return;
+        ++seen;
+        ASSERT_TRUE(item.clipped);
+        EXPECT_GE(item.clip.x, r.x - 0.5f);
+        EXPECT_LE(item.clip.x + item.clip.width, r.x + r.width + 0.5f);
+    });
+    EXPECT_EQ(seen, 1);
+}
+
+// Taps that land where PLAY comes to rest, before the panels are there:
+// the first match must still start (it used to be lost).
+TEST_F(LoginTest, ATapOnPlayDuringTheIntroIsTakenWhenItEnds) {
+    SaveManager::Save("Username", "Early");
+    LoadArena();
+    auto& login = Login();
+    ASSERT_TRUE(login.IntroRunning());
+    auto* button = Named<eng::RectTransform>("LoginStartButton");
+    auto* panel = Named<eng::RectTransform>("StartPanel");
+    const float toRest = (285.0f - panel->anchoredPosition().y) * (panel->WorldRect().height / panel->rect().height);
+    eng::Vec2 where = button->WorldRect().Center();
+    where.y += toRest;
+    input.Click(where);
+    engine.Step();
+    EXPECT_FALSE(Hud().matchmaker->canvasGroup->alpha() > 0.0f) << "nothing starts during the intro";
+    Run(1.0f);
+    EXPECT_FALSE(login.IntroRunning());
+    EXPECT_FLOAT_EQ(Hud().matchmaker->canvasGroup->alpha(), 1.0f) << "the tap was kept for the end of the intro";
+}
+
+TEST_F(LoginTest, ATapElsewhereDuringTheIntroStartsNothing) {
+    LoadArena();
+    input.Click({5, 5});
+    engine.Step();
+    Run(1.0f);
+    EXPECT_FALSE(Login().IntroRunning());
+    EXPECT_FLOAT_EQ(Hud().matchmaker->canvasGroup->alpha(), 0.0f);
 }
 
 TEST_F(LoginTest, StartHandsOverToMatchmakingAndTheScreenHides) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cstring>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -8,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "src/saver/save_cli.h"
+#include "tests/common/scratch_folders.h"
 #include "tests/saver/saver_fixture.h"
 
 namespace {
@@ -103,6 +107,90 @@ TEST_F(SaveCliTest, FailuresExitWithOneAndAMessage) {
     Run(Verb::Dump, dir_ / "garbage.dat");
     const std::string message = err_.str();
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+}
+
+template <class T>
+bool SameBits(T a, T b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Every edge real, in every place a real can stand, comes back bit for bit
+// from a dump written back; dictionaries keep their order on the way.
+TEST_F(SaveCliTest, EdgeRealsAndDictionaryOrderSurviveDumpAndWrite) {
+    const float floats[] = {FLT_MAX, -FLT_MAX, FLT_MIN, std::numeric_limits<float>::denorm_min(), -0.0f, 0.1f,
+                            3.14159274f, 123456.789f, 0.333333343f, 16777216.0f};
+    const double doubles[] = {DBL_MAX, DBL_MIN, std::numeric_limits<double>::denorm_min(), -0.0, 0.1, 2.0 / 3.0};
+    ba::DataSave s;
+    std::vector<float> list(std::begin(floats), std::end(floats));
+    for (std::size_t i = 0; i < list.size(); ++i) s.floatSave.Set("f" + std::to_string(i) + "_", list[i]);
+    s.vector3Save.Set("v_", ba::Vec3(FLT_MAX, -0.0f, std::numeric_limits<float>::denorm_min()));
+    s.arraySave.Set("singles_", ba::ArrayWrapper::Of<float>(std::make_shared<std::vector<float>>(list)));
+    s.arraySave.Set("doubles_", ba::ArrayWrapper::Of<double>(std::make_shared<std::vector<double>>(std::begin(doubles), std::end(doubles))));
+    ba::DictionaryWrapper d = ba::DictionaryWrapper::Empty(ba::ElementKind::Single);
+    d.keys = {"zeta", "alpha", "mid"};
+    d.values = std::vector<float>{FLT_MAX, FLT_MIN, -0.0f};
+    s.dictionarySave.Set("d_", d);
+    ba::Saver::Save(s);
+
+    ASSERT_EQ(Run(Verb::Dump), 0) << err_.str();
+    EXPECT_NE(out_.str().find("3.4028235e+38"), std::string::npos);
+    { std::ofstream(dir_ / "dumped.json") << out_.str(); }
+    ASSERT_EQ(Run(Verb::Write, dir_ / "back.dat", dir_ / "dumped.json"), 0) << err_.str();
+    ba::DataSave back = ba::Saver::Load(dir_ / "back.dat");
+
+    for (std::size_t i = 0; i < list.size(); ++i) EXPECT_TRUE(SameBits(*back.floatSave.Find("f" + std::to_string(i) + "_"), list[i])) << i;
+    const ba::Vec3 v = *back.vector3Save.Find("v_");
+    EXPECT_TRUE(SameBits(v.x, FLT_MAX) && SameBits(v.y, -0.0f) && SameBits(v.z, std::numeric_limits<float>::denorm_min()));
+    const auto& singles = *std::get<ba::SharedList<float>>(back.arraySave.Find("singles_")->array);
+    for (std::size_t i = 0; i < list.size(); ++i) EXPECT_TRUE(SameBits(singles.at(i), list[i])) << i;
+    const auto& doubleList = *std::get<ba::SharedList<double>>(back.arraySave.Find("doubles_")->array);
+    for (std::size_t i = 0; i < std::size(doubles); ++i) EXPECT_TRUE(SameBits(doubleList.at(i), doubles[i])) << i;
+    EXPECT_EQ(back.dictionarySave.Find("d_")->keys, (std::vector<std::string>{"zeta", "alpha", "mid"}));
+    EXPECT_TRUE(SameBits(std::get<std::vector<float>>(back.dictionarySave.Find("d_")->values).at(2), -0.0f));
+}
+
+TEST_F(SaveCliTest, KeysGivenTwiceAndRealsOutOfRangeAreNamed) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"int":{"a_":1,"a_":2}})", "int.a_: key appears twice"},
+        {R"({"int":{},"int":{}})", "int: key appears twice"},
+        {R"({"array":{"x_":{"type":"System.Int32","type":"System.Byte","values":[]}}})", "array.x_.type: key appears twice"},
+        {R"({"float":{"f_":3.5e38}})", "float.f_: out of range for a 32-bit real"},
+        {R"({"array":{"x_":{"type":"System.Single","values":[0.5,1e39]}}})", "array.x_[1]: out of range for a 32-bit real"},
+        {R"({"int":{"i_":1.0}})", "int.i_: expected an integer"},
+    };
+    for (const auto& [json, message] : cases) {
+        { std::ofstream(dir_ / "in.json") << json; }
+        EXPECT_EQ(Run(Verb::Write, dir_ / "o.dat", dir_ / "in.json"), 1) << json;
+        EXPECT_NE(err_.str().find(message), std::string::npos) << json << "\n" << err_.str();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "o.dat"));
+}
+
+// dump only reads: it creates no folder and no file; write waits for no
+// one: a folder another game holds is refused.
+TEST_F(SaveCliTest, DumpTouchesNothingAndWriteKeepsToTheFoldersOneWriter) {
+    const auto elsewhere = dir_ / "nobody";
+    eng::DataFolder::Set(elsewhere);
+    EXPECT_EQ(Run(Verb::Dump), 1);
+    EXPECT_FALSE(std::filesystem::exists(elsewhere));
+
+    const auto held = dir_ / "held";
+    ba_test::ForeignLock game(held);
+    ASSERT_TRUE(game.held());
+    { std::ofstream(dir_ / "in.json") << R"({"int":{"i_":1}})"; }
+    eng::DataFolder::Set(held);
+    EXPECT_EQ(Run(Verb::Write, {}, dir_ / "in.json"), 1);
+    EXPECT_NE(err_.str().find("another Buff Arena"), std::string::npos) << err_.str();
+    EXPECT_FALSE(std::filesystem::exists(held / "save.dat"));
+
+    eng::DataFolder::Set(dir_);
+    ba::DataSave s;
+    s.intSave.Set("i_", 1);
+    ASSERT_TRUE(ba::Saver::Save(s));
+    std::ostringstream full;
+    full.setstate(std::ios::badbit);  // standard output on a full disk
+    EXPECT_EQ(ba::RunSaveCommand({.verb = Verb::Dump}, full, err_), 1);
+    EXPECT_NE(err_.str().find("cannot write standard output"), std::string::npos) << err_.str();
 }
 
 }  // namespace

@@ -248,21 +248,22 @@ TEST_F(SaveFileTest, AFailureAtAnyWriteStepKeepsTheOldFile) {
     ba::DataSave next;
     next.intSave.Set("CurrentRank_", 2);
     next.stringSave.Set("Username_", "PLAINTEXT-MARKER");
-    for (auto step : {ba::AtomicWriteStep::Create, ba::AtomicWriteStep::PartialWrite, ba::AtomicWriteStep::Flush,
-                      ba::AtomicWriteStep::Rename}) {
+    for (auto step : {eng::FileWriteFault::Create, eng::FileWriteFault::PartialWrite, eng::FileWriteFault::Flush,
+                      eng::FileWriteFault::Close, eng::FileWriteFault::Rename}) {
         errors_.clear();
-        ba::SetAtomicWriteFault(step);
+        eng::SetFileWriteFault(step);
         ba::Saver::Save(next);
         EXPECT_TRUE(LoggedError("Error while saving file: ")) << static_cast<int>(step);
         EXPECT_EQ(ReadFile(SaveFile()), before);
         EXPECT_EQ(*ba::Saver::Load().intSave.Find("CurrentRank_"), 1);
         for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+            if (entry.path().filename() == eng::DataFolderAccess::kLockFileName) continue;
             EXPECT_EQ(entry.path().filename(), "save.dat") << "left behind: " << entry.path();
             Bytes b = ReadFile(entry.path());
             EXPECT_EQ(std::string(b.begin(), b.end()).find("PLAINTEXT-MARKER"), std::string::npos);
         }
     }
-    ba::SetAtomicWriteFault(ba::AtomicWriteStep::None);
+    eng::SetFileWriteFault(eng::FileWriteFault::None);
     ba::Saver::Save(next);
     EXPECT_EQ(*ba::Saver::Load().intSave.Find("CurrentRank_"), 2);
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "tests/common/scratch_folders.h"
 #include "tests/saver/saver_fixture.h"
 
 namespace {
@@ -20,6 +23,12 @@ protected:
         return !loaded && logged;
     }
 };
+
+// A loaded dictionary's entries, in the order it walks them.
+template <class T>
+std::vector<std::pair<std::string, T>> Entries(const ba::OrderedMap<T>& m) {
+    return {m.begin(), m.end()};
+}
 
 TEST_F(SaveManagerTest, EmptyTagMeansCurrentTagInTheFullKey) {
     SaveManager::Save("CurrentRank", 3);
@@ -98,8 +107,8 @@ TEST_F(SaveManagerTest, DictionariesCopyAndConvertNumericKinds) {
 TEST_F(SaveManagerTest, DecimalDictionariesConvertToAndFromNumbers) {
     auto dec = [](const char* t) { return *eng::Decimal::Parse(t); };
     SaveManager::Save("Prices", std::map<std::string, eng::Decimal>{{"a", dec("2.5")}, {"b", dec("-3.5")}, {"c", dec("7.25")}});
-    EXPECT_EQ(*SaveManager::LoadDictionary<std::int32_t>("Prices"),
-              (std::map<std::string, std::int32_t>{{"a", 2}, {"b", -4}, {"c", 7}}));  // ties to even
+    EXPECT_EQ(Entries(*SaveManager::LoadDictionary<std::int32_t>("Prices")),
+              (std::vector<std::pair<std::string, std::int32_t>>{{"a", 2}, {"b", -4}, {"c", 7}}));  // ties to even
     EXPECT_EQ(SaveManager::LoadDictionary<double>("Prices")->at("c"), 7.25);
     EXPECT_TRUE(Refused(SaveManager::LoadDictionary<std::uint8_t>("Prices"), "\"b\" cannot be read as System.Byte"));  // -3.5
 
@@ -282,6 +291,120 @@ TEST_F(SaveManagerTest, QueriesAndDeletionsTouchOnlyMemory) {
     SaveManager::DeleteAllKeys();
     EXPECT_EQ(SaveManager::SaveData().EntryCount(), 0u);
     EXPECT_FALSE(std::filesystem::exists(SaveFile()));
+}
+
+// What the game stored comes back in its order, through the front and the
+// file, however often it is loaded and saved again.
+TEST_F(SaveManagerTest, LoadedDictionariesKeepTheirStoredOrder) {
+    ba::OrderedMap<std::int32_t> scores;
+    scores.Set("zed", 1);
+    scores.Set("amy", 2);
+    scores.Set("max", 3);
+    SaveManager::Save("Scores", scores);
+    auto loaded = SaveManager::LoadDictionary<std::int32_t>("Scores");
+    ASSERT_TRUE(loaded);
+    SaveManager::Save("Copy", *loaded);
+    SaveManager::SaveAll();
+    SaveManager::Init();
+    const std::vector<std::pair<std::string, std::int32_t>> order{{"zed", 1}, {"amy", 2}, {"max", 3}};
+    EXPECT_EQ(Entries(*SaveManager::LoadDictionary<std::int32_t>("Copy")), order);
+    EXPECT_EQ(Entries(*SaveManager::LoadDictionary<std::int32_t>("Scores")), order);
+}
+
+std::string Stamp(std::chrono::system_clock::time_point t) {
+    std::time_t at = std::chrono::system_clock::to_time_t(t);
+    std::tm tm{};
+    gmtime_r(&at, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+// Every name a set-aside file could take in the next seconds is taken, well
+// past -99: the new one finds a free name, and no earlier one is touched.
+TEST_F(SaveManagerTest, SetAsideFilesAreNeverOverwritten) {
+    SaveManager::Save("Gold", 1);
+    SaveManager::SaveAll();
+    ba_test::Bytes damaged = ba_test::ReadFile(SaveFile());
+    damaged.pop_back();
+    ba_test::WriteFile(SaveFile(), damaged);
+    std::vector<std::filesystem::path> earlier;
+    const auto now = std::chrono::system_clock::now();
+    for (int second = 0; second < 3; ++second)
+        for (int n = 0; n <= 120; ++n) {
+            std::string name = "save.dat.unreadable-" + Stamp(now + std::chrono::seconds(second));
+            if (n > 0) name += "-" + std::to_string(n);
+            earlier.push_back(dir_ / name);
+            ba_test::WriteFile(earlier.back(), ba_test::Bytes{static_cast<std::uint8_t>(n)});
+        }
+    SaveManager::Init();
+    for (const auto& p : earlier) {
+        const int n = p.string().back() == 'Z' ? 0 : std::stoi(p.string().substr(p.string().rfind('-') + 1));
+        EXPECT_EQ(ba_test::ReadFile(p), ba_test::Bytes{static_cast<std::uint8_t>(n)}) << p;
+    }
+    std::filesystem::path kept;
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+        if (ba_test::ReadFile(e.path()) == damaged) kept = e.path();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_NE(kept.filename().string().find("-121"), std::string::npos) << kept;
+    // The log says where it went and how to bring it back.
+    EXPECT_TRUE(LoggedError("kept as " + kept.string()));
+    EXPECT_TRUE(LoggedError("rename " + kept.filename().string() + " back to save.dat"));
+}
+
+// A huge file is refused by its size, before a byte of it is read; a store
+// too big to read back is never written.
+TEST_F(SaveManagerTest, SaveFilesOverTheSizeLimitAreNeitherReadNorWritten) {
+    {
+        std::ofstream(SaveFile(), std::ios::binary).put('x');
+    }
+    std::filesystem::resize_file(SaveFile(), ba::Saver::kMaxFileBytes + 8);  // sparse: costs no disk
+    try {
+        ba::Saver::Load();
+        ADD_FAILURE() << "loaded";
+    } catch (const ba::SaveFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("over the limit of 16777216"), std::string::npos) << e.what();
+    }
+    SaveManager::Init();
+    EXPECT_FALSE(std::filesystem::exists(SaveFile()));  // set aside, untouched
+
+    SaveManager::Save("Small", 1);
+    ASSERT_TRUE(SaveManager::SaveAll());
+    const ba_test::Bytes before = ba_test::ReadFile(SaveFile());
+    SaveManager::Save("Huge", std::string(ba::Saver::kMaxFileBytes, 'h'));
+    errors_.clear();
+    EXPECT_FALSE(SaveManager::SaveAll());
+    EXPECT_TRUE(LoggedError("over the limit"));
+    EXPECT_EQ(ba_test::ReadFile(SaveFile()), before);
+}
+
+// Another game holds the folder: this one reads the profile, plays on and
+// writes nothing, an unreadable file included, without an error per save.
+TEST_F(SaveManagerTest, AFolderAnotherGameHoldsIsReadButNeverWritten) {
+    ba::DataSave s;
+    s.intSave.Set("Gold_", 7);
+    std::vector<std::uint8_t> cipher;
+    std::string error;
+    ASSERT_TRUE(ba::Saver::Encode(s, cipher, error));
+    ba_test::WriteFile(SaveFile(), cipher);
+    ba_test::ForeignLock game(dir_);
+    ASSERT_TRUE(game.held());
+
+    SaveManager::Init();
+    EXPECT_EQ(SaveManager::LoadInt("Gold"), 7);
+    SaveManager::Save("Gold", 8);
+    errors_.clear();
+    EXPECT_FALSE(SaveManager::SaveAll());
+    EXPECT_FALSE(SaveManager::SaveAll());
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_EQ(ba_test::ReadFile(SaveFile()), cipher);
+
+    cipher.pop_back();
+    ba_test::WriteFile(SaveFile(), cipher);
+    SaveManager::Init();
+    EXPECT_TRUE(LoggedError("left as it is"));
+    EXPECT_EQ(ba_test::ReadFile(SaveFile()), cipher);
+    EXPECT_EQ(ba_test::Names(dir_), (std::vector<std::string>{"buffarena.lock", "save.dat"}));
 }
 
 }  // namespace

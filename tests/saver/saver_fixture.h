@@ -15,7 +15,8 @@
 #include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "src/saver/atomic_file.h"
+#include "engine/io/data_folder_access.h"
+#include "engine/io/file_write.h"
 #include "src/saver/move_aside.h"
 #include "src/saver/save_manager.h"
 #include "src/saver/saver.h"
@@ -40,8 +41,12 @@ protected:
         dir_ = std::filesystem::temp_directory_path() /
                ("ba-saver-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
         eng::DataFolder::Set(dir_);
+        eng::DataFolderAccess::SetReadOnly(false);  // an inspection run earlier in this process
         ::unsetenv(ba::Saver::kKeyEnvironment);
+        // The file-writing fault is the process's (the file system is): off again.
+        eng::SetFileWriteFault(eng::FileWriteFault::None);
         logId_ = eng::Log::Subscribe([this](const std::string& m, const std::string&, eng::LogType t) {
             if (t == eng::LogType::Error) errors_.push_back(m);
         });
@@ -50,6 +55,8 @@ protected:
     void TearDown() override {
         eng::Log::Unsubscribe(logId_);
         eng::Log::SetEcho(eng::Log::Echo::Errors);
+        eng::SetFileWriteFault(eng::FileWriteFault::None);
+        eng::DataFolderAccess::SetReadOnly(false);
         ::unsetenv(ba::Saver::kKeyEnvironment);
     }
     std::filesystem::path SaveFile() const { return dir_ / "save.dat"; }

@@ -12,6 +12,10 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "src/match/character.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
 #include "src/match/team_base.h"
@@ -128,6 +132,62 @@ TEST_F(GameScenesTest, TheAISpawnerIsSlowedAgainstWeakOpponentRanks) {
         EXPECT_EQ(ai.maxSpawnQuantity, r.limit) << "rank " << r.opponentRank;
         EXPECT_FLOAT_EQ(player.spawnInterval, playerInterval) << "the player's spawner is never changed";
     }
+}
+
+// A first match: the hand's fingertip presses on the player's buff area and
+// drags over to the player's units, round after round.
+TEST_F(GameScenesTest, TheFirstMatchHandDragsTheBuffAreaOverThePlayersUnits) {
+    input.SetScreen(1080, 1920);
+    Load();
+    Start(0);
+    UIManager& hud = *UIManager::INS;
+    ASSERT_NE(hud.onBoardingRoutine, 0u);
+    eng::RectTransform& hand = *hud.tutorialHand;
+    for (int i = 0; i < 8; ++i) engine->Step();
+    const eng::Vec2 start = hud.HandDragStart();
+    EXPECT_NEAR(hand.anchoredPosition().x, start.x, 1.0f) << "it begins on the area";
+    EXPECT_NEAR(hand.anchoredPosition().y, start.y, 1.0f);
+    const eng::Vec2 end = hud.HandDragEnd();
+    EXPECT_GT((end - start).Length(), 100.0f) << "the units are away from the area";
+    // Most of a round later (press 0.15, drag 0.9 s): at the units.
+    for (int i = 0; i < 33; ++i) engine->Step();
+    EXPECT_LT((hand.anchoredPosition() - hud.HandDragEnd()).Length(), 30.0f);
+    // And back on the area for the next round.
+    for (int i = 0; i < 16; ++i) engine->Step();
+    EXPECT_LT((hand.anchoredPosition() - hud.HandDragStart()).Length(), 30.0f);
+}
+
+// Units must be easy to tell apart on the smallest phone: on a 360 x 640
+// screen every unit look stands at least 16 pixels tall wherever it walks,
+// from the player's base to the far one.
+TEST_F(GameScenesTest, UnitsStandAtLeastSixteenPixelsTallOnASmallPhone) {
+    input.SetScreen(360, 640);
+    eng::Camera::SetScreenSize(360, 640);
+    Load();
+    engine->Step();
+    const eng::Camera* cam = eng::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    Character* unit = LevelManager::INS->spawners[0]->characterPool[0].get();
+    ASSERT_NE(unit, nullptr);
+    for (const auto& look : unit->teamMesh) {
+        const eng::Transform& t = look->transform();
+        const eng::Vec3 local = t.localPosition(), scale = t.localScale();
+        // Capsules and cylinders are 2 tall along y, cubes 1.
+        const float tall = look->mesh == eng::MeshKind::Cube ? scale.y : 2.0f * scale.y;
+        for (float z : {-18.0f, 0.0f, 18.0f}) {
+            float lowest = 1e9f, highest = -1e9f;
+            for (float dy : {-0.5f, 0.5f})
+                for (float dx : {-0.5f, 0.5f})
+                    for (float dz : {-0.5f, 0.5f}) {
+                        const eng::Vec3 p{dx * scale.x, local.y + dy * tall, z + dz * scale.z};
+                        const eng::Vec3 s = cam->WorldToScreenPoint(p);
+                        lowest = std::min(lowest, s.y);
+                        highest = std::max(highest, s.y);
+                    }
+            EXPECT_GE(highest - lowest, 16.0f) << look->gameObject().name() << " at z " << z;
+        }
+    }
+    eng::Camera::SetScreenSize(1080, 1920);
 }
 
 }  // namespace

@@ -76,4 +76,28 @@ TEST_F(AdOverlayViewTest, ATapOnTheAdIsAClickAndKeepsItOpen) {
     EXPECT_EQ(hidden, 0);
 }
 
+// 44 pt is about 7 mm, what a finger needs; a phone is about 360 pt wide in
+// portrait, a tablet about 768.
+TEST_F(AdOverlayViewTest, TheCloseControlIsAtLeast44PointsSquareAndOnScreenEverywhere) {
+    struct Size {
+        int w, h;
+        float pointsWide;
+    } sizes[] = {{360, 640, 360}, {720, 1280, 360}, {1080, 1920, 360}, {1080, 2400, 360}, {1536, 2048, 768}};
+    ads.ShowInterstitial("unit");
+    for (const Size& k : sizes) {
+        input.SetScreen(k.w, k.h);
+        engine.Step();
+        auto* rect = view->closeControl()->GetComponent<eng::RectTransform>();
+        const eng::Rect r = rect->WorldRect();
+        const float minimum = 44.0f * static_cast<float>(k.w) / k.pointsWide;
+        EXPECT_GE(r.width, minimum) << k.w << "x" << k.h;
+        EXPECT_GE(r.height, minimum) << k.w << "x" << k.h;
+        EXPECT_NEAR(r.width, r.height, 0.5f);
+        EXPECT_GE(r.x, 0);
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.x + r.width, static_cast<float>(k.w));
+        EXPECT_LE(r.y + r.height, static_cast<float>(k.h));
+    }
+}
+
 }  // namespace

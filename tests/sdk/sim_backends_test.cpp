@@ -10,9 +10,13 @@
 
 #include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
+#include "engine/io/data_folder_access.h"
+#include "engine/io/file_write.h"
 #include "platform/sdk/service_log.h"
 #include "platform/sdk/simulated_ads.h"
 #include "platform/sdk/simulated_backends.h"
+#include "tests/common/log_capture.h"
+#include "tests/common/scratch_folders.h"
 
 namespace {
 
@@ -25,13 +29,17 @@ protected:
         std::filesystem::remove_all(dir_);
         eng::DataFolder::Set(dir_);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override {
+        eng::SetFileWriteFault(eng::FileWriteFault::None);
+        std::filesystem::remove_all(dir_);
+    }
     std::vector<nlohmann::ordered_json> FileLines() const {
         std::ifstream in(dir_ / "services.jsonl");
         std::vector<nlohmann::ordered_json> out;
         for (std::string line; std::getline(in, line);) out.push_back(nlohmann::ordered_json::parse(line));
         return out;
     }
+    std::vector<nlohmann::ordered_json> FileLinesSkippingBroken() const { return ba::sdk::ServiceLog::ReadFile(dir_ / "services.jsonl"); }
     std::filesystem::path dir_;
 };
 
@@ -136,6 +144,85 @@ TEST_F(SimBackendsTest, NotificationScheduleSurvivesARestartAndUnreadableFilesAr
     ba::sdk::SimNotifications far(log);
     ASSERT_EQ(far.scheduled().size(), 1u);
     EXPECT_GT(far.scheduled()[0].fireTime, std::chrono::system_clock::now());
+}
+
+// A long run: the file is rotated before it passes 1 MB, three older files
+// are kept, and memory holds only the recent records and the counts.
+TEST_F(SimBackendsTest, RecordsRotateBySizeAndMemoryStaysBounded) {
+    ba::sdk::ServiceLog log;
+    const std::string filler(900, 'x');
+    constexpr int kRecords = 5000;  // about 4.6 MB
+    for (int i = 0; i < kRecords; ++i) log.Record("publisher", "event", {{"n", i}, {"pad", filler}});
+    EXPECT_EQ(log.Count("publisher", "event"), static_cast<std::size_t>(kRecords));
+    const auto recent = log.Find("publisher", "event");
+    ASSERT_EQ(recent.size(), ba::sdk::ServiceLog::kRecentRecords);
+    EXPECT_EQ(recent.back()["n"], kRecords - 1);
+
+    std::vector<int> numbers;  // oldest file first
+    for (const char* name : {"services.jsonl.3", "services.jsonl.2", "services.jsonl.1", "services.jsonl"}) {
+        ASSERT_TRUE(std::filesystem::exists(dir_ / name)) << name;
+        EXPECT_LE(std::filesystem::file_size(dir_ / name), ba::sdk::ServiceLog::kRotateBytes) << name;
+        for (const auto& r : ba::sdk::ServiceLog::ReadFile(dir_ / name)) numbers.push_back(r["n"].get<int>());
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "services.jsonl.4"));
+    ASSERT_FALSE(numbers.empty());
+    for (std::size_t i = 1; i < numbers.size(); ++i) ASSERT_EQ(numbers[i], numbers[i - 1] + 1) << i;  // none lost in between
+    EXPECT_EQ(numbers.back(), kRecords - 1);
+}
+
+// A crash mid-line leaves half a record: readers skip it, the next run
+// starts on a line of its own, and a full disk never leaves a half one.
+TEST_F(SimBackendsTest, HalfLinesAreSkippedAndNeverLeftByAFullDisk) {
+    std::filesystem::create_directories(dir_);
+    ba_test::WriteText(dir_ / "services.jsonl", "{\"service\":\"a\",\"event\":\"b\"}\n{\"service\":\"hal");
+    EXPECT_EQ(ba::sdk::ServiceLog::ReadFile(dir_ / "services.jsonl").size(), 1u);
+    ba::sdk::ServiceLog log;
+    ba::sdk::SimPublisher publisher(log);
+    publisher.GameStart();
+    EXPECT_EQ(FileLinesSkippingBroken().size(), 2u);
+
+    ba_test::LogCapture errors;
+    const int failures = eng::DataFolderAccess::WriteFailures();
+    eng::SetFileWriteFault(eng::FileWriteFault::PartialWrite);
+    publisher.LevelStart(1, 0);
+    publisher.LevelStart(2, 0);
+    eng::SetFileWriteFault(eng::FileWriteFault::None);
+    publisher.LevelStart(3, 0);
+    EXPECT_EQ(errors.count(), 1);  // said once, not per record
+    EXPECT_EQ(eng::DataFolderAccess::WriteFailures(), failures + 2);
+    const auto lines = FileLinesSkippingBroken();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2]["level"], 3);
+    EXPECT_EQ(ba_test::ReadText(dir_ / "services.jsonl").back(), '\n');
+}
+
+// A second game leaves the first one's records and schedule alone.
+TEST_F(SimBackendsTest, AFolderAnotherGameHoldsGetsNoRecords) {
+    ba_test::ForeignLock game(dir_);
+    ASSERT_TRUE(game.held());
+    ba::sdk::ServiceLog log;
+    ba::sdk::SimPublisher(log).GameStart();
+    ba::sdk::SimNotifications n(log);
+    n.SendNotification({"T", "x", "icon_s", "icon_l", {}, std::chrono::system_clock::now()}, "default_channel");
+    EXPECT_EQ(log.Count("publisher", "game_start"), 1u);
+    EXPECT_EQ(ba_test::Names(dir_), (std::vector<std::string>{"buffarena.lock"}));
+}
+
+// A failed write of the schedule keeps the one before, whole.
+TEST_F(SimBackendsTest, AFailedScheduleWriteKeepsTheOldSchedule) {
+    ba::sdk::ServiceLog log;
+    log.SetWriteToFile(false);
+    ba::sdk::SimNotifications n(log);
+    n.SendNotification({"Old", "x", "icon_s", "icon_l", {}, std::chrono::system_clock::now()}, "default_channel");
+    const std::string before = ba_test::ReadText(dir_ / "notifications.json");
+    ba_test::LogCapture errors;
+    for (auto fault : {eng::FileWriteFault::PartialWrite, eng::FileWriteFault::Close, eng::FileWriteFault::Rename}) {
+        eng::SetFileWriteFault(fault);
+        n.SendNotification({"New", "x", "icon_s", "icon_l", {}, std::chrono::system_clock::now()}, "default_channel");
+        EXPECT_EQ(ba_test::ReadText(dir_ / "notifications.json"), before) << static_cast<int>(fault);
+    }
+    EXPECT_EQ(errors.count(), 3);
+    EXPECT_EQ(ba_test::Names(dir_), (std::vector<std::string>{"buffarena.lock", "notifications.json"}));
 }
 
 }  // namespace

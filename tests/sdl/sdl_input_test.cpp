@@ -136,9 +136,28 @@ TEST_F(SdlInputTest, ScreenSizeAndOrientationReachTheModel) {
     EXPECT_EQ(frame.screenWidth, 100);
     EXPECT_EQ(frame.screenHeight, 200);
     EXPECT_EQ(frame.orientation, eng::ScreenOrientation::Portrait);
+    EXPECT_EQ(frame.windowWidth, 100);
+}
+
+// A window wider than portrait shows the game in a centred column: the
+// model's screen is that column, positions are measured from its corner, and
+// the game stays portrait whatever the window's shape.
+TEST_F(SdlInputTest, AWideWindowReportsItsCentredPortraitGameArea) {
     src.SetScreenSize(300, 100);
     Poll();
-    EXPECT_EQ(frame.orientation, eng::ScreenOrientation::LandscapeLeft);
+    EXPECT_EQ(frame.windowWidth, 300);
+    EXPECT_EQ(frame.windowHeight, 100);
+    EXPECT_EQ(frame.screenWidth, 75);  // 3:4
+    EXPECT_EQ(frame.screenHeight, 100);
+    EXPECT_EQ(frame.orientation, eng::ScreenOrientation::Portrait);
+    src.Handle(Button(SDL_MOUSEBUTTONDOWN, 150, 30));  // window centre column, 30 from the top
+    Poll();
+    EXPECT_FLOAT_EQ(frame.mousePosition.x, 150 - 112);  // the column starts at (300 - 75) / 2
+    EXPECT_FLOAT_EQ(frame.mousePosition.y, 70);
+    src.Handle(Finger(SDL_FINGERDOWN, 4, 0.1f, 0.5f));  // on the left bar
+    Poll();
+    ASSERT_EQ(frame.touchCount, 1);
+    EXPECT_LT(frame.touches[0].position.x, 0) << "outside the game's screen";
 }
 
 }  // namespace

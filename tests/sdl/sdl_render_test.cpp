@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "engine/render/particle_effect.h"
+#include "engine/render/tracers.h"
+#include "engine/render/world_bar.h"
 #include "engine/render/virtual_camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -170,6 +172,68 @@ TEST_F(SdlSceneTest, RingEffectsDrawAShockwaveOnTheGround) {
     EXPECT_GT(onWave.r, 120);
     EXPECT_GT(onWave.b, 120);
     EXPECT_LT(beyond.b, 60) << "past the wave is open floor";
+}
+
+TEST_F(SdlSceneTest, AHealthBarFloatsOverAHurtUnitOnly) {
+    auto* bar = blue->gameObject().AddComponent<eng::WorldBar>();
+    bar->offset = {0, 2.5f, 0};
+    bar->width = 4;
+    bar->height = 0.6f;
+    bar->fraction = 0.5f;
+    bar->shown = true;
+    shot = sdltest::DrawFrame(W, H);
+    const eng::Vec3 centre = blue->transform().position() + bar->offset;
+    SDL_Color filled = At(centre + eng::Vec3{-1.0f, 0, 0}), empty = At(centre + eng::Vec3{1.0f, 0, 0});
+    EXPECT_GT(filled.r + filled.g, 300) << "the filled half is bright (yellow at half health)";
+    EXPECT_LT(empty.r + empty.g + empty.b, 60) << "the empty half shows the dark back";
+    SDL_FreeSurface(shot);
+    bar->shown = false;  // a unit at full health shows none
+    shot = sdltest::DrawFrame(W, H);
+    SDL_Color none = At(centre + eng::Vec3{-1.0f, 0, 0});
+    EXPECT_LT(none.r + none.g, 300);
+}
+
+TEST_F(SdlSceneTest, AShotFliesAsATracerAndFlashesWhereItLands) {
+    eng::Tracers::Clear();
+    engine.Step(0.1f);
+    eng::Tracers::Add({-6, 1, 0}, {6, 1, 0}, {1, 0, 1, 1}, 0.2f);
+    engine.Step(0.1f);  // half way: the head at x 0, the tail at the shooter
+    shot = sdltest::DrawFrame(W, H);
+    SDL_Color streak = At({-3, 1, 0}), ahead = At({3, 1, 0});
+    EXPECT_GT(streak.r, 120);
+    EXPECT_GT(streak.b, 120);
+    EXPECT_LT(ahead.b, 60) << "nothing ahead of the head yet";
+    SDL_FreeSurface(shot);
+    engine.Step(0.08f);  // landing
+    shot = sdltest::DrawFrame(W, H);
+    SDL_Color hit = At({6, 1, 0});
+    EXPECT_GT(hit.r, 150);
+    EXPECT_GT(hit.b, 150);
+    SDL_FreeSurface(shot);
+    engine.Step(0.2f);  // gone
+    shot = sdltest::DrawFrame(W, H);
+    EXPECT_LT(At({6, 1, 0}).b, 60);
+    EXPECT_LT(At({-3, 1, 0}).b, 60);
+}
+
+TEST_F(SdlSceneTest, ANukeBlastSweepsARingOutToItsReachAndFlashesTheGround) {
+    auto* fx = eng::GameObject::Create("BombPS")->AddComponent<eng::ParticleEffect>();
+    fx->look = "blast";
+    fx->burstCount = 0;
+    fx->duration = 0.5f;
+    fx->startSpeed = 8;  // reach 4 m
+    fx->Play();
+    engine.Step(0.02f);
+    shot = sdltest::DrawFrame(W, H);
+    SDL_Color flash = At({0, 0, 0});
+    EXPECT_GT(flash.r + flash.g + flash.b, 500) << "a white-hot flash at the start (the floor alone is 127)";
+    SDL_FreeSurface(shot);
+    engine.Step(0.33f);  // 70 % of the sweep: the ring at 3.3 to 3.6 m
+    shot = sdltest::DrawFrame(W, H);
+    SDL_Color ring = At({3.45f, 0, 0}), inside = At({1.0f, 0, 0});
+    EXPECT_GT(ring.r, 200);
+    EXPECT_GT(ring.g, 120);
+    EXPECT_LT(inside.r, 120) << "the flash has faded inside the ring";
 }
 
 TEST_F(SdlSceneTest, ScreenshotWritesAPngAndRejectsBadInput) {

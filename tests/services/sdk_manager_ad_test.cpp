@@ -46,7 +46,7 @@ TEST_F(AdUnitTest, BackOffGrowsWithFailuresAndResetsOnLoad) {
     EXPECT_EQ(ad.retryAttempt, 0);
     sdk_.interstitialEvents().loadFailed.Raise("i1");
     EXPECT_EQ(delays_.back(), 2);
-    EXPECT_EQ(log_.Find("ads", "load_interstitial").size(), 5u);  // the first load and four retries
+    EXPECT_EQ(log_.Count("ads", "load_interstitial"), 5u);  // the first load and four retries
 }
 
 TEST_F(AdUnitTest, ShowingAnUnreadyUnitStoresTheCallbacks) {
@@ -72,11 +72,11 @@ TEST_F(AdUnitTest, EventsOfAFormatReachEveryUnitOfThatFormat) {
     int hiddenA = 0, hiddenB = 0;
     a.Show([&](const std::string&) { ++hiddenA; }, {}, {});
     b.Show([&](const std::string&) { ++hiddenB; }, {}, {});
-    std::size_t loadsBefore = log_.Find("ads", "load_interstitial").size();
+    std::size_t loadsBefore = log_.Count("ads", "load_interstitial");
     sdk_.interstitialEvents().hidden.Raise("a");
     EXPECT_EQ(hiddenA, 1);
     EXPECT_EQ(hiddenB, 1);
-    EXPECT_EQ(log_.Find("ads", "load_interstitial").size() - loadsBefore, 2u);
+    EXPECT_EQ(log_.Count("ads", "load_interstitial") - loadsBefore, 2u);
 }
 
 TEST_F(AdUnitTest, RewardsReachRewardedUnitsOnly) {
@@ -116,8 +116,8 @@ TEST_F(AdUnitTest, DisplayFailureReloadsAtOnce) {
     sdk_.FailNextDisplays(1);
     ad.Show({}, {}, {});
     sdk_.Tick(1.0);
-    EXPECT_EQ(log_.Find("ads", "display_failed").size(), 1u);
-    EXPECT_EQ(log_.Find("ads", "load_interstitial").size(), 2u);
+    EXPECT_EQ(log_.Count("ads", "display_failed"), 1u);
+    EXPECT_EQ(log_.Count("ads", "load_interstitial"), 2u);
     EXPECT_FALSE(sdk_.overlay().visible);
 }
 

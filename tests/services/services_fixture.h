@@ -56,7 +56,7 @@ protected:
         go->SetActive(true);
         return f;
     }
-    std::size_t Count(const std::string& service, const std::string& event) const { return sim_->log.Find(service, event).size(); }
+    std::size_t Count(const std::string& service, const std::string& event) const { return sim_->log.Count(service, event); }
     bool Logged(const std::vector<std::string>& list, const std::string& part) const {
         for (const auto& m : list)
             if (m.find(part) != std::string::npos) return true;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -119,6 +121,9 @@ TEST(QuickSortReal, NotANumberNeitherHangsNorEscapesTheRange) {
     const auto before = nans();
     sm::Quick_Sort32(f, 0, 199, 0.0f);
     EXPECT_EQ(nans(), before) << "every element is still there";
+    const auto numbers = f.begin() + (200 - before);
+    EXPECT_TRUE(std::all_of(numbers, f.end(), [](float x) { return std::isnan(x); })) << "NaN goes last";
+    EXPECT_TRUE(std::is_sorted(f.begin(), numbers)) << "the numbers before it ascend";
 }
 
 TEST(QuickSortObjects, OrdersByGetValueHeldByPointerOrDirectly) {
@@ -172,6 +177,153 @@ TEST(QuickSort, LargeAdversarialInputsStayFast) {
     for (std::vector<int>* v : {&up, &down, &same, &organ}) {
         sm::Quick_Sort(*v, 0, n - 1);
         EXPECT_TRUE(std::is_sorted(v->begin(), v->end()));
+    }
+}
+
+// Shapes around every path: insertion sort below 24 elements, the ninther
+// above 128, block edges of the branchless partition, sorted and reversed
+// runs, runs broken at one end, nearly sorted input, few distinct values.
+TEST(QuickSort, ShapesAndSizesAroundEveryPath) {
+    eng::Engine engine;  // the generator is an engine's
+    struct Shape { const char* what; std::function<int(int i, int n)> at; };
+    const Shape shapes[] = {
+        {"ascending", [](int i, int) { return i; }},
+        {"descending", [](int i, int n) { return n - i; }},
+        {"descending with ties", [](int i, int n) { return (n - i) / 3; }},
+        {"ascending, last smallest", [](int i, int n) { return i == n - 1 ? -1 : i; }},
+        {"descending, first smallest", [](int i, int n) { return i == 0 ? -1 : n - i; }},
+        {"ascending, every 50th out of place", [](int i, int) { return i % 50 == 7 ? i - 40 : i; }},
+        {"organ pipe", [](int i, int n) { return i < n / 2 ? i : n - i; }},
+        {"sawtooth", [](int i, int) { return i % 37; }},
+        {"two values", [](int i, int) { return (i * 7919) % 2; }},
+        {"sixteen values", [](int, int) { return eng::Random::Range(0, 16); }},
+        {"random", [](int, int) { return eng::Random::Range(-1000000, 1000000); }},
+        {"all equal", [](int, int) { return 5; }},
+    };
+    const int sizes[] = {2, 3, 23, 24, 25, 127, 128, 129, 130, 200, 257, 1000, 4099};
+    eng::Random::Seed(99);
+    for (const Shape& shape : shapes)
+        for (int n : sizes) {
+            std::vector<int> v(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = shape.at(i, n);
+            std::vector<int> expected = v;
+            std::sort(expected.begin(), expected.end());
+            ASSERT_EQ(Sorted(v), expected) << shape.what << ", " << n << " elements";
+        }
+}
+
+TEST(QuickSortReal, LargeRangesOfRealsWithNaNAndTiesSortAscending) {
+    eng::Engine engine;  // the generator is an engine's
+    eng::Random::Seed(5);
+    std::vector<double> d(5000);
+    for (double& x : d) x = eng::Random::Value() < 0.5f ? eng::Random::Range(0, 8) : eng::Random::Range(-1.0f, 1.0f);
+    std::vector<double> expected = d;
+    std::sort(expected.begin(), expected.end());
+    sm::Quick_Sort64(d, 0, 4999, 0.1);
+    EXPECT_EQ(d, expected);
+
+    std::vector<float> f(3000);
+    for (std::size_t i = 0; i < f.size(); ++i)
+        f[i] = i % 97 == 0 ? std::numeric_limits<float>::quiet_NaN() : (i % 2 ? -0.0f : 0.0f) + static_cast<float>(i % 13);
+    sm::Quick_Sort32(f, 0, 2999, 0.0f);
+    const auto firstNaN = std::find_if(f.begin(), f.end(), [](float x) { return std::isnan(x); });
+    EXPECT_EQ(f.end() - firstNaN, 31);
+    EXPECT_TRUE(std::all_of(firstNaN, f.end(), [](float x) { return std::isnan(x); }));
+    EXPECT_TRUE(std::is_sorted(f.begin(), firstNaN));
+}
+
+// McIlroy's killer adversary: every element starts as "gas", above every
+// value given so far; when two gas elements meet, the likely pivot freezes
+// to the next value. Any quicksort meets it with its worst pivots, so only
+// the heap-sort fall-back keeps the comparison count n log n. The values it
+// hands out form an ordinary input that drives the number sort down the same
+// path.
+struct Adversary {
+    std::vector<int> value;
+    int gas = 0, solid = 0, candidate = -1;
+    long long comparisons = 0;
+    static Adversary* current;
+
+    // The second element starts as the smallest value, so that the input is
+    // no sorted run (which the adversary, left alone, would make of it).
+    explicit Adversary(int n) : value(static_cast<std::size_t>(n), n - 1), gas(n - 1) { value[1] = solid++; }
+    int& At(int id) { return value[static_cast<std::size_t>(id)]; }
+    bool Less(int x, int y) {
+        ++comparisons;
+        if (At(x) == gas && At(y) == gas) At(x == candidate ? x : y) = solid++;
+        if (At(x) == gas) candidate = x;
+        else if (At(y) == gas) candidate = y;
+        return At(x) < At(y);
+    }
+};
+Adversary* Adversary::current = nullptr;
+
+struct Gas {
+    int id;
+    friend bool operator<(Gas a, Gas b) { return Adversary::current->Less(a.id, b.id); }
+};
+
+}  // namespace
+
+// Gas elements are their own keys, like numbers, so they take the number path.
+template <>
+struct ba::SortMethods::detail::KeyOf<Gas> {
+    static constexpr bool kPlain = true;
+    static Gas Get(Gas g) { return g; }
+    static bool Present(Gas) { return true; }
+};
+
+namespace {
+
+TEST(QuickSort, KillerAdversaryMeetsTheHeapSortFallBack) {
+    const int n = 20000;
+    Adversary adversary(n);
+    Adversary::current = &adversary;
+    std::vector<Gas> items(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) items[static_cast<std::size_t>(i)].id = i;
+    ba::SortMethods::detail::Sort(items.data(), items.data() + n);
+    Adversary::current = nullptr;
+    for (int i = 1; i < n; ++i)
+        ASSERT_LT(adversary.At(items[static_cast<std::size_t>(i - 1)].id), adversary.At(items[static_cast<std::size_t>(i)].id));
+    // Without the fall-back the adversary forces about n^2 / 12 = 3e7
+    // comparisons; with it about 2 n log2 n = 6e5.
+    const double nLogN = n * std::log2(static_cast<double>(n));
+    EXPECT_LT(static_cast<double>(adversary.comparisons), 8 * nLogN);
+
+    // The values it handed out, as plain input, and the same keys on objects.
+    std::vector<int> killer = adversary.value;
+    std::vector<int> expected = killer;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Sorted(killer), expected);
+    std::vector<Item> objects;
+    for (int v : adversary.value) objects.emplace_back(v);
+    sm::Quick_Sort(objects, 0, n - 1);
+    EXPECT_TRUE(std::is_sorted(objects.begin(), objects.end(), [](const Item& a, const Item& b) { return a.key < b.key; }));
+}
+
+// A GetValue() that answers at random breaks every assumption of the order:
+// the sort must still end, stay inside the range and keep every object.
+TEST(QuickSortObjects, KeysThatChangeBetweenCallsNeverEscapeTheRange) {
+    eng::Engine engine;  // the generator is an engine's
+    struct Fickle : ba::IQuickSortCompatible {
+        int tag = 0;
+        std::int32_t GetValue() const override { return eng::Random::Range(0, 10); }
+    };
+    eng::Random::Seed(3);
+    for (int n : {30, 200, 3000}) {
+        std::vector<Fickle> owned(static_cast<std::size_t>(n) + 2);
+        std::vector<Fickle*> items;
+        for (int i = 0; i < n + 2; ++i) {
+            owned[static_cast<std::size_t>(i)].tag = i;
+            items.push_back(&owned[static_cast<std::size_t>(i)]);
+        }
+        sm::Quick_Sort(items, 1, n);
+        EXPECT_EQ(items.front()->tag, 0) << "outside the range: untouched";
+        EXPECT_EQ(items.back()->tag, n + 1);
+        std::vector<int> tags;
+        for (Fickle* f : items) tags.push_back(f->tag);
+        std::sort(tags.begin(), tags.end());
+        for (int i = 0; i < n + 2; ++i) ASSERT_EQ(tags[static_cast<std::size_t>(i)], i) << "every object kept once";
     }
 }
 

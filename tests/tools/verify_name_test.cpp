@@ -42,6 +42,9 @@ TEST_P(VerifyNameTest, AnswersAsTheRulesSay) {
     const auto lo = static_cast<std::int16_t>(c.minLength), hi = static_cast<std::int16_t>(c.maxLength);
     const bool got = c.invalid ? VerifyName(c.name, lo, hi, std::u16string_view(*c.invalid)) : VerifyName(c.name, lo, hi);
     EXPECT_EQ(got, c.expected) << c.what;
+    // The rule a screen reports agrees with the check: none exactly when it passes.
+    const auto rule = ba::MorloExtensions::BrokenNameRule(c.name, lo, hi, c.invalid ? *c.invalid : std::u16string());
+    EXPECT_EQ(rule == ba::MorloExtensions::NameRule::Fine, c.expected) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,6 +69,29 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"14 letters and an emoji are 16 units and fail", std::string(14, 'a') + kEmoji, 0, 16, std::nullopt, false},
         NameCase{"a lone emoji meets a minimum of 2", kEmoji, 2, 16, std::nullopt, true},
         NameCase{"a surrogate in the set rejects the emoji", "a" + kEmoji, 0, 16, std::u16string(1, char16_t(0xD83D)), false}));
+
+TEST(BrokenNameRule, NamesTheFirstRuleBrokenAndTheCharacter) {
+    using ba::MorloExtensions::BrokenNameRule;
+    using ba::MorloExtensions::NameRule;
+    struct Row {
+        std::string name;
+        int minLength;
+        NameRule rule;
+    } rows[] = {
+        {"", 0, NameRule::Empty},        {"", 4, NameRule::Empty},
+        {std::string(16, 'a'), 0, NameRule::TooLong},
+        {"abc", 4, NameRule::TooShort},  {" ab", 0, NameRule::SpaceAtEnd},
+        {"Mr.Smith", 0, NameRule::InvalidCharacter},
+        {" Mr.Smith", 0, NameRule::SpaceAtEnd},  // the ends are tested before the set
+        {"Mr Smith", 0, NameRule::Fine},
+    };
+    for (const Row& r : rows) {
+        char16_t offending = 0;
+        EXPECT_EQ(BrokenNameRule(r.name, static_cast<std::int16_t>(r.minLength), 16, u".!", &offending), r.rule)
+            << '"' << r.name << '"';
+        EXPECT_EQ(offending, r.rule == NameRule::InvalidCharacter ? u'.' : 0) << r.name;
+    }
+}
 
 TEST(VerifyNameUtf8Set, TakesTheSetAsUtf8Text) {
     EXPECT_FALSE(VerifyName("bo\xC2\xB7" "b", 0, 16, std::string_view("\xC2\xB7")));

@@ -11,13 +11,17 @@ X input events, on a private X server (Xvfb):
      shows and the data folder records the end (the save file counts the
      game played, or the service log gets a level complete/failed line);
   5. closes the game as a window manager would (SIGTERM becomes SDL's quit)
-     and checks it exits cleanly.
+     and checks it exits cleanly;
+  6. listens to what it played: SDL's "disk" audio driver writes the mixed
+     sound to a file, which must not be silent (music and effects) when the
+     game was built with SDL2_mixer.
 
 Exit codes: 0 passed, 1 failed, 77 skipped (Xvfb, xdotool or xwd missing).
 Every capture is kept as a PNG in --out-dir with the game's output, so a
 failure can be looked at afterwards."""
 
 import argparse
+import array
 import json
 import os
 import select
@@ -110,6 +114,10 @@ class Game:
         # purpose; LeakSanitizer would report them as ours. The suppressions
         # name only those libraries, so a leak of the game's own still fails.
         env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS", ""), f"suppressions={lsan_suppressions}"]))
+        # No sound card here: SDL's disk driver writes what would be heard to a file.
+        self.audio_path = os.path.join(out_dir, "audio.raw")
+        env["SDL_AUDIODRIVER"] = "disk"
+        env["SDL_DISKAUDIOFILE"] = self.audio_path
         self.output_path = os.path.join(out_dir, "buffarena.log")
         self.output = open(self.output_path, "w")
         self.env = env
@@ -231,6 +239,29 @@ class DataFolder:
             if service == "publisher" and event in self.END_EVENTS:
                 return event
         return None
+
+
+def loudest_sample(path):
+    """The largest absolute 16-bit sample of a raw sound file, 0 when there is none."""
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+    except OSError:
+        return 0
+    samples = array.array("h")
+    samples.frombytes(data[: len(data) // 2 * 2])
+    if sys.byteorder == "big":
+        samples.byteswap()
+    return max((abs(s) for s in samples), default=0)
+
+
+def built_with_sound(binary):
+    """Whether the game links SDL2_mixer (a build without it plays silent, by design)."""
+    try:
+        done = subprocess.run(["ldd", binary], capture_output=True, text=True, timeout=30)
+    except (OSError, subprocess.TimeoutExpired):
+        return True
+    return "libSDL2_mixer" in done.stdout
 
 
 def allies_colour(source_dir):
@@ -375,6 +406,14 @@ def play(args, out_dir, data_dir):
     if not os.path.exists(os.path.join(out_dir, "final.png")):
         raise Failure("the game wrote no final screenshot on closing")
     log("the game closed cleanly")
+    if built_with_sound(args.buffarena):
+        peak = loudest_sample(game.audio_path)
+        seconds = os.path.getsize(game.audio_path) / (44100 * 4) if os.path.exists(game.audio_path) else 0
+        log(f"audio: {seconds:.0f} s written, loudest sample {peak}")
+        if peak < 1000:
+            raise Failure(f"the sound the game played is silent (loudest sample {peak}; see audio.raw)")
+    else:
+        log("audio: built without SDL2_mixer, the game is silent by design")
 
 
 def main():

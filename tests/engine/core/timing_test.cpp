@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/tween.h"
 
 namespace {
 
@@ -31,6 +32,14 @@ public:
         co_await eng::WaitRealSeconds(0.5f);
         marks.push_back(eng::Time::unscaledTime());
     }
+};
+
+class Counting : public eng::Component {
+public:
+    int updates = 0;
+
+protected:
+    void Update() override { ++updates; }
 };
 
 class TimingTest : public ::testing::Test {
@@ -128,6 +137,66 @@ TEST_F(TimingTest, RepeatingDelayedCall) {
     c->InvokeRepeating("EnableRespawn", 0.5f, 1.0f);
     engine.RunFor(2.6f);
     EXPECT_EQ(c->respawns, 3);  // 0.5, 1.5, 2.5
+}
+
+// A covered game (a full-screen ad on top) stands still on both clocks and
+// runs none of its own code, then resumes where it was.
+TEST_F(TimingTest, CoveredGameHoldsBothClocksAndRunsNothingOfItsOwn) {
+    auto* counting = c->gameObject().AddComponent<Counting>();
+    int hooks = 0, routineSteps = 0;
+    engine.AddFrameHook(eng::FramePhase::EarlyUpdate, [&hooks] { ++hooks; });
+    c->StartRoutine(c->Forever(&routineSteps));
+    c->Invoke("EnableRespawn", 0.5f);
+    float scaled = 0, unscaled = 0;
+    eng::Tweens::Value(c, 0.0f, 1.0f, 1.0f).SetOnUpdate([&scaled](float v) { scaled = v; });
+    eng::Tweens::Value(c, 0.0f, 1.0f, 1.0f).SetIgnoreTimeScale().SetOnUpdate([&unscaled](float v) { unscaled = v; });
+    engine.RunFor(0.3f);
+    const int updates = counting->updates, steps = routineSteps;
+    const float scaledBefore = scaled, unscaledBefore = unscaled;
+
+    eng::Application::SetCovered(true);
+    for (int i = 0; i < 20; ++i) engine.Step(0.1f);
+    EXPECT_NEAR(eng::Time::time(), 0.3f, 1e-5);
+    EXPECT_NEAR(eng::Time::unscaledTime(), 0.3f, 1e-5);
+    EXPECT_NEAR(eng::Time::realtimeSinceStartup(), 2.3, 1e-5);
+    EXPECT_EQ(eng::Time::deltaTime(), 0.0f);
+    EXPECT_EQ(eng::Time::unscaledDeltaTime(), 0.0f);
+    EXPECT_EQ(counting->updates, updates);
+    EXPECT_EQ(routineSteps, steps);
+    EXPECT_EQ(c->respawns, 0);
+    EXPECT_EQ(scaled, scaledBefore);
+    EXPECT_EQ(unscaled, unscaledBefore);
+    EXPECT_EQ(hooks, 3 + 20);  // the UI event system and the services still run
+
+    eng::Application::SetCovered(false);
+    engine.Step(0.1f);
+    EXPECT_EQ(c->respawns, 0);  // 0.4 s of game time so far
+    engine.Step(0.1f);
+    EXPECT_EQ(c->respawns, 1);
+    EXPECT_GT(counting->updates, updates);
+    EXPECT_GT(routineSteps, steps);
+}
+
+TEST_F(TimingTest, PausedGameHoldsTheScaledClockWhileRealTimeRuns) {
+    auto* counting = c->gameObject().AddComponent<Counting>();
+    float scaled = 0, unscaled = 0;
+    eng::Tweens::Value(c, 0.0f, 1.0f, 1.0f).SetEase(eng::Ease::Linear).SetOnUpdate([&scaled](float v) { scaled = v; });
+    eng::Tweens::Value(c, 0.0f, 1.0f, 1.0f).SetEase(eng::Ease::Linear).SetIgnoreTimeScale().SetOnUpdate(
+        [&unscaled](float v) { unscaled = v; });
+    c->Invoke("EnableRespawn", 0.5f);
+    engine.Step(0.1f);
+    eng::Time::SetPaused(true);
+    eng::Time::SetTimeScale(0.5f);  // slow motion tweening meanwhile changes nothing while paused
+    for (int i = 0; i < 10; ++i) engine.Step(0.1f);
+    EXPECT_NEAR(eng::Time::time(), 0.1f, 1e-5);
+    EXPECT_NEAR(eng::Time::unscaledTime(), 1.1f, 1e-5);
+    EXPECT_NEAR(scaled, 0.1f, 1e-3);
+    EXPECT_NEAR(unscaled, 1.0f, 1e-3);
+    EXPECT_EQ(counting->updates, 11);  // menus keep working
+    EXPECT_EQ(c->respawns, 0);
+    eng::Time::SetPaused(false);
+    engine.Step(0.1f);
+    EXPECT_NEAR(eng::Time::time(), 0.15f, 1e-5);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <vector>
@@ -107,15 +108,22 @@ TEST_F(Overlap, OrderIsCreationOrderEvenWhenSlotsAreReused) {
     EXPECT_EQ(world.colliderCount(), 2);
 }
 
-TEST_F(Overlap, MovingAcrossCellsAndHugeCollidersAreFound) {
-    Collider* mover = world.AddSphere({0, 0, 0}, 0.5f);
-    Collider* floor = world.AddBox({0, -2, 0}, {500, 0.5f, 500});  // far more cells than the grid keeps
-    mover->SetPosition({37, 0, -81});
-    EXPECT_EQ(Sphere({0, 0, 0}, 0.6f), 0);
-    ASSERT_EQ(Sphere({37, 0, -81}, 0.6f), 1);
-    EXPECT_EQ(buf[0], mover);
-    ASSERT_EQ(Sphere({300, -2, 300}, 0.6f), 1);
-    EXPECT_EQ(buf[0], floor);
+// A small world is scanned whole; far-away bystanders grow it until the
+// grid answers, which must find the same.
+TEST(OverlapWorld, MovingAcrossCellsAndHugeCollidersAreFound) {
+    for (int bystanders : {0, 60}) {
+        PhysicsWorld world;
+        for (int i = 0; i < bystanders; ++i) world.AddSphere({2000.0f + 3.0f * static_cast<float>(i), 0, 2000}, 0.5f);
+        std::array<Collider*, 8> buf{};
+        Collider* mover = world.AddSphere({0, 0, 0}, 0.5f);
+        Collider* floor = world.AddBox({0, -2, 0}, {500, 0.5f, 500});  // far more cells than the grid keeps
+        mover->SetPosition({37, 0, -81});
+        EXPECT_EQ(world.OverlapSphere({0, 0, 0}, 0.6f, buf), 0) << bystanders;
+        ASSERT_EQ(world.OverlapSphere({37, 0, -81}, 0.6f, buf), 1) << bystanders;
+        EXPECT_EQ(buf[0], mover);
+        ASSERT_EQ(world.OverlapSphere({300, -2, 300}, 0.6f, buf), 1) << bystanders;
+        EXPECT_EQ(buf[0], floor);
+    }
 }
 
 TEST_F(Overlap, BadQueriesFindNothing) {
@@ -214,6 +222,29 @@ TEST(OverlapGrid, CrowdedSharedBucketsStayExactThroughChanges) {
         int m = grid.OverlapBox(c, {8, 1, 8}, a);  // nearly everything
         ASSERT_EQ(m, brute.OverlapBox(c, {8, 1, 8}, b)) << "step " << step;
     }
+}
+
+// A hundred colliders piled in one cell fill its bucket's inline room and
+// several spill chunks; as they leave one by one, out of order, and come
+// back, every query still finds exactly the pile.
+TEST(OverlapGrid, APileInOneCellSpillsOverChunksAndGivesThemBack) {
+    PhysicsWorld world;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> near(1.2f, 2.8f);  // inside the cell [0, 4) both ways
+    std::vector<Collider*> pile;
+    for (int i = 0; i < 100; ++i) pile.push_back(world.AddSphere({near(rng), 0, near(rng)}, 0.1f));
+    std::array<Collider*, 128> buf{};
+    auto found = [&] { return world.OverlapBox({2, 0, 2}, {2, 1, 2}, buf); };
+    ASSERT_EQ(found(), 100);
+    std::shuffle(pile.begin(), pile.end(), rng);
+    for (int i = 0; i < 100; ++i) {
+        if (i % 3 == 0) pile[static_cast<std::size_t>(i)]->SetEnabled(false);
+        else world.Remove(pile[static_cast<std::size_t>(i)]);
+        ASSERT_EQ(found(), 99 - i) << "after " << i + 1 << " left";
+    }
+    for (int i = 0; i < 100; i += 3) pile[static_cast<std::size_t>(i)]->SetEnabled(true);
+    for (int i = 0; i < 60; ++i) world.AddSphere({near(rng), 0, near(rng)}, 0.1f);
+    EXPECT_EQ(found(), 34 + 60);
 }
 
 }  // namespace

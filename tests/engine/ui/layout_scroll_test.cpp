@@ -109,6 +109,32 @@ TEST_F(LayoutTest, TextReportsItsPreferredSizeToTheLayout) {
     EXPECT_NEAR(t->rectTransform().rect().width, 4 * 0.55f * 20, 1e-3);  // the tags take no room
 }
 
+// With the estimate of 0.55 em per character: 10 characters at 20 are 110 wide.
+TEST_F(LayoutTest, BestFitShrinksALineTooWideForItsRectangleDownToItsMinimum) {
+    struct Case {
+        float width;
+        int minimum;
+        int shown;
+    } cases[] = {
+        {200, 8, 20},   // fits: the size it was given
+        {55, 8, 10},    // half the room: half the size
+        {55, 14, 14},   // never below the minimum (it runs over then)
+        {55, 0, 20},    // best fit off
+    };
+    for (const Case& c : cases) {
+        eng::Text* t = eng::UiBuilder::CreateText("T", root(), {0, 0}, {c.width, 30}, "WWWWWWWWWW", 20);
+        t->SetBestFit(c.minimum);
+        EXPECT_EQ(t->shownFontSize(), c.shown) << c.width << " wide, minimum " << c.minimum;
+        EXPECT_EQ(t->baseStyle().size, c.shown) << "the drawn runs take the shown size";
+        EXPECT_LE(t->preferredSize().x, std::max(c.width, 0.55f * 10 * static_cast<float>(c.shown)) + 1e-3f);
+    }
+    eng::Text* name = eng::UiBuilder::CreateText("Name", root(), {0, 0}, {110, 30}, "WWWWWWWWWW", 20);
+    name->SetBestFit(4);
+    EXPECT_EQ(name->shownFontSize(), 20);
+    name->SetText("WWWWWWWWWWWWWWWWWWWW");  // twice as long: worked out again
+    EXPECT_EQ(name->shownFontSize(), 10);
+}
+
 class ScrollTest : public UiTest {
 protected:
     void SetUp() override {

@@ -101,15 +101,21 @@ TEST_F(RectTransformTest, ReparentedElementIsPlacedOnTheNextFrame) {
 
 TEST_F(RectTransformTest, CanvasFollowsTheScreenAndItsScaler) {
     eng::Canvas* c = eng::UiBuilder::CreateCanvas("Scaled", {800, 600}, 0);
+    using Match = eng::CanvasScaler::ScreenMatchMode;
     struct Case {
         int w, h;
         float match, scale;
+        Match mode = Match::MatchWidthOrHeight;
     } cases[] = {
         {800, 600, 0, 1},    {1600, 600, 0, 2},   {1600, 600, 1, 1},
         {1600, 1200, 0.5f, 2}, {1600, 300, 0.5f, 1},  // a geometric blend of 2 and 0.5
+        // Expand: the smaller of the two ratios, whatever the match; the
+        // canvas is then at least 800 x 600 units.
+        {1600, 600, 0, 1, Match::Expand}, {800, 1800, 1, 1, Match::Expand}, {400, 600, 0.5f, 0.5f, Match::Expand},
     };
     for (const Case& k : cases) {
         c->GetComponent<eng::CanvasScaler>()->SetMatchWidthOrHeight(k.match);
+        c->GetComponent<eng::CanvasScaler>()->SetScreenMatchMode(k.mode);
         input.SetScreen(k.w, k.h);
         engine.Step();
         EXPECT_NEAR(c->scaleFactor(), k.scale, 1e-4) << k.w << "x" << k.h << " match " << k.match;
@@ -117,6 +123,10 @@ TEST_F(RectTransformTest, CanvasFollowsTheScreenAndItsScaler) {
         EXPECT_NEAR(wr.width, k.w, 1e-2);
         EXPECT_NEAR(wr.height, k.h, 1e-2);
         EXPECT_NEAR(c->rectTransform().size().x, k.w / k.scale, 1e-2);
+        if (k.mode == Match::Expand) {
+            EXPECT_GE(c->rectTransform().size().x, 800 - 1e-2);
+            EXPECT_GE(c->rectTransform().size().y, 600 - 1e-2);
+        }
     }
     eng::CanvasScaler* s = c->GetComponent<eng::CanvasScaler>();
     s->SetReferenceResolution({0, 600});  // refused with an error

@@ -1,0 +1,173 @@
+#include "engine/io/file_write.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace eng {
+namespace {
+
+constexpr std::string_view kTempInfix = ".tmp-";
+constexpr std::size_t kTempSuffixLength = 6;
+
+std::atomic<FileWriteFault> g_fault{FileWriteFault::None};
+
+// True (with errno set as a full disk sets it) when the seam fails this step.
+bool Injected(FileWriteFault step) {
+    if (g_fault.load(std::memory_order_relaxed) != step) return false;
+    errno = ENOSPC;
+    return true;
+}
+
+std::string Reason(const std::string& what, const std::filesystem::path& p) {
+    return what + " " + p.string() + ": " + std::strerror(errno);
+}
+
+// Writes all n bytes, through short writes and interruptions.
+bool WriteAll(int fd, const char* data, std::size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, data, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+// The seam's PartialWrite: half the bytes reach the file, then the disk is full.
+bool WriteAllOrFail(int fd, const char* data, std::size_t n) {
+    if (g_fault.load(std::memory_order_relaxed) == FileWriteFault::PartialWrite) {
+        WriteAll(fd, data, n / 2);
+        errno = ENOSPC;
+        return false;
+    }
+    return WriteAll(fd, data, n);
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    return file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+}
+
+}  // namespace
+
+void SetFileWriteFault(FileWriteFault fault) { g_fault.store(fault, std::memory_order_relaxed); }
+
+bool IsTemporaryFileName(std::string_view name) {
+    if (name.size() <= kTempInfix.size() + kTempSuffixLength) return false;
+    std::size_t at = name.size() - kTempSuffixLength - kTempInfix.size();
+    if (name.substr(at, kTempInfix.size()) != kTempInfix) return false;
+    for (char c : name.substr(name.size() - kTempSuffixLength))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text, std::string& error, int mode) {
+    return WriteFileAtomically(target, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, error, mode);
+}
+
+bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, std::string& error,
+                         int mode) {
+    const std::filesystem::path folder = FolderOf(target);
+    // mkostemp creates with O_CREAT | O_EXCL (mode 0600): a name that exists,
+    // a symlink included, is never opened, and every writer gets its own file.
+    std::string tmp = (folder / target.filename()).string();
+    tmp += kTempInfix;
+    tmp.append(kTempSuffixLength, 'X');
+    int fd = Injected(FileWriteFault::Create) ? -1 : ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = Reason("cannot create a temporary file in", folder);
+        return false;
+    }
+    auto abandon = [&](const char* what) {
+        error = Reason(what, target);
+        if (fd >= 0) ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    };
+    if (mode != kPrivateFile && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) return abandon("cannot set the permissions of");
+    if (!WriteAllOrFail(fd, reinterpret_cast<const char*>(bytes.data()), bytes.size())) return abandon("cannot write");
+    if (Injected(FileWriteFault::Flush) || ::fsync(fd) != 0) return abandon("cannot flush");
+    // A close can report what the flush did not (network file systems).
+    const int closed = Injected(FileWriteFault::Close) ? -1 : ::close(fd);
+    fd = -1;
+    if (closed != 0) return abandon("cannot close");
+    if (Injected(FileWriteFault::Rename) || std::rename(tmp.c_str(), target.c_str()) != 0) return abandon("cannot replace");
+    // The rename reaches the disk with the folder's entry. File systems that
+    // cannot flush a folder say EINVAL; there is nothing more to do there.
+    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool flushed = dfd >= 0 && !Injected(FileWriteFault::FolderFlush) && (::fsync(dfd) == 0 || errno == EINVAL);
+    if (!flushed) error = Reason("wrote the new file but cannot flush the folder", folder);
+    if (dfd >= 0) ::close(dfd);
+    return flushed;
+}
+
+// ---- AppendFile ---------------------------------------------------------------
+
+AppendFile::~AppendFile() { Close(); }
+
+void AppendFile::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    size_ = 0;
+}
+
+bool AppendFile::Open(const std::filesystem::path& file, std::string& error) {
+    Close();
+    path_ = file;
+    int fd = Injected(FileWriteFault::Create) ? -1
+                                              : ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = Reason("cannot open", file);
+        return false;
+    }
+    struct stat st {};
+    const bool statted = ::fstat(fd, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+        if (statted) errno = EINVAL;
+        error = Reason("not a regular file:", file);
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    size_ = static_cast<std::uint64_t>(st.st_size);
+    if (size_ > 0) {
+        char last = '\n';
+        int rfd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (rfd >= 0) {
+            if (::pread(rfd, &last, 1, static_cast<off_t>(size_ - 1)) != 1) last = '\n';
+            ::close(rfd);
+        }
+        if (last != '\n' && !Append("\n", error)) {
+            Close();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AppendFile::Append(std::string_view bytes, std::string& error) {
+    if (fd_ < 0) {
+        errno = EBADF;
+        error = Reason("not open:", path_);
+        return false;
+    }
+    if (WriteAllOrFail(fd_, bytes.data(), bytes.size())) {
+        size_ += bytes.size();
+        return true;
+    }
+    error = Reason("cannot append to", path_);
+    // Whatever part of the record made it in is taken out again.
+    if (::ftruncate(fd_, static_cast<off_t>(size_)) != 0) error += " (and cannot cut off the partial record)";
+    return false;
+}
+
+}  // namespace eng

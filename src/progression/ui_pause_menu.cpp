@@ -1,0 +1,126 @@
+#include "src/progression/ui_pause_menu.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+#include "src/match/input_manager.h"
+#include "src/match/level_manager.h"
+#include "src/match/team.h"
+#include "src/profile/game_settings.h"
+#include "src/progression/ui_login_screen.h"
+
+namespace ba {
+
+void UIPauseMenu::Reflect(eng::TypeBuilder<UIPauseMenu>& t) {
+    t.Name("ba.UIPauseMenu")
+        .Method("Open", &UIPauseMenu::Open, eng::Marker::ConsoleFunction)
+        .Method("Resume", &UIPauseMenu::Resume, eng::Marker::ConsoleFunction);
+}
+
+bool UIPauseMenu::MatchRunning() {
+    const LevelManager* level = LevelManager::INS.get();
+    return level && level->MatchStarted() && !level->gameOver;
+}
+
+void UIPauseMenu::Start() {
+    Show(canvasGroup.get(), false);
+    Show(confirmGroup.get(), false);
+    RefreshLabels();
+}
+
+void UIPauseMenu::Update() {
+    const bool canPause = MatchRunning();
+    if (open_ && !canPause) Resume();  // the match ended under the menu (it cannot while frozen, but a tool may)
+    const bool showButton = canPause && !open_;
+    if (btnPause && showButton != pauseShown_) {
+        btnPause->gameObject().SetActive(showButton);
+        pauseShown_ = showButton;
+    }
+    if (!eng::Input::GetKeyDown(eng::KeyCode::Escape)) return;
+    if (confirming_) CancelQuit();
+    else if (open_) Resume();
+    else Open();
+}
+
+void UIPauseMenu::OnDestroy() {
+    // A scene change under an open menu must not leave the next match frozen.
+    if (open_) eng::Time::SetPaused(false);
+}
+
+void UIPauseMenu::Show(eng::CanvasGroup* group, bool shown) {
+    if (!group) return;
+    // At once: the scaled clock that tweens run on holds while paused.
+    group->SetAlpha(shown ? 1.0f : 0.0f);
+    group->SetInteractable(shown);
+    group->SetBlocksRaycasts(shown);
+}
+
+void UIPauseMenu::Open() {
+    if (open_ || !MatchRunning()) return;
+    open_ = true;
+    confirming_ = false;
+    eng::Time::SetPaused(true);
+    // A finger resting on the arena would keep the buff area gliding after the pause.
+    if (InputManager* input = InputManager::INS.get()) input->LetGo();
+    RefreshLabels();
+    Show(canvasGroup.get(), true);
+    Show(confirmGroup.get(), false);
+}
+
+void UIPauseMenu::Resume() {
+    if (!open_) return;
+    open_ = confirming_ = false;
+    Show(confirmGroup.get(), false);
+    Show(canvasGroup.get(), false);
+    eng::Time::SetPaused(false);
+}
+
+void UIPauseMenu::ToggleSound() {
+    GameSettings::SetSoundOn(!GameSettings::SoundOn());
+    RefreshLabels();
+}
+
+void UIPauseMenu::ToggleMusic() {
+    GameSettings::SetMusicOn(!GameSettings::MusicOn());
+    RefreshLabels();
+}
+
+void UIPauseMenu::ToggleHaptics() {
+    GameSettings::SetHapticsOn(!GameSettings::HapticsOn());
+    RefreshLabels();
+}
+
+void UIPauseMenu::AskQuit() {
+    if (!open_) return;
+    confirming_ = true;
+    Show(confirmGroup.get(), true);
+}
+
+void UIPauseMenu::CancelQuit() {
+    confirming_ = false;
+    Show(confirmGroup.get(), false);
+}
+
+void UIPauseMenu::ConfirmQuit() {
+    if (!confirming_) return;
+    Resume();
+    LevelManager* level = LevelManager::INS.get();
+    if (!level || level->gameOver) return;
+    level->GameOver(ToInt(Team::allies));  // the player's side loses: a forfeit
+    UILoginScreen::FirstMatch = false;     // the menu: the next scene opens on the login screen
+    level->NextLevel();
+}
+
+void UIPauseMenu::RefreshLabels() {
+    auto label = [](eng::Text* t, const char* what, bool on) {
+        if (t) t->SetText(std::string(what) + (on ? ": ON" : ": OFF"));
+    };
+    label(lblSound.get(), "SOUND", GameSettings::SoundOn());
+    label(lblMusic.get(), "MUSIC", GameSettings::MusicOn());
+    label(lblHaptics.get(), "VIBRATION", GameSettings::HapticsOn());
+}
+
+}  // namespace ba

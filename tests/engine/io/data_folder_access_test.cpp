@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/data_folder.h"
+#include "engine/core/engine.h"
+#include "engine/io/data_folder_access.h"
+#include "tests/common/scratch_folders.h"
+
+namespace {
+
+namespace Access = eng::DataFolderAccess;
+using ba_test::ForeignLock;
+using ba_test::Names;
+using ba_test::WriteText;
+
+class DataFolderAccessTest : public ::testing::Test {
+protected:
+    void TearDown() override { Access::SetReadOnly(false); }
+    ba_test::ScratchFolder dir_{"ba-access"};
+    eng::Engine engine_;  // the data folder in use is an engine's
+};
+
+TEST_F(DataFolderAccessTest, TheWriterHoldsTheLockForTheRestOfTheRun) {
+    const auto folder = dir_.path / "profile";
+    ASSERT_TRUE(Access::Lock(folder));  // makes the folder and its lock file
+    EXPECT_TRUE(Access::Lock(folder));  // held already
+    ForeignLock other(folder);
+    EXPECT_FALSE(other.held());
+    eng::DataFolder::Set(folder);
+    EXPECT_TRUE(Access::CanWrite());
+    EXPECT_FALSE(Access::HeldElsewhere());
+    // A folder removed and made again (as tests do) has a new lock file.
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(Access::Lock(folder));
+    EXPECT_FALSE(ForeignLock(folder).held());
+}
+
+// Another game holds the folder: refused with who holds it, and read-only
+// for good, even once the other one is gone (its saves are newer than
+// anything this run read).
+TEST_F(DataFolderAccessTest, AFolderAnotherProcessHoldsStaysReadOnly) {
+    const auto folder = dir_.path / "profile";
+    ForeignLock other(folder, "4242");
+    ASSERT_TRUE(other.held());
+    std::string message;
+    EXPECT_FALSE(Access::Lock(folder, &message));
+    EXPECT_NE(message.find("another Buff Arena (process 4242) is using the data folder"), std::string::npos) << message;
+    eng::DataFolder::Set(folder);
+    EXPECT_TRUE(Access::HeldElsewhere());
+    const int failures = Access::WriteFailures();
+    EXPECT_FALSE(Access::CanWrite());
+    EXPECT_EQ(Access::WriteFailures(), failures);  // not a failure: the run plays without saving
+    other.Release();
+    EXPECT_FALSE(Access::Lock(folder));
+}
+
+// Taking the lock proves no writer is alive, so every temporary file of an
+// interrupted write goes; anything else stays.
+TEST_F(DataFolderAccessTest, TakingTheLockRemovesTemporaryFilesLeftBehind) {
+    const auto folder = dir_.path / "profile";
+    std::filesystem::create_directories(folder / "a.tmp-folder");
+    for (const char* name : {"save.dat", "save.dat.tmp-Ab12Cd", "notifications.json.tmp-xyzXYZ", "save.dat.tmp",
+                             "notifications.json.tmp", "keep.tmp-12", "notes.tmp"})
+        WriteText(folder / name, "x");
+    std::filesystem::create_symlink(dir_.path / "outside", folder / "services.jsonl.tmp-q1w2e3");
+    ASSERT_TRUE(Access::Lock(folder));
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"a.tmp-folder", "buffarena.lock", "keep.tmp-12", "notes.tmp", "save.dat"}));
+}
+
+TEST_F(DataFolderAccessTest, AnInspectionLocksAndCreatesNothing) {
+    const auto folder = dir_.path / "never";
+    Access::SetReadOnly(true);
+    eng::DataFolder::Set(folder);
+    EXPECT_FALSE(Access::CanWrite());
+    EXPECT_FALSE(Access::Lock(folder));
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+// A folder that cannot be made fails the write that asked, and counts.
+TEST_F(DataFolderAccessTest, AFolderThatCannotBeMadeCountsAsAFailedWrite) {
+    WriteText(dir_.path / "file", "x");
+    eng::DataFolder::Set(dir_.path / "file" / "profile");
+    const int failures = Access::WriteFailures();
+    EXPECT_FALSE(Access::CanWrite());
+    EXPECT_EQ(Access::WriteFailures(), failures + 1);
+}
+
+}  // namespace
