@@ -118,6 +118,8 @@ void CommandLine::DeclareGame() {
         ->type_name("FILE.png")
         ->check(PngFile());
     g.add_option("--arena", invocation_.game.arena, kArenaHelp)->type_name("NAME")->check(ArenaName())->capture_default_str();
+    g.add_flag("--dev", invocation_.game.dev,
+               "the developer overlay on (a Release build keeps it off unless the settings turn it on)");
     g.add_flag("--man-page", manPage_, "print this manual as a man page (roff) and exit")->group("");
 }
 
@@ -162,8 +164,8 @@ void CommandLine::DeclareScreenshot() {
     ScreenshotOptions& o = invocation_.screenshot;
     c.add_option("--at", o.at, "the frame at that game time")->type_name("SECONDS")->check(Number(0, 900, true));
     c.add_option("--screen", o.screen, "the first frame where that screen is fully shown")
-        ->type_name("login|matchmaking|match|gameover|debugger")
-        ->check(OneOf("login|matchmaking|match|gameover|debugger"));
+        ->type_name("login|matchmaking|match|gameover|debugger|console")
+        ->check(OneOf("login|matchmaking|match|gameover|debugger|console"));
     c.add_option("--out", o.out, "where to write the picture")->type_name("FILE.png")->check(PngFile())->required();
     c.add_option("--size", screenshotSize_, "the picture's size in pixels")
         ->type_name("WxH")
@@ -173,6 +175,13 @@ void CommandLine::DeclareScreenshot() {
         ->type_name("R")
         ->check(WholeNumber(0, 5));
     c.add_option("--arena", o.arena, kArenaHelp)->type_name("NAME")->check(ArenaName())->capture_default_str();
+    c.add_option("--exec", o.lines, "with --screen console: a command line typed in first")
+        ->type_name("LINE")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    c.add_option("--search", o.search, "with --screen console: what is typed into the console's search")
+        ->type_name("TEXT");
+    c.add_flag("--collapse", o.collapse, "with --screen console: identical consecutive rows collapsed");
 }
 
 void CommandLine::DeclareSave() {
@@ -211,14 +220,23 @@ void CommandLine::DeclareConsole() {
             "Runs each LINE through the developer console against the loaded arena, in order, and\n"
             "prints the rows it produced, one per line, as \"<kind>: <text>\" (kinds: message,\n"
             "warning, error, assert, exception; rich-text tags kept, line breaks written as \\n).\n"
+            "Without --exec: on a terminal, an interactive prompt (line editing, Up and Down for the\n"
+            "history, Tab completes command and type names, Ctrl-D ends it); otherwise the lines of\n"
+            "standard input, one command per line.\n"
             "Commands: ls (list the commands), sum A B (add two 32-bit integers), ggv TYPE (public\n"
-            "static fields of a type, by its full name).");
-    c.footer("Exit codes: 0 every line ran, 1 a line produced an error row, 2 bad usage.");
+            "static fields of a type, by its full name), clearsave and clearprefs (they say what\n"
+            "they would delete; with \"yes\" they do it).");
+    c.footer(
+        "Exit codes: 0 every line ran, 1 a line produced an error row or the log could not be\n"
+        "written, 2 bad usage; a session at the prompt ends with 0.");
     AddGlobals(c, false, "the data folder the arena reads (default: the per-user folder)");
     c.add_option("--exec", invocation_.console.lines, "a command line to run")
         ->type_name("LINE")
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    c.add_option("--log", invocation_.console.logFile, "also write every row of the run to FILE")
+        ->type_name("FILE")
+        ->check(NotEmpty());
 }
 
 void CommandLine::DeclareJoypadDemo() {
@@ -302,7 +320,7 @@ std::string CommandLine::Finish() {
     if (seed && !seedApplies) return "--seed does not apply to " + name;
     const std::uint64_t seedValue = seed.value_or(1);
     if (inv.command != Command::Game && inv.command != Command::ManPage) {
-        for (const char* windowOnly : {"--seconds", "--size", "--final-screenshot"})
+        for (const char* windowOnly : {"--seconds", "--size", "--final-screenshot", "--dev"})
             if (root_->get_option(windowOnly)->count() > 0)
                 return std::string(windowOnly) + " is an option of the game window, not of " + name;
     }
@@ -323,6 +341,10 @@ std::string CommandLine::Finish() {
             s.seed = seedValue;
             if ((s.at >= 0) == !s.screen.empty()) return "give exactly one of --at and --screen";
             if (!screenshotSize_.empty()) ParseScreenSize(screenshotSize_, s.width, s.height);
+            const CLI::App& shot = *chain[1];
+            const bool consoleOptions = shot.get_option("--exec")->count() > 0 ||
+                                        shot.get_option("--search")->count() > 0 || s.collapse;
+            if (consoleOptions && s.screen != "console") return "--exec, --search and --collapse go with --screen console";
             break;
         }
         case Command::Save: {
@@ -334,8 +356,6 @@ std::string CommandLine::Finish() {
             break;
         }
         case Command::Console:
-            if (inv.console.lines.empty()) return "nothing to run; give at least one --exec LINE";
-            break;
         case Command::JoypadDemo:
         case Command::Completion:
         case Command::ManPage: break;

@@ -2,12 +2,17 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <iostream>
+#include <memory>
 #include <ostream>
 
 #include "app/completion.h"
 #include "app/man_page.h"
 #include "app/profile_access.h"
+#include "app/terminal_prompt.h"
 #include "engine/core/scene.h"
+#include "platform/headless/game_commands.h"
 #include "platform/sdl/pref_folder.h"
 #include "src/scenes/scenes.h"
 
@@ -32,16 +37,28 @@ int RunInvocation(const Invocation& inv, const CLI::App& root, std::ostream& out
         }
         case Command::Screenshot: return RunScreenshotCommand(inv.screenshot, inv.dataDir, err);
         case Command::Save: return ba::RunSaveCommand(inv.save, out, err);
-        case Command::Console:
+        case Command::Console: {
+            // Without --exec the lines come from the terminal prompt, or
+            // from standard input when there is no terminal.
+            std::unique_ptr<ba::ConsoleLineSource> lines;
+            if (inv.console.lines.empty()) {
+                lines = OpenTerminalPrompt();
+                if (!lines) lines = std::make_unique<ba::StreamLines>(std::cin);
+            }
             // The lines run against the loaded arena, so that "ggv" and the
-            // actions reach the game's live components. The player's profile
-            // is read and never changed.
-            return ba::RunConsoleCommand(inv.console, out, [&err] {
-                if (!OpenProfileReadOnly("console", err)) return false;
+            // actions reach the game's live components. Lines of --exec or
+            // of standard input only look at the player's profile, which is
+            // read and never changed; a person at the prompt works with it as
+            // the game does (the history is kept, clearsave deletes).
+            const bool person = lines && lines->interactive();
+            return ba::RunConsoleCommand(inv.console, out, err, [&err, person] {
+                if (!person && !OpenProfileReadOnly("console", err)) return false;
                 ba::RegisterGameScenes();
                 eng::SceneManager::LoadSceneNow(0);
+                ba::AddGameCommands();
                 return true;
-            });
+            }, lines.get());
+        }
         case Command::JoypadDemo: return RunJoypadDemoCommand(inv.joypad, out, err);
         case Command::Completion: out << (inv.shell == "zsh" ? ZshCompletion(root) : BashCompletion(root)); return 0;
         case Command::ManPage: out << ManPage(root); return 0;

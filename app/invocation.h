@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/headless/sim.h"
 #include "platform/sdl/window.h"
@@ -19,17 +20,22 @@ struct GameOptions {
     ba::sdl::WindowOptions window;
     std::optional<std::uint64_t> seed;  // none: the engine's default seed
     std::string arena = "standard";     // one of ba::ArenaNames()
+    bool dev = false;                   // the developer overlay on in any build
 };
 
 struct ScreenshotOptions {
     std::uint64_t seed = 1;
     double at = -1;      // game seconds; used when screen is empty
-    std::string screen;  // login, matchmaking, match, gameover or debugger
+    std::string screen;  // login, matchmaking, match, gameover, debugger or console
     std::string out;     // a .png file
     int width = 1080;
     int height = 1920;
     int rank = -1;  // -1: the profile's own
     std::string arena = "standard";  // one of ba::ArenaNames()
+    // With the console screen: lines typed in first, the search, collapsing.
+    std::vector<std::string> lines;
+    std::string search;
+    bool collapse = false;
 };
 
 struct JoypadDemoCommandOptions {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/commands.h"
 #include "app/profile_access.h"
@@ -21,9 +22,13 @@
 #include "engine/input/scripted_input_source.h"
 #include "engine/io/output_file.h"
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
 #include "platform/headless/bot_player.h"
 #include "platform/headless/screen_probe.h"
 #include "platform/sdl/screenshot.h"
+#include "src/console/console.h"
+#include "src/console/debugger_controller.h"
 #include "src/match/level_manager.h"
 #include "src/progression/ui_login_screen.h"
 #include "src/scenes/arena_catalog.h"
@@ -32,6 +37,23 @@ namespace app {
 namespace {
 
 constexpr float kGiveUpSeconds = 900;  // game time after which a screen counts as never shown
+
+// The console window the way a developer leaves it: the lines typed, the
+// search typed, collapsing switched on with its button.
+void PrepareConsole(ba::MorloDebugger& d, const ScreenshotOptions& o) {
+    d.SetActiveWindow(0);
+    ba::Console* console = d.console.get();
+    if (!console) return;
+    for (const std::string& line : o.lines) console->SubmitLine(line);
+    if (o.collapse) {
+        std::vector<eng::Button*> buttons;
+        d.gameObject().GetComponentsInChildren(buttons, false);
+        for (eng::Button* b : buttons)
+            if (b->gameObject().name() == "Collapse") b->onClick.Raise();
+    }
+    if (console->searchField) console->searchField->SetText(o.search);
+    else console->SetSearch(o.search);
+}
 
 // A data folder of this run alone, made by mkdtemp (a fresh name nobody else
 // can take) and removed at the end, for when no profile was named.
@@ -94,19 +116,28 @@ int RunScreenshotCommand(const ScreenshotOptions& o, const std::string& dataDir,
     int code = 1;
     {
         ba::GameBoot boot;
-        if (boot.Start(engine, {.rank = o.rank, .headless = true})) {
+        // A picture of the overlay is asked for by name: it opens in any build.
+        const bool overlay = screen == ba::ShotScreen::Debugger || screen == ba::ShotScreen::Console;
+        if (boot.Start(engine, {.rank = o.rank, .headless = true, .developerOverlay = overlay})) {
             ba::BotPlayer bot(input, ba::BotPlayer::Mode::Bot);
-            bool askedForDebugger = false;
+            bool askedForDebugger = false, consoleReady = false;
             bool shown = false;
             while (eng::Time::time() < kGiveUpSeconds) {
-                if (screen == ba::ShotScreen::None ? eng::Time::time() + 1e-4 >= o.at : ba::ScreenShown(screen)) {
+                if (screen == ba::ShotScreen::None
+                        ? eng::Time::time() + 1e-4 >= o.at
+                        : ba::ScreenShown(screen) && (screen != ba::ShotScreen::Console || consoleReady)) {
                     shown = true;
                     break;
                 }
                 // The debugger is opened the desktop way once the match runs.
-                if (screen == ba::ShotScreen::Debugger && !askedForDebugger && ba::MatchRunning()) {
+                if (overlay && !askedForDebugger && ba::MatchRunning()) {
                     input.TapKey(eng::KeyCode::F1);
                     askedForDebugger = true;
+                }
+                if (screen == ba::ShotScreen::Console && !consoleReady && askedForDebugger &&
+                    ba::MorloDebugger::instance && ba::MorloDebugger::instance->showing) {
+                    PrepareConsole(*ba::MorloDebugger::instance, o);
+                    consoleReady = true;
                 }
                 const ba::LevelManager* before = ba::LevelManager::INS.get();
                 // Before the login screen there is nothing to play: the bot

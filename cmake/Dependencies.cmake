@@ -34,6 +34,18 @@ target_include_directories(ba_third_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR
 # Order matters for static linking: the crowd needs Detour, Detour nothing.
 target_link_libraries(ba_third_recast INTERFACE ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})
 
+# libedit (BSD line editing) for the console's terminal prompt; optional.
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+  pkg_check_modules(LIBEDIT QUIET IMPORTED_TARGET libedit)
+endif()
+if(TARGET PkgConfig::LIBEDIT)
+  add_library(ba_third_libedit INTERFACE)
+  target_link_libraries(ba_third_libedit INTERFACE PkgConfig::LIBEDIT)
+else()
+  message(STATUS "libedit not found: buffarena console reads standard input without a prompt")
+endif()
+
 find_package(SDL2 QUIET)
 find_package(SDL2_ttf QUIET)
 find_library(SDL2_TTF_LIB SDL2_ttf)

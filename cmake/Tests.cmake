@@ -55,6 +55,16 @@ if(TARGET buffarena)
     $<TARGET_FILE:buffarena> ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR})
   add_test(NAME app_cli_window COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/window_cli_test.sh $<TARGET_FILE:buffarena>)
   set_tests_properties(app_cli_window PROPERTIES LABELS window SKIP_RETURN_CODE 77 TIMEOUT 300)
+  # Every public static field of the game, found in its headers, read through "ggv".
+  add_test(NAME console_ggv_statics COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/console/ggv_statics_test.py
+    --buffarena $<TARGET_FILE:buffarena> --source-dir ${PROJECT_SOURCE_DIR})
+  set_tests_properties(console_ggv_statics PROPERTIES TIMEOUT 300)
+  # The console's terminal prompt, typed into through a pseudo-terminal.
+  if(TARGET ba_third_libedit)
+    add_test(NAME console_prompt COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/console/console_prompt_test.py
+      --buffarena $<TARGET_FILE:buffarena>)
+    set_tests_properties(console_prompt PROPERTIES TIMEOUT 600)
+  endif()
 endif()
 
 # The include graph against the layer table of docs/architecture.md, and the

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/io/binary_reader.h"
 #include "engine/io/binary_writer.h"
@@ -34,6 +35,11 @@ void CheckRoundTrip(const ba::DataSave& store) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     eng::Log::SetEcho(eng::Log::Echo::None);
+    // The saver keeps its pass phrase in the current engine: one engine, made
+    // once and never destroyed (it would outlive the thread's engine list at
+    // exit), is enough for the reader.
+    static eng::Engine* engine = new eng::Engine();
+    (void)engine;
     return 0;
 }
 

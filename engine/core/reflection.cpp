@@ -6,6 +6,9 @@
 #include <map>
 #include <mutex>
 
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+
 namespace eng {
 namespace {
 
@@ -92,6 +95,12 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base)
         if (t == &other) return true;
     return false;
+}
+
+std::string DescribeComponent(const Component* component) {
+    if (!component || !component->IsAlive()) return "null";
+    const TypeInfo* type = component->Type();
+    return component->gameObject().name() + " (" + (type ? type->fullName : std::string("?")) + ")";
 }
 
 std::string FormatValue(bool v) { return v ? "true" : "false"; }

@@ -14,15 +14,20 @@
 // Components are registered when first added to an object; other types with
 // Registry::Ensure<T>() at start-up. A plain struct may reflect too (its own
 // fields, no bases): the scene data loader fills it, and a field of such a
-// struct type is read from a nested JSON object.
+// struct type is read from a nested JSON object. A type whose static fields
+// must be found by name before any instance exists registers at program start:
+//     const eng::RegisterAtStart<SaveManager> kSaveManagerType;  // in its .cpp
 //
 // The registry is shared by every engine of the process: a type is described
 // once, by whichever thread first needs it (registration is thread-safe), and
 // its description never changes afterwards. Static fields declared with
 // Static() on an EngineLocal read the current engine's value.
+#include <chrono>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -150,6 +155,17 @@ std::string FormatValue(const std::string& v);
 std::string FormatValue(Vec2 v);
 std::string FormatValue(Vec3 v);
 std::string FormatValue(Color v);
+// A component held by a static field, as text: "object name (type)", or "null".
+std::string DescribeComponent(const Component* component);
+
+// The text of a static field's value: the kinds above as FormatValue writes
+// them, other numbers in decimal, texts as they are, a duration with its unit
+// ("12h"), a component pointer as DescribeComponent writes it, a handle or
+// holder (anything with get()) as what it holds, a sequence as "[a; b]",
+// anything else "<object>".
+template <class V>
+std::string StaticText(const V& v);
+
 bool ParseValue(std::string_view s, bool& out);
 bool ParseValue(std::string_view s, int& out);
 bool ParseValue(std::string_view s, float& out);
@@ -244,26 +260,28 @@ public:
         info_.methods.push_back({std::move(name), markers, [method](Component& c) { (static_cast<T&>(c).*method)(); }});
         return *this;
     }
-    // A public static field: a plain variable, or an EngineLocal (read in the
-    // current engine).
+    // A public static field, read where it lives each time it is shown: a
+    // plain variable, or an EngineLocal (read in the current engine).
     template <class V>
+        requires(!std::invocable<V*>)
     TypeBuilder& Static(std::string name, V* variable) {
         StaticFieldInfo s;
         s.name = std::move(name);
-        if constexpr (requires { V::kEngineLocal; }) {
-            using Value = typename V::value_type;
-            s.kind = KindOf<Value>();
-            if constexpr (KindOf<Value>() != FieldKind::Other)
-                s.get = [variable] { return FormatValue(variable->get()); };
-            else
-                s.get = [] { return std::string("<object>"); };
-        } else {
-            s.kind = KindOf<V>();
-            if constexpr (KindOf<V>() != FieldKind::Other)
-                s.get = [variable] { return FormatValue(*variable); };
-            else
-                s.get = [] { return std::string("<object>"); };
-        }
+        if constexpr (requires { V::kEngineLocal; }) s.kind = KindOf<typename V::value_type>();
+        else s.kind = KindOf<std::remove_cv_t<V>>();
+        s.get = [variable] { return StaticText(*variable); };
+        info_.statics.push_back(std::move(s));
+        return *this;
+    }
+    // A public static field whose value a function reads (one kept in another
+    // form, or reached through an accessor).
+    template <class F>
+        requires std::invocable<F>
+    TypeBuilder& Static(std::string name, F read) {
+        StaticFieldInfo s;
+        s.name = std::move(name);
+        s.kind = KindOf<std::remove_cvref_t<std::invoke_result_t<F>>>();
+        s.get = [read] { return StaticText(read()); };
         info_.statics.push_back(std::move(s));
         return *this;
     }
@@ -271,6 +289,61 @@ public:
 private:
     TypeInfo& info_;
 };
+
+namespace detail {
+template <class V>
+concept ComponentPointer = std::is_pointer_v<V> && std::is_base_of_v<Component, std::remove_cv_t<std::remove_pointer_t<V>>>;
+// A handle or holder read through get(): Ref, a smart pointer, a value kept per engine.
+template <class V>
+concept ReadThroughGet = requires(const V& v) { v.get(); };
+template <class V>
+concept Duration = requires { typename V::rep; typename V::period; } && requires(const V& v) { v.count(); };
+template <class V>
+concept Sequence = requires(const V& v) { std::begin(v); std::end(v); };
+
+template <class Period>
+constexpr const char* DurationUnit() {
+    if constexpr (std::is_same_v<Period, std::ratio<3600>>) return "h";
+    else if constexpr (std::is_same_v<Period, std::ratio<60>>) return "min";
+    else if constexpr (std::is_same_v<Period, std::ratio<1>>) return "s";
+    else if constexpr (std::is_same_v<Period, std::milli>) return "ms";
+    else return " ticks";
+}
+}  // namespace detail
+
+template <class V>
+std::string StaticText(const V& v) {
+    using T = std::remove_cv_t<V>;
+    if constexpr (KindOf<T>() != FieldKind::Other) {
+        return FormatValue(v);
+    } else if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>) {
+        return v ? std::string(v) : std::string("null");
+    } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+        return std::string(std::string_view(v));
+    } else if constexpr (std::is_enum_v<T>) {
+        return std::to_string(static_cast<long long>(v));
+    } else if constexpr (std::is_integral_v<T>) {
+        if constexpr (std::is_signed_v<T>) return std::to_string(static_cast<long long>(v));
+        else return std::to_string(static_cast<unsigned long long>(v));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return FormatValue(static_cast<float>(v));
+    } else if constexpr (detail::Duration<T>) {
+        return std::to_string(static_cast<long long>(v.count())) + detail::DurationUnit<typename T::period>();
+    } else if constexpr (detail::ComponentPointer<T>) {
+        return DescribeComponent(v);
+    } else if constexpr (detail::ReadThroughGet<T>) {
+        return StaticText(v.get());
+    } else if constexpr (detail::Sequence<T>) {
+        std::string out = "[";
+        for (const auto& e : v) {
+            if (out.size() > 1) out += "; ";
+            out += StaticText(e);
+        }
+        return out + "]";
+    } else {
+        return "<object>";
+    }
+}
 
 template <class T>
 concept SelfReflecting = requires(TypeBuilder<T>& b) { T::Reflect(b); };
@@ -294,5 +367,12 @@ TypeInfo& Registry::Ensure() {
     static TypeInfo& info = Publish(std::type_index(typeid(T)), Build<T>());
     return info;
 }
+
+// Registers T when the program starts (declare one at namespace scope in T's
+// own source file, which every program that uses T links).
+template <class T>
+struct RegisterAtStart {
+    RegisterAtStart() { Registry::Ensure<T>(); }
+};
 
 }  // namespace eng

@@ -20,6 +20,7 @@ struct InputState {
     InputFrame frame{};
     InputFrame previous{};
     bool simulateMouse = true;
+    std::string clipboard;  // while no source is attached
 
     // Derived each sample: the mouse as the game sees it (touch 0 when simulating).
     Vec2 pointer{};
@@ -176,6 +177,17 @@ float Input::GetAxisRaw(std::string_view axisName) {
         return 0;
     }
     return Clamp(v, -1, 1);
+}
+
+void Input::SetClipboardText(std::string_view text) {
+    InputState& s = S();
+    if (s.source) s.source->SetClipboardText(text);
+    else s.clipboard.assign(text);
+}
+
+std::string Input::ClipboardText() {
+    const InputState& s = S();
+    return s.source ? s.source->ClipboardText() : s.clipboard;
 }
 
 std::string_view Input::inputString() {

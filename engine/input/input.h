@@ -11,6 +11,7 @@
 // (the default): the pointer follows the first touch, button 0 is held while
 // it is down, goes down when it begins and up when it ends or is cancelled.
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/input/input_source.h"
@@ -61,6 +62,10 @@ public:
 
     // UTF-8 text typed this frame (valid until the next sample).
     static std::string_view inputString();
+
+    // The clipboard of the attached source (kept in memory without one).
+    static void SetClipboardText(std::string_view text);
+    static std::string ClipboardText();
 };
 
 // The part of a window the game uses, in window pixels (origin lower-left).

@@ -1,6 +1,9 @@
 #pragma once
 // Where input comes from: the platform (SDL window) or a script (tests and
 // headless runs). The input model polls its source once per frame.
+#include <string>
+#include <string_view>
+
 #include "engine/input/input_types.h"
 
 namespace eng {
@@ -12,6 +15,14 @@ public:
     // state on entry (screen size, held keys, ...); the source overwrites what
     // it knows and must reset the per-poll edges and text it reports.
     virtual void Poll(InputFrame& frame) = 0;
+
+    // The system clipboard's text (UTF-8). A source without one keeps it
+    // here, so that a copy and a paste within one run still meet.
+    virtual void SetClipboardText(std::string_view text) { clipboard_.assign(text); }
+    virtual std::string ClipboardText() const { return clipboard_; }
+
+private:
+    std::string clipboard_;
 };
 
 }  // namespace eng

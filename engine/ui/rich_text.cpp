@@ -94,12 +94,13 @@ std::size_t ReadTag(std::string_view text, std::size_t pos, Tag& tag) {
     else if (EqualsNoCase(name, "i")) tag.kind = Tag::Italic;
     else if (EqualsNoCase(name, "color")) tag.kind = Tag::Color;
     else if (EqualsNoCase(name, "size")) tag.kind = Tag::Size;
+    else if (EqualsNoCase(name, "mark")) tag.kind = Tag::Mark;
     else return 0;
 
     if (tag.closing) return eq == std::string_view::npos ? end - pos + 1 : 0;
     if (tag.kind == Tag::Bold || tag.kind == Tag::Italic) return eq == std::string_view::npos ? end - pos + 1 : 0;
     if (eq == std::string_view::npos) return 0;
-    if (tag.kind == Tag::Color) return ParseColor(value, tag.color) ? end - pos + 1 : 0;
+    if (tag.kind == Tag::Color || tag.kind == Tag::Mark) return ParseColor(value, tag.color) ? end - pos + 1 : 0;
     // Size: a whole number of points in [1, 1000].
     value = Unquote(value);
     if (value.empty() || value.size() > 4) return 0;

@@ -2,7 +2,8 @@
 // Rich-text markup kept in label strings: <color=#rrggbb>, <color=#rrggbbaa>,
 // <color=name> (red, green, blue, white, black, yellow, cyan, magenta, grey,
 // gray, orange, purple, brown, lime, silver, maroon, navy, olive, teal,
-// darkblue, lightblue, aqua, fuchsia), <b>, <i>, <size=N>, each closed by its
+// darkblue, lightblue, aqua, fuchsia), <b>, <i>, <size=N>, <mark=COLOUR> (a
+// highlight drawn behind the text, e.g. a search match), each closed by its
 // </tag>. A tag that does not parse, or a closing tag that does not match the
 // innermost open one, is shown as plain text, as text editors expect.
 //
@@ -19,6 +20,7 @@ struct TextStyle {
     int size = 14;
     bool bold = false;
     bool italic = false;
+    Color mark{0, 0, 0, 0};  // highlight behind the text; none while its alpha is 0
     bool operator==(const TextStyle&) const = default;
 };
 
@@ -40,7 +42,7 @@ std::size_t StripTags(std::string_view text, char* out, std::size_t capacity);
 
 // Internal: reads a tag at text[pos] ('<'); returns its length, or 0 when it is no valid tag.
 struct Tag {
-    enum Kind { None, Color, Bold, Italic, Size } kind = None;
+    enum Kind { None, Color, Bold, Italic, Size, Mark } kind = None;
     bool closing = false;
     eng::Color color{};
     int size = 0;
@@ -81,6 +83,7 @@ void RichText::ForEachRun(std::string_view text, const TextStyle& base, F&& fn, 
                 case Tag::Bold: s.bold = true; break;
                 case Tag::Italic: s.italic = true; break;
                 case Tag::Size: s.size = tag.size; break;
+                case Tag::Mark: s.mark = tag.color; break;
                 case Tag::None: break;
             }
             ++depth;

@@ -8,7 +8,11 @@
 #include "platform/headless/save_off_notice.h"
 #include "platform/sdk/ad_overlay_view.h"
 #include "platform/sdk/backend_bundle.h"
+#include "platform/headless/game_commands.h"
+#include "src/console/console.h"
+#include "src/console/debugger_controller.h"
 #include "src/console/debugger_overlay.h"
+#include "src/console/developer_overlay.h"
 #include "src/match/level_manager.h"
 #include "src/profile/game_settings.h"
 #include "src/profile/stored_keys.h"
@@ -52,6 +56,11 @@ bool GameBoot::Start(eng::Engine& engine, const Options& options) {
     }
     if (savesOff_) ShowSaveOffNotice(eng::DataFolderAccess::HeldElsewhere() ? kSaveOffNotice : kSaveFailsNotice);
     CreateDebuggerOverlay();
+    if (MorloDebugger* d = MorloDebugger::instance.get())
+        d->SetEnabled(options.developerOverlay || DeveloperOverlay::Allowed());
+    // The player's command lines, shared with the next run and the terminal prompt.
+    if (Console* c = Console::instance.get()) c->history.Persist();
+    AddGameCommands();
     RegisterGameScenes();
     eng::SceneManager::LoadSceneNow(0);
     if (!LevelManager::INS) {

@@ -25,6 +25,8 @@ public:
     struct Options {
         int rank = -1;          // >= 0: store that rank in the profile first
         bool headless = false;  // nobody taps an ad's close control: ads close by themselves
+        // The developer overlay opens whatever the build and the setting say (--dev).
+        bool developerOverlay = false;
     };
     // The data folder must be set before. Returns false when the arena could
     // not be built (the reason is in the log).

@@ -37,7 +37,8 @@ bool ParseShotScreen(const std::string& s, ShotScreen& out) {
                                                                {"matchmaking", ShotScreen::Matchmaking},
                                                                {"match", ShotScreen::Match},
                                                                {"gameover", ShotScreen::GameOver},
-                                                               {"debugger", ShotScreen::Debugger}};
+                                                               {"debugger", ShotScreen::Debugger},
+                                                               {"console", ShotScreen::Console}};
     for (const auto& [name, screen] : names)
         if (s == name) {
             out = screen;
@@ -79,9 +80,11 @@ bool ScreenShown(ShotScreen screen) {
             auto* over = eng::Engine::Current().FindObjectOfType<UIGameOver>();
             return over && (FullyShown(over->victoryCanvas) || FullyShown(over->defeatCanvas)) && Uncovered();
         }
-        case ShotScreen::Debugger: {
+        case ShotScreen::Debugger:
+        case ShotScreen::Console: {
             MorloDebugger* d = MorloDebugger::instance.get();
-            return d && d->showing && d->container && std::abs(d->container->anchoredPosition().y) < 0.5f;
+            return d && d->showing && d->container && std::abs(d->container->anchoredPosition().y) < 0.5f &&
+                   (screen == ShotScreen::Debugger || d->currentWindow == 0);
         }
         case ShotScreen::None: return false;
     }

@@ -5,14 +5,15 @@
 
 namespace ba {
 
-enum class ShotScreen { None, Login, Matchmaking, Match, GameOver, Debugger };
+enum class ShotScreen { None, Login, Matchmaking, Match, GameOver, Debugger, Console };
 
-// "login", "matchmaking", "match", "gameover" or "debugger"; false for anything else.
+// "login", "matchmaking", "match", "gameover", "debugger" or "console"; false for anything else.
 bool ParseShotScreen(const std::string& name, ShotScreen& out);
 
 // login: the panels slid in; matchmaking: the search shown, the login gone;
 // match: running, the versus curtain gone; gameover: a result canvas opaque;
-// debugger: the overlay slid down. Never with the scene cover over it.
+// debugger: the overlay slid down; console: that, on the console's window.
+// Never with the scene cover over it.
 bool ScreenShown(ShotScreen screen);
 
 // A match is running (started, not over).

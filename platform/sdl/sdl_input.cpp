@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/utf.h"
 
 namespace ba::sdl {
@@ -42,6 +43,23 @@ SdlInputSource::Finger* SdlInputSource::FindFinger(SDL_FingerID id) {
     for (Finger& f : fingers_)
         if (f.used && f.sdlId == id && !f.ended && !f.canceled) return &f;
     return nullptr;
+}
+
+void SdlInputSource::SetClipboardText(std::string_view text) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return InputSource::SetClipboardText(text);
+    const std::string owned(text);
+    if (SDL_SetClipboardText(owned.c_str()) != 0) {
+        eng::Log::Warning(std::string("Clipboard: ") + SDL_GetError());
+        InputSource::SetClipboardText(text);
+    }
+}
+
+std::string SdlInputSource::ClipboardText() const {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return InputSource::ClipboardText();
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
 }
 
 KeyCode SdlInputSource::MapKey(SDL_Keycode k) {

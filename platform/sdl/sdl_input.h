@@ -30,6 +30,9 @@ public:
     void Handle(const SDL_Event& event);
     void SetScreenSize(int width, int height);
     void Poll(eng::InputFrame& frame) override;
+    // SDL's clipboard once SDL's video is up; the source's own before.
+    void SetClipboardText(std::string_view text) override;
+    std::string ClipboardText() const override;
 
     // SDL's key to the model's, KeyCode::None for keys the model does not know.
     static eng::KeyCode MapKey(SDL_Keycode key);

@@ -338,6 +338,7 @@ void UiDrawer::DrawText(const eng::UiDrawItem& item) {
     float lineTop = top;
     int current = -1;
     float offsetX = 0;
+    const Word* previous = nullptr;
     for (const Word& w : words_) {
         if (w.line >= static_cast<int>(lineHeights_.size())) break;
         while (current < w.line) {
@@ -346,6 +347,20 @@ void UiDrawer::DrawText(const eng::UiDrawItem& item) {
             float lw = lineWidths_[static_cast<std::size_t>(current)];
             offsetX = hAlign == 0 ? 0 : hAlign == 1 ? 0.5f * (localW - lw) : localW - lw;
         }
+        if (w.style.mark.a > 0) {
+            // The highlight spans the line's height, and the space before the
+            // word when the word before it carries the same mark.
+            const bool joined = previous && previous->line == w.line && previous->style.mark == w.style.mark;
+            const float mx0 = offsetX + (joined ? previous->x + previous->w : w.x), mx1 = offsetX + w.x + w.w;
+            const float lh = lineHeights_[static_cast<std::size_t>(current)];
+            const float u0 = mx0 / localW, u1 = mx1 / localW, v0 = (lineTop - lh) / localH, v1 = lineTop / localH;
+            eng::Color mc = w.style.mark;
+            mc.a *= item.groupAlpha;
+            SDL_FPoint p[4] = {f.At(u0, v0), f.At(u0, v1), f.At(u1, v1), f.At(u1, v0)};
+            SDL_FPoint t[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+            Quad(nullptr, p, t, ToSdl(mc));
+        }
+        previous = &w;
         TextTexture tt = texts_.Get(w.text, w.px, w.style.bold, w.style.italic);
         if (!tt.texture) continue;
         float lh = lineHeights_[static_cast<std::size_t>(current)];

@@ -37,4 +37,19 @@ void Command::ExecuteCommand(const std::vector<std::string>& parameters) const {
     }
 }
 
+Command ConfirmedCommand(std::string trigger, std::string what, std::function<void()> run) {
+    const std::string word = ToLowerText(trigger);
+    Command c(word, 0, 1, [word, what, run](const std::vector<std::string>& parameters) {
+        if (parameters.empty()) {
+            eng::Log::Warning(word + " " + what + "; to do it, type: " + word + " yes");
+            return;
+        }
+        if (parameters[0] != "yes")
+            throw CommandError(word + ": only \"yes\" confirms (got \"" + parameters[0] + "\"); nothing was changed");
+        run();
+    });
+    c.destructive = true;
+    return c;
+}
+
 }  // namespace ba

@@ -29,6 +29,14 @@ public:
     int minParameters = 0;
     int maxParameters = 0;
     Action action;
+    // Destroys data: the console keeps its confirmed lines out of the history.
+    bool destructive = false;
 };
+
+// A command that destroys data. Alone it only says what it would destroy and
+// how to confirm ("<trigger> yes"); with the single word "yes" it runs run;
+// any other word is refused and nothing happens. what names the loss, e.g.
+// "deletes save.dat and empties the profile".
+Command ConfirmedCommand(std::string trigger, std::string what, std::function<void()> run);
 
 }  // namespace ba

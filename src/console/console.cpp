@@ -1,6 +1,8 @@
 #include "src/console/console.h"
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 #include "src/console/console_text.h"
 #include "src/console/error_notification.h"
@@ -9,6 +11,9 @@
 namespace ba {
 
 eng::SingleInstance<Console> Console::instance;
+
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<Console> kConsoleType;
 
 namespace {
 constexpr const char* kDefaultErrorColor = "#FF5555";
@@ -24,6 +29,7 @@ int LogCategory(eng::LogType type) {
 
 void Console::Reflect(eng::TypeBuilder<Console>& t) {
     t.Name("Morlo.Console")
+        .Static("instance", &Console::instance)
         .Field("highlightColor", &Console::highlightColor)
         .Field("errorColor", &Console::errorColor)
         .Field("showingLogs", &Console::showingLogs)
@@ -46,6 +52,8 @@ void Console::Initialize() {
     commands.emplace_back("sum", 2, 2, [this](const std::vector<std::string>& p) { Command_SUM(p); });
     commands.emplace_back("ggv", 1, 1, [this](const std::vector<std::string>& p) { Command_GetGlobalVariable(p); });
     elements = {};
+    folded_ = {};
+    foldedStart_ = {};
     RebuildShown();
     if (subscription_) eng::Log::Unsubscribe(subscription_);
     // The engine delivers messages of other threads on the main thread
@@ -146,24 +154,70 @@ bool Console::FlagFor(eng::LogType type) const {
 void Console::LogMessageReceived(const std::string& logString, const std::string& stackTrace, eng::LogType type) {
     LogRow row;
     row.text = WithSourceReference(logString, stackTrace);
+    foldedStart_.push_back(static_cast<std::uint32_t>(folded_.size()));
+    FoldVisibleText(row.text, folded_);
+    folded_.push_back('\0');
     row.trace = stackTrace;
     row.logType = type;
+    row.key = std::hash<std::string>{}(row.text) * 31 + static_cast<std::uint64_t>(type);
     row.background = showLogBackground;
     showLogBackground = !showLogBackground;
     if (LogCategory(type) == 2 && errorNotification) errorNotification->ShowError(row.text);
     row.active = FlagFor(type);
-    if (row.active) {
-        shown_.push_back(static_cast<std::uint32_t>(elements.size()));
-        ++revision_;
-    }
     elements.push_back(std::move(row));
+    const std::size_t added = elements.size() - 1;
+    if (elements[added].active && Matches(added)) AppendShown(static_cast<std::uint32_t>(added));
     ++rowsMade_;
     // A quarter at a time, so that dropping costs a constant per row.
     const auto limit = static_cast<std::size_t>(maxRows);
-    if (maxRows > 0 && elements.size() > limit) {
-        elements.erase(elements.begin(), elements.begin() + static_cast<std::ptrdiff_t>(elements.size() - limit + limit / 4));
-        RebuildShown();
+    if (maxRows > 0 && elements.size() > limit) DropOldest(elements.size() - limit + limit / 4);
+}
+
+void Console::DropOldest(std::size_t count) {
+    elements.erase(elements.begin(), elements.begin() + static_cast<std::ptrdiff_t>(count));
+    // The search buffer loses the same rows' texts; the rest move down.
+    const std::uint32_t cut = count < foldedStart_.size() ? foldedStart_[count] : static_cast<std::uint32_t>(folded_.size());
+    folded_.erase(0, cut);
+    foldedStart_.erase(foldedStart_.begin(), foldedStart_.begin() + static_cast<std::ptrdiff_t>(count));
+    for (std::uint32_t& start : foldedStart_) start -= cut;
+    RebuildShown();
+}
+
+bool Console::Matches(std::size_t index) const {
+    if (searchFolded_.empty()) return true;
+    const std::size_t begin = foldedStart_[index];
+    const std::size_t end = index + 1 < foldedStart_.size() ? foldedStart_[index + 1] : folded_.size();
+    return std::string_view(folded_).substr(begin, end - begin).find(searchFolded_) != std::string_view::npos;
+}
+
+void Console::AppendShown(std::uint32_t index) {
+    const LogRow& row = elements[index];
+    if (collapse_ && !shown_.empty()) {
+        const LogRow& last = elements[shown_.back().index];
+        if (last.key == row.key && last.logType == row.logType && last.text == row.text) {
+            ++shown_.back().count;
+            ++revision_;
+            return;
+        }
     }
+    shown_.push_back({index, 1});
+    ++revision_;
+}
+
+void Console::SetSearch(std::string_view text) {
+    if (text == search_) return;
+    search_.assign(text);
+    searchFolded_ = FoldQuery(text);
+    // A NUL ends each row's text in the search buffer: a query holding one
+    // would match across rows, and no typed text holds one.
+    if (searchFolded_.find('\0') != std::string::npos) searchFolded_.clear(), search_.clear();
+    RebuildShown();
+}
+
+void Console::SetCollapse(bool on) {
+    if (on == collapse_) return;
+    collapse_ = on;
+    RebuildShown();
 }
 
 void Console::SwitchElementsVisibility(int typeIndex, bool show) {
@@ -175,13 +229,28 @@ void Console::SwitchElementsVisibility(int typeIndex, bool show) {
 
 void Console::RebuildShown() {
     shown_.clear();
-    for (std::size_t i = 0; i < elements.size(); ++i)
-        if (elements[i].active) shown_.push_back(static_cast<std::uint32_t>(i));
+    if (searchFolded_.empty()) {
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            if (elements[i].active) AppendShown(static_cast<std::uint32_t>(i));
+    } else {
+        // One scan of the folded texts; each match names its row, which is
+        // then passed over (its other matches change nothing).
+        const std::string_view all = folded_;
+        std::size_t row = 0;
+        for (std::size_t at = all.find(searchFolded_); at != std::string_view::npos;) {
+            while (row + 1 < foldedStart_.size() && foldedStart_[row + 1] <= at) ++row;
+            if (elements[row].active) AppendShown(static_cast<std::uint32_t>(row));
+            if (row + 1 >= foldedStart_.size()) break;
+            at = all.find(searchFolded_, foldedStart_[row + 1]);
+        }
+    }
     ++revision_;
 }
 
 void Console::CleanAllLogs() {
     elements = {};
+    folded_ = {};
+    foldedStart_ = {};
     shown_ = {};
     ++revision_;
 }

@@ -16,7 +16,7 @@ namespace ba {
 void Console::SendCommand(eng::InputField& inputField) {
     const std::string line = inputField.text();
     inputField.SetText("");
-    SendCommand(std::string_view(line));
+    SubmitLine(line);
 }
 
 void Console::RebuildLayout() {
@@ -77,6 +77,7 @@ void Console::BindVisibleRows() {
             r->SetSizeDelta({0, rowHeight});
         }
         rowViews_.push_back(e);
+        viewTexts_.emplace_back().reserve(256);
     }
 
     boundViews_ = 0;
@@ -89,9 +90,11 @@ void Console::BindVisibleRows() {
             go.SetActive(false);
             continue;
         }
-        const LogRow& row = elements[shown_[index]];
+        const LogRow& row = elements[shown_[index].index];
         go.SetActive(true);
-        e->InitializeLog(row.text, row.background, row.trace, row.logType);
+        MarkMatches(row.text, searchFolded_, matchColor, viewTexts_[j], markScratch_);
+        e->InitializeLog(viewTexts_[j], row.background, row.trace, row.logType);
+        e->SetRepeatCount(shown_[index].count);
         if (auto* r = go.GetComponent<eng::RectTransform>())
             r->SetAnchoredPosition({0, -static_cast<float>(index) * rowHeight});
         ++boundViews_;

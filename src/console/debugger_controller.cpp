@@ -17,12 +17,20 @@ namespace ba {
 
 eng::SingleInstance<MorloDebugger> MorloDebugger::instance;
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<MorloDebugger> kMorloDebuggerType;
+
 namespace {
 constexpr float kSlideSeconds = 0.3f;
 }
 
 void MorloDebugger::Reflect(eng::TypeBuilder<MorloDebugger>& t) {
     t.Name("MorloDebugger")
+        .Static("instance", &MorloDebugger::instance)
+        .Static("SWIPE_LENGTH_PERCENTAGE", &MorloDebugger::SWIPE_LENGTH_PERCENTAGE)
+        .Static("MAX_TIME_SWIPE", &MorloDebugger::MAX_TIME_SWIPE)
+        .Static("kTabColor", &MorloDebugger::kTabColor)
+        .Static("kSelectedTabColor", &MorloDebugger::kSelectedTabColor)
         .Field("currentWindow", &MorloDebugger::currentWindow)
         .Field("showing", &MorloDebugger::showing)
         .Field("swipeState", &MorloDebugger::swipeState)
@@ -77,8 +85,14 @@ void MorloDebugger::Prepare() {
     if (debuggingVariables) debuggingVariables->LoadData();
 }
 
+void MorloDebugger::SetEnabled(bool on) {
+    enabled = on;
+    if (!on && showing) HideDebugger();
+    if (!on && errorNotification) errorNotification->HideError();
+}
+
 void MorloDebugger::Update() {
-    if (!owner_) return;
+    if (!owner_ || !enabled) return;
     TrackSwipe();
     if (toggleKey != eng::KeyCode::None && eng::Input::GetKeyDown(toggleKey)) {
         if (showing) HideDebugger();
@@ -123,6 +137,7 @@ void MorloDebugger::TrackSwipe() {
 }
 
 void MorloDebugger::ShowDebugger() {
+    if (!enabled) return;
     showing = true;
     if (canvasScaler)
         canvasScaler->SetReferenceResolution(eng::Screen::IsPortrait() ? eng::Vec2{800, 600} : eng::Vec2{2000, 600});

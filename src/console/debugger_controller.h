@@ -2,7 +2,9 @@
 // The debugger overlay: lives for the whole run above the top edge of the
 // screen; a quick two-finger swipe down slides it in, one up slides it out
 // (on a desktop, toggleKey does both). It holds the tabs and their windows;
-// window 0 is the console.
+// window 0 is the console. While it is not enabled (a release build whose
+// player has not turned it on) nothing opens it and errors raise no strip;
+// the console still keeps its rows.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -46,6 +48,7 @@ public:
 
     int currentWindow = 0;
     bool showing = false;
+    bool enabled = true;  // see SetEnabled
     int swipeState = 0;  // 0 idle, 1 tracking, 2 done
     float startSwipeTime = 0;
     eng::Vec2 input1StartPos{}, input2StartPos{};
@@ -55,6 +58,9 @@ public:
     static constexpr eng::Color kTabColor{0.5f, 0.5f, 0.5f, 1};
     static constexpr eng::Color kSelectedTabColor{1, 0.7f, 0.35f, 1};
 
+    // Off: hidden at once if showing, and the gesture, toggleKey and
+    // ShowDebugger do nothing until it is on again.
+    void SetEnabled(bool on);
     void ShowDebugger();
     void HideDebugger();
     void SetActiveWindow(int windowIndex);

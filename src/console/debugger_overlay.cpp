@@ -15,6 +15,7 @@
 #include "src/console/log_element.h"
 #include "src/console/debugger_controller.h"
 #include "src/console/frame_rate_panel.h"
+#include "src/console/suggestion_strip.h"
 #include "src/console/switch_log_visibility.h"
 #include "src/console/trace_log.h"
 
@@ -26,6 +27,11 @@ constexpr eng::Color kTraceWindow{0.11f, 0.11f, 0.12f, 1};
 constexpr eng::Color kRowPlain{0.18f, 0.18f, 0.19f, 1};
 constexpr eng::Color kText{0.92f, 0.92f, 0.92f, 1};
 constexpr eng::Color kStrip{0.55f, 0.12f, 0.12f, 0.95f};
+constexpr eng::Color kBadge{0.35f, 0.35f, 0.38f, 1};
+constexpr eng::Color kChip{0.2f, 0.3f, 0.42f, 1};
+constexpr float kSearchHeight = 46;
+constexpr float kChipHeight = 44;
+constexpr int kChips = 4;
 constexpr float kTabsHeight = 60;
 constexpr float kBarHeight = 50;
 constexpr float kRowHeight = 56;
@@ -105,6 +111,29 @@ eng::Button* BarButton(std::string_view name, eng::Transform* parent, int index,
     return b;
 }
 
+// The chips over the bottom of the rows, just above the command line.
+SuggestionStrip* BuildSuggestionStrip(eng::Transform* parent, Console& console) {
+    eng::RectTransform* r = eng::UiBuilder::CreateRect("Suggestions", parent);
+    r->SetAnchors({0, 0}, {1, 0});
+    r->SetPivot({0.5f, 0});
+    r->SetOffsetMin({8, 70});
+    r->SetOffsetMax({-8, 70 + kChipHeight});
+    auto* strip = r->gameObject().AddComponent<SuggestionStrip>();
+    eng::Ref<SuggestionStrip> sref(strip);
+    for (int i = 0; i < kChips; ++i) {
+        eng::Button* chip = BarButton("Chip", &r->transform(), i, kChips, "");
+        Styled(chip, 16);
+        if (auto* img = chip->gameObject().GetComponent<eng::Image>()) img->SetColor(kChip);
+        chip->onClick.AddCallback([sref, i] {
+            if (sref) sref->Pick(i);
+        });
+        strip->chips.emplace_back(chip);
+    }
+    strip->onPick.Add(&console, &Console::PickSuggestion);
+    r->gameObject().SetActive(false);
+    return strip;
+}
+
 void BuildConsoleWindow(eng::GameObject& window, MorloDebugger& debugger, ErrorNotification& strip) {
     eng::Transform* w = &window.transform();
     Console* console = window.AddComponent<Console>();
@@ -113,12 +142,14 @@ void BuildConsoleWindow(eng::GameObject& window, MorloDebugger& debugger, ErrorN
     console->logElementObj = LogRowTemplate();
     console->rowHeight = kRowHeight;
 
-    // Filter buttons and the clear button.
+    eng::Ref<Console> cref(console);
+    // Filter buttons, the collapse switch, copy and clear.
     eng::RectTransform* bar = eng::UiBuilder::CreateRect("Filters", w);
     TopStrip(bar, kBarHeight);
+    constexpr int kBarButtons = 6;
     const char* names[] = {"Messages", "Warnings", "Errors"};
     for (int i = 0; i < 3; ++i) {
-        eng::Button* b = BarButton(names[i], &bar->transform(), i, 4, names[i]);
+        eng::Button* b = BarButton(names[i], &bar->transform(), i, kBarButtons, names[i]);
         b->gameObject().AddComponent<eng::CanvasGroup>();
         auto* sw = b->gameObject().AddComponent<SwitchLogVisibility>();
         sw->console = console;
@@ -127,27 +158,58 @@ void BuildConsoleWindow(eng::GameObject& window, MorloDebugger& debugger, ErrorN
             if (ref) ref->Switch(i);
         });
     }
-    eng::Button* clear = BarButton("Clear", &bar->transform(), 3, 4, "Clear");
+    eng::Button* collapse = BarButton("Collapse", &bar->transform(), 3, kBarButtons, "Collapse");
+    eng::Ref<eng::Image> collapseLook(collapse->gameObject().GetComponent<eng::Image>());
+    collapse->SetTransition(eng::Selectable::Transition::None);  // its colour shows whether it is on
+    collapse->onClick.AddCallback([cref, collapseLook] {
+        if (!cref) return;
+        cref->SetCollapse(!cref->collapse());
+        if (collapseLook) collapseLook->SetColor(cref->collapse() ? MorloDebugger::kSelectedTabColor : kButton);
+    });
+    eng::Button* copy = BarButton("Copy", &bar->transform(), 4, kBarButtons, "Copy");
+    copy->onClick.Add(console, &Console::CopyVisibleRows);
+    eng::Button* clear = BarButton("Clear", &bar->transform(), 5, kBarButtons, "Clear");
     clear->onClick.Add(console, &Console::CleanAllLogs);
 
+    // The search: rows filter as it is typed.
+    eng::InputField* search = Styled(eng::UiBuilder::CreateInputField("Search", w, {}, {100, kSearchHeight}, "search"));
+    TopStrip(search->gameObject().GetComponent<eng::RectTransform>(), kSearchHeight, kBarHeight + 4);
+    eng::RectTransform& searchRect = *search->gameObject().GetComponent<eng::RectTransform>();
+    searchRect.SetOffsetMin({8, searchRect.offsetMin().y});
+    searchRect.SetOffsetMax({-8, searchRect.offsetMax().y});
+    search->onValueChanged.AddCallback([cref](const std::string& text) {
+        if (cref) cref->SetSearch(text);
+    });
+    console->searchField = search;
+
     eng::ScrollRect* scroll = nullptr;
-    console->viewport = ScrollView(w, 70, kBarHeight + 4, &scroll);
+    console->viewport = ScrollView(w, 70, kBarHeight + kSearchHeight + 8, &scroll);
     console->scrollRect = scroll;
 
-    // The command line: input field and its send button.
+    // The history button, the command line and its send button.
+    eng::Button* historyButton = Styled(eng::UiBuilder::CreateButton("History", w, {}, {110, 56}, "History"));
+    eng::RectTransform& hr = *historyButton->gameObject().GetComponent<eng::RectTransform>();
+    hr.SetAnchors({0, 0}, {0, 0});
+    hr.SetPivot({0, 0});
+    hr.SetAnchoredPosition({8, 8});
+    historyButton->onClick.Add(console, &Console::ShowHistory);
     eng::InputField* input = Styled(eng::UiBuilder::CreateInputField("Command", w, {}, {100, 56}, "command, e.g. ls"));
     eng::RectTransform& ir = *input->gameObject().GetComponent<eng::RectTransform>();
     ir.SetAnchors({0, 0}, {1, 0});
     ir.SetPivot({0.5f, 0});
-    ir.SetOffsetMin({8, 8});
+    ir.SetOffsetMin({126, 8});
     ir.SetOffsetMax({-136, 64});
+    console->commandField = input;
     eng::Button* send = Styled(eng::UiBuilder::CreateButton("Send", w, {}, {120, 56}, "Send"));
     eng::RectTransform& sr = *send->gameObject().GetComponent<eng::RectTransform>();
     sr.SetAnchors({1, 0}, {1, 0});
     sr.SetPivot({1, 0});
     sr.SetAnchoredPosition({-8, 8});
-    eng::Ref<Console> cref(console);
     eng::Ref<eng::InputField> iref(input);
+    input->onValueChanged.AddCallback([cref](const std::string&) {
+        if (cref) cref->RefreshSuggestions();
+    });
+    console->suggestions = BuildSuggestionStrip(w, *console);
     send->onClick.AddCallback([cref, iref] {
         if (cref && iref) cref->SendCommand(*iref);
     });
@@ -312,7 +374,17 @@ eng::ObjectTemplate LogRowTemplate() {
         ir.SetPivot({0, 0.5f});
         ir.SetAnchoredPosition({10, 0});
         e->text = Label("Text", &row.transform(), "", 20, eng::TextAnchor::MiddleLeft);
-        Fill(&e->text->rectTransform(), 56, 2, 8, 2);
+        Fill(&e->text->rectTransform(), 56, 2, 84, 2);
+        // The count of a collapsed run, at the right end of the row.
+        eng::Image* badge = eng::UiBuilder::CreateImage("Count", &row.transform(), {}, {64, 34}, kBadge);
+        eng::RectTransform& br = badge->rectTransform();
+        br.SetAnchors({1, 0.5f}, {1, 0.5f});
+        br.SetPivot({1, 0.5f});
+        br.SetAnchoredPosition({-10, 0});
+        e->countText = Label("Number", &badge->transform(), "", 20, eng::TextAnchor::MiddleCenter);
+        Fill(&e->countText->rectTransform());
+        e->countBadge = &badge->gameObject();
+        badge->gameObject().SetActive(false);
         e->logSrite = eng::Sprite::Find("console_log");
         e->warningSprite = eng::Sprite::Find("console_warning");
         e->errorSprite = eng::Sprite::Find("console_error");

@@ -26,7 +26,7 @@ void ErrorNotification::OnEnable() {
 
 void ErrorNotification::ShowError(const std::string& errorTxt) {
     MorloDebugger* d = morloDebugger.get();
-    if (d && d->showing && d->currentWindow == 0) return;
+    if (d && ((d->showing && d->currentWindow == 0) || !d->enabled)) return;
     if (text) text->SetText(errorTxt);
     raised_ = true;
     if (container) eng::UiTweens::AnchoredPosition(container.get(), {0, 0}, kSlideSeconds).Replacing(slide_);

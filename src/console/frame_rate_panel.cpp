@@ -9,7 +9,12 @@
 
 namespace ba {
 
-void MorloInfo::Reflect(eng::TypeBuilder<MorloInfo>& t) { t.Name("MorloInfo"); }
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<MorloInfo> kMorloInfoType;
+
+void MorloInfo::Reflect(eng::TypeBuilder<MorloInfo>& t) {
+    t.Name("MorloInfo").Static("kRefreshSeconds", &MorloInfo::kRefreshSeconds);
+}
 
 int MorloInfo::FormatFps(float frameSeconds, char* out, int capacity) {
     const double fps = frameSeconds > 0 ? 1.0 / static_cast<double>(frameSeconds) : 0.0;

@@ -1,5 +1,7 @@
 #include "src/console/log_element.h"
 
+#include <cstdio>
+
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -8,8 +10,16 @@
 
 namespace ba {
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<LogElement> kLogElementType;
+
 void LogElement::Reflect(eng::TypeBuilder<LogElement>& t) {
-    t.Name("Morlo.LogElement").Method("ShowTrace", &LogElement::ShowTrace);
+    t.Name("Morlo.LogElement")
+        .Static("kMessageTint", &LogElement::kMessageTint)
+        .Static("kWarningTint", &LogElement::kWarningTint)
+        .Static("kErrorTint", &LogElement::kErrorTint)
+        .Static("kDarkBackground", &LogElement::kDarkBackground)
+        .Method("ShowTrace", &LogElement::ShowTrace);
 }
 
 void LogElement::Awake() {
@@ -46,6 +56,15 @@ void LogElement::InitializeLog(const std::string& log, bool applyBackground, con
         }
     }
     console = gameObject().GetComponentInParent<Console>();
+}
+
+void LogElement::SetRepeatCount(std::uint32_t count) {
+    if (eng::GameObject* badge = countBadge.get()) badge->SetActive(count > 1);
+    if (count > 1 && countText) {
+        char digits[16];
+        const int n = std::snprintf(digits, sizeof digits, "%u", count);
+        countText->SetText(std::string_view(digits, static_cast<std::size_t>(n)));
+    }
 }
 
 void LogElement::ShowTrace() {

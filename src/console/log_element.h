@@ -27,6 +27,8 @@ public:
     eng::Ref<eng::Image> image;
     eng::Ref<eng::Image> background;
     eng::Ref<eng::LayoutGroup> layoutGroup;
+    eng::Ref<eng::GameObject> countBadge;  // shown while the row stands for several [opt]
+    eng::Ref<eng::Text> countText;         // the badge's number [opt]
     const eng::Sprite* logSrite = nullptr;
     const eng::Sprite* warningSprite = nullptr;
     const eng::Sprite* errorSprite = nullptr;
@@ -45,6 +47,8 @@ public:
 
     void InitializeLog(const std::string& log, bool applyBackground, const std::string& stacktrace, eng::LogType type);
     void ShowTrace();
+    // The badge of a collapsed row: hidden for 1, else the count.
+    void SetRepeatCount(std::uint32_t count);
 
     void OnPointerClick(eng::PointerEventData&) override { ShowTrace(); }
 

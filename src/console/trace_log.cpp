@@ -9,8 +9,11 @@
 
 namespace ba {
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<TraceLog> kTraceLogType;
+
 void TraceLog::Reflect(eng::TypeBuilder<TraceLog>& t) {
-    t.Name("Morlo.TraceLog").Method("HideTraceLog", &TraceLog::HideTraceLog);
+    t.Name("Morlo.TraceLog").Static("kNoTraceHint", &TraceLog::kNoTraceHint).Method("HideTraceLog", &TraceLog::HideTraceLog);
 }
 
 void TraceLog::CancelRunning() {

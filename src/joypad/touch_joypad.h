@@ -68,8 +68,8 @@ public:
             .Field("visibleWhenInactive", &TouchJoypad::visibleWhenInactive, eng::Marker::SceneData)
             .Field("restrictHorizontal", &TouchJoypad::restrictHorizontal, eng::Marker::SceneData)
             .Field("restrictVertical", &TouchJoypad::restrictVertical, eng::Marker::SceneData)
-            .Field("active", &TouchJoypad::active, eng::Marker::DebugField)
-            .Field("isOn", &TouchJoypad::isOn, eng::Marker::DebugField);
+            .Field("active", &TouchJoypad::active)
+            .Field("isOn", &TouchJoypad::isOn);
     }
 
     // The manager's steps (public so the manager and tests can drive them).

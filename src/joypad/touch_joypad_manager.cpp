@@ -12,6 +12,9 @@ namespace ba {
 
 eng::SingleInstance<TouchJoypadManager> TouchJoypadManager::instance;
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<TouchJoypadManager> kTouchJoypadManagerType;
+
 eng::Vec2 TouchData::Offset() const {
     const float width = static_cast<float>(eng::Screen::width());
     const float reference = manager ? manager->ReferenceWidth() : width;

@@ -68,7 +68,12 @@ public:
     eng::Ref<eng::Canvas> canvas;
     eng::Ref<eng::CanvasScaler> canvasScaler;
 
-    static void Reflect(eng::TypeBuilder<TouchJoypadManager>& t) { t.Name("ba.TouchJoypadManager"); }
+    static void Reflect(eng::TypeBuilder<TouchJoypadManager>& t) {
+        t.Name("ba.TouchJoypadManager")
+            .Static("maxTouches", &TouchJoypadManager::maxTouches)
+            .Static("joypadSocketRadius", &TouchJoypadManager::joypadSocketRadius)
+            .Static("instance", &TouchJoypadManager::instance);
+    }
 
 protected:
     void Awake() override;

@@ -18,8 +18,12 @@
 
 namespace ba {
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<BuffArea> kBuffAreaType;
+
 void BuffArea::Reflect(eng::TypeBuilder<BuffArea>& t) {
     t.Name("ba.BuffArea").Base<CachedTransform>()
+        .Static("kBufferSize", &BuffArea::kBufferSize)
         .Field("buffMultiplier", &BuffArea::buffMultiplier, eng::Marker::SceneData)
         .Field("buffHealthMultiplier", &BuffArea::buffHealthMultiplier, eng::Marker::SceneData)
         .Field("fireRateMultiplier", &BuffArea::fireRateMultiplier, eng::Marker::SceneData)
@@ -27,7 +31,7 @@ void BuffArea::Reflect(eng::TypeBuilder<BuffArea>& t) {
         .Field("checkInterval", &BuffArea::checkInterval, eng::Marker::SceneData, eng::FieldRange::Above(0))
         .Field("moveSpeed", &BuffArea::moveSpeed, eng::Marker::SceneData)
         .Field("canBuff", &BuffArea::canBuff)
-        .Method("DeployNuke", &BuffArea::DeployNuke, eng::Marker::ConsoleFunction);
+        .Method("DeployNuke", &BuffArea::DeployNuke);
 }
 
 void BuffArea::OnEnable() {

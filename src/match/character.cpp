@@ -37,7 +37,7 @@ void Character::Reflect(eng::TypeBuilder<Character>& t) {
     t.Name("ba.Character").Base<CachedTransform>()
         .Field("fresnelValue", &Character::fresnelValue, eng::Marker::SceneData)
         .Field("hitColor", &Character::hitColor, eng::Marker::SceneData)
-        .Field("currentHealth", &Character::currentHealth, eng::Marker::DebugField)
+        .Field("currentHealth", &Character::currentHealth)
         .Field("hasTarget", &Character::hasTarget)
         .Field("onBuff", &Character::onBuff)
         .Method("EnableRespawn", &Character::EnableRespawn);

@@ -14,6 +14,9 @@
 
 namespace ba {
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<CharacterSpawner> kCharacterSpawnerType;
+
 namespace {
 // The rank matchmaking gave the opponent; 0 without a match controller.
 int OpponentRank() {
@@ -24,11 +27,13 @@ int OpponentRank() {
 
 void CharacterSpawner::Reflect(eng::TypeBuilder<CharacterSpawner>& t) {
     t.Name("ba.CharacterSpawner").Base<CachedTransform>()
+        .Static("kCheckBufferSize", &CharacterSpawner::kCheckBufferSize)
+        .Static("kMaxSpawnPointTries", &CharacterSpawner::kMaxSpawnPointTries)
         .Field("maxSpawnQuantity", &CharacterSpawner::maxSpawnQuantity, eng::Marker::SceneData, eng::FieldRange::AtLeast(0))
         .Field("spawnInterval", &CharacterSpawner::spawnInterval, eng::Marker::SceneData, eng::FieldRange::Above(0))
         .Field("spawnBounds", &CharacterSpawner::spawnBounds, eng::Marker::SceneData)
         .Field("canSpawn", &CharacterSpawner::canSpawn)
-        .Field("spawnedCharacters", &CharacterSpawner::spawnedCharacters, eng::Marker::DebugField);
+        .Field("spawnedCharacters", &CharacterSpawner::spawnedCharacters);
 }
 
 void CharacterSpawner::OnEnable() {

@@ -12,8 +12,11 @@ namespace ba {
 
 eng::SingleInstance<InputManager> InputManager::INS;
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<InputManager> kInputManagerType;
+
 void InputManager::Reflect(eng::TypeBuilder<InputManager>& t) {
-    t.Name("ba.InputManager").Field("released", &InputManager::released).Field("startPos", &InputManager::startPos);
+    t.Name("ba.InputManager").Static("INS", &InputManager::INS).Field("released", &InputManager::released).Field("startPos", &InputManager::startPos);
 }
 
 void InputManager::Awake() {

@@ -26,11 +26,16 @@ eng::EngineLocal<bool> topRankTold{false};
 eng::SingleInstance<LevelManager> LevelManager::INS;
 eng::EngineLocal<float> LevelManager::ADTimer{0.0f};
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<LevelManager> kLevelManagerType;
+
 LevelManager::LevelManager() = default;
 LevelManager::~LevelManager() = default;
 
 void LevelManager::Reflect(eng::TypeBuilder<LevelManager>& t) {
     t.Name("ba.LevelManager")
+        .Static("INS", &LevelManager::INS)
+        .Static("ADTimer", &LevelManager::ADTimer)
         .Field("maxNukeTimer", &LevelManager::maxNukeTimer, eng::Marker::SceneData, eng::FieldRange::Above(0))
         .Field("buffAreaSpee", &LevelManager::buffAreaSpee, eng::Marker::ConsoleField | eng::Marker::SceneData)
         .Field("arenaBounds", &LevelManager::arenaBounds, eng::Marker::SceneData)
@@ -42,8 +47,7 @@ void LevelManager::Reflect(eng::TypeBuilder<LevelManager>& t) {
         .Method("NextLevel", &LevelManager::NextLevel)
         .Method("RestartLevel", &LevelManager::RestartLevel)
         .Method("DeployNuke", &LevelManager::DeployNuke)
-        .Method("DeployNukeEffect", &LevelManager::DeployNukeEffect)
-        .Static("ADTimer", &LevelManager::ADTimer);
+        .Method("DeployNukeEffect", &LevelManager::DeployNukeEffect);
 }
 
 void LevelManager::SetStats(std::unique_ptr<PlayerStats> stats) {

@@ -16,12 +16,16 @@
 
 namespace ba {
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<NukeLauncher> kNukeLauncherType;
+
 void NukeLauncher::Reflect(eng::TypeBuilder<NukeLauncher>& t) {
     t.Name("ba.NukeLauncher")
+        .Static("kBufferSize", &NukeLauncher::kBufferSize)
         .Field("nukeAreaSize", &NukeLauncher::nukeAreaSize, eng::Marker::SceneData)
         .Field("nukeCheckDistance", &NukeLauncher::nukeCheckDistance, eng::Marker::SceneData)
         .Field("slowTime", &NukeLauncher::slowTime, eng::Marker::SceneData)
-        .Method("DeployNuke", &NukeLauncher::DeployNuke, eng::Marker::ConsoleFunction);
+        .Method("DeployNuke", &NukeLauncher::DeployNuke);
 }
 
 void NukeLauncher::OnEnable() {

@@ -14,6 +14,9 @@
 
 namespace ba {
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<OppInputManager> kOppInputManagerType;
+
 const std::array<eng::Vec3, OppInputManager::MAXCORNERS> OppInputManager::Corners = {
     eng::Vec3{-1, 1, 1}, eng::Vec3{1, 1, 1}, eng::Vec3{1, 1, -1}, eng::Vec3{-1, 1, -1}};
 
@@ -29,13 +32,15 @@ float OppInputManager::AIDifficulty::operator[](int rank) const {
 
 void OppInputManager::Reflect(eng::TypeBuilder<OppInputManager>& t) {
     t.Name("ba.OppInputManager")
+        .Static("MAXCORNERS", &OppInputManager::MAXCORNERS)
+        .Static("Corners", &OppInputManager::Corners)
         .Field("thinkInterval", &OppInputManager::thinkInterval, eng::Marker::SceneData, eng::FieldRange::Above(0))
         .Field("nukeTime", &OppInputManager::nukeTime, eng::Marker::SceneData, eng::FieldRange::Above(0))
         .Field("diffCurve", &OppInputManager::diffCurve, eng::Marker::SceneData)
         .Field("aiDifficulty", &OppInputManager::aiDifficulty, eng::Marker::SceneData)
         .Field("canThink", &OppInputManager::canThink)
-        .Field("difficultyValue", &OppInputManager::difficultyValue, eng::Marker::DebugField)
-        .Field("currentIndex", &OppInputManager::currentIndex, eng::Marker::DebugField);
+        .Field("difficultyValue", &OppInputManager::difficultyValue)
+        .Field("currentIndex", &OppInputManager::currentIndex);
 }
 
 int OppInputManager::MarginFor(float d) { return d <= 0.33f ? 1 : (d <= 0.66f ? 2 : 3); }

@@ -15,6 +15,9 @@
 
 namespace ba {
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<TargetFinder> kTargetFinderType;
+
 namespace {
 eng::Quat Nlerp(eng::Quat a, eng::Quat b, float t) {
     t = eng::Clamp01(t);
@@ -29,6 +32,7 @@ eng::Quat Nlerp(eng::Quat a, eng::Quat b, float t) {
 
 void TargetFinder::Reflect(eng::TypeBuilder<TargetFinder>& t) {
     t.Name("ba.TargetFinder").Base<CachedTransform>()
+        .Static("kBufferSize", &TargetFinder::kBufferSize)
         .Field("radius", &TargetFinder::radius, eng::Marker::SceneData)
         .Field("checkInterval", &TargetFinder::checkInterval, eng::Marker::SceneData, eng::FieldRange::Above(0))
         .Field("canFindTargets", &TargetFinder::canFindTargets)

@@ -17,14 +17,18 @@
 
 namespace ba {
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<TeamBase> kTeamBaseType;
+
 void TeamBase::Reflect(eng::TypeBuilder<TeamBase>& t) {
     t.Name("ba.TeamBase").Base<CachedTransform>()
+        .Static("kBufferSize", &TeamBase::kBufferSize)
         .Field("updateInterval", &TeamBase::updateInterval, eng::Marker::SceneData, eng::FieldRange::Above(0))
         .Field("maxBaseHealth", &TeamBase::maxBaseHealth, eng::Marker::SceneData)
         .Field("boxBounds", &TeamBase::boxBounds, eng::Marker::SceneData)
         .Field("basePercentages", &TeamBase::basePercentages, eng::Marker::SceneData, eng::FieldRange::Entries(4))
-        .Field("currentIndex", &TeamBase::currentIndex, eng::Marker::DebugField)
-        .Field("baseHealth", &TeamBase::baseHealth, eng::Marker::DebugField);
+        .Field("currentIndex", &TeamBase::currentIndex)
+        .Field("baseHealth", &TeamBase::baseHealth);
 }
 
 void TeamBase::OnEnable() {

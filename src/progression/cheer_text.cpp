@@ -14,7 +14,7 @@ void CheerText::Reflect(eng::TypeBuilder<CheerText>& t) {
         .Field("animScale", &CheerText::animScale, eng::Marker::SceneData)
         .Field("animLength", &CheerText::animLength, eng::Marker::SceneData)
         .Field("animDelay", &CheerText::animDelay, eng::Marker::SceneData)
-        .Method("StartAnimation", &CheerText::StartAnimation, eng::Marker::ConsoleFunction);
+        .Method("StartAnimation", &CheerText::StartAnimation);
 }
 
 void CheerText::Awake() {

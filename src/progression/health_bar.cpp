@@ -20,7 +20,7 @@ void SetShown(const eng::Ref<eng::Image>& image, bool shown) {
 void HealthBar::Reflect(eng::TypeBuilder<HealthBar>& t) {
     t.Name("ba.HealthBar")
         .Field("maxHealth", &HealthBar::maxHealth, eng::Marker::SceneData)
-        .Field("currentHealth", &HealthBar::currentHealth, eng::Marker::DebugField)
+        .Field("currentHealth", &HealthBar::currentHealth)
         .Field("effectTime", &HealthBar::effectTime, eng::Marker::SceneData)
         .Field("effectDelay", &HealthBar::effectDelay, eng::Marker::SceneData)
         .Field("easeType", &HealthBar::easeType, eng::Marker::SceneData);

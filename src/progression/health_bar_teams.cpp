@@ -7,6 +7,9 @@
 
 namespace ba {
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<HealthBar_Teams> kHealthBar_TeamsType;
+
 namespace {
 void SetFill(const eng::Ref<eng::Image>& image, float fill) {
     if (image) image->SetFillAmount(fill);
@@ -21,11 +24,12 @@ void EndMatch(int loser) {
 
 void HealthBar_Teams::Reflect(eng::TypeBuilder<HealthBar_Teams>& t) {
     t.Name("ba.HealthBar_Teams")
+        .Static("kArrowTravel", &HealthBar_Teams::kArrowTravel)
         .Field("maxHealth", &HealthBar_Teams::maxHealth, eng::Marker::SceneData)
         .Field("effectTime", &HealthBar_Teams::effectTime, eng::Marker::SceneData)
-        .Field("currentHealth_T1", &HealthBar_Teams::currentHealth_T1, eng::Marker::DebugField)
-        .Field("currentHealth_T2", &HealthBar_Teams::currentHealth_T2, eng::Marker::DebugField)
-        .Method("DebugDamage", &HealthBar_Teams::DebugDamage, eng::Marker::ConsoleFunction);
+        .Field("currentHealth_T1", &HealthBar_Teams::currentHealth_T1)
+        .Field("currentHealth_T2", &HealthBar_Teams::currentHealth_T2)
+        .Method("DebugDamage", &HealthBar_Teams::DebugDamage);
 }
 
 void HealthBar_Teams::Awake() {

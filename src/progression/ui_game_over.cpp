@@ -35,8 +35,8 @@ void ScaleIn(const eng::Ref<eng::RectTransform>& rect, eng::Ease ease) {
 
 void UIGameOver::Reflect(eng::TypeBuilder<UIGameOver>& t) {
     t.Name("ba.UIGameOver")
-        .Field("fillAmmount", &UIGameOver::fillAmmount, eng::Marker::DebugField)
-        .Field("onRankUp", &UIGameOver::onRankUp, eng::Marker::DebugField)
+        .Field("fillAmmount", &UIGameOver::fillAmmount)
+        .Field("onRankUp", &UIGameOver::onRankUp)
         .Method("RankUpEffect", &UIGameOver::RankUpEffect);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/tween.h"
+#include "engine/core/utf.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -23,6 +24,9 @@
 
 namespace ba {
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<UILoginScreen> kUILoginScreenType;
+
 const std::u16string UILoginScreen::InvalidChars = u"-,.;:!\"\u00B7$%";
 eng::EngineLocal<bool> UILoginScreen::FirstMatch{false};
 
@@ -32,7 +36,9 @@ const std::string kNoText;
 
 void UILoginScreen::Reflect(eng::TypeBuilder<UILoginScreen>& t) {
     t.Name("ba.UILoginScreen")
+        .Static("InvalidChars", [] { return eng::Utf::ToUtf8(InvalidChars); })
         .Static("FirstMatch", &UILoginScreen::FirstMatch)
+        .Static("kNameLimit", &UILoginScreen::kNameLimit)
         .Method("Init", &UILoginScreen::Init)
         .Method("Hide", &UILoginScreen::Hide)
         .Method("CheckInput", &UILoginScreen::CheckInput)

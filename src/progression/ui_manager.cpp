@@ -24,6 +24,9 @@ namespace ba {
 
 eng::SingleInstance<UIManager> UIManager::INS;
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<UIManager> kUIManagerType;
+
 namespace {
 // The hand sprite's fingertip, from the centre of its 130-unit rectangle.
 constexpr eng::Vec2 kFingertip{21, 58};
@@ -37,8 +40,9 @@ void EndMatch(int loser) {
 
 void UIManager::Reflect(eng::TypeBuilder<UIManager>& t) {
     t.Name("ba.UIManager")
-        .Method("ShowObscurer", &UIManager::ShowObscurer, eng::Marker::ConsoleFunction)
-        .Method("HideObscurer", &UIManager::HideObscurer, eng::Marker::ConsoleFunction)
+        .Static("INS", &UIManager::INS)
+        .Method("ShowObscurer", &UIManager::ShowObscurer)
+        .Method("HideObscurer", &UIManager::HideObscurer)
         .Method("StartMatchmaking", &UIManager::StartMatchmaking);
 }
 

@@ -19,8 +19,8 @@ namespace ba {
 
 void UINukeButton::Reflect(eng::TypeBuilder<UINukeButton>& t) {
     t.Name("ba.UINukeButton")
-        .Field("currentValue", &UINukeButton::currentValue, eng::Marker::DebugField)
-        .Method("OnClick", &UINukeButton::OnClick, eng::Marker::ConsoleFunction);
+        .Field("currentValue", &UINukeButton::currentValue)
+        .Method("OnClick", &UINukeButton::OnClick);
 }
 
 eng::Button* UINukeButton::ButtonScript() {

@@ -16,8 +16,8 @@ namespace ba {
 
 void UIPauseMenu::Reflect(eng::TypeBuilder<UIPauseMenu>& t) {
     t.Name("ba.UIPauseMenu")
-        .Method("Open", &UIPauseMenu::Open, eng::Marker::ConsoleFunction)
-        .Method("Resume", &UIPauseMenu::Resume, eng::Marker::ConsoleFunction);
+        .Method("Open", &UIPauseMenu::Open)
+        .Method("Resume", &UIPauseMenu::Resume);
 }
 
 bool UIPauseMenu::MatchRunning() {

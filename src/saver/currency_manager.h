@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/reflection.h"
+
 namespace ba {
 
 class CurrencyManager {
@@ -21,6 +23,10 @@ public:
     // Substract(-5) raises without the cap.
     void Add(std::int32_t quantity);
     void Substract(std::int32_t quantity);
+
+    static void Reflect(eng::TypeBuilder<CurrencyManager>& t) {
+        t.Name("ba.CurrencyManager").Static("MAXCURRENCY", &CurrencyManager::MAXCURRENCY);
+    }
 
 private:
     void Save();

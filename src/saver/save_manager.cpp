@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/data_folder_access.h"
+#include "src/saver/currency_manager.h"
 #include "src/saver/move_aside.h"
 #include "src/saver/saver.h"
 
@@ -14,6 +15,14 @@ eng::EngineLocal<std::string> SaveManager::currentTag_;
 eng::EngineLocal<SaveManager::Inspection> SaveManager::inspect_;
 eng::EngineLocal<bool> SaveManager::instantSave{false};
 eng::EngineLocal<bool> SaveManager::saveBlocked_{false};
+
+// The save system's types with static fields, registered with its front
+// (which every program that keeps data links), so that the console's ggv
+// reads them before any of them is used.
+const eng::RegisterAtStart<SaveManager> kSaveManagerType;
+const eng::RegisterAtStart<Saver> kSaverType;
+const eng::RegisterAtStart<CurrencyManager> kCurrencyManagerType;
+
 
 namespace {
 

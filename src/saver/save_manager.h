@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/engine_local.h"
+#include "engine/core/reflection.h"
 #include "src/saver/bit_flag.h"
 #include "src/saver/data_save.h"
 
@@ -43,6 +44,10 @@ public:
     static const std::string& CurrentTag() { return currentTag_; }
     static void SetCurrentGlobalTag(std::string_view newTag) { currentTag_->assign(newTag); }
     static eng::EngineLocal<bool> instantSave;
+
+    static void Reflect(eng::TypeBuilder<SaveManager>& t) {
+        t.Name("ba.SaveManager").Static("instantSave", &SaveManager::instantSave);
+    }
 
     static void Save(std::string_view key, std::uint8_t byteDato, std::string_view tag = {});
     static void Save(std::string_view key, std::int16_t shortDato, std::string_view tag = {});

@@ -22,8 +22,12 @@
 namespace ba {
 namespace {
 
+// The built-in default of the pass phrase setting; files written with it
+// must stay readable, so it keeps its value.
+constexpr std::string_view kDefaultPassPhrase = "MorloKey";
+
 struct KeyState {
-    std::string setting{Saver::kDefaultPassPhrase};
+    std::string setting{kDefaultPassPhrase};
     std::optional<std::string> resolved;
 };
 
@@ -101,6 +105,8 @@ void Saver::Configure(std::string passPhrase) {
     Keys().setting = std::move(passPhrase);
     Keys().resolved.reset();
 }
+
+void Saver::ResetPassPhrase() { Configure(std::string(kDefaultPassPhrase)); }
 
 const std::string& Saver::Key() {
     KeyState& k = Keys();

@@ -4,7 +4,8 @@
 // serialization. No header, no checksum: any DES-CBC implementation with the
 // same pass phrase reads and writes the same files.
 //
-// The pass phrase is a setting (Configure; default kDefaultPassPhrase),
+// The pass phrase is a setting (Configure; ResetPassPhrase restores the
+// built-in default, which no public field shows),
 // overridden by the environment variable BUFFARENA_SAVE_KEY, resolved once
 // on first use and never written to the log.
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/reflection.h"
 #include "src/saver/data_save.h"
 
 namespace ba {
@@ -29,7 +31,6 @@ public:
 
 class Saver {
 public:
-    static constexpr std::string_view kDefaultPassPhrase = "MorloKey";
     static constexpr const char* kKeyEnvironment = "BUFFARENA_SAVE_KEY";
     // A larger file is refused before it is read, and a store that would
     // make one is not written.
@@ -37,6 +38,8 @@ public:
 
     // Sets the pass phrase setting; the key is resolved again on next use.
     static void Configure(std::string passPhrase);
+    // Back to the built-in default setting (what a fresh run uses).
+    static void ResetPassPhrase();
     // The data folder's "save.dat".
     static std::filesystem::path FilePath();
 
@@ -63,6 +66,13 @@ public:
     static DataSave Decode(std::span<const std::uint8_t> cipher);
     // Writes a store to any path, atomically; false with a message on failure.
     static bool WriteTo(const DataSave& save, const std::filesystem::path& file, std::string& error);
+
+    static void Reflect(eng::TypeBuilder<Saver>& t) {
+        // Neither the pass phrase in use nor its built-in default is shown.
+        t.Name("ba.Saver")
+            .Static("kKeyEnvironment", &Saver::kKeyEnvironment)
+            .Static("kMaxFileBytes", &Saver::kMaxFileBytes);
+    }
 
 private:
     // The resolved pass phrase; empty when it is not 8 bytes long.

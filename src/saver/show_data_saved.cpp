@@ -13,7 +13,7 @@ void ShowDataSaved::Reflect(eng::TypeBuilder<ShowDataSaved>& t) {
         .Field("timeSaving", &ShowDataSaved::timeSaving, eng::Marker::SceneData)
         .Field("saveOnSceneChange", &ShowDataSaved::saveOnSceneChange, eng::Marker::SceneData)
         .Field("timeToSave", &ShowDataSaved::timeToSave, eng::Marker::SceneData)
-        .Method("ClearSave", &ShowDataSaved::ClearSave, eng::Marker::ConsoleFunction);
+        .Method("ClearSave", &ShowDataSaved::ClearSave);
 }
 
 // The fields set from scene data are in place before Awake: objects made

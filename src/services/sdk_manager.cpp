@@ -13,6 +13,9 @@ namespace ba {
 
 eng::SingleInstance<SDKManager> SDKManager::instance;
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<SDKManager> kSDKManagerType;
+
 namespace {
 constexpr int kTargetFrameRate = 90;
 
@@ -21,6 +24,11 @@ std::string DayKey(const char* prefix, int day) { return prefix + std::to_string
 
 void SDKManager::Reflect(eng::TypeBuilder<SDKManager>& t) {
     t.Name("ba.SDKManager")
+        .Static("instance", &SDKManager::instance)
+        .Static("notifChannelId", &SDKManager::notifChannelId)
+        .Static("kAnalyticsPrefix", &SDKManager::kAnalyticsPrefix)
+        .Static("kReminderDayMask", &SDKManager::kReminderDayMask)
+        .Static("kRefreshMargin", &SDKManager::kRefreshMargin)
         .Field("isDebug", &SDKManager::isDebug, eng::Marker::SceneData)
         // Keys, tokens and ids: settings from the scene's data, never logged.
         .Field("attributionTokenAndroid", &SDKManager::attributionTokenAndroid, eng::Marker::SceneData)
@@ -40,9 +48,9 @@ void SDKManager::Reflect(eng::TypeBuilder<SDKManager>& t) {
         .Field("notificationTextDay5", &SDKManager::notificationTextDay5, eng::Marker::SceneData)
         .Field("notificationTitleDay7", &SDKManager::notificationTitleDay7, eng::Marker::SceneData)
         .Field("notificationTextDay7", &SDKManager::notificationTextDay7, eng::Marker::SceneData)
-        .Method("RequestStoreRating", &SDKManager::RequestStoreRating, eng::Marker::ConsoleFunction)
-        .Method("Vibrate", &SDKManager::Vibrate, eng::Marker::ConsoleFunction)
-        .Method("DeleteAllPreferences", &SDKManager::DeleteAllPreferences, eng::Marker::ConsoleFunction);
+        .Method("RequestStoreRating", &SDKManager::RequestStoreRating)
+        .Method("Vibrate", &SDKManager::Vibrate)
+        .Method("DeleteAllPreferences", &SDKManager::DeleteAllPreferences);
 }
 
 SDKManagerAd& SDKManager::AddAd(std::string name, std::string idAndroid, SDKManagerAd::Type type) {

@@ -6,6 +6,9 @@ namespace ba {
 
 eng::SingleInstance<ObjectPooler> ObjectPooler::Instance;
 
+// ggv reads its static fields before any instance exists.
+const eng::RegisterAtStart<ObjectPooler> kObjectPoolerType;
+
 void ObjectPooler::Awake() { Instance = this; }
 
 void ObjectPooler::OnDestroy() {

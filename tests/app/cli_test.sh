@@ -78,6 +78,20 @@ is_png "$work/login.png" || fail "login.png is not a PNG"
 expect 0 "^frame 2: "                          -- joypad-demo --frames=2
 expect 0 "SUM:</color> 1\\+2=3"                -- console --exec="sum 1 2" --data-dir "$work/console"
 expect 1 "(error|exception): .*sum"            -- console --exec "sum 1 x"
+expect 0 "SUM:</color> 2\\+2=4"                -- console --exec "sum 2 2" --log "$work/console.log" --data-dir "$work/console"
+grep -q "SUM:</color> 2+2=4" "$work/console.log" 2>/dev/null || fail "console --log wrote no rows"
+expect 1 "cannot write the log"                -- console --exec ls --log "$work/no/console.log"
+expect 0 "clearsave yes"                       -- console --exec clearsave --data-dir "$work/console"
+# --exec only looks at the profile: a deletion is refused and save.dat stays.
+"$bin" sim --seed 1 --data-dir "$work/kept" >/dev/null 2>&1
+expect 1 "read-only in this run.*nothing was deleted" -- console --exec "clearsave yes" --data-dir "$work/kept"
+[ -f "$work/kept/save.dat" ] || fail "console --exec \"clearsave yes\" deleted save.dat in a read-only run"
+[ "$(printf 'sum 3 4\n' | "$bin" console --data-dir "$work/console" 2>&1 | grep -c '3+4=7')" -eq 1 ] ||
+    fail "console without --exec does not read its lines from standard input"
+expect 2 "go with --screen console"            -- screenshot --seed 1 --screen login --search sum --out "$work/x.png"
+expect 0 "wrote .*console.png"                 -- screenshot --seed 1 --screen console --exec "sum 1 2" --search SUM --collapse --size 360x640 --out "$work/console.png"
+is_png "$work/console.png" || fail "console.png is not a PNG"
+expect 2 "--dev is an option of the game window" -- --dev sim
 expect 0 "wrote .*at.png"                      -- screenshot --at 0.5 --out "$work/at.png" --size 360x640 --data-dir="$work/shot"
 [ -e "$work/shot" ] && fail "screenshot --data-dir made a data folder: $(ls -A "$work/shot")"
 expect 0 "wrote .*upper.PNG"                   -- --seed 2 screenshot --at 0 --out "$work/upper.PNG" --size 360x640

@@ -85,6 +85,7 @@ TEST_F(CommandLineTest, BadUsageIsRefusedWithTwoAndSaysWhy) {
         {{"--data-dir="}, "buffarena", "--data-dir needs a value"},
         {{"--final-screenshot", "end.jpg"}, "buffarena", "ending in .png"},
         {{"--size=360x640", "sim"}, "buffarena sim", "--size is an option of the game window"},
+        {{"--dev", "console"}, "buffarena console", "--dev is an option of the game window"},
         {{"--seed", "3", "save", "dump"}, "buffarena save dump", "--seed does not apply to save dump"},
         {{"console", "--seed", "3", "--exec", "ls"}, "buffarena console", "unknown option \"--seed\""},
         {{"sim", "--matches", "0"}, "buffarena sim", "--matches: wants a whole number from 1 to 100000, not \"0\""},
@@ -122,8 +123,12 @@ TEST_F(CommandLineTest, BadUsageIsRefusedWithTwoAndSaysWhy) {
         {{"save", "dump", "a", "--file", "b"}, "buffarena save dump", "give the save file once"},
         {{"save", "dump", "--file"}, "buffarena save dump", "--file needs a value"},
         {{"save", "write"}, "buffarena save write", "JSON-FILE is required"},
-        {{"console"}, "buffarena console", "nothing to run"},
         {{"console", "--exec"}, "buffarena console", "--exec needs a value"},
+        {{"console", "--log"}, "buffarena console", "--log needs a value"},
+        {{"screenshot", "--screen", "login", "--search", "x", "--out", "x.png"},
+         "buffarena screenshot",
+         "--exec, --search and --collapse go with --screen console"},
+        {{"screenshot", "--at", "1", "--collapse", "--out", "x.png"}, "buffarena screenshot", "go with --screen console"},
         {{"console", "--frobnicate"}, "buffarena console", "unknown option \"--frobnicate\""},
         {{"joypad-demo", "--frames", "0"}, "buffarena joypad-demo", "--frames: wants a whole number from 1 to 100000"},
         {{"joypad-demo", "--frames", "12x"}, "buffarena joypad-demo", "not \"12x\""},
@@ -275,6 +280,19 @@ TEST_F(CommandLineTest, EachCommandGetsItsOptions) {
     }
     EXPECT_EQ(Parse({"console", "--exec", "sum 1 2", "--exec=ls"}).invocation.console.lines,
               (std::vector<std::string>{"sum 1 2", "ls"}));
+    // Without --exec the console reads a prompt or standard input: no usage error.
+    const Parsed prompt = Parse({"console", "--log", "run.log"});
+    ASSERT_FALSE(prompt.code) << prompt.err;
+    EXPECT_TRUE(prompt.invocation.console.lines.empty());
+    EXPECT_EQ(prompt.invocation.console.logFile, "run.log");
+    EXPECT_TRUE(Parse({"--dev"}).invocation.game.dev);
+    EXPECT_FALSE(Parse({}).invocation.game.dev);
+    const Parsed shot = Parse({"screenshot", "--screen=console", "--exec", "ls", "--exec=sum 1 2", "--search", "Sum",
+                               "--collapse", "--out", "c.png"});
+    ASSERT_FALSE(shot.code) << shot.err;
+    EXPECT_EQ(shot.invocation.screenshot.lines, (std::vector<std::string>{"ls", "sum 1 2"}));
+    EXPECT_EQ(shot.invocation.screenshot.search, "Sum");
+    EXPECT_TRUE(shot.invocation.screenshot.collapse);
     EXPECT_EQ(Parse({"joypad-demo", "--frames=12"}).invocation.joypad.scripted.frames, 12);
     EXPECT_FALSE(Parse({"joypad-demo"}).invocation.joypad.window) << "scripted unless asked for a window";
     EXPECT_TRUE(Parse({"joypad-demo", "--window"}).invocation.joypad.window);

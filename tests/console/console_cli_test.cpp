@@ -1,11 +1,16 @@
 #include "src/console/console_cli.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "src/console/console.h"
 
 namespace {
 
@@ -91,6 +96,108 @@ TEST(ConsoleCliTest, APrepareThatFailsRunsNoLineAndExitsWithOne) {
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(out.str().empty()) << out.str();
     EXPECT_EQ(err.str(), "console: cannot read the profile\n");
+}
+
+}  // namespace
+
+namespace {
+
+std::filesystem::path ScratchPath(const char* name) {
+    return std::filesystem::temp_directory_path() / ("ba-console-cli-" + std::to_string(::getpid()) + "-" + name);
+}
+
+TEST(ConsoleCliTest, WithoutExecTheLinesComeFromTheSourceAndTheLogGetsEveryRow) {
+    const auto logFile = ScratchPath("rows.log");
+    std::istringstream typed("sum 1 2\r\nls x\n\nsum 5 5\n");
+    ba::StreamLines lines(typed);
+    std::ostringstream out, err;
+    const int code = ba::RunConsoleCommand({.logFile = logFile.string()}, out, err,
+                                           [] {
+                                               eng::Log::Message("scene built");
+                                               return true;
+                                           },
+                                           &lines);
+    EXPECT_EQ(code, 1);  // "ls x" is refused
+    const auto printed = Lines(out.str());
+    ASSERT_EQ(printed.size(), 3u) << out.str();
+    EXPECT_NE(printed[0].find("1+2=3"), std::string::npos);  // "\r\n" ends a line too
+    EXPECT_EQ(printed[1].rfind("error: ", 0), 0u);
+    EXPECT_NE(printed[2].find("5+5=10"), std::string::npos);  // an empty line runs nothing
+    // The log has the rows of the start too, then the same lines as printed.
+    std::ifstream in(logFile);
+    std::stringstream logged;
+    logged << in.rdbuf();
+    auto rows = Lines(logged.str());
+    ASSERT_EQ(rows.size(), 4u) << logged.str();
+    EXPECT_EQ(rows[0].rfind("message: scene built", 0), 0u);
+    EXPECT_EQ(std::vector<std::string>(rows.begin() + 1, rows.end()), printed);
+    std::filesystem::remove(logFile);
+}
+
+TEST(ConsoleCliTest, ALogThatCannotBeWrittenFailsTheRunBeforeAnyLine) {
+    std::ostringstream out, err;
+    EXPECT_EQ(ba::RunConsoleCommand({.lines = {"ls"}, .logFile = "/nonexistent-folder/console.log"}, out, err, {},
+                                    nullptr),
+              1);
+    EXPECT_TRUE(out.str().empty());
+    EXPECT_NE(err.str().find("cannot write the log \"/nonexistent-folder/console.log\""), std::string::npos)
+        << err.str();
+}
+
+// A person at the prompt: the lines go into the kept history, the rows are
+// written for reading, and the session ends well whatever was typed.
+struct TypedLines final : ba::ConsoleLineSource {
+    std::vector<std::string> lines;
+    std::size_t next = 0;
+    std::vector<std::string> historyBefore;  // what the console recalled before each line
+    bool Next(ba::Console& console, std::string& line) override {
+        historyBefore.push_back(console.history.entries().empty() ? "" : console.history.entries().back());
+        if (next == lines.size()) return false;
+        line = lines[next++];
+        return true;
+    }
+    bool interactive() const override { return true; }
+};
+
+TEST(ConsoleCliTest, APersonsSessionKeepsItsHistoryAndEndsWell) {
+    // The command's engine finds its data folder where every engine does.
+    const auto folder = ScratchPath("session");
+    std::filesystem::remove_all(folder);
+    const char* before = std::getenv("BUFFARENA_DATA_DIR");
+    const std::string saved = before ? before : "";
+    ::setenv("BUFFARENA_DATA_DIR", folder.c_str(), 1);
+    TypedLines person;
+    person.lines = {"sum 2 2", "nope"};
+    std::ostringstream out, err;
+    EXPECT_EQ(ba::RunConsoleCommand(ba::ConsoleCommandOptions{}, out, err, {}, &person), 0);
+    // Rendered for reading: the tags gone, a row's own line break kept and indented.
+    EXPECT_EQ(out.str().rfind("SUM: 2+2=4\n  (src/console/", 0), 0u) << out.str();
+    EXPECT_NE(out.str().find("\nerror: ERROR: Command nope not found!\n  ("), std::string::npos) << out.str();
+    EXPECT_EQ(person.historyBefore, (std::vector<std::string>{"", "sum 2 2", "nope"}));
+
+    TypedLines again;  // the next session recalls the last one's lines
+    EXPECT_EQ(ba::RunConsoleCommand(ba::ConsoleCommandOptions{}, out, err, {}, &again), 0);
+    EXPECT_EQ(again.historyBefore, (std::vector<std::string>{"nope"}));
+    if (before) ::setenv("BUFFARENA_DATA_DIR", saved.c_str(), 1);
+    else ::unsetenv("BUFFARENA_DATA_DIR");
+    std::filesystem::remove_all(folder);
+}
+
+TEST(ConsoleCliTest, TerminalRowsShowTheKindAndTheColours) {
+    struct Case {
+        const char* text;
+        const char* kind;
+        bool colour;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"<color=#FF0000>ERR</color> x", "error", false, "error: ERR x"},
+        {"<color=#FF0000>ERR</color> x", "error", true, "\x1b[31merror:\x1b[0m \x1b[38;2;255;0;0mERR\x1b[0m x"},
+        {"low <b>fuel</b>", "warning", true, "\x1b[33mwarning:\x1b[0m low \x1b[1;38;2;255;255;255mfuel\x1b[0m"},
+        {"hi<size=18>\n(a.cpp:1)</size>", "message", false, "hi\n  (a.cpp:1)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ba::TerminalRow(c.text, c.kind, std::string_view(c.kind) == "message", c.colour), c.shown) << c.text;
 }
 
 }  // namespace

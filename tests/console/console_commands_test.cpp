@@ -118,6 +118,39 @@ TEST_F(ConsoleTest, AThrowingCommandBecomesAnExceptionRow) {
     EXPECT_EQ(rows[0].message, "<color=#EC>ERROR: disk full</color>");
 }
 
+// What a destructive command does with each answer: only "yes" runs it.
+TEST_F(ConsoleTest, ADestructiveCommandRunsOnlyWhenConfirmed) {
+    int wiped = 0;
+    ba::Console::AddCommand(ba::ConfirmedCommand("Wipe", "deletes the test data", [&] { ++wiped; }));
+    EXPECT_TRUE(console->commands.back().destructive);
+    struct Case {
+        const char* line;
+        int wipedAfter;
+        LogType type;
+        const char* message;  // empty: no row
+    };
+    const Case cases[] = {
+        {"wipe", 0, LogType::Warning, "wipe deletes the test data; to do it, type: wipe yes"},
+        {"wipe no", 0, LogType::Exception,
+         "<color=#EC>ERROR: wipe: only \"yes\" confirms (got \"no\"); nothing was changed</color>"},
+        {"wipe YES", 0, LogType::Exception,
+         "<color=#EC>ERROR: wipe: only \"yes\" confirms (got \"YES\"); nothing was changed</color>"},
+        {"wipe yes please", 0, LogType::Error, "<color=#EC>ERROR: wipe requires between 0 and 1 parameters</color>"},
+        {"WIPE yes", 1, LogType::Log, ""},
+    };
+    for (const Case& c : cases) {
+        const auto rows = Run(c.line);
+        EXPECT_EQ(wiped, c.wipedAfter) << c.line;
+        if (!*c.message) {
+            EXPECT_TRUE(rows.empty()) << c.line;
+            continue;
+        }
+        ASSERT_EQ(rows.size(), 1u) << c.line;
+        EXPECT_EQ(rows[0].type, c.type) << c.line;
+        EXPECT_EQ(rows[0].message, c.message) << c.line;
+    }
+}
+
 TEST(ConsoleNoInstanceTest, AddCommandWithoutAConsoleIsAnError) {
     eng::Engine engine;
     std::vector<std::string> errors;

@@ -94,6 +94,27 @@ TEST_F(ConsoleViewTest, ARowOpensItsTraceAndIconsFollowTheKind) {
     EXPECT_EQ(console().traceLog->text->text(), "at f() (x.cpp:3)");
 }
 
+TEST_F(ConsoleViewTest, RowsInViewShowTheSearchMarkedAndTheCountOfACollapsedRun) {
+    for (int i = 0; i < 3; ++i) console().LogMessageReceived("Spawn unit", "", eng::LogType::Log);
+    console().LogMessageReceived("other", "", eng::LogType::Log);
+    console().SetCollapse(true);
+    console().SetSearch("UNIT");
+    engine.Step();
+    auto rows = ActiveRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->text->text(), "Spawn <mark=" + console().matchColor + ">unit</mark>");
+    ASSERT_TRUE(rows[0]->countBadge);
+    EXPECT_TRUE(rows[0]->countBadge->activeSelf());
+    EXPECT_EQ(rows[0]->countText->text(), "3");
+    // The same pooled row, re-bound to a row that stands alone, loses its badge.
+    console().SetSearch("other");
+    engine.Step();
+    rows = ActiveRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->text->text(), "<mark=" + console().matchColor + ">other</mark>");
+    EXPECT_FALSE(rows[0]->countBadge->activeSelf());
+}
+
 TEST_F(ConsoleViewTest, CleaningEmptiesTheList) {
     Fill(30);
     engine.Step();

@@ -114,6 +114,28 @@ TEST_F(OverlayTest, TheToggleKeyIsTheDesktopTwinOfTheSwipe) {
     EXPECT_FALSE(debugger->showing);
 }
 
+// A release build's overlay before a player turns it on: nothing opens it,
+// errors raise no strip, and turning it off closes it at once.
+TEST_F(GestureTest, ADisabledOverlayNeverOpens) {
+    const Swipe s{"16% down in 0.3 s", 2, 16, 9, false, true};
+    debugger->SetEnabled(false);
+    Perform(s);
+    EXPECT_FALSE(debugger->showing) << s.name;
+    input.TapKey(debugger->toggleKey);
+    engine.Step();
+    debugger->ShowDebugger();
+    EXPECT_FALSE(debugger->showing);
+    eng::Log::Error("boom");
+    engine.Step();
+    EXPECT_FALSE(debugger->errorNotification->raised());
+
+    debugger->SetEnabled(true);
+    Perform(s);
+    EXPECT_TRUE(debugger->showing) << s.name;
+    debugger->SetEnabled(false);
+    EXPECT_FALSE(debugger->showing);
+}
+
 TEST_F(OverlayTest, ReferenceResolutionFollowsTheOrientation) {
     debugger->ShowDebugger();
     EXPECT_EQ(debugger->canvasScaler->referenceResolution(), (eng::Vec2{800, 600}));

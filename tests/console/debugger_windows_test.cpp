@@ -182,9 +182,7 @@ TEST_F(OverlayTest, TheCommandFieldIsEmptiedAndItsLineRun) {
 TEST_F(OverlayTest, EnterInTheCommandFieldSubmitsItAndLeavingItDoesNot) {
     debugger->ShowDebugger();
     debugger->SetActiveWindow(0);
-    std::vector<eng::InputField*> fields;
-    debugger->windows[0]->GetComponentsInChildren(fields, true);
-    eng::InputField& field = *fields[0];
+    eng::InputField& field = *console().commandField;
     field.ActivateInputField();
     input.TypeText("sum 4 5\n");
     Frames(2);

@@ -57,6 +57,8 @@ TEST(ScreenProbeTest, ScreenNamesAreParsed) {
     ShotScreen s = ShotScreen::None;
     EXPECT_TRUE(ParseShotScreen("gameover", s));
     EXPECT_EQ(s, ShotScreen::GameOver);
+    EXPECT_TRUE(ParseShotScreen("console", s));
+    EXPECT_EQ(s, ShotScreen::Console);
     EXPECT_FALSE(ParseShotScreen("lobby", s));
 }
 

@@ -217,7 +217,7 @@ TEST_F(SaveManagerTest, AnUnusablePassPhraseLeavesAGoodSaveWhereItIs) {
     SaveManager::SaveAll();
     EXPECT_TRUE(LoggedError("Error while saving file: no usable pass phrase"));
     EXPECT_EQ(ba_test::ReadFile(SaveFile()), good);
-    ba::Saver::Configure(std::string(ba::Saver::kDefaultPassPhrase));
+    ba::Saver::ResetPassPhrase();
     SaveManager::Init();
     EXPECT_EQ(SaveManager::LoadInt("Gold"), 7);
 }
@@ -242,7 +242,7 @@ TEST_F(SaveManagerTest, AWrongPassPhraseMovesAGoodSaveAsideIntact) {
     SaveManager::Save("Gold", 1);
     SaveManager::SaveAll();
     EXPECT_TRUE(std::filesystem::exists(SaveFile())) << "saving goes on under the new pass phrase";
-    ba::Saver::Configure(std::string(ba::Saver::kDefaultPassPhrase));
+    ba::Saver::ResetPassPhrase();
     const ba::DataSave kept = ba::Saver::Load(aside[0]);
     const std::int32_t* gold = kept.intSave.Find("Gold_");
     ASSERT_NE(gold, nullptr);

@@ -321,6 +321,33 @@ TEST_F(SdlUiTest, DrawsSpritesAndRichTextLabels) {
     EXPECT_GT(whitePixels, 50);
 }
 
+// A marked word gets its highlight behind it, over the space to a marked
+// neighbour, and nowhere else.
+TEST_F(SdlUiTest, MarkedWordsAreHighlightedBehindTheirText) {
+    if (!ba::sdl::SdlRenderer(nullptr).hasFont()) GTEST_SKIP() << "no font on this machine";
+    auto* label = Add<eng::Text>("label", {0, 0}, {1000, 200});
+    label->SetFontSize(60);
+    label->SetAlignment(eng::TextAnchor::MiddleLeft);
+    label->SetText("plain <mark=#00ff00>one two</mark> plain");
+    SDL_Surface* s = sdltest::DrawFrame(W, H);
+    int first = W, last = -1;
+    for (int x = 0; x < W; ++x) {
+        const SDL_Color c = PixelAt(s, x, H / 2 + 25);  // low in the line, below most letters' middles
+        if (c.g > 200 && c.r < 90 && c.b < 90) {
+            first = std::min(first, x);
+            last = std::max(last, x);
+        }
+    }
+    int gapGreen = 0;  // the space between the two marked words is highlighted too
+    const int mid = (first + last) / 2;
+    for (int x = mid - 10; x <= mid + 10; ++x) gapGreen += PixelAt(s, x, H / 2 + 25).g > 200;
+    SDL_FreeSurface(s);
+    ASSERT_LT(first, last) << "no highlight drawn";
+    EXPECT_GT(first, W / 2 - 500 + 100) << "the plain word before it is not highlighted";
+    EXPECT_LT(last, W / 2 + 500 - 100) << "the plain word after it is not highlighted";
+    EXPECT_GT(gapGreen, 0);
+}
+
 TEST_F(SdlUiTest, BorderedSpritesStretchWithTheirCornersKept) {
     // A 16 x 16 sprite: a 4-pixel red frame around a green middle.
     eng::Texture* tex = eng::Texture::Create("test_frame", 16, 16);

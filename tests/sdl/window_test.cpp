@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/input/input.h"
+#include "platform/sdl/sdl_input.h"
 #include "platform/sdl/window.h"
 #include "tests/sdl/sdl_test_scene.h"
 
@@ -38,6 +39,27 @@ TEST(Window, OpensDrawsTheSceneAndClosesOnTime) {
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(shot);
     std::filesystem::remove(path);
+}
+
+// The console's Copy reaches the system's clipboard once SDL's video runs,
+// and a source's own memory before that.
+TEST(WindowClipboard, CopiedTextReachesTheSystemClipboard) {
+    std::string why;
+    if (!ba::sdl::DisplayAvailable(&why)) GTEST_SKIP() << "no display: " << why;
+    ba::sdl::SdlInputSource before;
+    before.SetClipboardText("kept in memory");
+    EXPECT_EQ(before.ClipboardText(), "kept in memory");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("clipboard", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    ba::sdl::SdlInputSource source(window);
+    source.SetClipboardText("message: SUM: 1+2=3 (\u00d73)\n");
+    char* system = SDL_GetClipboardText();
+    EXPECT_STREQ(system, "message: SUM: 1+2=3 (\u00d73)\n");
+    SDL_free(system);
+    EXPECT_EQ(source.ClipboardText(), "message: SUM: 1+2=3 (\u00d73)\n");
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 #include "engine/core/reflection.h"
 
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 
 namespace {
 
@@ -83,6 +89,81 @@ TEST(ReflectionTest, IntegerParsingIsStrict) {
             EXPECT_EQ(v, c.value) << c.text;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A value kept elsewhere and read through get(), as a per-engine value is.
+struct Kept {
+    float value = 2.5f;
+    const float& get() const { return value; }
+};
+
+// A type whose static fields hold every kind of value a game type keeps there.
+struct Holder : eng::Component {
+    static eng::Ref<Holder> instance;
+    static Holder* raw;
+    static constexpr const char* channel = "default_channel";
+    static constexpr std::string_view view = "MorloKey";
+    static constexpr std::uint8_t mask = 0xAA;
+    static constexpr std::int16_t limit = -16;
+    static constexpr std::chrono::hours margin{12};
+    static constexpr double ratio = 0.25;
+    static constexpr eng::Color tint{1, 0.5f, 0, 1};
+    static const std::array<eng::Vec3, 2> corners;
+    static Kept kept;
+    static void Reflect(eng::TypeBuilder<Holder>& t) {
+        t.Name("test.Holder")
+            .Static("instance", &Holder::instance)
+            .Static("raw", &Holder::raw)
+            .Static("channel", &Holder::channel)
+            .Static("view", &Holder::view)
+            .Static("mask", &Holder::mask)
+            .Static("limit", &Holder::limit)
+            .Static("margin", &Holder::margin)
+            .Static("ratio", &Holder::ratio)
+            .Static("tint", &Holder::tint)
+            .Static("corners", &Holder::corners)
+            .Static("kept", &Holder::kept)
+            .Static("read", [] { return std::string("computed"); });
+    }
+};
+eng::Ref<Holder> Holder::instance;
+Holder* Holder::raw = nullptr;
+const std::array<eng::Vec3, 2> Holder::corners = {eng::Vec3{1, 0, 1}, eng::Vec3{-1, 0, 1}};
+Kept Holder::kept;
+
+std::string StaticNamed(const eng::TypeInfo& t, std::string_view name) {
+    for (const eng::StaticFieldInfo& s : t.statics)
+        if (s.name == name) return s.get();
+    return "<missing>";
+}
+
+TEST(ReflectionTest, StaticFieldsReadAsTextOfTheirCurrentValue) {
+    eng::Engine engine;
+    const eng::TypeInfo& t = eng::Registry::Ensure<Holder>();
+    struct Case {
+        const char* field;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"instance", "null"}, {"raw", "null"},     {"channel", "default_channel"}, {"view", "MorloKey"},
+        {"mask", "170"},      {"limit", "-16"},    {"margin", "12h"},              {"ratio", "0.25"},
+        {"tint", "1,0.5,0,1"}, {"corners", "[1,0,1; -1,0,1]"}, {"read", "computed"}, {"kept", "2.5"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StaticNamed(t, c.field), c.text) << c.field;
+
+    // Handles and pointers show the live component, by its object's name and type.
+    Holder* h = eng::GameObject::Create("Keeper")->AddComponent<Holder>();
+    Holder::instance = h;
+    Holder::raw = h;
+    EXPECT_EQ(StaticNamed(t, "instance"), "Keeper (test.Holder)");
+    EXPECT_EQ(StaticNamed(t, "raw"), "Keeper (test.Holder)");
+    eng::Object::Destroy(&h->gameObject());
+    EXPECT_EQ(StaticNamed(t, "instance"), "null");  // a destroyed instance reads as gone at once
+    Holder::raw = nullptr;
 }
 
 }  // namespace

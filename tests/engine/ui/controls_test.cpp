@@ -185,7 +185,16 @@ TEST(RichTextTest, SplitsIntoStyledRunsAndKeepsBadTagsAsText) {
     EXPECT_EQ(r[3].style.size, 18);
     EXPECT_FALSE(r[3].style.bold);
 
-    const char* literal[] = {"<color=nope>x</color>", "<b>x</i>", "<size=0>x", "a < b", "<unknown>x"};
+    // A mark highlights what it encloses and keeps the colours set around it.
+    r = runs("<color=red>a<mark=#ffff0080>b</mark></color>c");
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].style.mark.a, 0.0f);
+    EXPECT_EQ(r[1].text, "b");
+    EXPECT_EQ(r[1].style.mark, (eng::Color{1, 1, 0, 128 / 255.0f}));
+    EXPECT_EQ(r[1].style.color, (eng::Color{1, 0, 0, 1}));
+    EXPECT_EQ(r[2].style.mark.a, 0.0f);
+
+    const char* literal[] = {"<color=nope>x</color>", "<b>x</i>", "<size=0>x", "a < b", "<unknown>x", "<mark>x</mark>"};
     for (const char* s : literal) {
         std::string joined;
         for (const Run& run : runs(s)) joined += run.text;
