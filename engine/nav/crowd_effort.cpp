@@ -18,6 +18,7 @@ constexpr Tier kTiers[] = {
     {0, 3, 12.0f, true},
     {150, 2, 8.0f, true},
     {400, 1, 4.0f, false},
+    {800, 0, 3.0f, false},
 };
 constexpr int kTierCount = static_cast<int>(std::size(kTiers));
 // A crowd goes back to a tier with more effort only once it is this much

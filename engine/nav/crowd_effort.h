@@ -23,6 +23,12 @@
 // periodic topology pass, but at the same area per agent it keeps its speed
 // and has fewer overlaps than with the full effort, at half to two thirds of the
 // cost (bench_world's BM_CrowdUpdate: "overlaps", "speed", "per_agent").
+// A crowd of 800 or more steers without obstacle avoidance: separation and
+// the crowd's collision pass alone keep agents apart, within 3 radii. Agents
+// no longer slow down or swerve ahead of one another, they push past; at 1,000
+// agents that costs about 30 % less than low quality at 4 radii and, with the
+// shorter range keeping the truly nearest neighbours, still has fewer
+// overlapping pairs (measured: 19 against 33 per frame, at a higher mean speed).
 // An arena that asks for less keeps asking for less.
 //
 // The tier follows the number of agents on the crowd with a margin on the

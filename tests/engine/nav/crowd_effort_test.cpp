@@ -19,9 +19,10 @@ TEST(CrowdEffortTest, TiersFollowTheCrowdWithAMarginOnTheWayBack) {
     struct Case {
         int agents, current, expected;
     } cases[] = {
-        {0, 0, 0},     {149, 0, 0},   {150, 0, 1},   {399, 0, 1},  {400, 0, 2},  {1000, 0, 2},
-        {400, 1, 2},   {140, 1, 1},   {135, 1, 1},   {134, 1, 0},  {370, 2, 2},  {359, 2, 1},
-        {100, 2, 0},   {1000, 1, 2},
+        {0, 0, 0},     {149, 0, 0},   {150, 0, 1},   {399, 0, 1},  {400, 0, 2},  {799, 0, 2},
+        {800, 0, 3},   {1000, 0, 3},  {400, 1, 2},   {140, 1, 1},  {135, 1, 1},  {134, 1, 0},
+        {370, 2, 2},   {359, 2, 1},   {100, 2, 0},   {1000, 1, 3}, {720, 3, 3},  {719, 3, 2},
+        {300, 3, 1},
     };
     for (const Case& k : cases)
         EXPECT_EQ(CrowdTierFor(k.agents, k.current), k.expected) << k.agents << " agents at tier " << k.current;
@@ -34,7 +35,7 @@ TEST(CrowdEffortTest, ATierNeverSpendsMoreThanTheArenaAsks) {
         bool shortcut;
     } cases[] = {
         {0, 2, 2, 12, true}, {0, 3, 3, 12, true}, {1, 3, 2, 8, true},  {1, 1, 1, 8, true},
-        {2, 3, 1, 4, false}, {2, 0, 0, 4, false}, {9, 2, 1, 4, false},
+        {2, 3, 1, 4, false}, {2, 0, 0, 4, false}, {3, 3, 0, 3, false}, {9, 2, 0, 3, false},
     };
     for (const Case& k : cases) {
         const eng::CrowdEffort e = eng::CrowdEffortOf(k.tier, k.configured);
