@@ -2,7 +2,12 @@
 # is required only by what is switched on: GoogleTest with BA_BUILD_TESTS,
 # Google Benchmark with BA_BUILD_BENCH, SDL2 (with SDL2_ttf and SDL2_image)
 # only by the window front end, the game executable and their tests; CLI11
-# only by the game executable.
+# only by the game executable. The WebAssembly build takes them from their
+# sources instead (cmake/WebDependencies.cmake).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(Threads REQUIRED)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(SQLite3 REQUIRED)

@@ -2,7 +2,11 @@
 # included as system headers so their warnings stay theirs.
 function(ba_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
-    -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+    -Wnon-virtual-dtor -Wno-missing-field-initializers)
+  # clang has no -Wshadow=local; its -Wshadow also flags members and globals.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wshadow=local)
+  endif()
   # GCC 12's -Wrestrict misfires on a literal plus a temporary string
   # ("k" + std::to_string(i)) once the optimiser inlines the concatenation;
   # GCC 13 no longer does.

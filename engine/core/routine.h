@@ -56,6 +56,8 @@ double RoutineScaledNow();
 double RoutineRealNow();
 
 struct WaitSeconds {
+    // Spelled out: clang 14 cannot build an aggregate from parentheses.
+    constexpr explicit WaitSeconds(float s) noexcept : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
@@ -66,6 +68,7 @@ struct WaitSeconds {
 };
 
 struct WaitRealSeconds {
+    constexpr explicit WaitRealSeconds(float s) noexcept : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {

@@ -1,21 +1,17 @@
 #include "platform/headless/bot_player.h"
 
+#include "platform/headless/screen_probe.h"
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
-#include "engine/ui/button.h"
-#include "engine/ui/rect_transform.h"
 #include "src/match/buff_area.h"
 #include "src/match/character.h"
 #include "src/match/character_spawner.h"
 #include "src/match/input_manager.h"
 #include "src/match/level_manager.h"
-#include "src/progression/ui_game_over.h"
-#include "src/progression/ui_login_screen.h"
-#include "src/progression/ui_manager.h"
-#include "src/progression/ui_nuke_button.h"
 
 namespace ba {
 
@@ -29,18 +25,10 @@ constexpr int kGameOverPause = 75;
 
 LevelManager* Match() { return LevelManager::INS.get(); }
 
-bool MatchRunning() {
+// The match has started and is not over (spawners may still be starting).
+bool Playing() {
     LevelManager* lm = Match();
     return lm && lm->MatchStarted() && !lm->gameOver;
-}
-
-
-bool ScreenCenterOf(eng::Button* b, eng::Vec2& out) {
-    if (!b || !b->IsActiveAndEnabled() || !b->IsInteractable()) return false;
-    eng::Rect r = eng::RectTransform::Of(b->gameObject()).WorldRect();
-    if (r.width <= 0 || r.height <= 0) return false;
-    out = r.Center();
-    return true;
 }
 
 }  // namespace
@@ -60,44 +48,27 @@ void BotPlayer::Tap(eng::Vec2 screen) {
 
 bool BotPlayer::NukeReady() const {
     LevelManager* lm = Match();
-    return lm && MatchRunning() && lm->nukeEnabled && lm->isNukeArmed;
+    return lm && Playing() && lm->nukeEnabled && lm->isNukeArmed;
 }
 
 bool BotPlayer::TapUiButtons() {
     eng::Vec2 at;
-    if (NukeReady()) {
-        UIManager* hud = UIManager::INS.get();
-        UINukeButton* nuke = hud ? hud->btnNuke.get() : nullptr;
-        if (nuke && ScreenCenterOf(nuke->ButtonScript(), at)) {
-            Tap(at);
-            ++nukeTaps_;
-            return true;
-        }
+    if (NukeReady() && TargetOnScreen(Target::Nuke, at)) {
+        Tap(at);
+        ++nukeTaps_;
+        return true;
     }
     LevelManager* lm = Match();
     gameOverFrames_ = lm && lm->gameOver ? gameOverFrames_ + 1 : 0;
-    if (gameOverFrames_ > kGameOverPause) {
-        // The game-over screen has slid in: press its restart control.
-        std::vector<UIGameOver*> screens;
-        eng::Engine::Current().FindObjectsOfType(screens);
-        for (UIGameOver* g : screens) {
-            eng::Button* restart = g->btnRestart ? g->btnRestart->gameObject().GetComponentInChildren<eng::Button>() : nullptr;
-            if (ScreenCenterOf(restart, at) && at.x > 0 && at.y > 0 && at.x < static_cast<float>(eng::Camera::screenWidth()) &&
-                at.y < static_cast<float>(eng::Camera::screenHeight())) {
-                Tap(at);
-                gameOverFrames_ = 0;
-                return true;
-            }
-        }
+    // Once the game-over screen has slid in: press its restart control.
+    if (gameOverFrames_ > kGameOverPause && TargetOnScreen(Target::Restart, at)) {
+        Tap(at);
+        gameOverFrames_ = 0;
+        return true;
     }
-    if (!MatchRunning()) {
-        std::vector<UILoginScreen*> logins;
-        eng::Engine::Current().FindObjectsOfType(logins);
-        for (UILoginScreen* l : logins)
-            if (ScreenCenterOf(l->btnStartGame.get(), at)) {
-                Tap(at);
-                return true;
-            }
+    if (!Playing() && TargetOnScreen(Target::Play, at)) {
+        Tap(at);
+        return true;
     }
     return false;
 }
@@ -118,7 +89,7 @@ void BotPlayer::BeforeFrame() {
     }
     if (cooldown_ > 0) --cooldown_;
     if (cooldown_ == 0 && TapUiButtons()) return;
-    if (MatchRunning()) Drag();
+    if (Playing()) Drag();
     else if (finger_ == Finger::Dragging) {
         input_.EndTouch(kFinger);
         finger_ = Finger::Up;
@@ -127,14 +98,8 @@ void BotPlayer::BeforeFrame() {
 
 BuffArea* BotPlayer::PlayerArea() {
     if (playerArea_ && !playerArea_->IsAI()) return playerArea_.get();
-    std::vector<BuffArea*> areas;
-    eng::Engine::Current().FindObjectsOfType(areas);
-    for (BuffArea* a : areas)
-        if (!a->IsAI()) {
-            playerArea_ = a;
-            return a;
-        }
-    return nullptr;
+    playerArea_ = PlayerBuffArea();
+    return playerArea_.get();
 }
 
 void BotPlayer::Drag() {

@@ -19,7 +19,8 @@ std::int64_t Seconds(std::chrono::system_clock::time_point t) {
 
 nlohmann::ordered_json ToJson(const eng::ServiceParameters& p) {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    for (const auto& [k, v] : p) std::visit([&](const auto& x) { out[k] = x; }, v);
+    // Not a structured binding: clang 14 cannot capture one in a lambda.
+    for (const auto& entry : p) std::visit([&](const auto& x) { out[entry.first] = x; }, entry.second);
     return out;
 }
 

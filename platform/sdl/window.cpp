@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -97,11 +98,33 @@ bool SaveWindow(SDL_Renderer* r, const std::string& path) {
 
 }  // namespace
 
-int RunWindow(eng::Engine& engine, const WindowOptions& options) {
+struct GameWindow::Impl {
+    eng::Engine* engine = nullptr;
+    WindowOptions options;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SdlAudio audio;
+    std::unique_ptr<SdlInputSource> input;
+    std::unique_ptr<SdlRenderer> drawer;
+    Uint64 started = 0;
+    bool running = true;
+};
+
+GameWindow::GameWindow() = default;
+GameWindow::~GameWindow() { Close(); }
+
+double GameWindow::FrameSeconds() {
+    int fps = eng::Application::targetFrameRate();
+    if (fps <= 0) fps = 60;
+    return 1.0 / fps;
+}
+
+bool GameWindow::Open(eng::Engine& engine, const WindowOptions& options) {
+    Close();
     std::string why;
     if (!OpenVideo(&why)) {
         eng::Log::Error("Cannot open a window: " + why);
-        return 1;
+        return false;
     }
     int w = options.width, h = options.height;
     if (w <= 0 || h <= 0) PortraitSize(&w, &h);
@@ -109,74 +132,94 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         eng::Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
-        return 1;
+        return false;
     }
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         eng::Log::Error(std::string("Cannot draw in the window: ") + SDL_GetError());
         SDL_DestroyWindow(window);
-        return 1;
+        return false;
     }
     SDL_StartTextInput();
-    int code = 0;
+    impl_ = new Impl;
+    impl_->engine = &engine;
+    impl_->options = options;
+    impl_->window = window;
+    impl_->renderer = renderer;
     // No sound device is no error: the game plays silent.
-    SdlAudio audio;
     std::string audioProblem;
-    if (audio.Open(&audioProblem)) eng::Audio::SetBackend(&audio);
+    if (impl_->audio.Open(&audioProblem)) eng::Audio::SetBackend(&impl_->audio);
     else eng::Log::Message("No sound: " + audioProblem);
-    {
-        SdlInputSource input(window);
-        eng::Input::Attach(engine, &input);
-        SdlRenderer drawer(renderer);
-        const Uint64 freq = SDL_GetPerformanceFrequency();
-        const Uint64 started = SDL_GetPerformanceCounter();
-        Uint64 next = started;
-        bool running = true;
-        while (running && !eng::Application::quitRequested()) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                input.Handle(e);
-                if (e.type == SDL_QUIT) running = false;
-                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) eng::Application::NotifyFocus(true);
-                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) eng::Application::NotifyFocus(false);
-                if (e.type == SDL_APP_WILLENTERBACKGROUND) eng::Application::NotifyPause(true);
-                if (e.type == SDL_APP_DIDENTERFOREGROUND) eng::Application::NotifyPause(false);
-            }
-            if (!running) break;
-            int fps = eng::Application::targetFrameRate();
-            if (fps <= 0) fps = 60;
-            int dw = 0, dh = 0;
-            SDL_GetRendererOutputSize(renderer, &dw, &dh);
-            // The game's camera works in the game area's pixels, as its input does.
-            const eng::ScreenArea area = eng::Screen::GameArea(dw, dh);
-            eng::Camera::SetScreenSize(area.width, area.height);
-            engine.Step(1.0f / static_cast<float>(fps));
-            drawer.DrawWindowFrame(dw, dh);
-            SDL_RenderPresent(renderer);
-            if (options.quitAfterSeconds > 0 &&
-                static_cast<double>(SDL_GetPerformanceCounter() - started) / static_cast<double>(freq) >= options.quitAfterSeconds)
-                running = false;
-            // Hold the requested rate; if a frame ran late, do not try to catch up.
-            next += freq / static_cast<Uint64>(fps);
-            Uint64 now = SDL_GetPerformanceCounter();
-            if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / freq));
-            else next = now;
-        }
-        if (!options.finalScreenshot.empty()) {
-            int dw = 0, dh = 0;
-            SDL_GetRendererOutputSize(renderer, &dw, &dh);
-            drawer.DrawWindowFrame(dw, dh);
-            if (!SaveWindow(renderer, options.finalScreenshot)) code = 1;
-        }
-        eng::Input::Detach();
+    impl_->input = std::make_unique<SdlInputSource>(window);
+    eng::Input::Attach(engine, impl_->input.get());
+    impl_->drawer = std::make_unique<SdlRenderer>(renderer);
+    impl_->started = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool GameWindow::Frame(int steps) {
+    if (!impl_ || !impl_->running) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        impl_->input->Handle(e);
+        if (e.type == SDL_QUIT) impl_->running = false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) eng::Application::NotifyFocus(true);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) eng::Application::NotifyFocus(false);
+        if (e.type == SDL_APP_WILLENTERBACKGROUND) eng::Application::NotifyPause(true);
+        if (e.type == SDL_APP_DIDENTERFOREGROUND) eng::Application::NotifyPause(false);
     }
-    if (eng::Audio::backend() == &audio) eng::Audio::SetBackend(nullptr);
+    if (!impl_->running || eng::Application::quitRequested()) return false;
+    int dw = 0, dh = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &dw, &dh);
+    // The game's camera works in the game area's pixels, as its input does.
+    const eng::ScreenArea area = eng::Screen::GameArea(dw, dh);
+    eng::Camera::SetScreenSize(area.width, area.height);
+    for (int i = 0; i < steps && !eng::Application::quitRequested(); ++i)
+        impl_->engine->Step(static_cast<float>(FrameSeconds()));
+    impl_->drawer->DrawWindowFrame(dw, dh);
+    SDL_RenderPresent(impl_->renderer);
+    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - impl_->started) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+    if (impl_->options.quitAfterSeconds > 0 && elapsed >= impl_->options.quitAfterSeconds) impl_->running = false;
+    return impl_->running && !eng::Application::quitRequested();
+}
+
+bool GameWindow::Close() {
+    if (!impl_) return true;
+    bool saved = true;
+    if (!impl_->options.finalScreenshot.empty()) {
+        int dw = 0, dh = 0;
+        SDL_GetRendererOutputSize(impl_->renderer, &dw, &dh);
+        impl_->drawer->DrawWindowFrame(dw, dh);
+        saved = SaveWindow(impl_->renderer, impl_->options.finalScreenshot);
+    }
+    eng::Input::Detach();
+    impl_->drawer.reset();
+    impl_->input.reset();
+    if (eng::Audio::backend() == &impl_->audio) eng::Audio::SetBackend(nullptr);
     if (eng::Application::quitRequested() == false) eng::Application::Quit();
     SDL_StopTextInput();
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    return code;
+    SDL_DestroyRenderer(impl_->renderer);
+    SDL_DestroyWindow(impl_->window);
+    delete impl_;
+    impl_ = nullptr;
+    return saved;
+}
+
+int RunWindow(eng::Engine& engine, const WindowOptions& options) {
+    GameWindow window;
+    if (!window.Open(engine, options)) return 1;
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 next = SDL_GetPerformanceCounter();
+    while (window.Frame()) {
+        // Hold the requested rate; if a frame ran late, do not try to catch up.
+        next += static_cast<Uint64>(GameWindow::FrameSeconds() * static_cast<double>(freq));
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / freq));
+        else next = now;
+    }
+    return window.Close() ? 0 : 1;
 }
 
 }  // namespace ba::sdl

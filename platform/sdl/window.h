@@ -26,6 +26,35 @@ struct WindowOptions {
 // Whether a window can be opened here (a display is reachable).
 bool DisplayAvailable(std::string* reason = nullptr);
 
+// The window and its frames, for a host that owns the loop: RunWindow on a
+// desktop, the browser's animation frames on the web.
+class GameWindow {
+public:
+    GameWindow();
+    ~GameWindow();  // closes the window if still open
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Opens the window and attaches the input model to it. False when no
+    // window could be opened (the reason is logged). The engine must outlive
+    // the window's use.
+    bool Open(eng::Engine& engine, const WindowOptions& options);
+    // Reads the pending events, then runs `steps` engine steps of one frame at
+    // the frame rate the game requests (more than one speeds the game up), and
+    // draws the result. Returns false once the window was closed or the game
+    // quit; the caller then calls Close.
+    bool Frame(int steps = 1);
+    // Seconds of one frame at the frame rate the game requests.
+    static double FrameSeconds();
+    // Writes options.finalScreenshot if set, detaches input, closes. False
+    // when the final screenshot could not be written (the reason is logged).
+    bool Close();
+
+private:
+    struct Impl;
+    Impl* impl_ = nullptr;
+};
+
 // Runs until the window closes or eng::Application::Quit. The engine and the
 // game in it are the caller's; the input model is attached to the window for
 // the run and detached after. Returns 0, or 1 when no window could be opened

@@ -9,17 +9,20 @@ namespace {
 using ba_test::ConsoleTest;
 using eng::LogType;
 
-struct Globals {
+// Named apart from other tests' types: clang with libstdc++ compares the type_info
+// of anonymous-namespace types by name, so two files' "Globals" would be one type
+// to the registry.
+struct CommandGlobals {
     static int count;
     static std::string label;
-    static void Reflect(eng::TypeBuilder<Globals>& t) {
-        t.Name("test.Globals").Static("count", &Globals::count).Static("label", &Globals::label);
+    static void Reflect(eng::TypeBuilder<CommandGlobals>& t) {
+        t.Name("test.Globals").Static("count", &CommandGlobals::count).Static("label", &CommandGlobals::label);
     }
 };
-int Globals::count = 7;
-std::string Globals::label = "hi";
+int CommandGlobals::count = 7;
+std::string CommandGlobals::label = "hi";
 // Registered before any case runs, whatever their order.
-const bool kGlobalsRegistered = (eng::Registry::Ensure<Globals>(), true);
+const bool kGlobalsRegistered = (eng::Registry::Ensure<CommandGlobals>(), true);
 
 struct LineCase {
     const char* line;
@@ -86,11 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ConsoleTest, GgvReadsCurrentValues) {
     ASSERT_TRUE(kGlobalsRegistered);
-    Globals::count = 12;
+    CommandGlobals::count = 12;
     auto rows = Run("ggv test.Globals");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].message, "count: 12");
-    Globals::count = 7;
+    CommandGlobals::count = 7;
 }
 
 TEST_F(ConsoleTest, AddedCommandsRunAndCountErrorsUseTheBetweenForm) {

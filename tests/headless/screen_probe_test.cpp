@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
@@ -10,10 +11,12 @@
 #include "engine/core/resources.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
 #include "platform/headless/bot_player.h"
 #include "platform/headless/game_boot.h"
 #include "platform/headless/screen_probe.h"
+#include "src/match/level_manager.h"
 #include "src/progression/ui_login_screen.h"
 #include "src/progression/ui_matchmaker.h"
 
@@ -60,6 +63,71 @@ TEST(ScreenProbeTest, ScreenNamesAreParsed) {
     EXPECT_TRUE(ParseShotScreen("console", s));
     EXPECT_EQ(s, ShotScreen::Console);
     EXPECT_FALSE(ParseShotScreen("lobby", s));
+}
+
+TEST(ScreenProbeTest, NamesReadBackAsTheirScreens) {
+    for (ShotScreen s : {ShotScreen::Login, ShotScreen::Matchmaking, ShotScreen::Match, ShotScreen::GameOver, ShotScreen::Debugger}) {
+        ShotScreen back = ShotScreen::None;
+        ASSERT_TRUE(ParseShotScreen(ShotScreenName(s), back)) << ShotScreenName(s);
+        EXPECT_EQ(back, s);
+    }
+    ShotScreen untouched = ShotScreen::Match;
+    EXPECT_FALSE(ParseShotScreen("none", untouched));
+    EXPECT_FALSE(ParseShotScreen("Login", untouched));
+    EXPECT_EQ(untouched, ShotScreen::Match);
+    EXPECT_STREQ(ShotScreenName(ShotScreen::None), "none");
+}
+
+// A fresh profile's first run, played by the bot: the screens a player sees
+// come one after the other, each once, and nothing else is reported shown;
+// each screen's control is where a finger can reach it.
+TEST(ScreenProbeTest, AFirstRunShowsLoginMatchmakingMatchAndGameOverInTurn) {
+    const auto dir = std::filesystem::temp_directory_path() / ("ba-probe-run-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::vector<ShotScreen> seen;
+    bool playOnLogin = false, areaInMatch = false, restartAfterGameOver = false, playInMatch = false;
+    int afterGameOver = 0;
+    {
+        eng::Engine engine;
+        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
+        eng::DataFolder::Set(dir);
+        eng::Random::Seed(5);
+        eng::ScriptedInputSource input;
+        input.SetScreen(360, 640);
+        eng::Input::Attach(engine, &input);
+        eng::Camera::SetScreenSize(360, 640);
+        GameBoot boot;
+        ASSERT_TRUE(boot.Start(engine, {.headless = true}));
+        BotPlayer bot(input, BotPlayer::Mode::Bot);
+        for (int frame = 0; frame < 30 * 900 && afterGameOver < 30 * 5; ++frame) {
+            const ShotScreen s = ShownScreen();
+            if (s != ShotScreen::None && (seen.empty() || seen.back() != s)) seen.push_back(s);
+            eng::Vec2 at;
+            if (s == ShotScreen::Login && TargetOnScreen(Target::Play, at))
+                playOnLogin = at.y < 320;  // the start button sits in the lower half
+            if (s == ShotScreen::Match) {
+                areaInMatch = areaInMatch || TargetOnScreen(Target::BuffArea, at);
+                playInMatch = playInMatch || TargetOnScreen(Target::Play, at);
+            }
+            if (!seen.empty() && seen.back() == ShotScreen::GameOver) {
+                ++afterGameOver;
+                restartAfterGameOver = restartAfterGameOver || TargetOnScreen(Target::Restart, at);
+            }
+            // The bot taps the login screen away only once it was seen whole,
+            // and leaves the game-over screen alone.
+            if (!seen.empty() && seen.back() != ShotScreen::GameOver) bot.BeforeFrame();
+            const LevelManager* before = LevelManager::INS.get();
+            engine.Step();
+            if (LevelManager::INS.get() != before) bot.Reset();
+        }
+        eng::Input::Detach();
+    }
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(seen, (std::vector<ShotScreen>{ShotScreen::Login, ShotScreen::Matchmaking, ShotScreen::Match, ShotScreen::GameOver}));
+    EXPECT_TRUE(playOnLogin);
+    EXPECT_TRUE(areaInMatch);
+    EXPECT_FALSE(playInMatch);
+    EXPECT_TRUE(restartAfterGameOver);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(SaveCliTest, DumpPrintsTheSectionsInOrderWithTheFilesKeys) {
     EXPECT_EQ(intKeys, (std::vector<std::string>{"PlayerXP_", "CurrentRank_"}));
     EXPECT_EQ(j["bool"]["TutorialCompleted_"], true);
     EXPECT_EQ(j["float"]["Volume_"].dump(), "0.1");
-    EXPECT_EQ(j["vector3"]["Pos_"], nlohmann::json::parse("[1.0, 2.0, 3.0]"));
+    EXPECT_EQ(j["vector3"]["Pos_"], nlohmann::ordered_json::parse("[1.0, 2.0, 3.0]"));
     EXPECT_EQ(j["array"]["Chars_"]["type"], "System.Char");
     EXPECT_EQ(j["array"]["Chars_"]["values"][0], "\xC3\xA9");
     EXPECT_EQ(j["dictionary"]["Shop_"]["values"][0], "9.90");

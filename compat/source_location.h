@@ -1,14 +1,21 @@
-// Stand-in for <source_location> in the clang fuzz build only: clang 14 lacks
-// the builtin that libstdc++'s header needs, so the header defines nothing
-// there. Same interface, built from the older __builtin_FILE/LINE/FUNCTION.
 #pragma once
-#if defined(__clang__) && !__has_builtin(__builtin_source_location)
+// std::source_location built on the __builtin_FILE/LINE/FUNCTION(/COLUMN)
+// intrinsics that GCC and clang have had for years; the standard one needs
+// __builtin_source_location, which clang 14 does not have.
 #include <cstdint>
-namespace std {
+
+#if __has_builtin(__builtin_COLUMN)
+#define BA_COMPAT_COLUMN() __builtin_COLUMN()
+#else
+#define BA_COMPAT_COLUMN() 0u  // GCC 12 knows no column
+#endif
+
+namespace ba::compat {
+
 struct source_location {
     static constexpr source_location current(const char* file = __builtin_FILE(), const char* function = __builtin_FUNCTION(),
                                              std::uint_least32_t line = __builtin_LINE(),
-                                             std::uint_least32_t column = __builtin_COLUMN()) noexcept {
+                                             std::uint_least32_t column = BA_COMPAT_COLUMN()) noexcept {
         source_location s;
         s.file_ = file;
         s.function_ = function;
@@ -28,7 +35,5 @@ private:
     std::uint_least32_t line_ = 0;
     std::uint_least32_t column_ = 0;
 };
-}  // namespace std
-#else
-#include_next <source_location>
-#endif
+
+}  // namespace ba::compat

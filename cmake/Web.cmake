@@ -1,0 +1,51 @@
+# The game for phone browsers (emcmake; scripts/web drives it): the same
+# libraries as the desktop plus platform/web (its ba_module line is in
+# CMakeLists.txt) and app/web_main.cpp, linked into buffarena.js/.wasm
+# with the assets and fonts in buffarena.data, then packed with the page,
+# manifest, icons and service worker into BA_WEB_SITE_DIR.
+set(BA_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the playable site is written")
+set(BA_WEB_DIR ${PROJECT_SOURCE_DIR}/platform/web)
+
+# The fonts the game draws with, as on the desktop (BUFFARENA_FONT /
+# BUFFARENA_FONT_BOLD, else DejaVu Sans from fonts-dejavu-core).
+set(BA_WEB_FONT "$ENV{BUFFARENA_FONT}")
+set(BA_WEB_FONT_BOLD "$ENV{BUFFARENA_FONT_BOLD}")
+if(NOT BA_WEB_FONT)
+  set(BA_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+endif()
+if(NOT BA_WEB_FONT_BOLD)
+  set(BA_WEB_FONT_BOLD /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+endif()
+foreach(font ${BA_WEB_FONT} ${BA_WEB_FONT_BOLD})
+  if(NOT EXISTS ${font})
+    message(FATAL_ERROR "Font ${font} not found: install fonts-dejavu-core or set BUFFARENA_FONT / BUFFARENA_FONT_BOLD")
+  endif()
+endforeach()
+
+add_executable(buffarena_web ${PROJECT_SOURCE_DIR}/app/web_main.cpp)
+set_target_properties(buffarena_web PROPERTIES OUTPUT_NAME buffarena SUFFIX ".js")
+target_link_libraries(buffarena_web PRIVATE platform_web)
+ba_target_defaults(buffarena_web)
+
+file(GLOB_RECURSE BA_WEB_ASSETS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+target_link_options(buffarena_web PRIVATE
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  -sEXPORTED_FUNCTIONS=_main,_ba_web_status
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  -lidbfs.js
+  "SHELL:--js-library ${BA_WEB_DIR}/page_library.js"
+  "SHELL:--pre-js ${BA_WEB_DIR}/data_folder.js"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${BA_WEB_FONT}@/fonts/DejaVuSans.ttf"
+  "SHELL:--preload-file ${BA_WEB_FONT_BOLD}@/fonts/DejaVuSans-Bold.ttf")
+set_property(TARGET buffarena_web APPEND PROPERTY LINK_DEPENDS
+  ${BA_WEB_DIR}/data_folder.js ${BA_WEB_DIR}/page_library.js ${BA_WEB_ASSETS} ${BA_WEB_FONT} ${BA_WEB_FONT_BOLD})
+
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+file(GLOB BA_WEB_SHELL CONFIGURE_DEPENDS ${BA_WEB_DIR}/shell/*)
+add_custom_target(web_site ALL
+  COMMAND ${Python3_EXECUTABLE} -B ${BA_WEB_DIR}/pack_site.py --game $<TARGET_FILE_DIR:buffarena_web>
+          --shell ${BA_WEB_DIR}/shell --out ${BA_WEB_SITE_DIR}
+  DEPENDS buffarena_web ${BA_WEB_SHELL} ${BA_WEB_DIR}/pack_site.py
+  COMMENT "Packing the site into ${BA_WEB_SITE_DIR}")

@@ -1,0 +1,59 @@
+#include "platform/web/page_status.h"
+
+#include <emscripten/emscripten.h>
+
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/camera.h"
+#include "platform/headless/screen_probe.h"
+#include "platform/web/web_haptics.h"
+#include "platform/web/web_loop.h"
+#include "src/match/level_manager.h"
+#include "src/profile/player_stats.h"
+
+namespace ba::web {
+
+namespace {
+const WebLoop* g_loop = nullptr;
+const WebHaptics* g_haptics = nullptr;
+}  // namespace
+
+void SetStatusSources(const WebLoop* loop, const WebHaptics* haptics) {
+    g_loop = loop;
+    g_haptics = haptics;
+}
+
+}  // namespace ba::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ba_web_status() {
+    using ba::web::g_haptics;
+    using ba::web::g_loop;
+    nlohmann::json s;
+    s["screen"] = ba::ShotScreenName(ba::ShownScreen());
+    s["screenSize"] = {eng::Camera::screenWidth(), eng::Camera::screenHeight()};
+    nlohmann::json targets = nlohmann::json::object();
+    constexpr std::pair<const char*, ba::Target> kTargets[] = {
+        {"play", ba::Target::Play}, {"nuke", ba::Target::Nuke}, {"restart", ba::Target::Restart},
+        {"buffArea", ba::Target::BuffArea}};
+    for (const auto& [name, target] : kTargets) {
+        eng::Vec2 at;
+        if (ba::TargetOnScreen(target, at)) targets[name] = {at.x, at.y};
+    }
+    s["targets"] = targets;
+    if (ba::LevelManager* lm = ba::LevelManager::INS.get()) s["gamesPlayed"] = lm->Stats().GamesPlayed();
+    if (g_loop) {
+        s["frames"] = g_loop->frames();
+        s["speed"] = g_loop->speed();
+        s["hidden"] = g_loop->hidden();
+        const auto& t = g_loop->times();
+        s["frameMs"] = {{"mean", t.Mean()}, {"p95", t.Percentile(0.95)}, {"max", t.Max()}, {"count", t.count()}};
+    }
+    if (g_haptics) s["buzzes"] = g_haptics->buzzes();
+    // Kept until the next call; the page copies it out at once.
+    static std::string text;
+    text = s.dump();
+    return text.c_str();
+}

@@ -1,0 +1,94 @@
+#include "platform/web/web_game.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "platform/headless/game_boot.h"
+#include "platform/sdl/window.h"
+#include "platform/web/page_status.h"
+#include "platform/web/web_haptics.h"
+#include "platform/web/web_loop.h"
+#include "src/services/installed_backends.h"
+
+namespace {
+
+// Where the page put things (shell/data_folder.js, the --preload-file list).
+constexpr const char* kDataFolder = "/data";
+constexpr const char* kAssets = "/assets";
+constexpr const char* kFont = "/fonts/DejaVuSans.ttf";
+constexpr const char* kBoldFont = "/fonts/DejaVuSans-Bold.ttf";
+
+int SpeedFrom(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) != "--speed") continue;
+        char* end = nullptr;
+        const long n = std::strtol(argv[i + 1], &end, 10);
+        if (end && *end == '\0' && n >= 1 && n <= 16) return static_cast<int>(n);
+        eng::Log::Warning(std::string("Ignoring --speed ") + argv[i + 1] + ": give a whole number from 1 to 16");
+    }
+    return 1;
+}
+
+bool DevFrom(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--dev") return true;
+    return false;
+}
+
+// Everything the page's lifetime holds; never freed (the page ends first).
+struct WebGame {
+    eng::Engine engine;
+    ba::GameBoot boot;
+    ba::sdl::GameWindow window;
+    std::unique_ptr<ba::web::WebHaptics> haptics;
+    std::unique_ptr<ba::web::WebLoop> loop;
+};
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* loop) {
+    static_cast<ba::web::WebLoop*>(loop)->SetHidden(e->hidden != 0);
+    return EM_FALSE;
+}
+
+}  // namespace
+
+namespace ba::web {
+
+int StartGame(int argc, char** argv) {
+    // The canvas is the one display there is (SDL's emscripten video driver).
+    setenv("SDL_VIDEODRIVER", "emscripten", 0);
+    setenv("BUFFARENA_ASSETS_DIR", kAssets, 0);
+    setenv("BUFFARENA_FONT", kFont, 0);
+    setenv("BUFFARENA_FONT_BOLD", kBoldFont, 0);
+    // Every engine's data folder: the one the page mounted on IndexedDB.
+    setenv("BUFFARENA_DATA_DIR", kDataFolder, 1);
+
+    auto* game = new WebGame;
+    ba::GameBoot::Options boot;
+    boot.developerOverlay = DevFrom(argc, argv);
+    if (!game->boot.Start(game->engine, boot)) return 1;
+    // The browser's vibration in place of the simulated one; the rest stays.
+    eng::ServiceBackends backends = ba::Services();
+    game->haptics = std::make_unique<ba::web::WebHaptics>(*backends.haptics);
+    backends.haptics = game->haptics.get();
+    ba::InstallServiceBackends(backends);
+
+    ba::sdl::WindowOptions options;
+    // The page sizes the canvas (a portrait shape that fills the screen);
+    // the window follows the canvas.
+    options.width = 360;
+    options.height = 640;
+    if (!game->window.Open(game->engine, options)) return 1;
+    game->loop = std::make_unique<ba::web::WebLoop>(game->window, SpeedFrom(argc, argv));
+    ba::web::SetStatusSources(game->loop.get(), game->haptics.get());
+    emscripten_set_visibilitychange_callback(game->loop.get(), EM_FALSE, OnVisibility);
+    game->loop->Start();
+    return 0;
+}
+
+}  // namespace ba::web
