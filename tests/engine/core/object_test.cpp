@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,46 @@ TEST_F(ObjectTest, TransformKeepsWorldPoseWhenReparented) {
     EXPECT_NEAR(b->transform().position().z, 5, 1e-4);
     EXPECT_NEAR(b->transform().localScale().x, 1, 1e-4);
     EXPECT_TRUE(a->transform().children().empty());
+}
+
+// World matrices are kept between reads: every change above a transform,
+// made after its world position was read, must reach it.
+TEST_F(ObjectTest, AChildsWorldPositionFollowsEveryChangeAboveIt) {
+    eng::GameObject* root = eng::GameObject::Create("root");
+    eng::GameObject* mid = eng::GameObject::Create("mid");
+    eng::GameObject* leaf = eng::GameObject::Create("leaf");
+    eng::GameObject* other = eng::GameObject::Create("other");
+    other->transform().SetPosition({0, 0, 100});
+    mid->transform().SetParent(&root->transform());
+    leaf->transform().SetParent(&mid->transform());
+    leaf->transform().SetLocalPosition({1, 0, 0});
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        eng::Vec3 leafWorld;
+    };
+    const Change changes[] = {
+        {"root moved", [&] { root->transform().SetPosition({5, 0, 0}); }, {6, 0, 0}},
+        {"mid scaled", [&] { mid->transform().SetLocalScale({3, 3, 3}); }, {8, 0, 0}},
+        {"root turned", [&] { root->transform().SetLocalRotation(eng::Quat::Euler(0, 90, 0)); }, {5, 0, -3}},
+        {"mid moved to the world's origin", [&] { mid->transform().SetPosition({0, 0, 0}); }, {0, 0, -3}},
+        {"mid put under another, its local pose kept", [&] { mid->transform().SetParent(&other->transform(), false); },
+         {3, 0, 95}},
+        {"leaf set free, its world pose kept", [&] { leaf->transform().SetParent(nullptr); }, {3, 0, 95}},
+        {"leaf put under root, its local pose kept", [&] { leaf->transform().SetParent(&root->transform(), false); },
+         {100, 0, -3}},
+    };
+    for (const Change& c : changes) {
+        (void)leaf->transform().position();  // a kept matrix before each change
+        (void)leaf->transform().InverseTransformPoint({});
+        c.make();
+        const eng::Vec3 w = leaf->transform().position();
+        EXPECT_NEAR(w.x, c.leafWorld.x, 1e-3) << c.what;
+        EXPECT_NEAR(w.y, c.leafWorld.y, 1e-3) << c.what;
+        EXPECT_NEAR(w.z, c.leafWorld.z, 1e-3) << c.what;
+        const eng::Vec3 back = leaf->transform().InverseTransformPoint(w);
+        EXPECT_NEAR(back.Length(), 0, 1e-3) << c.what << ": the inverse kept from before";
+    }
 }
 
 TEST_F(ObjectTest, ReparentingUnderOwnDescendantIsRefused) {
