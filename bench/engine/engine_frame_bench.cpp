@@ -48,3 +48,35 @@ void BM_EngineFrame(benchmark::State& state) {
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// A scene of N pooled units under one parent (each with a few components,
+// most of them inactive) torn down in one frame: the cost per object stays
+// flat as the scene grows.
+void BM_SceneTeardown(benchmark::State& state) {
+    eng::EngineConfig config;
+    config.reservedObjects = 8192;
+    eng::Engine engine(config);
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        eng::GameObject* pool = eng::GameObject::Create("pool");
+        for (int i = 0; i < n; ++i) {
+            eng::GameObject* go = eng::GameObject::Create("unit");
+            go->transform().SetParent(&pool->transform());
+            go->AddComponent<Drifter>();
+            go->AddComponent<Drifter>();
+            go->SetActive(i % 4 == 0);
+        }
+        engine.Step();
+        state.ResumeTiming();
+        eng::Object::Destroy(pool);
+        engine.Step();
+    }
+    state.counters["per_object"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                                                benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SceneTeardown)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

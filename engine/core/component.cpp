@@ -18,6 +18,7 @@ const char* LifecycleName(Lifecycle step) {
         case Lifecycle::LateUpdate: return "LateUpdate";
         case Lifecycle::OnDisable: return "OnDisable";
         case Lifecycle::OnDestroy: return "OnDestroy";
+        case Lifecycle::OnTransformParentChanged: return "OnTransformParentChanged";
     }
     return "?";
 }
@@ -30,7 +31,7 @@ void Component::Fault(Lifecycle step) {
     enabled_ = false;
     // Let it release what it holds, unless the release is what failed.
     if (enableNotified_ && step != Lifecycle::OnDisable && step != Lifecycle::OnDestroy) {
-        enableNotified_ = false;
+        Engine::Current().state().MarkDisabled(this);
         Call(Lifecycle::OnDisable);
     }
 }
@@ -48,11 +49,12 @@ void Component::SetEnabled(bool on) {
     }
     enabled_ = on;
     if (!IsAlive() || !gameObject_->activeInHierarchy() || !awoken_) return;
+    EngineState& s = Engine::Current().state();
     if (on && !enableNotified_) {
-        enableNotified_ = true;
-        if (Call(Lifecycle::OnEnable)) Engine::Current().state().QueueStart(this);
+        s.MarkEnabled(this);
+        if (Call(Lifecycle::OnEnable)) s.QueueStart(this);
     } else if (!on && enableNotified_) {
-        enableNotified_ = false;
+        s.MarkDisabled(this);
         Call(Lifecycle::OnDisable);
     }
 }

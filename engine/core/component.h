@@ -6,7 +6,10 @@
 // in the hierarchy), Start (once, before its first Update), Update (each
 // frame while enabled and active), LateUpdate (after every Update of the
 // frame), OnDisable, OnDestroy (at the end of the frame it was destroyed in).
-// Disabling a component stops its Update; enabling resumes it.
+// Disabling a component stops its Update; enabling resumes it. Apart from
+// these, OnTransformParentChanged comes right after the object's parent
+// changed (also while the object is inactive or not yet awake), for what a
+// component derives from its parents.
 //
 // An exception escaping any of these calls does not escape the frame: it is
 // logged as an error with the component's type and its object's name, and the
@@ -15,6 +18,7 @@
 // Start, Update, LateUpdate or OnEnable).
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/function.h"
 #include "engine/core/object.h"
@@ -26,7 +30,16 @@ class GameObject;
 class Transform;
 struct TypeInfo;
 
-enum class Lifecycle : std::uint8_t { Awake, OnEnable, Start, Update, LateUpdate, OnDisable, OnDestroy };
+enum class Lifecycle : std::uint8_t {
+    Awake,
+    OnEnable,
+    Start,
+    Update,
+    LateUpdate,
+    OnDisable,
+    OnDestroy,
+    OnTransformParentChanged,
+};
 const char* LifecycleName(Lifecycle step);
 
 class Component : public Object {
@@ -74,18 +87,38 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnTransformParentChanged() {}
 
 private:
     friend class GameObject;
     friend class Engine;
     friend struct EngineState;
+    friend class UpdateList;
     void RequestDestroy() override;
+    // Whether T may override Update or LateUpdate. An override this class
+    // cannot see (a protected or private one) counts as one; a type that
+    // certainly keeps the empty step stays off that step's list.
+    template <class T>
+    static constexpr bool MayUpdate() {
+        if constexpr (requires { &T::Update; }) return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        else return true;
+    }
+    template <class T>
+    static constexpr bool MayLateUpdate() {
+        if constexpr (requires { &T::LateUpdate; })
+            return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        else return true;
+    }
     // Runs one lifecycle step under the error policy above; false when it threw.
     bool Call(Lifecycle step);
     void Fault(Lifecycle step);
 
     GameObject* gameObject_ = nullptr;
     const TypeInfo* type_ = nullptr;
+    std::uint64_t order_ = 0;  // when it was added, engine-wide: the order of Update and LateUpdate
+    std::int32_t listSlot_[2] = {-1, -1};  // places in the Update and LateUpdate lists (update_list.h)
+    std::int32_t startSlot_ = -1;          // place in the start queue while queued
+    bool updates_ = true, lateUpdates_ = true;  // may override Update, LateUpdate
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -105,6 +138,7 @@ inline bool Component::Call(Lifecycle step) {
             case Lifecycle::LateUpdate: LateUpdate(); break;
             case Lifecycle::OnDisable: OnDisable(); break;
             case Lifecycle::OnDestroy: OnDestroy(); break;
+            case Lifecycle::OnTransformParentChanged: OnTransformParentChanged(); break;
         }
         return true;
     } catch (...) {

@@ -15,6 +15,12 @@ namespace {
 thread_local Engine* t_current = nullptr;
 thread_local std::vector<Engine*> t_engines;
 
+// The current engine, and the slot table handles check against.
+void SetCurrent(Engine* engine) {
+    t_current = engine;
+    detail::currentSlots = engine ? &engine->state().slots : nullptr;
+}
+
 std::atomic<std::size_t> g_nextSlotIndex{1};
 
 }  // namespace
@@ -26,13 +32,13 @@ EngineState::EngineState() { SeedRandom(random, 1); }
 Engine::Engine(const EngineConfig& config) : config_(config), state_(std::make_unique<EngineState>()) {
     if (t_current) Log::Warning("A second Engine replaces the current one on this thread");
     t_engines.push_back(this);
-    t_current = this;
+    SetCurrent(this);
     Log::SetMainThread();
     EngineState& s = *state_;
     s.owned.reserve(config.reservedObjects);
     s.all.reserve(config.reservedObjects);
-    s.updatables.reserve(config.reservedObjects);
-    s.lateUpdatables.reserve(config.reservedObjects);
+    s.updates.Reserve(config.reservedObjects);
+    s.lateUpdates.Reserve(config.reservedObjects);
     s.startQueue.reserve(config.reservedObjects);
     s.destroyObjects.reserve(64);
     s.destroyComponents.reserve(64);
@@ -45,8 +51,9 @@ Engine::Engine(const EngineConfig& config) : config_(config), state_(std::make_u
 }
 
 Engine::~Engine() {
+    Engine* const previous = t_current;
+    SetCurrent(this);
     {
-        Scope scope(*this);
         EngineState& s = *state_;
         // Tear down like a quit: every object's components get OnDisable and OnDestroy.
         s.tweens->CancelAll();
@@ -59,15 +66,18 @@ Engine::~Engine() {
         s.tweens.reset();
         // The world goes after the objects that lived in it.
         FreeSlots();
-        state_.reset();
     }
+    detail::currentSlots = nullptr;  // the table goes with the state
+    state_.reset();
     std::erase(t_engines, this);
-    if (t_current == this) t_current = t_engines.empty() ? nullptr : t_engines.back();
+    // The one current before, unless that was this one: then the last made.
+    if (previous != this) SetCurrent(previous);
+    else SetCurrent(t_engines.empty() ? nullptr : t_engines.back());
     Log::ReleaseMainThread();
 }
 
-Engine::Scope::Scope(Engine& engine) : previous_(t_current) { t_current = &engine; }
-Engine::Scope::~Scope() { t_current = previous_; }
+Engine::Scope::Scope(Engine& engine) : previous_(t_current) { SetCurrent(&engine); }
+Engine::Scope::~Scope() { SetCurrent(previous_); }
 
 void Engine::AdoptSlot(std::size_t index, void* value, void (*destroy)(void*)) {
     if (index >= slots_.size()) slots_.resize(index + 1);
@@ -185,21 +195,22 @@ void Engine::Step(float unscaledDelta) {
     }
     s.startQueue.clear();
 
-    const std::size_t updateCount = s.updatables.size();
-    for (std::size_t i = 0; i < updateCount; ++i) {
-        Component* c = s.updatables[i];
-        if (c && c->started_ && c->IsActiveAndEnabled()) c->Call(Lifecycle::Update);
-    }
+    // Components added from here on wait for the next frame.
+    const std::uint64_t updateLimit = s.nextOrder;
+    s.updates.Walk(updateLimit, [](Component* c) {
+        if (c->started_ && c->enabled_ && c->IsAlive() && c->gameObject().activeInHierarchy())
+            c->Call(Lifecycle::Update);
+    });
 
     s.RunRoutines();
     s.RunInvokes();
     s.tweens->Advance(s.deltaTime, s.unscaledDeltaTime);
 
-    const std::size_t lateCount = s.lateUpdatables.size();
-    for (std::size_t i = 0; i < lateCount; ++i) {
-        Component* c = s.lateUpdatables[i];
-        if (c && c->started_ && c->IsActiveAndEnabled()) c->Call(Lifecycle::LateUpdate);
-    }
+    const std::uint64_t lateLimit = s.nextOrder;
+    s.lateUpdates.Walk(lateLimit, [](Component* c) {
+        if (c->started_ && c->enabled_ && c->IsAlive() && c->gameObject().activeInHierarchy())
+            c->Call(Lifecycle::LateUpdate);
+    });
     s.RunHooks(FramePhase::LateUpdate);
 
     s.ProcessDestroys();
@@ -278,7 +289,7 @@ void EngineState::EndDefer() {
     if (--deferDepth > 0) return;
     // Wake in creation order; waking may create more objects.
     for (std::size_t i = 0; i < deferred.size(); ++i)
-        if (deferred[i]->IsAlive()) deferred[i]->RefreshActivation();
+        if (GameObject* go = deferred[i].get()) go->RefreshActivation();
     deferred.clear();
 }
 

@@ -22,7 +22,8 @@
 //   4. frame hooks of phase EarlyUpdate (collider sync, the UI event system)
 //   5. Start of every component that is due to start (a component added
 //      during a Start starts in the same pass)
-//   6. Update of every enabled component on an active object
+//   6. Update of every enabled component on an active object, in the order
+//      the components were added (AddComponent, across all objects)
 //   7. timed routines and delayed calls that are due resume
 //   8. tweens advance
 //   9. LateUpdate, then frame hooks of phase LateUpdate (the navigation crowd)
@@ -31,6 +32,14 @@
 // The platform draws after Step returns (the window loop calls RenderFrame).
 // While the application is covered (Application::SetCovered) a frame does
 // 1, 2, 4, 10 and 11 only, with both clocks held.
+//
+// Update and LateUpdate walk only the components that are enabled on an
+// active object (update_list.h), so pooled, inactive objects cost nothing.
+// Their order is the order the components were added, whatever was disabled
+// or deactivated in between: a re-enabled component keeps its place. During
+// a walk, a component enabled after the walk's position is still called in
+// it, one before it waits for the next frame, and one added during the walk
+// (not yet started) starts in the next frame.
 //
 // Frame hooks of one phase run in the order they were added. A hook added
 // while hooks are running first runs at the next walk of its phase; a hook
@@ -222,8 +231,7 @@ template <class T>
 void Engine::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
     for (GameObject* go : AllObjects()) {
         if (!go->IsAlive() || (!includeInactive && !go->activeInHierarchy())) continue;
-        for (const auto& c : go->components())
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) out.push_back(t);
+        go->GetComponents(out);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/core/tween.h"
+#include "engine/core/update_list.h"
 
 namespace eng {
 
@@ -43,20 +44,6 @@ struct HookList {
     bool dirty = false;
 };
 
-// Every Object's slot: alive flag and generation. Slots are reused through a
-// free list; generations make stale handles fail.
-struct SlotTable {
-    struct Slot {
-        std::uint32_t generation = 1;
-        bool alive = false;
-    };
-    std::vector<Slot> slots;
-    std::vector<std::uint32_t> freeList;
-    // Moves on whenever an object is (de)activated or changes parent: the
-    // objects' remembered activity of their ancestors is good while it stands still.
-    std::uint64_t activityEpoch = 1;
-};
-
 // xoshiro128** state of the engine's one random generator.
 struct RandomState {
     std::uint64_t seed = 1;
@@ -82,12 +69,17 @@ struct EngineState {
     SlotTable slots;
     RandomState random;
 
-    // Objects, in creation order; owned here.
+    // Objects, in creation order; owned here. The two lists are parallel
+    // (GameObject::allIndex_); destroyed ones leave null until the end of
+    // ProcessDestroys.
     std::vector<std::unique_ptr<GameObject>> owned;
     std::vector<GameObject*> all;
-    std::vector<Component*> updatables;
-    std::vector<Component*> lateUpdatables;
-    std::vector<Component*> startQueue;
+    // The components of Update and LateUpdate: those enabled on an active
+    // object, in order of their order keys (nextOrder at AddComponent).
+    UpdateList updates{0};
+    UpdateList lateUpdates{1};
+    std::uint64_t nextOrder = 1;
+    std::vector<Component*> startQueue;  // null: freed while queued
     std::vector<GameObject*> destroyObjects;
     std::vector<Component*> destroyComponents;
     bool needsCompaction = false;
@@ -95,7 +87,7 @@ struct EngineState {
     // Objects created while a scene or template is being built wake up
     // together once it is complete.
     int deferDepth = 0;
-    std::vector<GameObject*> deferred;
+    std::vector<Ref<GameObject>> deferred;  // one destroyed meanwhile reads as null
 
     std::vector<RoutineEntry> routines;
     RoutineId nextRoutine = 1;
@@ -135,6 +127,21 @@ struct EngineState {
     void BeginDefer() { ++deferDepth; }
     void EndDefer();
     void DestroyNow(GameObject* go);
+    // Takes a component that is about to be freed off every list.
+    void Forget(Component* c);
+    // OnEnable is due, or OnDisable: the component joins or leaves the
+    // per-frame lists. It joins before its OnEnable runs, so that an OnEnable
+    // that disables it again leaves it off them.
+    void MarkEnabled(Component* c) {
+        c->enableNotified_ = true;
+        if (c->updates_) updates.Add(c);
+        if (c->lateUpdates_) lateUpdates.Add(c);
+    }
+    void MarkDisabled(Component* c) {
+        c->enableNotified_ = false;
+        updates.Remove(c);
+        lateUpdates.Remove(c);
+    }
     void ProcessDestroys();
     void RunRoutines();
     void RunInvokes();
@@ -144,6 +151,7 @@ struct EngineState {
     void QueueStart(Component* c) {
         if (c->started_ || c->startQueued_) return;
         c->startQueued_ = true;
+        c->startSlot_ = static_cast<std::int32_t>(startQueue.size());
         startQueue.push_back(c);
     }
     void ProcessSceneLoads();

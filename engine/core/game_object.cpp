@@ -1,6 +1,7 @@
 #include "engine/core/game_object.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/engine.h"
 #include "engine/core/engine_state.h"
@@ -17,6 +18,7 @@ GameObject* GameObject::Create(std::string_view name, Scene* scene) {
     auto owned = std::unique_ptr<GameObject>(new GameObject(name));
     GameObject* go = owned.get();
     go->scene_ = scene ? scene : s.DefaultScene();
+    go->allIndex_ = s.all.size();
     s.owned.push_back(std::move(owned));
     s.all.push_back(go);
     // The transform comes first and wakes with the object.
@@ -55,33 +57,39 @@ GameObject* GameObject::Find(std::string_view name) {
     return nullptr;
 }
 
-bool GameObject::activeInHierarchy() const {
-    const std::uint64_t epoch = table_->activityEpoch;
-    if (activeEpoch_ != epoch) {
-        bool active = true;
-        for (const Transform* t = transform_; t && active; t = t->parent())
-            if (!t->gameObject().activeSelf_) active = false;
-        activeCached_ = active;
-        activeEpoch_ = epoch;
-    }
-    // Deaths are many (shots, effects) and change no one else's answer: asked every time.
-    return activeCached_ && IsAlive();
+void GameObject::PropagateActive() {
+    const Transform* p = transform_->parent();
+    const bool now = activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+    // Each cache is its own flag and its parent's: an unchanged one leaves
+    // the subtree below it as it was.
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (Transform* child : transform_->children()) child->gameObject().PropagateActive();
 }
 
-void GameObject::ActivityChanged() { ++table_->activityEpoch; }
+void GameObject::NotifyParentChanged() {
+    // Index loop: a handler may add components.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->IsAlive()) c->Call(Lifecycle::OnTransformParentChanged);
+    }
+}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    ActivityChanged();
-    EngineState& s = Engine::Current().state();
-    if (s.deferDepth > 0) return;  // woken when the build completes
+    PropagateActive();
     RefreshActivation();
 }
 
 void GameObject::RefreshActivation() {
     EngineState& s = Engine::Current().state();
-    if (s.deferDepth > 0) return;  // woken when its build completes
+    if (s.deferDepth > 0) {
+        // Changed while a scene or template is built: sorted out with the
+        // build's own objects when it completes.
+        s.deferred.push_back(this);
+        return;
+    }
     const bool active = activeInHierarchy();
     // Index loop: a callback may add components to this object.
     for (std::size_t i = 0; i < components_.size(); ++i) {
@@ -94,10 +102,10 @@ void GameObject::RefreshActivation() {
         }
         const bool want = active && c->enabled_ && c->IsAlive();
         if (want && !c->enableNotified_) {
-            c->enableNotified_ = true;
+            s.MarkEnabled(c);
             if (c->Call(Lifecycle::OnEnable)) s.QueueStart(c);
         } else if (!want && c->enableNotified_) {
-            c->enableNotified_ = false;
+            s.MarkDisabled(c);
             c->Call(Lifecycle::OnDisable);
         }
         if (!active) c->StopAllRoutines();
@@ -108,63 +116,64 @@ void GameObject::RefreshActivation() {
 
 void GameObject::AttachComponent(Component* c) {
     EngineState& s = Engine::Current().state();
-    // Every component joins the per-frame lists: overrides may be protected or
-    // private, so they cannot be detected at compile time, and an empty
-    // virtual call is cheap.
-    s.updatables.push_back(c);
-    s.lateUpdatables.push_back(c);
+    // The order of Update and LateUpdate; the component joins their lists
+    // while it is enabled on an active object.
+    c->order_ = s.nextOrder++;
     if (s.deferDepth > 0) return;  // this object wakes with the rest of its build
     if (!activeInHierarchy()) return;
     c->awoken_ = true;
     c->Call(Lifecycle::Awake);
     if (c->IsAlive() && c->enabled_ && activeInHierarchy() && !c->enableNotified_) {
-        c->enableNotified_ = true;
+        s.MarkEnabled(c);
         if (c->Call(Lifecycle::OnEnable)) s.QueueStart(c);
     }
 }
 
 void GameObject::RequestDestroy() {
     if (destroyQueued_) return;
-    EngineState& s = Engine::Current().state();
     // Mark the whole subtree dead at once; free it at the end of the frame.
-    std::vector<Transform*> stack{transform_};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        GameObject& g = t->gameObject();
-        g.destroyQueued_ = true;
-        for (auto& c : g.components_) c->MarkDead();
-        g.MarkDead();
-        for (Transform* ch : t->children()) stack.push_back(ch);
+    MarkSubtreeDead();
+    Engine::Current().state().destroyObjects.push_back(this);
+}
+
+void GameObject::MarkSubtreeDead() {
+    destroyQueued_ = true;
+    for (auto& c : components_) c->MarkDead();
+    MarkDead();
+    for (Transform* child : transform_->children()) child->gameObject().MarkSubtreeDead();
+}
+
+void EngineState::Forget(Component* c) {
+    updates.Remove(c);
+    lateUpdates.Remove(c);
+    if (c->startQueued_) {
+        startQueue[static_cast<std::size_t>(c->startSlot_)] = nullptr;
+        c->startQueued_ = false;
     }
-    s.destroyObjects.push_back(this);
 }
 
 void EngineState::DestroyNow(GameObject* go) {
-    // Children first, then this object's components in reverse order.
+    // Children first, then this object's components in reverse order. Each
+    // step here is constant time per object and component: a teardown is
+    // linear in what it frees.
     Transform& tr = go->transform();
     while (!tr.children_.empty()) DestroyNow(&tr.children_.back()->gameObject());
     for (std::size_t i = go->components_.size(); i-- > 0;) {
         Component* c = go->components_[i].get();
-        if (c->enableNotified_) { c->enableNotified_ = false; c->Call(Lifecycle::OnDisable); }
+        if (c->enableNotified_) { MarkDisabled(c); c->Call(Lifecycle::OnDisable); }
         if (c->awoken_) c->Call(Lifecycle::OnDestroy);
     }
     if (tr.parent_) {
+        // Children go last first: found at the back.
         auto& sib = tr.parent_->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), &tr), sib.end());
+        auto it = std::find(sib.rbegin(), sib.rend(), &tr);
+        if (it != sib.rend()) sib.erase(std::next(it).base());
         tr.parent_ = nullptr;
-        go->ActivityChanged();
     }
-    for (auto& c : go->components_) {
-        Component* p = c.get();
-        std::replace(updatables.begin(), updatables.end(), p, static_cast<Component*>(nullptr));
-        std::replace(lateUpdatables.begin(), lateUpdatables.end(), p, static_cast<Component*>(nullptr));
-        std::replace(startQueue.begin(), startQueue.end(), p, static_cast<Component*>(nullptr));
-    }
+    for (auto& c : go->components_) Forget(c.get());
     go->components_.clear();
-    std::replace(all.begin(), all.end(), go, static_cast<GameObject*>(nullptr));
-    for (auto& o : owned)
-        if (o.get() == go) { o.reset(); break; }
+    all[go->allIndex_] = nullptr;
+    owned[go->allIndex_].reset();
     needsCompaction = true;
 }
 
@@ -176,14 +185,11 @@ void EngineState::ProcessDestroys() {
         for (Component* c : comps) {
             GameObject& go = c->gameObject();
             if (go.destroyQueued_) continue;  // goes with its object
-            if (c->enableNotified_) { c->enableNotified_ = false; c->Call(Lifecycle::OnDisable); }
+            if (c->enableNotified_) { MarkDisabled(c); c->Call(Lifecycle::OnDisable); }
             if (c->awoken_) c->Call(Lifecycle::OnDestroy);
-            std::replace(updatables.begin(), updatables.end(), c, static_cast<Component*>(nullptr));
-            std::replace(lateUpdatables.begin(), lateUpdatables.end(), c, static_cast<Component*>(nullptr));
-            std::replace(startQueue.begin(), startQueue.end(), c, static_cast<Component*>(nullptr));
+            Forget(c);
             auto& list = go.components_;
             list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
-            needsCompaction = true;
         }
         std::vector<GameObject*> objs;
         objs.swap(destroyObjects);
@@ -194,14 +200,26 @@ void EngineState::ProcessDestroys() {
                 if (t->gameObject().destroyQueued_) { ancestorQueued = true; break; }
             if (!ancestorQueued) DestroyNow(go);
         }
+        // Hand the storage back, so that the next destroy allocates nothing.
+        comps.clear();
+        objs.clear();
+        if (destroyComponents.empty()) destroyComponents.swap(comps);
+        if (destroyObjects.empty()) destroyObjects.swap(objs);
     }
     if (needsCompaction) {
-        auto dropNull = [](auto& v) { v.erase(std::remove(v.begin(), v.end(), nullptr), v.end()); };
-        dropNull(updatables);
-        dropNull(lateUpdatables);
-        dropNull(startQueue);
-        dropNull(all);
-        owned.erase(std::remove(owned.begin(), owned.end(), nullptr), owned.end());
+        // One pass over the objects, keeping their creation order.
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < all.size(); ++r) {
+            if (!all[r]) continue;
+            if (w != r) {
+                all[w] = all[r];
+                owned[w] = std::move(owned[r]);
+                all[w]->allIndex_ = w;
+            }
+            ++w;
+        }
+        all.resize(w);
+        owned.resize(w);
         needsCompaction = false;
     }
 }

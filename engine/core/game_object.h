@@ -2,6 +2,8 @@
 // A scene object: a name, an active flag, a transform and components.
 // Objects belong to a scene and are owned by the engine; create them with
 // GameObject::Create or from an ObjectTemplate, remove them with Destroy.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +16,35 @@
 namespace eng {
 
 class Scene;
+
+namespace detail {
+// Whether each exact component type (by its registry index) is a T: 0 not
+// asked yet, 1 yes, 2 no. Type relations never change, so the first
+// dynamic_cast of a type answers for every later component of that type,
+// in every engine.
+inline constexpr std::size_t kKnownTypes = 1024;
+template <class T>
+inline std::atomic<std::uint8_t> isA[kKnownTypes];
+
+// c as a T, or null: a table lookup instead of a dynamic_cast, which compares
+// type names on this toolchain. Interfaces that are not components are cast.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        const TypeInfo* exact = c->Type();
+        if (exact && exact->index < kKnownTypes) {
+            std::atomic<std::uint8_t>& known = isA<T>[exact->index];
+            std::uint8_t answer = known.load(std::memory_order_relaxed);
+            if (answer == 0) {
+                answer = dynamic_cast<T*>(c) ? 1 : 2;
+                known.store(answer, std::memory_order_relaxed);
+            }
+            return answer == 1 ? static_cast<T*>(c) : nullptr;
+        }
+    }
+    return dynamic_cast<T*>(c);
+}
+}  // namespace detail
 
 class GameObject final : public Object {
 public:
@@ -34,7 +65,9 @@ public:
     void SetLayer(int layer) { layer_ = layer; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Active itself and every ancestor active, and not destroyed (kept up
+    // to date by SetActive and reparenting, so reading it is cheap).
+    bool activeInHierarchy() const { return activeInHierarchy_ && IsAlive(); }
     void SetActive(bool active);
 
     Transform& transform() { return *transform_; }
@@ -66,20 +99,19 @@ private:
     void AttachComponent(Component* c);
     // Sends OnEnable/OnDisable where the hierarchy's activity changed.
     void RefreshActivation();
-    // Every cached activeInHierarchy of this engine is stale (a parent or an
-    // activity changed).
-    void ActivityChanged();
+    // Recomputes the cached activeInHierarchy here and below, where it changed.
+    void PropagateActive();
+    // OnTransformParentChanged of each component.
+    void NotifyParentChanged();
+    void MarkSubtreeDead();
 
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // activeSelf_ of this object and of every ancestor
     bool destroyQueued_ = false;
-    // Whether this object and all its ancestors are active, as of the
-    // engine's activity epoch activeEpoch_ (activeInHierarchy is asked for
-    // by every component every frame, and would walk up to the root).
-    mutable bool activeCached_ = false;
-    mutable std::uint64_t activeEpoch_ = 0;
+    std::size_t allIndex_ = 0;  // place in the engine's object lists
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
@@ -92,6 +124,8 @@ T* GameObject::AddComponent(A&&... args) {
     T* c = owned.get();
     c->gameObject_ = this;
     c->type_ = &Registry::Ensure<T>();
+    c->updates_ = Component::MayUpdate<T>();
+    c->lateUpdates_ = Component::MayLateUpdate<T>();
     components_.push_back(std::move(owned));
     AttachComponent(c);
     return c;
@@ -100,7 +134,8 @@ T* GameObject::AddComponent(A&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
+        if (c->IsAlive())
+            if (T* t = detail::ComponentAs<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -123,7 +158,8 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) out.push_back(t);
+        if (c->IsAlive())
+            if (T* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
 }
 
 template <class T>

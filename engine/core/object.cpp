@@ -25,19 +25,10 @@ Object::~Object() {
     t.freeList.push_back(slot_);
 }
 
-bool Object::IsAlive() const {
-    const SlotTable& t = *table_;
-    return t.slots[slot_].generation == generation_ && t.slots[slot_].alive;
+void Object::MarkDead() {
+    alive_ = false;
+    table_->slots[slot_].alive = false;
 }
-
-bool Object::IsAlive(std::uint32_t slot, std::uint32_t generation) {
-    Engine* engine = Engine::CurrentOrNull();
-    if (!engine) return false;
-    const SlotTable& t = engine->state().slots;
-    return slot < t.slots.size() && t.slots[slot].generation == generation && t.slots[slot].alive;
-}
-
-void Object::MarkDead() { table_->slots[slot_].alive = false; }
 
 void Object::Destroy(Object* object) {
     if (!object || !object->IsAlive()) return;

@@ -14,7 +14,22 @@
 
 namespace eng {
 
-struct SlotTable;
+// Every Object's slot: alive flag and generation. Slots are reused through a
+// free list; generations make stale handles fail.
+struct SlotTable {
+    struct Slot {
+        std::uint32_t generation = 1;
+        bool alive = false;
+    };
+    std::vector<Slot> slots;
+    std::vector<std::uint32_t> freeList;
+};
+
+namespace detail {
+// The slot table of this thread's current engine, or null (kept by Engine):
+// a handle's check reads it without a call.
+inline thread_local const SlotTable* currentSlots = nullptr;
+}  // namespace detail
 
 class Object {
 public:
@@ -25,13 +40,18 @@ public:
 
     std::uint32_t SlotIndex() const { return slot_; }
     std::uint32_t Generation() const { return generation_; }
-    // False once Destroy was called on this object or on its owner.
-    bool IsAlive() const;
+    // False once Destroy was called on this object or on its owner. (The
+    // object's own flag: while it exists, its slot's generation is its own.)
+    bool IsAlive() const { return alive_; }
 
     // Destroys a GameObject (with its children and components) or a single
     // Component at the end of this frame; handles see it gone at once.
     static void Destroy(Object* object);
-    static bool IsAlive(std::uint32_t slot, std::uint32_t generation);
+    // Whether the object of that slot and generation is alive in the current engine.
+    static bool IsAlive(std::uint32_t slot, std::uint32_t generation) {
+        const SlotTable* t = detail::currentSlots;
+        return t && slot < t->slots.size() && t->slots[slot].generation == generation && t->slots[slot].alive;
+    }
 
 protected:
     void MarkDead();
@@ -43,6 +63,7 @@ private:
     SlotTable* table_;  // the engine's, which outlives every object in it
     std::uint32_t slot_;
     std::uint32_t generation_;
+    bool alive_ = true;  // mirrors the slot's alive flag
     virtual void RequestDestroy() = 0;
 };
 

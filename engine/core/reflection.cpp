@@ -48,6 +48,7 @@ TypeInfo& Registry::Publish(std::type_index type, std::unique_ptr<TypeInfo> info
     auto it = d.byType.find(type);
     if (it != d.byType.end()) return *it->second;
     TypeInfo* p = info.get();
+    p->index = d.ordered.size();
     d.byType.emplace(type, std::move(info));
     d.ordered.push_back(p);
     return *p;

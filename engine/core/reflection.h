@@ -134,6 +134,7 @@ struct StaticFieldInfo {
 struct TypeInfo {
     std::string name;      // short name, e.g. "LevelManager"
     std::string fullName;  // with its namespace, e.g. "ba.LevelManager"
+    std::size_t index = 0;  // its place in the order of registration: a dense key for tables by type
     const TypeInfo* base = nullptr;
     // The object of this type inside a component (null for a plain struct).
     void* (*fromComponent)(Component&) = nullptr;

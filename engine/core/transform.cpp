@@ -7,9 +7,21 @@
 
 namespace eng {
 
-Mat4 Transform::LocalToWorld() const {
-    Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+const Mat4& Transform::LocalToWorld() const {
+    if (!worldKept_) {
+        Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+        world_ = parent_ ? parent_->LocalToWorld() * local : local;
+        worldKept_ = true;
+    }
+    return world_;
+}
+
+const Mat4& Transform::WorldToLocal() const {
+    if (!inverseKept_) {
+        inverse_ = LocalToWorld().Inverse();
+        inverseKept_ = true;
+    }
+    return inverse_;
 }
 
 Vec3 Transform::position() const {
@@ -25,11 +37,13 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->LocalToWorld().Inverse().MultiplyPoint(world) : world;
+    localPosition_ = parent_ ? parent_->WorldToLocal().MultiplyPoint(world) : world;
+    Moved();
 }
 
 void Transform::SetRotation(Quat world) {
     localRotation_ = parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world;
+    Moved();
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
@@ -53,18 +67,22 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
-    gameObject().ActivityChanged();
+    Moved();
     if (keepWorld) {
         SetPosition(wp);
         SetRotation(wr);
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::One();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        Moved();
     }
     if (newParent && newParent->gameObject().scene() != gameObject().scene())
         gameObject().scene_ = newParent->gameObject().scene();
     // Activity in the hierarchy may have changed with the new parent.
-    gameObject().RefreshActivation();
+    GameObject& go = gameObject();
+    go.PropagateActive();
+    go.NotifyParentChanged();
+    go.RefreshActivation();
 }
 
 void Transform::DetachChildren() {

@@ -13,9 +13,18 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-    void SetLocalRotation(Quat r) { localRotation_ = r; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Moved();
+    }
+    void SetLocalRotation(Quat r) {
+        localRotation_ = r;
+        Moved();
+    }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Moved();
+    }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -29,9 +38,12 @@ public:
     Vec3 forward() const { return rotation() * Vec3::Forward(); }
     Vec3 right() const { return rotation() * Vec3::Right(); }
     Vec3 up() const { return rotation() * Vec3::Up(); }
-    Mat4 LocalToWorld() const;
+    // Kept until this transform or one above it changes (a child's world
+    // position asks its parent's matrix every time).
+    const Mat4& LocalToWorld() const;
+    const Mat4& WorldToLocal() const;
     Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().MultiplyPoint(local); }
-    Vec3 InverseTransformPoint(Vec3 world) const { return LocalToWorld().Inverse().MultiplyPoint(world); }
+    Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal().MultiplyPoint(world); }
 
     Transform* parent() const { return parent_; }
     // keepWorld keeps the world position, rotation and scale across the change.
@@ -49,11 +61,23 @@ public:
 private:
     friend class GameObject;
     friend struct EngineState;
+    // Drops the kept matrices here and below. A kept matrix implies kept
+    // matrices all the way up (computing one computes its parent's), so a
+    // transform without one has none below it either.
+    void Moved() {
+        if (!worldKept_ && !inverseKept_) return;
+        worldKept_ = inverseKept_ = false;
+        for (Transform* c : children_) c->Moved();
+    }
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable Mat4 world_{};
+    mutable Mat4 inverse_{};
+    mutable bool worldKept_ = false;
+    mutable bool inverseKept_ = false;
 };
 
 }  // namespace eng

@@ -28,16 +28,19 @@ bool ValidSettings(const NavMeshSettings& s) {
     return true;
 }
 
-void SetAvoidance(dtCrowd& crowd, int quality) {
-    // The usual presets: adaptive divisions, rings and depth from low to high.
+void SetAvoidancePresets(dtCrowd& crowd) {
+    // The usual presets: adaptive divisions, rings and depth from low to
+    // high, in the crowd's slot of the same number (an agent's
+    // obstacleAvoidanceType is its quality; 0 turns avoidance off).
     static const unsigned char kPresets[4][3] = {{5, 2, 1}, {5, 2, 1}, {5, 2, 2}, {7, 3, 3}};
-    int q = quality < 0 ? 0 : (quality > 3 ? 3 : quality);
-    dtObstacleAvoidanceParams p = *crowd.getObstacleAvoidanceParams(0);
-    p.velBias = 0.5f;
-    p.adaptiveDivs = kPresets[q][0];
-    p.adaptiveRings = kPresets[q][1];
-    p.adaptiveDepth = kPresets[q][2];
-    crowd.setObstacleAvoidanceParams(0, &p);
+    for (int q = 0; q < 4; ++q) {
+        dtObstacleAvoidanceParams p = *crowd.getObstacleAvoidanceParams(q);
+        p.velBias = 0.5f;
+        p.adaptiveDivs = kPresets[q][0];
+        p.adaptiveRings = kPresets[q][1];
+        p.adaptiveDepth = kPresets[q][2];
+        crowd.setObstacleAvoidanceParams(q, &p);
+    }
 }
 
 }  // namespace
@@ -65,11 +68,12 @@ bool NavMesh::Build(const Rect& floor, float floorY, std::span<const NavObstacle
         dtFreeNavMesh(mesh);
         return false;
     }
-    SetAvoidance(*crowd, settings.avoidanceQuality);
+    SetAvoidancePresets(*crowd);
     sys.mesh = mesh;
     sys.query = query;
     sys.crowd = crowd;
     sys.settings = settings;
+    sys.ResetEffort();
     for (NavMeshAgent* a : sys.enabled) sys.Place(a);
     return true;
 }

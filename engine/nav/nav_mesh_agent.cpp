@@ -30,21 +30,30 @@ bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 // A field set to NaN, infinity or below its limit falls back to lo.
 float AtLeast(float v, float lo) { return std::isfinite(v) && v >= lo ? v : lo; }
 
-dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, const NavMeshSettings& s) {
+dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, const NavMeshSettings& s, const CrowdEffort& effort) {
     dtCrowdAgentParams p{};
     p.radius = std::min(AtLeast(a.radius, 0.01f), s.maxAgentRadius);
     p.height = AtLeast(a.height, 0.01f);
     p.maxAcceleration = AtLeast(a.acceleration, 0.0f);
     p.maxSpeed = AtLeast(a.speed, 0.0f);
-    p.collisionQueryRange = p.radius * 12.0f;
+    p.collisionQueryRange = p.radius * effort.queryRangeRadii;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-    if (s.avoidanceQuality > 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-    p.obstacleAvoidanceType = 0;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    if (effort.visibilityShortcut) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+    if (effort.avoidanceQuality > 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    // The crowd's avoidance slot of each quality holds that quality's preset.
+    p.obstacleAvoidanceType = static_cast<unsigned char>(effort.avoidanceQuality);
     p.queryFilterType = 0;
     p.userData = const_cast<NavMeshAgent*>(&a);
     return p;
+}
+
+void RememberSent(NavMeshAgent& a, float& speed, float& accel, float& radius, float& height) {
+    speed = a.speed;
+    accel = a.acceleration;
+    radius = a.radius;
+    height = a.height;
 }
 
 // Path length left along the agent's corners; infinity when the end of the
@@ -201,7 +210,8 @@ void NavSystem::Place(NavMeshAgent* a, const float* p) {
     a->hasDestination_ = false;
     a->arrived_ = false;
     a->appliedStop_ = a->isStopped;
-    dtCrowdAgentParams params = ParamsOf(*a, settings);
+    UpdateEffort(onCrowd + 1);  // the newcomer may change the crowd's tier
+    dtCrowdAgentParams params = ParamsOf(*a, settings, effort);
     int idx = crowd->addAgent(p, &params);
     if (idx < 0) {
         Log::Error("NavMesh crowd is full (" + std::to_string(settings.maxAgents) + " agents): '" +
@@ -210,7 +220,33 @@ void NavSystem::Place(NavMeshAgent* a, const float* p) {
     }
     a->crowdIndex_ = idx;
     a->reportedOffMesh_ = false;
+    a->sentEpoch_ = paramsEpoch;
+    RememberSent(*a, a->sentSpeed_, a->sentAcceleration_, a->sentRadius_, a->sentHeight_);
     ++onCrowd;
+}
+
+void NavSystem::SyncParams(NavMeshAgent* a) {
+    if (a->sentEpoch_ == paramsEpoch && a->sentSpeed_ == a->speed && a->sentAcceleration_ == a->acceleration &&
+        a->sentRadius_ == a->radius && a->sentHeight_ == a->height)
+        return;
+    dtCrowdAgentParams params = ParamsOf(*a, settings, effort);
+    crowd->updateAgentParameters(a->crowdIndex_, &params);
+    a->sentEpoch_ = paramsEpoch;
+    RememberSent(*a, a->sentSpeed_, a->sentAcceleration_, a->sentRadius_, a->sentHeight_);
+}
+
+void NavSystem::ResetEffort() {
+    effortTier = 0;
+    effort = CrowdEffortOf(0, settings.avoidanceQuality);
+    ++paramsEpoch;
+}
+
+void NavSystem::UpdateEffort(int agents) {
+    const int tier = CrowdTierFor(agents, effortTier);
+    if (tier == effortTier) return;
+    effortTier = tier;
+    effort = CrowdEffortOf(tier, settings.avoidanceQuality);
+    ++paramsEpoch;
 }
 
 void NavSystem::Unplace(NavMeshAgent* a) {
@@ -224,11 +260,11 @@ void NavSystem::Unplace(NavMeshAgent* a) {
 
 void NavSystem::Update(float dt) {
     if (!crowd) return;
+    UpdateEffort(onCrowd);
     for (NavMeshAgent* a : enabled) {
         if (a->crowdIndex_ < 0) continue;
         const int idx = a->crowdIndex_;
-        dtCrowdAgentParams params = ParamsOf(*a, settings);
-        crowd->updateAgentParameters(idx, &params);
+        SyncParams(a);
         const dtCrowdAgent& ag = *crowd->getAgent(idx);
         if (a->isStopped != a->appliedStop_) {
             a->appliedStop_ = a->isStopped;

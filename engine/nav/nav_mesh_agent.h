@@ -93,6 +93,9 @@ private:
     bool reportedOffMesh_ = false;  // a failed SetDestination was logged
     Vec3 destination_{};
     std::uint64_t destinationRef_ = 0;  // polygon of the destination
+    // What the crowd was last told (NavSystem::SyncParams).
+    std::uint32_t sentEpoch_ = 0;
+    float sentSpeed_ = 0, sentAcceleration_ = 0, sentRadius_ = 0, sentHeight_ = 0;
 };
 
 }  // namespace eng

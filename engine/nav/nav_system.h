@@ -2,9 +2,11 @@
 // Internal state behind NavMesh and NavMeshAgent: the Detour mesh, its query,
 // the crowd and the enabled agents, one per engine (Engine::Subsystem), made
 // on first use. Not for game code.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/nav/crowd_effort.h"
 #include "engine/nav/nav_mesh.h"
 
 class dtNavMesh;
@@ -34,6 +36,12 @@ struct NavSystem {
     void Place(NavMeshAgent* a, const float* p);
     void Unplace(NavMeshAgent* a);
     const dtCrowdAgent* CrowdAgent(const NavMeshAgent* a) const;
+    // Sends an agent's parameters to the crowd when they changed since last sent.
+    void SyncParams(NavMeshAgent* a);
+    // Picks the crowd's effort for that many agents on it (crowd_effort.h);
+    // ResetEffort starts a new crowd at the most effort.
+    void UpdateEffort(int agents);
+    void ResetEffort();
     bool NearestPoint(const float* p, const float* halfExtents, float* out, unsigned long long* ref) const;
     void Update(float dt);
 
@@ -43,6 +51,9 @@ struct NavSystem {
     NavMeshSettings settings{};
     std::vector<NavMeshAgent*> enabled;
     int onCrowd = 0;
+    int effortTier = 0;
+    CrowdEffort effort{};
+    std::uint32_t paramsEpoch = 1;  // a new one makes every agent's parameters go again
 };
 
 }  // namespace eng

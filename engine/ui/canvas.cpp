@@ -76,8 +76,6 @@ void Canvas::Update() {
         if (!listed) OnEnable();
     }
     Refresh(false);
-    // Cheap and allocation-free: keeps every element placed after reparenting.
-    if (isRootCanvas()) rectTransform().RefreshLayout();
 }
 
 void Canvas::Refresh(bool force) {

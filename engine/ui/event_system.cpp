@@ -290,9 +290,18 @@ void EventSystem::ProcessMouse() {
     data.position = pos;
     data.scrollDelta = Input::mouseScrollDelta();
     data.button = PointerButton::Left;
-    Raycast(data);
     const bool pressed = Input::GetMouseButtonDown(0);
     const bool released = Input::GetMouseButtonUp(0);
+    // A resting mouse with no button down, over nothing, has no event to
+    // send: the UI is not walked. (An element that appears under a resting
+    // mouse is entered when the mouse next moves.)
+    const bool idle = !pressed && !released && !s->pressed && !Input::GetMouseButton(0) && data.delta.SqrLength() == 0 &&
+                      data.scrollDelta.SqrLength() == 0 && !data.pointerEnter && data.hovered.empty() && !data.pointerDrag;
+    if (idle) {
+        data.pointerCurrentRaycast = {};  // what a walk finds over nothing
+        return;
+    }
+    Raycast(data);
     ProcessPress(*s, pressed, released);
     ProcessMove(*s);
     ProcessDrag(*s);

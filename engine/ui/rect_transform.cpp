@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_components.h"
+#include "engine/ui/ui_state.h"
 
 namespace eng {
 namespace {
@@ -28,80 +29,62 @@ RectTransform& RectTransform::Of(GameObject& object) {
     return *object.AddComponent<RectTransform>();
 }
 
+// An element made or freed changes which rectangle is whose parent.
+RectTransform::RectTransform() : ui_(&UiState::Get()) { ++ui_->layout; }
+RectTransform::~RectTransform() { ++ui_->layout; }
+
 void RectTransform::Awake() { ApplyLocalPosition(); }
 
-RectTransform* RectTransform::parentRect() const {
-    Transform* p = transform().parent();
-    return p ? detail::Find<RectTransform>(p->gameObject(), false) : nullptr;
-}
+void RectTransform::OnTransformParentChanged() { RefreshLayout(); }
 
-Rect RectTransform::RectWithin(const Rect* parent) const {
-    const Vec2 parentSize = parent ? Vec2{parent->width, parent->height} : Vec2{};
+void RectTransform::Validate() const {
+    // A parent rectangle destroyed this frame (freed only at its end) no longer counts.
+    if (layout_ == ui_->layout && (!parentRect_ || parentRect_->IsAlive())) return;
+    Transform* p = transform().parent();
+    parentRect_ = p ? detail::Find<RectTransform>(p->gameObject(), false) : nullptr;
+    Vec2 parentSize{};
+    if (parentRect_) parentSize = parentRect_->size();
     float w = parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
     float h = parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
-    return {-pivot_.x * w, -pivot_.y * h, w, h};
+    rect_ = {-pivot_.x * w, -pivot_.y * h, w, h};
+    layout_ = ui_->layout;
+}
+
+RectTransform* RectTransform::parentRect() const {
+    Validate();
+    return parentRect_;
 }
 
 Rect RectTransform::rect() const {
-    RectTransform* pr = parentRect();
-    if (!pr) return RectWithin(nullptr);
-    const Rect parent = pr->rect();
-    return RectWithin(&parent);
-}
-
-Vec2 RectTransform::AnchorReferenceWithin(const Rect* parent) const {
-    if (!parent) return {};
-    const Rect& p = *parent;
-    return {p.x + p.width * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
-            p.y + p.height * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
+    Validate();
+    return rect_;
 }
 
 Vec2 RectTransform::AnchorReference() const {
     RectTransform* pr = parentRect();
     if (!pr) return {};
-    const Rect p = pr->rect();
-    return AnchorReferenceWithin(&p);
+    Rect p = pr->rect();
+    return {p.x + p.width * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
+            p.y + p.height * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
 }
 
 void RectTransform::ApplyLocalPosition() {
-    RectTransform* pr = parentRect();
-    if (!pr) {
-        PlaceWithin(nullptr);
-        return;
-    }
-    const Rect parent = pr->rect();
-    PlaceWithin(&parent);
-}
-
-void RectTransform::PlaceWithin(const Rect* parent) {
     // A root canvas places itself at the screen centre.
-    if (!parent && detail::Find<Canvas>(gameObject(), false)) return;
-    const Vec2 ref = AnchorReferenceWithin(parent);
-    const Vec3 lp = transform().localPosition();
+    if (!parentRect() && detail::Find<Canvas>(gameObject(), false)) return;
+    Vec2 ref = AnchorReference();
+    Vec3 lp = transform().localPosition();
     transform().SetLocalPosition({ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, lp.z});
 }
 
 void RectTransform::RefreshLayout() {
-    RectTransform* pr = parentRect();
-    if (!pr) {
-        RefreshWithin(nullptr);
-        return;
-    }
-    const Rect parent = pr->rect();
-    RefreshWithin(&parent);
+    ++ui_->layout;
+    RefreshSubtree();
 }
 
-void RectTransform::RefreshWithin(const Rect* parent) {
-    PlaceWithin(parent);
-    // The children's parent rectangle is this one, unless the object holds an
-    // earlier RectTransform (then theirs is that one's, found the long way).
-    const bool first = detail::Find<RectTransform>(gameObject(), false) == this;
-    const Rect own = RectWithin(parent);
+void RectTransform::RefreshSubtree() {
+    ApplyLocalPosition();
     for (Transform* child : transform().children())
-        if (RectTransform* r = detail::Find<RectTransform>(child->gameObject(), false)) {
-            if (first) r->RefreshWithin(&own);
-            else r->RefreshLayout();
-        }
+        if (RectTransform* r = detail::Find<RectTransform>(child->gameObject(), false)) r->RefreshSubtree();
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {

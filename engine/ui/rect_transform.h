@@ -12,19 +12,31 @@
 // anchor reference point. Scale and rotation are those of the object's
 // Transform (so Transform scale tweens work on UI elements); the Transform's
 // local position is derived from the anchored position and kept in sync by
-// every setter here (and by the canvas each frame, e.g. after reparenting):
-// move UI elements through this class, not the Transform. Non-finite values
-// are refused with an error.
+// every setter here and when the object is reparented: move UI elements
+// through this class, not the Transform. Non-finite values are refused with
+// an error.
+//
+// rect() and parentRect() are cached: every change of a size, the anchors or
+// a pivot (through the setters or RefreshLayout), every reparenting of an
+// element and every element made or freed starts a new layout of the
+// engine's UI, and each cache is made again on its first read after that.
+// A frame in which the layout does not change recomputes nothing.
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
 namespace eng {
 
 class GameObject;
+struct UiState;
 
 class RectTransform final : public Component {
 public:
     enum class Axis { Horizontal, Vertical };
+
+    RectTransform();
+    ~RectTransform() override;
 
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
@@ -74,24 +86,28 @@ public:
     RectTransform* parentRect() const;
     // The RectTransform of object, added when it has none.
     static RectTransform& Of(GameObject& object);
-    // Re-derives the Transform position of this element and of its
-    // descendants (after the parent's size changed). Setters do this already.
+    // Starts a new layout and re-derives the Transform position of this
+    // element and of its descendants (after the parent's size changed).
+    // Setters do this already.
     void RefreshLayout();
 
 protected:
     void Awake() override;
+    void OnTransformParentChanged() override;
 
 private:
     friend class Canvas;
     friend class LayoutGroup;
     void ApplyLocalPosition();
+    void RefreshSubtree();
     Vec2 AnchorReference() const;  // anchor reference point in the parent's local space
-    // The same, with the parent's rectangle known (null: no parent rectangle),
-    // so that a walk down the tree works out each rectangle once.
-    Rect RectWithin(const Rect* parent) const;
-    Vec2 AnchorReferenceWithin(const Rect* parent) const;
-    void PlaceWithin(const Rect* parent);
-    void RefreshWithin(const Rect* parent);
+    // Makes rect_ and parentRect_ again when the layout changed since.
+    void Validate() const;
+
+    UiState* ui_;  // the engine's, which outlives its elements
+    mutable Rect rect_{};
+    mutable RectTransform* parentRect_ = nullptr;
+    mutable std::uint64_t layout_ = 0;  // the layout the caches belong to (0: none)
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};

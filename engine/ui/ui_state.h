@@ -24,6 +24,10 @@ struct UiState {
     // The current engine's.
     static UiState& Get() { return Engine::Current().Subsystem<UiState>(); }
 
+    // The layout of the UI's rectangles: a new one begins with every change
+    // of a size, the anchors or a pivot, a reparenting or an element made or
+    // freed (see rect_transform.h). Starts at 1.
+    std::uint64_t layout = 1;
     std::vector<Canvas*> rootCanvases;  // enabled root canvases, in draw order
     std::uint64_t canvasEnableSerial = 0;
     std::vector<EventSystem*> eventSystems;  // enabled ones; the last is current

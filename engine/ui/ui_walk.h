@@ -23,38 +23,38 @@ inline Rect Intersect(Rect a, Rect b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-template <class C>
-C* EnabledComponent(const GameObject& o) {
-    return Find<C>(o, true);
-}
-
-// What the walk needs of one object: its first live enabled canvas group,
-// graphic and mask, found in one pass over its components (three lookups
-// were most of a raycast's cost).
-struct WalkParts {
+// What the walk needs of one object, found in one pass over its components:
+// the first enabled group, graphic and mask, and its rectangle.
+struct NodeParts {
     const CanvasGroup* group = nullptr;
     Graphic* graphic = nullptr;
     bool masks = false;
+    RectTransform* rect = nullptr;
 };
 
-inline WalkParts PartsOf(const GameObject& o) {
-    WalkParts w;
-    for (const auto& p : o.components()) {
+inline NodeParts PartsOf(const GameObject& go) {
+    static const TypeInfo* const groupType = &Registry::Ensure<CanvasGroup>();
+    static const TypeInfo* const maskType = &Registry::Ensure<RectMask2D>();
+    static const TypeInfo* const rectType = &Registry::Ensure<RectTransform>();
+    NodeParts n;
+    for (const auto& p : go.components()) {
         Component* c = p.get();
-        if (!c->IsAlive() || !c->enabled()) continue;
-        if (!w.group)
-            if (const CanvasGroup* g = As<CanvasGroup>(c)) {
-                w.group = g;
-                continue;
-            }
-        if (!w.graphic)
-            if (Graphic* g = As<Graphic>(c)) {
-                w.graphic = g;
-                continue;
-            }
-        if (!w.masks && As<RectMask2D>(c)) w.masks = true;
+        if (!c->IsAlive()) continue;
+        const TypeInfo* t = c->Type();
+        if (t == rectType) {
+            if (!n.rect) n.rect = static_cast<RectTransform*>(c);
+            continue;
+        }
+        if (!c->enabled()) continue;
+        if (t == groupType) {
+            if (!n.group) n.group = static_cast<const CanvasGroup*>(c);
+        } else if (t == maskType) {
+            n.masks = true;
+        } else if (!n.graphic) {
+            n.graphic = ComponentAs<Graphic>(c);
+        }
     }
-    return w;
+    return n;
 }
 
 // fn(Graphic&, const WalkState&) for each enabled graphic of an active
@@ -64,7 +64,7 @@ template <class F>
 void WalkTree(const Transform& t, WalkState state, bool skipInvisible, F& fn) {
     const GameObject& go = t.gameObject();
     if (!go.IsAlive() || !go.activeSelf()) return;
-    const WalkParts parts = PartsOf(go);
+    const NodeParts parts = PartsOf(go);
     if (const CanvasGroup* g = parts.group) {
         if (g->ignoreParentGroups()) {
             state.alpha = g->alpha();
@@ -78,13 +78,11 @@ void WalkTree(const Transform& t, WalkState state, bool skipInvisible, F& fn) {
         if (skipInvisible && state.alpha <= 0) return;
     }
     if (parts.graphic) fn(*parts.graphic, state);
-    if (parts.masks) {
-        if (RectTransform* r = Find<RectTransform>(go, false)) {
-            Rect wr = r->WorldRect();
-            state.clip = state.clipped ? Intersect(state.clip, wr) : wr;
-            state.clipped = true;
-            if (skipInvisible && (state.clip.width <= 0 || state.clip.height <= 0)) return;
-        }
+    if (parts.masks && parts.rect) {
+        Rect wr = parts.rect->WorldRect();
+        state.clip = state.clipped ? Intersect(state.clip, wr) : wr;
+        state.clipped = true;
+        if (skipInvisible && (state.clip.width <= 0 || state.clip.height <= 0)) return;
     }
     const auto& children = t.children();
     for (std::size_t i = 0; i < children.size(); ++i) WalkTree(*children[i], state, skipInvisible, fn);

@@ -54,8 +54,8 @@ void InputManager::Update() {
     const bool mouseUp = !mouseIsTouch && eng::Input::GetMouseButtonUp(0);
     const bool mouseHeld = !mouseIsTouch && eng::Input::GetMouseButton(0);
 
-    // Press (not over the user interface).
-    if (!MorloUtilities::MouseOverUI() && (mouseDown || (touches > 0 && phase0 == eng::TouchPhase::Began))) {
+    // Press (not over the user interface; the UI is only searched for a press).
+    if ((mouseDown || (touches > 0 && phase0 == eng::TouchPhase::Began)) && !MorloUtilities::MouseOverUI()) {
         eng::Vec3 p;
         if (RayToFloor(p)) startPos = p;
         released = false;

@@ -227,7 +227,7 @@ TEST_F(LayoutTableTest, EveryScreenFitsEverySizeWithoutOverlaps) {
             eng::Camera::SetScreenSize(area.width, area.height);
             UILoginScreen::FirstMatch = false;
             GameBoot boot;
-            ASSERT_TRUE(boot.Start(engine, {.rank = 2, .headless = true}));
+            ASSERT_TRUE(boot.Start(engine, {.rank = 2, .headless = true, .developerOverlay = true}));  // on in a release build too
             // A returning player with the widest name there is, close to a rank-up.
             SaveManager::Save(StoredKeys::Username, std::string("WWWWWWWWWWWWWWW"), "");
             SaveManager::Save(StoredKeys::TutorialCompleted, true, "");

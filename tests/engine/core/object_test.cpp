@@ -170,6 +170,46 @@ TEST_F(ObjectTest, TransformKeepsWorldPoseWhenReparented) {
     EXPECT_TRUE(a->transform().children().empty());
 }
 
+// World matrices are kept between reads: every change above a transform,
+// made after its world position was read, must reach it.
+TEST_F(ObjectTest, AChildsWorldPositionFollowsEveryChangeAboveIt) {
+    eng::GameObject* root = eng::GameObject::Create("root");
+    eng::GameObject* mid = eng::GameObject::Create("mid");
+    eng::GameObject* leaf = eng::GameObject::Create("leaf");
+    eng::GameObject* other = eng::GameObject::Create("other");
+    other->transform().SetPosition({0, 0, 100});
+    mid->transform().SetParent(&root->transform());
+    leaf->transform().SetParent(&mid->transform());
+    leaf->transform().SetLocalPosition({1, 0, 0});
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        eng::Vec3 leafWorld;
+    };
+    const Change changes[] = {
+        {"root moved", [&] { root->transform().SetPosition({5, 0, 0}); }, {6, 0, 0}},
+        {"mid scaled", [&] { mid->transform().SetLocalScale({3, 3, 3}); }, {8, 0, 0}},
+        {"root turned", [&] { root->transform().SetLocalRotation(eng::Quat::Euler(0, 90, 0)); }, {5, 0, -3}},
+        {"mid moved to the world's origin", [&] { mid->transform().SetPosition({0, 0, 0}); }, {0, 0, -3}},
+        {"mid put under another, its local pose kept", [&] { mid->transform().SetParent(&other->transform(), false); },
+         {3, 0, 95}},
+        {"leaf set free, its world pose kept", [&] { leaf->transform().SetParent(nullptr); }, {3, 0, 95}},
+        {"leaf put under root, its local pose kept", [&] { leaf->transform().SetParent(&root->transform(), false); },
+         {100, 0, -3}},
+    };
+    for (const Change& c : changes) {
+        (void)leaf->transform().position();  // a kept matrix before each change
+        (void)leaf->transform().InverseTransformPoint({});
+        c.make();
+        const eng::Vec3 w = leaf->transform().position();
+        EXPECT_NEAR(w.x, c.leafWorld.x, 1e-3) << c.what;
+        EXPECT_NEAR(w.y, c.leafWorld.y, 1e-3) << c.what;
+        EXPECT_NEAR(w.z, c.leafWorld.z, 1e-3) << c.what;
+        const eng::Vec3 back = leaf->transform().InverseTransformPoint(w);
+        EXPECT_NEAR(back.Length(), 0, 1e-3) << c.what << ": the inverse kept from before";
+    }
+}
+
 TEST_F(ObjectTest, ReparentingUnderOwnDescendantIsRefused) {
     eng::GameObject* a = eng::GameObject::Create("a");
     eng::GameObject* b = eng::GameObject::Create("b");
@@ -196,6 +236,42 @@ TEST_F(ObjectTest, FindsComponentsOnSelfAncestorsAndEverywhere) {
     EXPECT_TRUE(all.empty());
     engine.FindObjectsOfType(all, true);
     EXPECT_EQ(all.size(), 1u);
+}
+
+// Lookups by a base type or an interface: the answer for each exact type is
+// kept after the first, and must hold for every type on every later lookup.
+struct Shape : eng::Component {};
+struct Circle : Shape {};
+struct Marker {
+    virtual ~Marker() = default;
+};
+struct MarkedCircle : Circle, Marker {};
+
+TEST_F(ObjectTest, LookupsByBaseTypeAnswerForEachExactType) {
+    struct Row {
+        eng::Component* c;
+        bool shape, circle, marked, other;
+    };
+    eng::GameObject* go = eng::GameObject::Create("shapes");
+    const Row rows[] = {
+        {go->AddComponent<Shape>(), true, false, false, false},
+        {go->AddComponent<Circle>(), true, true, false, false},
+        {go->AddComponent<MarkedCircle>(), true, true, true, false},
+        {go->AddComponent<Other>(), false, false, false, true},
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Row& r : rows) {
+            const std::string name = r.c->Type()->name + " pass " + std::to_string(pass);
+            EXPECT_EQ(eng::detail::ComponentAs<Shape>(r.c) != nullptr, r.shape) << name;
+            EXPECT_EQ(eng::detail::ComponentAs<Circle>(r.c) != nullptr, r.circle) << name;
+            EXPECT_EQ(eng::detail::ComponentAs<Marker>(r.c) != nullptr, r.marked) << name;
+            EXPECT_EQ(eng::detail::ComponentAs<Other>(r.c) != nullptr, r.other) << name;
+        }
+    EXPECT_EQ(eng::detail::ComponentAs<Marker>(rows[2].c), static_cast<Marker*>(static_cast<MarkedCircle*>(rows[2].c)));
+    std::vector<Circle*> circles;
+    go->GetComponents(circles);
+    EXPECT_EQ(circles.size(), 2u);
+    EXPECT_EQ(go->GetComponent<Circle>(), rows[1].c);
 }
 
 TEST_F(ObjectTest, TemplateCopiesWakeOnlyWhenComplete) {

@@ -317,3 +317,24 @@ TEST_F(EventSystemTest, RaycastAllReusesTheCallersBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A resting mouse over nothing is not raycast: what appears under it is
+// entered when it next moves; while it hovers, it is raycast every frame.
+TEST_F(EventSystemTest, ARestingMouseIsRaycastWhileItHoversOrMoves) {
+    input.SetMousePosition(At(300, 300));
+    engine.Step();
+    eng::Image* a = Target("A", 300, 300);
+    engine.Step();
+    EXPECT_TRUE(log.empty()) << "the mouse rests over nothing";
+    input.SetMousePosition(At(301, 300));
+    engine.Step();
+    EXPECT_EQ(log, (Log{"A:enter"}));
+    eng::RectTransform::Of(a->gameObject()).SetAnchoredPosition({-300, -300});  // away from the resting mouse
+    engine.Step();
+    EXPECT_EQ(log, (Log{"A:enter", "A:exit"}));
+    EXPECT_FALSE(eventSystem->IsPointerOverGameObject());
+}
+
+}  // namespace

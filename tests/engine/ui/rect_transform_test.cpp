@@ -192,3 +192,56 @@ TEST_F(RectTransformTest, CanvasMovedUnderAnotherIsNoLongerARoot) {
 }
 
 }  // namespace
+
+namespace {
+
+// A corner element two levels under a panel in the canvas's upper right: its
+// cached rectangle (read before each change) follows every change above it
+// at once.
+TEST_F(RectTransformTest, CachedRectanglesFollowEveryChangeAboveThem) {
+    struct Tree {
+        eng::RectTransform *panel, *middle, *corner, *other;
+    };
+    struct Case {
+        const char* name;
+        void (*change)(Tree&, eng::ScriptedInputSource&, eng::Engine&);
+        Rect expected;  // the corner's screen rectangle after it
+    } cases[] = {
+        {"nothing", [](Tree&, eng::ScriptedInputSource&, eng::Engine&) {}, {660, 1690, 10, 10}},
+        {"the panel grows", [](Tree& t, eng::ScriptedInputSource&, eng::Engine&) { t.panel->SetSizeDelta({600, 300}); }, {460, 1590, 10, 10}},
+        {"the middle is inset", [](Tree& t, eng::ScriptedInputSource&, eng::Engine&) { t.middle->SetSizeDelta({-100, -100}); }, {710, 1740, 10, 10}},
+        {"the middle moves under another panel",
+         [](Tree& t, eng::ScriptedInputSource&, eng::Engine&) { t.middle->transform().SetParent(&t.other->transform(), false); }, {590, 960, 10, 10}},
+        {"the panel moves under the other",
+         [](Tree& t, eng::ScriptedInputSource&, eng::Engine&) { t.panel->transform().SetParent(&t.other->transform(), false); }, {270, 830, 10, 10}},
+        {"the middle loses its rectangle", [](Tree& t, eng::ScriptedInputSource&, eng::Engine&) { eng::Object::Destroy(t.middle); },
+         {860, 1790, 10, 10}},
+        {"the screen gets shorter",
+         [](Tree&, eng::ScriptedInputSource& in, eng::Engine& e) {
+             in.SetScreen(1080, 1000);
+             e.Step();
+         },
+         {660, 770, 10, 10}},
+    };
+    for (const Case& k : cases) {
+        Tree t;
+        t.panel = eng::UiBuilder::CreateRect("Panel", root(), {-20, -30}, {400, 200});
+        t.panel->SetAnchors({1, 1}, {1, 1});
+        t.panel->SetPivot({1, 1});
+        t.other = eng::UiBuilder::CreateRect("Other", root(), {100, 50}, {100, 100});
+        t.middle = eng::UiBuilder::CreateRect("Middle", &t.panel->transform());
+        t.middle->Stretch();
+        t.corner = eng::UiBuilder::CreateRect("Corner", &t.middle->transform(), {0, 0}, {10, 10});
+        t.corner->SetAnchors({0, 0}, {0, 0});
+        t.corner->SetPivot({0, 0});
+        ASSERT_EQ(t.corner->WorldRect(), (Rect{660, 1690, 10, 10}));
+        k.change(t, input, engine);
+        if (t.corner->parentRect() != t.middle) t.corner->RefreshLayout();  // placed without a parent rectangle
+        EXPECT_EQ(t.corner->WorldRect(), k.expected) << k.name;
+        for (auto* r : {t.panel, t.other}) eng::Object::Destroy(&r->gameObject());
+        input.SetScreen(1080, 1920);
+        engine.Step();
+    }
+}
+
+}  // namespace
