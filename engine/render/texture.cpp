@@ -42,6 +42,10 @@ Texture* Texture::Find(std::string_view name) {
     return nullptr;
 }
 
+std::size_t Texture::Count() { return TextureStore::Get().textures.size(); }
+
+const Texture& Texture::At(std::size_t index) { return TextureStore::Get().textures.at(index); }
+
 void Texture::ClearAll() {
     TextureStore::Get().sprites.clear();
     TextureStore::Get().textures.clear();

@@ -23,6 +23,10 @@ public:
     // name is replaced in place: pointers to it see the new pixels.
     static Texture* Create(std::string_view name, int width, int height);
     static Texture* Find(std::string_view name);  // nullptr when absent
+    // The current engine's textures in the order they were made (a platform
+    // uploads them all before they are first drawn).
+    static std::size_t Count();
+    static const Texture& At(std::size_t index);
     // Forgets every texture and sprite of the current engine.
     static void ClearAll();
 

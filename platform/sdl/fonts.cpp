@@ -44,24 +44,25 @@ Fonts::Fonts() {
 }
 
 Fonts::~Fonts() {
-    for (auto& [k, f] : fonts_)
+    for (TTF_Font*& f : fonts_) {
         if (f) TTF_CloseFont(f);
-    fonts_.clear();
+        f = nullptr;
+    }
 }
 
 TTF_Font* Fonts::Get(int pixelSize, bool bold) {
     if (regularPath_.empty()) return nullptr;
-    pixelSize = std::clamp(pixelSize, 4, 400);
-    int key = pixelSize * 2 + (bold ? 1 : 0);
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
+    pixelSize = std::clamp(pixelSize, kMinSize, kMaxSize);
+    const std::size_t index = static_cast<std::size_t>(pixelSize - kMinSize) * 2 + (bold ? 1 : 0);
+    if (tried_[index]) return fonts_[index];
+    tried_[index] = true;  // a font that failed to open is not tried again every frame
     const std::string& path = bold && !boldPath_.empty() ? boldPath_ : regularPath_;
     TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
     if (!f && !reported_) {
         reported_ = true;
         eng::Log::Error("Cannot open font " + path + ": " + TTF_GetError());
     }
-    fonts_[key] = f;
+    fonts_[index] = f;
     return f;
 }
 
@@ -74,52 +75,71 @@ eng::Vec2 Fonts::Measure(std::string_view text, int pixelSize, bool bold) {
     return {static_cast<float>(w), static_cast<float>(TTF_FontLineSkip(f))};
 }
 
+TextCache::TextCache(SDL_Renderer* renderer, Fonts& fonts) : renderer_(renderer), fonts_(fonts) {
+    hashes_.assign(kSlots, 0);
+    slots_.resize(kSlots);
+    for (Slot& s : slots_) s.text.reserve(kTextBytes);
+}
+
 TextCache::~TextCache() {
-    for (auto& [k, e] : entries_)
-        if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
+    for (std::size_t i = 0; i < slots_.size(); ++i) Free(i);
+}
+
+std::size_t TextCache::size() const {
+    return static_cast<std::size_t>(std::count_if(hashes_.begin(), hashes_.end(), [](std::uint64_t h) { return h != 0; }));
+}
+
+void TextCache::Free(std::size_t slot) {
+    if (hashes_[slot] == 0) return;
+    if (slots_[slot].tex.texture) SDL_DestroyTexture(slots_[slot].tex.texture);
+    slots_[slot].tex = {};
+    hashes_[slot] = 0;
 }
 
 TextTexture TextCache::Get(std::string_view text, int pixelSize, bool bold, bool italic) {
     if (text.empty()) return {};
     pixelSize = std::clamp(pixelSize, 4, 400);
-    key_.assign(text.data(), text.size());
-    key_ += '\x1f';
-    key_ += std::to_string(pixelSize * 4 + (bold ? 1 : 0) + (italic ? 2 : 0));
-    auto it = entries_.find(key_);
-    if (it != entries_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.tex;
+    const int style = pixelSize * 4 + (bold ? 1 : 0) + (italic ? 2 : 0);
+    const std::uint64_t hash =
+        (std::hash<std::string_view>{}(text) ^ (static_cast<std::uint64_t>(style) * 0x9E3779B97F4A7C15ull)) | 1u;
+    std::size_t free = hashes_.size();
+    for (std::size_t i = 0; i < hashes_.size(); ++i) {
+        if (hashes_[i] == hash && slots_[i].style == style && slots_[i].text == text) {
+            slots_[i].lastUsed = frame_;
+            return slots_[i].tex;
+        }
+        if (hashes_[i] == 0 && free == hashes_.size()) free = i;
     }
-    Entry e;
-    e.lastUsed = frame_;
+    if (free == hashes_.size()) {  // more live texts than ever before: grow, outside the steady state
+        hashes_.push_back(0);
+        slots_.emplace_back().text.reserve(kTextBytes);
+    }
+    Slot& slot = slots_[free];
+    hashes_[free] = hash;
+    slot.text.assign(text.data(), text.size());  // NUL-terminated for SDL_ttf, in the slot's own storage
+    slot.style = style;
+    slot.lastUsed = frame_;
+    slot.tex = {};
     if (TTF_Font* f = fonts_.Get(pixelSize, bold)) {
         TTF_SetFontStyle(f, italic ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL);
-        std::string s(text);
-        SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* surf = TTF_RenderUTF8_Blended(f, slot.text.c_str(), SDL_Color{255, 255, 255, 255});
         TTF_SetFontStyle(f, TTF_STYLE_NORMAL);
         if (surf) {
-            e.tex.texture = SDL_CreateTextureFromSurface(renderer_, surf);
-            e.tex.w = surf->w;
-            e.tex.h = surf->h;
+            slot.tex.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+            slot.tex.w = surf->w;
+            slot.tex.h = surf->h;
             SDL_FreeSurface(surf);
-            if (e.tex.texture) SDL_SetTextureBlendMode(e.tex.texture, SDL_BLENDMODE_BLEND);
+            if (slot.tex.texture) SDL_SetTextureBlendMode(slot.tex.texture, SDL_BLENDMODE_BLEND);
         }
     }
-    entries_.emplace(key_, e);
-    return e.tex;
+    return slot.tex;
 }
 
 void TextCache::EndFrame(int frames) {
     ++frame_;
     if (frame_ % 30 != 0) return;  // sweeping every frame would cost more than it saves
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastUsed > static_cast<std::uint64_t>(frames)) {
-            if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        if (hashes_[i] != 0 && frame_ - slots_[i].lastUsed > static_cast<std::uint64_t>(frames)) Free(i);
 }
 
 eng::Vec2 TtfMeasurer::Measure(std::string_view plainText, int fontSize, eng::FontStyle style) const {

@@ -5,11 +5,13 @@
 // file unless BUFFARENA_FONT_BOLD is set too), else DejaVu Sans from
 // fonts-dejavu-core. Rendered words are cached by (text, pixel size, style)
 // and dropped when unused for a few seconds of frames, so a steady HUD
-// renders no text at all per frame.
+// renders no text at all per frame. Neither cache allocates once warm: fonts
+// sit in a table by size, texts in slots that keep their key's storage.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/ui/text.h"
@@ -37,8 +39,12 @@ public:
     eng::Vec2 Measure(std::string_view text, int pixelSize, bool bold);
 
 private:
+    static constexpr int kMinSize = 4, kMaxSize = 400;
     std::string regularPath_, boldPath_;
-    std::unordered_map<int, TTF_Font*> fonts_;  // key: size * 2 + bold
+    // Index (size - kMinSize) * 2 + bold. A label that pulses meets new sizes
+    // in the middle of a match: opening one must not allocate a map node.
+    std::array<TTF_Font*, (kMaxSize - kMinSize + 1) * 2> fonts_{};
+    std::array<bool, (kMaxSize - kMinSize + 1) * 2> tried_{};
     std::string scratch_;
     bool reported_ = false;
 };
@@ -51,7 +57,7 @@ struct TextTexture {
 // White text textures, tinted when drawn.
 class TextCache {
 public:
-    TextCache(SDL_Renderer* renderer, Fonts& fonts) : renderer_(renderer), fonts_(fonts) {}
+    TextCache(SDL_Renderer* renderer, Fonts& fonts);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -59,17 +65,25 @@ public:
     TextTexture Get(std::string_view text, int pixelSize, bool bold, bool italic);
     // Frees what was not used during the last `frames` frames.
     void EndFrame(int frames = 120);
-    std::size_t size() const { return entries_.size(); }
+    std::size_t size() const;
 
 private:
-    struct Entry {
+    // hashes_[i] == 0 marks slot i free; its text keeps its capacity for the
+    // next text, so a HUD text that changes allocates nothing once warm. The
+    // hashes sit apart from the slots so that a lookup scans 8 bytes a slot.
+    struct Slot {
+        std::string text;
+        int style = 0;  // pixel size * 4 + bold + 2 * italic
         TextTexture tex;
         std::uint64_t lastUsed = 0;
     };
+    static constexpr std::size_t kSlots = 256;     // grown only past that many live texts
+    static constexpr std::size_t kTextBytes = 64;  // reserved per slot
+    void Free(std::size_t slot);
     SDL_Renderer* renderer_;
     Fonts& fonts_;
-    std::unordered_map<std::string, Entry> entries_;
-    std::string key_;
+    std::vector<std::uint64_t> hashes_;
+    std::vector<Slot> slots_;
     std::uint64_t frame_ = 0;
 };
 

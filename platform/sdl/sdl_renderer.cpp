@@ -59,6 +59,7 @@ void SdlRenderer::DrawWindowFrame(int windowWidth, int windowHeight) {
 void SdlRenderer::BeginFrame(int width, int height) {
     width_ = width;
     height_ = height;
+    if (eng::Engine::HasCurrent()) textures_->UploadNew();
     // The camera projects with the size of what is drawn now; EndFrame gives
     // the game back its own screen size (a screenshot may be drawn at another).
     savedW_ = eng::Camera::screenWidth();

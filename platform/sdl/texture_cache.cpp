@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
@@ -38,14 +39,21 @@ SDL_Texture* TextureCache::Get(const eng::Texture* t) {
     }
     // ABGR8888 on little-endian is bytes R, G, B, A: the engine's layout. Flip rows.
     auto px = t->pixels();
-    std::string flipped(static_cast<std::size_t>(e.w) * static_cast<std::size_t>(e.h) * 4, '\0');
+    const std::size_t w = static_cast<std::size_t>(e.w);
+    flipped_.resize(w * static_cast<std::size_t>(e.h));
     for (int y = 0; y < e.h; ++y)
-        std::memcpy(&flipped[static_cast<std::size_t>(y) * static_cast<std::size_t>(e.w) * 4],
-                    &px[static_cast<std::size_t>(e.h - 1 - y) * static_cast<std::size_t>(e.w)],
-                    static_cast<std::size_t>(e.w) * 4);
-    SDL_UpdateTexture(e.texture, nullptr, flipped.data(), e.w * 4);
+        std::memcpy(&flipped_[static_cast<std::size_t>(y) * w], &px[static_cast<std::size_t>(e.h - 1 - y) * w], w * 4);
+    SDL_UpdateTexture(e.texture, nullptr, flipped_.data(), e.w * 4);
     e.version = t->version();
     return e.texture;
+}
+
+static_assert(sizeof(eng::Rgba8) == 4, "a pixel is copied as one 32-bit word");
+
+void TextureCache::UploadNew() {
+    const std::size_t count = eng::Texture::Count();
+    if (count < uploaded_) uploaded_ = 0;  // the store was cleared and filled again
+    for (; uploaded_ < count; ++uploaded_) Get(&eng::Texture::At(uploaded_));
 }
 
 }  // namespace ba::sdl

@@ -2,6 +2,7 @@
 // Engine textures uploaded to one SDL renderer, re-uploaded when they change.
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -22,6 +23,10 @@ public:
     // The SDL texture of t (rows flipped: SDL's row 0 is the top), or nullptr
     // when t is null or the upload failed.
     SDL_Texture* Get(const eng::Texture* t);
+    // Uploads the current engine's textures made since the last call, so that
+    // one first shown in the middle of a match (the nuke's ready face) costs
+    // that frame neither an upload nor an allocation. Cheap when none is new.
+    void UploadNew();
 
 private:
     struct Entry {
@@ -31,6 +36,8 @@ private:
     };
     SDL_Renderer* renderer_;
     std::unordered_map<const eng::Texture*, Entry> entries_;
+    std::vector<std::uint32_t> flipped_;  // rows upside down for SDL, kept between uploads
+    std::size_t uploaded_ = 0;            // textures of the store seen by UploadNew
 };
 
 }  // namespace ba::sdl
