@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/real_text.h"
 #include "platform/headless/balance_report.h"
 #include "src/profile/player_stats.h"
 
@@ -27,13 +28,7 @@ ChartColor PolicyColor(ba::PlayerPolicy p) {
 
 ChartColor Alpha(ChartColor c, std::uint8_t a) { return {c.r, c.g, c.b, a}; }
 
-std::string Fixed(double v, int digits) {
-    std::ostringstream s;
-    s.setf(std::ios::fixed);
-    s.precision(digits);
-    s << v;
-    return s.str();
-}
+using eng::RealText::Fixed;
 
 // A round step (1, 2 or 5 times a power of ten) that cuts range into about n parts.
 double NiceStep(double range, int n) {

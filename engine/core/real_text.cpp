@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <sstream>
 #include <system_error>
 
 namespace eng::RealText {
@@ -96,5 +97,13 @@ std::string Format(double v) {
 
 bool Parse(std::string_view text, float& out) { return ParseReal(text, out); }
 bool Parse(std::string_view text, double& out) { return ParseReal(text, out); }
+
+std::string Fixed(double v, int digits) {
+    std::ostringstream s;
+    s.setf(std::ios::fixed);
+    s.precision(digits);
+    s << (std::fabs(v) < 0.5 * std::pow(10.0, -digits) ? 0.0 : v);  // no "-0.0"
+    return s.str();
+}
 
 }  // namespace eng::RealText

@@ -24,4 +24,8 @@ std::string Format(double v);
 bool Parse(std::string_view text, float& out);
 bool Parse(std::string_view text, double& out);
 
+// v with exactly `digits` decimals, rounded ("12.5" for 12.48 and 1; "0.0",
+// never "-0.0"), for tables and messages that people read; not for reading back.
+std::string Fixed(double v, int digits);
+
 }  // namespace eng::RealText

@@ -6,19 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/real_text.h"
 #include "src/profile/player_stats.h"
 
 namespace ba {
 
 namespace {
 
-std::string Fixed(double v, int digits) {
-    std::ostringstream s;
-    s.setf(std::ios::fixed);
-    s.precision(digits);
-    s << (std::fabs(v) < 0.5 * std::pow(10.0, -digits) ? 0.0 : v);  // no "-0.0"
-    return s.str();
-}
+using eng::RealText::Fixed;
 
 std::string Signed(double v, int digits) {
     const std::string text = Fixed(v, digits);

@@ -16,6 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/real_text.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/io/output_file.h"
@@ -136,13 +137,7 @@ MatchResult Collect(LevelManager& lm, float duration) {
     return r;
 }
 
-std::string Fixed(double v, int digits) {
-    std::ostringstream s;
-    s.setf(std::ios::fixed);
-    s.precision(digits);
-    s << v;
-    return s.str();
-}
+using eng::RealText::Fixed;
 
 std::string MatchLine(int index, const MatchResult& r) {
     return "match " + std::to_string(index + 1) + ": winner " + r.winner + ", " + Fixed(r.duration, 1) +

@@ -70,4 +70,17 @@ TEST(RealText, ParsingRoundsOnceAndRefusesWhatIsNoNumber) {
     EXPECT_TRUE(eng::RealText::Parse("3.5e38", d));
 }
 
+TEST(RealText, FixedGivesTheAskedDecimalsAndNoNegativeZero) {
+    struct Case {
+        double v;
+        int digits;
+        const char* text;
+    };
+    const Case cases[] = {
+        {12.48, 1, "12.5"}, {1, 0, "1"}, {-1.25, 2, "-1.25"}, {99.96, 1, "100.0"},
+        {-0.04, 1, "0.0"},  {-0.0, 0, "0"}, {-0.6, 0, "-1"},  {1e6, 2, "1000000.00"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(eng::RealText::Fixed(c.v, c.digits), c.text) << c.v << " to " << c.digits;
+}
+
 }  // namespace
