@@ -38,18 +38,27 @@ public:
     int fontSize() const { return fontSize_; }
     void SetFontSize(int size);  // clamped to [1, 1000]
     FontStyle fontStyle() const { return fontStyle_; }
-    void SetFontStyle(FontStyle s) { fontStyle_ = s; }
+    void SetFontStyle(FontStyle s) {
+        fontStyle_ = s;
+        fitFor_ = -1;  // the kept best fit was measured in another style
+    }
     TextAnchor alignment() const { return alignment_; }
     void SetAlignment(TextAnchor a) { alignment_ = a; }
     bool supportRichText() const { return richText_; }
-    void SetSupportRichText(bool on) { richText_ = on; }
+    void SetSupportRichText(bool on) {
+        richText_ = on;
+        fitFor_ = -1;  // tags count as text or not: measured again
+    }
     float lineSpacing() const { return lineSpacing_; }
     void SetLineSpacing(float s) { lineSpacing_ = s; }
 
     // Best fit: a line wider than the rectangle is drawn smaller, down to
     // minSize, so that a long name stays on its plate. 0 turns it off.
     int bestFitMinSize() const { return bestFitMin_; }
-    void SetBestFit(int minSize) { bestFitMin_ = std::max(0, minSize); }
+    void SetBestFit(int minSize) {
+        bestFitMin_ = std::max(0, minSize);
+        fitFor_ = -1;  // the kept answer was bounded by the old minimum
+    }
     // The size the text is drawn at: fontSize, or smaller under best fit.
     int shownFontSize() const;
 
@@ -75,7 +84,8 @@ private:
     float lineSpacing_ = 1;
     int bestFitMin_ = 0;
     // The last best-fit answer and what it was worked out for (rewritten
-    // only when the text, its size or its width change).
+    // when the text, its size or its width change; the setters of style, rich
+    // text and minimum drop it).
     mutable std::string fitText_;
     mutable int fitFor_ = -1, fitSize_ = 0;
     mutable float fitWidth_ = -1;

@@ -133,6 +133,13 @@ TEST_F(LayoutTest, BestFitShrinksALineTooWideForItsRectangleDownToItsMinimum) {
     EXPECT_EQ(name->shownFontSize(), 20);
     name->SetText("WWWWWWWWWWWWWWWWWWWW");  // twice as long: worked out again
     EXPECT_EQ(name->shownFontSize(), 10);
+    name->SetBestFit(14);  // a new minimum: worked out again
+    EXPECT_EQ(name->shownFontSize(), 14);
+    name->SetBestFit(4);
+    name->SetText("<b>WWWWWWWWWW</b>");  // the tags take no room...
+    EXPECT_EQ(name->shownFontSize(), 20);
+    name->SetSupportRichText(false);  // ...until they are shown as text: 17 characters in 110
+    EXPECT_EQ(name->shownFontSize(), 11);
 }
 
 class ScrollTest : public UiTest {
