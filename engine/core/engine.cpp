@@ -196,10 +196,14 @@ void Engine::Step(float unscaledDelta) {
     s.startQueue.clear();
 
     // Components added from here on wait for the next frame.
+    // Started, enabled, alive and on an active object; written out rather
+    // than IsActiveAndEnabled(), which is out of line, on the hottest loop.
+    auto due = [](const Component* c) {
+        return c->started_ && c->enabled_ && c->IsAlive() && c->gameObject().activeInHierarchy();
+    };
     const std::uint64_t updateLimit = s.nextOrder;
-    s.updates.Walk(updateLimit, [](Component* c) {
-        if (c->started_ && c->enabled_ && c->IsAlive() && c->gameObject().activeInHierarchy())
-            c->Call(Lifecycle::Update);
+    s.updates.Walk(updateLimit, [&](Component* c) {
+        if (due(c)) c->Call(Lifecycle::Update);
     });
 
     s.RunRoutines();
@@ -207,9 +211,8 @@ void Engine::Step(float unscaledDelta) {
     s.tweens->Advance(s.deltaTime, s.unscaledDeltaTime);
 
     const std::uint64_t lateLimit = s.nextOrder;
-    s.lateUpdates.Walk(lateLimit, [](Component* c) {
-        if (c->started_ && c->enabled_ && c->IsAlive() && c->gameObject().activeInHierarchy())
-            c->Call(Lifecycle::LateUpdate);
+    s.lateUpdates.Walk(lateLimit, [&](Component* c) {
+        if (due(c)) c->Call(Lifecycle::LateUpdate);
     });
     s.RunHooks(FramePhase::LateUpdate);
 

@@ -112,12 +112,6 @@ void ReleaseMainThread() {
         }
 }
 
-bool IsMainThread() {
-    State& s = S();
-    std::lock_guard lock(s.mutex);
-    return s.FindMain(std::this_thread::get_id()) != nullptr;
-}
-
 void SetEcho(Echo echo) {
     std::lock_guard lock(S().mutex);
     S().echo = echo;

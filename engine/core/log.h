@@ -48,7 +48,6 @@ void Unsubscribe(HandlerId id);
 // and takes its mark back with ReleaseMainThread when it goes.
 void SetMainThread();
 void ReleaseMainThread();
-bool IsMainThread();
 // Delivers the messages queued for this main thread from threads that run no engine.
 void Pump();
 

@@ -99,7 +99,7 @@ Db* Open() {
 Db* OpenForWriting() {
     Db* d = Open();
     if (d && d->writable) return d;
-    if (!d && DataFolderAccess::CanWrite()) DataFolderAccess::NoteWriteFailure();
+    if (!d && State().writable) DataFolderAccess::NoteWriteFailure();  // Open asked a moment ago
     return nullptr;
 }
 

@@ -49,13 +49,6 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, const NavMeshSettings& s, con
     return p;
 }
 
-void RememberSent(NavMeshAgent& a, float& speed, float& accel, float& radius, float& height) {
-    speed = a.speed;
-    accel = a.acceleration;
-    radius = a.radius;
-    height = a.height;
-}
-
 // Path length left along the agent's corners; infinity when the end of the
 // path is not among them yet.
 float PathRemaining(const dtCrowdAgent& ag) {
@@ -220,8 +213,7 @@ void NavSystem::Place(NavMeshAgent* a, const float* p) {
     }
     a->crowdIndex_ = idx;
     a->reportedOffMesh_ = false;
-    a->sentEpoch_ = paramsEpoch;
-    RememberSent(*a, a->sentSpeed_, a->sentAcceleration_, a->sentRadius_, a->sentHeight_);
+    MarkSent(a);
     ++onCrowd;
 }
 
@@ -231,8 +223,15 @@ void NavSystem::SyncParams(NavMeshAgent* a) {
         return;
     dtCrowdAgentParams params = ParamsOf(*a, settings, effort);
     crowd->updateAgentParameters(a->crowdIndex_, &params);
+    MarkSent(a);
+}
+
+void NavSystem::MarkSent(NavMeshAgent* a) const {
     a->sentEpoch_ = paramsEpoch;
-    RememberSent(*a, a->sentSpeed_, a->sentAcceleration_, a->sentRadius_, a->sentHeight_);
+    a->sentSpeed_ = a->speed;
+    a->sentAcceleration_ = a->acceleration;
+    a->sentRadius_ = a->radius;
+    a->sentHeight_ = a->height;
 }
 
 void NavSystem::ResetEffort() {

@@ -38,6 +38,8 @@ struct NavSystem {
     const dtCrowdAgent* CrowdAgent(const NavMeshAgent* a) const;
     // Sends an agent's parameters to the crowd when they changed since last sent.
     void SyncParams(NavMeshAgent* a);
+    // Notes what the crowd now holds of the agent, so SyncParams sends only a change.
+    void MarkSent(NavMeshAgent* a) const;
     // Picks the crowd's effort for that many agents on it (crowd_effort.h);
     // ResetEffort starts a new crowd at the most effort.
     void UpdateEffort(int agents);
