@@ -81,8 +81,9 @@ void BM_ConsoleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ConsoleFrame)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-void BM_ConsoleScrollFrame(benchmark::State& state) {
-    OpenConsole open(state.range(0));
+// The measured frames of a scroll: three rows down a frame, back to the top
+// near the end of the list.
+void ScrollFrames(benchmark::State& state, OpenConsole& open) {
     ba::Console& c = *open.debugger->console;
     const float span = static_cast<float>(c.VisibleRowCount()) * c.rowHeight;
     float y = 0;
@@ -97,6 +98,11 @@ void BM_ConsoleScrollFrame(benchmark::State& state) {
     }
     Report(state, before, frames, c);
 }
+
+void BM_ConsoleScrollFrame(benchmark::State& state) {
+    OpenConsole open(state.range(0));
+    ScrollFrames(state, open);
+}
 BENCHMARK(BM_ConsoleScrollFrame)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Scrolling the busy log with a search ("ALLIES", in another case than the
@@ -109,23 +115,12 @@ void BM_ConsoleScrollSearchCollapseFrame(benchmark::State& state) {
     c.SetCollapse(true);
     open.engine.Step();
     const float span = static_cast<float>(c.VisibleRowCount()) * c.rowHeight;
-    float y = 0;
     // One pass over the list first: a row view's buffers grow to the longest row it shows.
-    for (; y < span - 2000; y += c.rowHeight * 3) {
+    for (float y = 0; y < span - 2000; y += c.rowHeight * 3) {
         c.viewport->SetAnchoredPositionY(y);
         open.engine.Step();
     }
-    y = 0;
-    const long long before = ba_bench::AllocationCount();
-    long long frames = 0;
-    for (auto _ : state) {
-        y += c.rowHeight * 3;
-        if (y > span - 2000) y = 0;
-        c.viewport->SetAnchoredPositionY(y);
-        open.engine.Step();
-        ++frames;
-    }
-    Report(state, before, frames, c);
+    ScrollFrames(state, open);
     state.counters["rows_shown"] = static_cast<double>(c.VisibleRowCount());
 }
 BENCHMARK(BM_ConsoleScrollSearchCollapseFrame)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -11,6 +11,7 @@
 #include "platform/headless/balance_command.h"
 #include "platform/headless/balance_report.h"
 #include "src/profile/player_stats.h"
+#include "tests/common/scratch_folders.h"
 
 namespace ba::test {
 namespace {
@@ -187,21 +188,19 @@ TEST(BalanceSummary, AComparisonIsBMinusAAndMarksOnlyWhatChanceCannotExplain) {
 // Whole runs of the lab on the real game, small enough for a unit test.
 class BalanceLabRun : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / (std::string("ba-balance-") + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    static std::string Read(const fs::path& p) {
-        std::ifstream f(p);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
+    ba_test::ScratchFolder folder_{"ba-balance"};
+    const fs::path& dir = folder_.path;
+    // Two policies over two ranks, two matches a cell and one short career each.
+    static BalanceOptions SmallRun(std::uint64_t seed, int rankMin, int rankMax) {
+        BalanceOptions o;
+        o.seed = seed;
+        o.rankMin = rankMin;
+        o.rankMax = rankMax;
+        o.policies = {PlayerPolicy::Bot, PlayerPolicy::Idle};
+        o.matches = 2;
+        o.progression = 1;
+        o.progressionMax = 2;
+        return o;
     }
     // A tuning folder: the game's own with one file replaced.
     fs::path Tuning(const std::string& name, const std::string& file, const std::string& text) {
@@ -233,14 +232,7 @@ public:
 };
 
 TEST_F(BalanceLabRun, TablesAndReportsOfASmallFixedRunAgreeWithItsMatches) {
-    BalanceOptions o;
-    o.seed = 5;
-    o.rankMin = 0;
-    o.rankMax = 1;
-    o.policies = {PlayerPolicy::Bot, PlayerPolicy::Idle};
-    o.matches = 2;
-    o.progression = 1;
-    o.progressionMax = 2;
+    BalanceOptions o = SmallRun(5, 0, 1);
     o.jobs = 1;
     o.jsonFile = (dir / "lab.json").string();
     o.csvFile = (dir / "lab.csv").string();
@@ -251,7 +243,7 @@ TEST_F(BalanceLabRun, TablesAndReportsOfASmallFixedRunAgreeWithItsMatches) {
     EXPECT_NE(ran.err.find("matches in "), std::string::npos) << "the speed, at the end: " << ran.err;
     EXPECT_NE(ran.err.find("real-time factor"), std::string::npos) << ran.err;
 
-    const auto report = nlohmann::json::parse(Read(dir / "lab.json"));
+    const auto report = nlohmann::json::parse(ba_test::ReadText(dir / "lab.json"));
     ASSERT_EQ(report["cells"].size(), 4u);
     int rows = 0;
     for (const auto& cell : report["cells"]) {
@@ -287,7 +279,7 @@ TEST_F(BalanceLabRun, TablesAndReportsOfASmallFixedRunAgreeWithItsMatches) {
     for (std::size_t k = 1; k < career.size(); ++k)
         EXPECT_EQ(career[k]["rankBefore"], career[k - 1]["rankAfter"]) << "the profile carries from match to match";
 
-    const std::string csv = Read(dir / "lab.csv");
+    const std::string csv = ba_test::ReadText(dir / "lab.csv");
     std::size_t lines = 0;
     for (char ch : csv) lines += ch == '\n';
     std::size_t careerRows = 0;
@@ -298,14 +290,7 @@ TEST_F(BalanceLabRun, TablesAndReportsOfASmallFixedRunAgreeWithItsMatches) {
 }
 
 TEST_F(BalanceLabRun, OneWorkerAndEightGiveTheSameBytes) {
-    BalanceOptions o;
-    o.seed = 11;
-    o.rankMin = 1;
-    o.rankMax = 2;
-    o.policies = {PlayerPolicy::Bot, PlayerPolicy::Idle};
-    o.matches = 2;
-    o.progression = 1;
-    o.progressionMax = 2;
+    BalanceOptions o = SmallRun(11, 1, 2);
     std::string reports[2][2], tables[2];
     for (int run = 0; run < 2; ++run) {
         o.jobs = run == 0 ? 1 : 8;
@@ -314,8 +299,8 @@ TEST_F(BalanceLabRun, OneWorkerAndEightGiveTheSameBytes) {
         const Ran ran = Run(o);
         ASSERT_EQ(ran.code, 0) << ran.err;
         EXPECT_NE(ran.err.find(run == 0 ? "on 1 worker" : "on 8 workers"), std::string::npos) << ran.err;
-        reports[run][0] = Read(o.jsonFile);
-        reports[run][1] = Read(o.csvFile);
+        reports[run][0] = ba_test::ReadText(o.jsonFile);
+        reports[run][1] = ba_test::ReadText(o.csvFile);
         tables[run] = ran.out;
     }
     EXPECT_EQ(reports[0][0], reports[1][0]) << "the JSON report";
@@ -340,7 +325,7 @@ TEST_F(BalanceLabRun, AMatchStillRunningAtTheLimitIsADrawAndTheRunGoesOn) {
     EXPECT_EQ(ran.code, 0) << "draws are results, not failures: " << ran.err;
     EXPECT_NE(ran.out.find("2 match(es) still running after 4 game seconds counted as draws"), std::string::npos)
         << ran.out;
-    const auto report = nlohmann::json::parse(Read(dir / "draws.json"));
+    const auto report = nlohmann::json::parse(ba_test::ReadText(dir / "draws.json"));
     EXPECT_EQ(report["cells"][0]["summary"]["draws"], 2);
     EXPECT_EQ(report["cells"][0]["summary"]["winRate"], 0);
     for (const auto& m : report["cells"][0]["matches"]) EXPECT_EQ(m["winner"], "none");
@@ -353,7 +338,8 @@ TEST_F(BalanceLabRun, ATuningFolderTheGameCannotStartFromStopsTheRunBeforeAnyMat
     };
     const fs::path broken = Tuning("broken", "RankProgress.json", "{\"progressionByRank\": [1,");
     const fs::path noArena = Tuning("no-arena", "arena.json", "[]");
-    const fs::path noStress = Tuning("no-stress", "RankProgress.json", Read(fs::path(BA_SOURCE_DIR) / "assets" / "RankProgress.json"));
+    const fs::path noStress =
+        Tuning("no-stress", "RankProgress.json", ba_test::ReadText(fs::path(BA_SOURCE_DIR) / "assets" / "RankProgress.json"));
     fs::remove_all(noStress / "arenas");
     const Case cases[] = {
         {(dir / "missing").string(), "", "missing is not a folder"},

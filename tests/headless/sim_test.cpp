@@ -16,29 +16,14 @@ namespace {
 
 class SimTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                (std::string("ba-sim-") + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    ba_test::ScratchFolder folder_{"ba-sim"};
+    const std::filesystem::path& dir = folder_.path;
     int Run(const SimOptions& options, std::string* out = nullptr, std::string* err = nullptr) {
         std::ostringstream o, e;
         int code = RunSimCommand(options, o, e);
         if (out) *out = o.str();
         if (err) *err = e.str();
         return code;
-    }
-    static std::string Read(const std::filesystem::path& p) {
-        std::ifstream f(p);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
     }
 };
 
@@ -47,8 +32,8 @@ TEST_F(SimTest, TheSameSeedGivesTheSameMatches) {
     ASSERT_EQ(Run({.seed = 3, .matches = 2, .jsonFile = (dir / "a.json").string()}, &out1), 0);
     ASSERT_EQ(Run({.seed = 3, .matches = 2, .jsonFile = (dir / "b.json").string()}, &out2), 0);
     EXPECT_EQ(out1, out2);
-    const auto a = nlohmann::json::parse(Read(dir / "a.json"));
-    const auto b = nlohmann::json::parse(Read(dir / "b.json"));
+    const auto a = nlohmann::json::parse(ba_test::ReadText(dir / "a.json"));
+    const auto b = nlohmann::json::parse(ba_test::ReadText(dir / "b.json"));
     EXPECT_EQ(a["matches"].dump(), b["matches"].dump());
     ASSERT_EQ(a["matches"].size(), 2u);
     for (const auto& m : a["matches"]) {
@@ -60,7 +45,7 @@ TEST_F(SimTest, TheSameSeedGivesTheSameMatches) {
 
 TEST_F(SimTest, TheBotTapsTheNukeButtonOnceRanked) {
     ASSERT_EQ(Run({.seed = 2, .rank = 2, .jsonFile = (dir / "r.json").string()}), 0);
-    const auto r = nlohmann::json::parse(Read(dir / "r.json"));
+    const auto r = nlohmann::json::parse(ba_test::ReadText(dir / "r.json"));
     EXPECT_GT(r["matches"][0]["nukes"]["allies"].get<int>(), 0);
     EXPECT_GT(r["matches"][0]["nukes"]["enemies"].get<int>(), 0);
 }
@@ -74,7 +59,7 @@ TEST_F(SimTest, AReportOnStandardOutputMovesTheMatchLinesToTheErrorStream) {
         << err;
     EXPECT_NE(err.find("summary: 1 matches"), std::string::npos) << err;
     EXPECT_FALSE(std::filesystem::exists("-"));
-    const std::string csv = Read(dir / "m.csv");
+    const std::string csv = ba_test::ReadText(dir / "m.csv");
     EXPECT_EQ(csv.substr(0, csv.find('\n')),
               "match,winner,duration,spawned_allies,spawned_enemies,lost_allies,lost_enemies,nukes_allies,"
               "nukes_enemies,rank_after,xp_after");
