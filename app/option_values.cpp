@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/engine.h"
+#include "src/console/console_text.h"
 #include "src/scenes/arena_catalog.h"
 
 namespace app {
@@ -91,15 +92,8 @@ CLI::Validator ListOf(const std::string& words) {
 }
 
 std::vector<std::string> SplitList(const std::string& text) {
-    std::vector<std::string> words;
-    if (text.empty()) return words;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t comma = text.find(',', from);
-        words.push_back(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-        if (comma == std::string::npos) return words;
-        from = comma + 1;
-    }
+    if (text.empty()) return {};  // no word at all, not one empty word
+    return ba::SplitKeepEmpty(text, ',');
 }
 
 bool ParseWholeRange(const std::string& text, int lo, int hi, int& first, int& last) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/real_text.h"
+#include "platform/headless/match_report.h"
 #include "src/profile/player_stats.h"
 
 namespace ba {
@@ -60,7 +61,6 @@ std::string OpponentWords(const BalanceOptions& o) {
 
 std::string Mark(double p) { return p < stats::kSignificance ? " *" : ""; }
 
-nlohmann::ordered_json Sides(const int (&v)[2]) { return {{"allies", v[0]}, {"enemies", v[1]}}; }
 nlohmann::ordered_json Sides(const std::array<double, 2>& v) { return {{"allies", v[0]}, {"enemies", v[1]}}; }
 
 double Round(double v, int digits) {
@@ -68,17 +68,12 @@ double Round(double v, int digits) {
     return std::round(v * scale) / scale;
 }
 
+// The lab's ranks first, then what sim writes of a match.
 nlohmann::ordered_json MatchJson(const MatchResult& r) {
     nlohmann::ordered_json m;
     m["rankBefore"] = r.rankBefore;
     m["opponentRank"] = r.opponentRank;
-    m["winner"] = r.winner;
-    m["duration"] = Round(r.duration, 3);
-    m["spawned"] = Sides(r.spawned);
-    m["lost"] = Sides(r.lost);
-    m["nukes"] = Sides(r.nukes);
-    m["rankAfter"] = r.rankAfter;
-    m["xpAfter"] = r.xpAfter;
+    m.update(MatchResultJson(r));
     return m;
 }
 
@@ -265,15 +260,13 @@ std::string LabReportJson(const BalanceOptions& o, const LabResults& results) {
 
 std::string LabReportCsv(const LabResults& results) {
     std::ostringstream csv;
-    csv << "kind,variant,policy,rank,opponent_rank,index,match,seed,winner,duration,spawned_allies,spawned_enemies,"
-           "lost_allies,lost_enemies,nukes_allies,nukes_enemies,rank_after,xp_after\n";
+    csv << "kind,variant,policy,rank,opponent_rank,index,match,seed," << kMatchResultCsvHeader << '\n';
     auto row = [&csv](const char* kind, int variant, PlayerPolicy policy, int index, int match, std::uint64_t seed,
                       const MatchResult& r) {
         csv << kind << ',' << VariantName(variant) << ',' << PolicyName(policy) << ',' << r.rankBefore << ','
-            << r.opponentRank << ',' << index << ',' << match << ',' << seed << ',' << r.winner << ','
-            << Fixed(r.duration, 3) << ',' << r.spawned[0] << ',' << r.spawned[1] << ',' << r.lost[0] << ','
-            << r.lost[1] << ',' << r.nukes[0] << ',' << r.nukes[1] << ',' << r.rankAfter << ',' << Fixed(r.xpAfter, 0)
-            << '\n';
+            << r.opponentRank << ',' << index << ',' << match << ',' << seed << ',';
+        MatchResultCsv(csv, r);
+        csv << '\n';
     };
     for (const LabCell& c : results.cells)
         for (const LabMatch& m : c.matches) row("cell", c.variant, c.policy, m.index, 1, m.seed, m.result);

@@ -1,7 +1,6 @@
 #include "platform/headless/sim.h"
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -26,6 +25,7 @@
 #include "engine/render/camera.h"
 #include "platform/headless/bot_player.h"
 #include "platform/headless/game_boot.h"
+#include "platform/headless/match_report.h"
 #include "src/match/character.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
@@ -277,15 +277,7 @@ std::string SimReportJson(const SimOptions& options, const std::vector<MatchResu
     int wins[3] = {0, 0, 0};
     double total = 0;
     for (const MatchResult& r : results) {
-        nlohmann::ordered_json o;
-        o["winner"] = r.winner;
-        o["duration"] = std::round(static_cast<double>(r.duration) * 1000.0) / 1000.0;
-        o["spawned"] = {{"allies", r.spawned[0]}, {"enemies", r.spawned[1]}};
-        o["lost"] = {{"allies", r.lost[0]}, {"enemies", r.lost[1]}};
-        o["nukes"] = {{"allies", r.nukes[0]}, {"enemies", r.nukes[1]}};
-        o["rankAfter"] = r.rankAfter;
-        o["xpAfter"] = r.xpAfter;
-        matches.push_back(o);
+        matches.push_back(MatchResultJson(r));
         wins[r.winner == "allies" ? 0 : (r.winner == "enemies" ? 1 : 2)]++;
         total += r.duration;
     }
@@ -300,13 +292,11 @@ std::string SimReportJson(const SimOptions& options, const std::vector<MatchResu
 
 std::string SimReportCsv(const std::vector<MatchResult>& results) {
     std::ostringstream csv;
-    csv << "match,winner,duration,spawned_allies,spawned_enemies,lost_allies,lost_enemies,nukes_allies,"
-           "nukes_enemies,rank_after,xp_after\n";
+    csv << "match," << kMatchResultCsvHeader << '\n';
     for (std::size_t i = 0; i < results.size(); ++i) {
-        const MatchResult& r = results[i];
-        csv << i + 1 << ',' << r.winner << ',' << Fixed(r.duration, 3) << ',' << r.spawned[0] << ',' << r.spawned[1]
-            << ',' << r.lost[0] << ',' << r.lost[1] << ',' << r.nukes[0] << ',' << r.nukes[1] << ',' << r.rankAfter
-            << ',' << Fixed(r.xpAfter, 0) << '\n';
+        csv << i + 1 << ',';
+        MatchResultCsv(csv, results[i]);
+        csv << '\n';
     }
     return csv.str();
 }
