@@ -1,10 +1,7 @@
 // `buffarena screenshot`: a picture of the game, headless. A fixed-step run
 // in which the bot player plays as a player would, up to a game time or to
 // the first frame where a named screen is fully shown.
-#include <stdlib.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -25,6 +22,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "platform/headless/bot_player.h"
+#include "platform/headless/run_folder.h"
 #include "platform/headless/screen_probe.h"
 #include "platform/sdl/screenshot.h"
 #include "src/console/console.h"
@@ -55,29 +53,6 @@ void PrepareConsole(ba::MorloDebugger& d, const ScreenshotOptions& o) {
     else console->SetSearch(o.search);
 }
 
-// A data folder of this run alone, made by mkdtemp (a fresh name nobody else
-// can take) and removed at the end, for when no profile was named.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "buffarena-shot-XXXXXX").string();
-        if (::mkdtemp(tmpl.data())) path_ = tmpl;
-        else error_ = "cannot make a temporary data folder: " + std::string(std::strerror(errno));
-    }
-    ~ScratchFolder() {
-        if (path_.empty()) return;
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-        if (ec) eng::Log::Warning("Cannot remove the temporary data folder " + path_.string() + ": " + ec.message());
-    }
-    const std::filesystem::path& path() const { return path_; }
-    const std::string& error() const { return error_; }
-
-private:
-    std::filesystem::path path_;
-    std::string error_;
-};
-
 }  // namespace
 
 int RunScreenshotCommand(const ScreenshotOptions& o, const std::string& dataDir, std::ostream& err) {
@@ -91,9 +66,9 @@ int RunScreenshotCommand(const ScreenshotOptions& o, const std::string& dataDir,
     const std::string& file = o.out;
     // A named profile is pictured as it is and never changed; without one
     // the run has a scratch folder of its own.
-    std::optional<ScratchFolder> scratch;
+    std::optional<ba::RunFolder> scratch;
     if (dataDir.empty()) {
-        scratch.emplace();
+        scratch.emplace("", "buffarena-shot");
         if (!scratch->error().empty()) {
             err << "screenshot: " << scratch->error() << "\n";
             return 1;

@@ -1,20 +1,15 @@
 #include "platform/headless/balance_lab.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 #include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
-#include "engine/io/data_folder_access.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
 #include "platform/headless/game_boot.h"
+#include "platform/headless/run_folder.h"
 #include "src/scenes/arena_catalog.h"
 
 namespace ba {
@@ -81,14 +76,13 @@ JobOutcome PlayJob(const BalanceOptions& options, const LabJob& job) {
 std::string CheckAssets(const std::string& dir, const std::string& arena) {
     std::error_code ec;
     if (!dir.empty() && !std::filesystem::is_directory(dir, ec)) return dir + " is not a folder";
-    std::string scratch = (std::filesystem::temp_directory_path() / "buffarena-check-XXXXXX").string();
-    if (!::mkdtemp(scratch.data())) return std::string("cannot make a temporary data folder: ") + std::strerror(errno);
-    const std::filesystem::path data = scratch;
+    const RunFolder scratch("", "buffarena-check");
+    if (!scratch.error().empty()) return scratch.error();
     std::string problem;
     {
         // An engine of its own: its folders go with it.
         eng::Engine engine;
-        eng::DataFolder::Set(data);
+        eng::DataFolder::Set(scratch.path());
         if (!dir.empty()) eng::Resources::SetRoot(dir);
         // Whatever the scenes log as an error while they build and settle.
         const eng::Log::HandlerId id =
@@ -109,8 +103,6 @@ std::string CheckAssets(const std::string& dir, const std::string& arena) {
         eng::Input::Detach();
         eng::Log::Unsubscribe(id);
     }
-    eng::DataFolderAccess::Release(data);
-    std::filesystem::remove_all(data, ec);
     return problem;
 }
 

@@ -1,8 +1,5 @@
 #include "platform/headless/sim.h"
 
-#include <stdlib.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -26,6 +23,7 @@
 #include "platform/headless/bot_player.h"
 #include "platform/headless/game_boot.h"
 #include "platform/headless/match_report.h"
+#include "platform/headless/run_folder.h"
 #include "src/match/character.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
@@ -45,40 +43,6 @@ namespace {
 
 constexpr float kStartWait = 20.0f;    // game seconds before the stand-in starts a match
 constexpr float kRestartWait = 6.0f;   // game seconds after a game over before the sim continues by itself
-
-// A folder of this run, removed at the end unless the caller named one. Made
-// by mkdtemp: a name nobody can guess or take first, owned by us alone.
-class RunFolder {
-public:
-    explicit RunFolder(const std::string& given) {
-        if (!given.empty()) {
-            path_ = given;
-            return;
-        }
-        std::string tmpl = (std::filesystem::temp_directory_path() / "buffarena-sim-XXXXXX").string();
-        if (::mkdtemp(tmpl.data())) {
-            path_ = tmpl;
-            owned_ = true;
-        } else {
-            error_ = "cannot make a temporary data folder in " + std::filesystem::temp_directory_path().string() + ": " +
-                     std::strerror(errno);
-        }
-    }
-    ~RunFolder() {
-        if (!owned_) return;
-        eng::DataFolderAccess::Release(path_);  // nobody writes it any more
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-        if (ec) eng::Log::Warning("Cannot remove the temporary data folder " + path_.string() + ": " + ec.message());
-    }
-    const std::filesystem::path& path() const { return path_; }
-    const std::string& error() const { return error_; }
-
-private:
-    std::filesystem::path path_;
-    std::string error_;
-    bool owned_ = false;
-};
 
 bool Started(LevelManager* lm) { return lm && lm->MatchStarted(); }
 
@@ -159,7 +123,7 @@ void DrawProgress(std::ostream& err, int done, int total) {
 bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::string* error,
                    std::ostream* progress) {
     const bool drawProgress = options.progressBar && progress;
-    RunFolder folder(options.dataDir);
+    RunFolder folder(options.dataDir, "buffarena-sim");
     if (!folder.error().empty()) {
         if (error) *error = folder.error();
         return false;
