@@ -68,11 +68,11 @@ SimNotifications::SimNotifications(ServiceLog& log) : log_(log) {
 std::filesystem::path SimNotifications::FilePath() const { return eng::DataFolder::Path() / "notifications.json"; }
 
 void SimNotifications::Persist() {
+    // A second game, or an inspection, leaves the folder's schedule alone.
+    if (!eng::DataFolderAccess::CanWrite()) return;
     nlohmann::json j = {{"nextId", nextId_}, {"scheduled", nlohmann::json::array()}};
     for (const auto& s : scheduled_)
         j["scheduled"].push_back({{"id", s.id}, {"channel", s.channel}, {"title", s.title}, {"text", s.text}, {"fireTime", Seconds(s.fireTime)}});
-    // A second game, or an inspection, leaves the folder's schedule alone.
-    if (!eng::DataFolderAccess::CanWrite()) return;
     std::string error;
     if (!eng::WriteFileAtomically(FilePath(), j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace), error)) {
         eng::Log::Error("Simulated notifications: " + error + "; the schedule on disk is the one before");

@@ -12,8 +12,7 @@ namespace ba::DeveloperOverlay {
 bool BuildDefault() { return BA_DEVELOPMENT_BUILD != 0; }
 
 bool Allowed() {
-    if (!eng::PlayerPrefs::HasKey(kSettingKey)) return BuildDefault();
-    return eng::PlayerPrefs::GetInt(kSettingKey, BuildDefault() ? 1 : 0) != 0;
+    return eng::PlayerPrefs::GetInt(kSettingKey, BuildDefault() ? 1 : 0) != 0;  // the build's default when unset
 }
 
 void SetAllowed(bool on) {

@@ -41,7 +41,4 @@ void Play(Cue cue, float volume) { eng::Audio::Play(Id(cue), volume); }
 void MenuMusic() { eng::Audio::PlayMusic(Made().menu); }
 void MatchMusic() { eng::Audio::PlayMusic(Made().match); }
 
-const char* ClipName(Cue cue) { return kNames[static_cast<std::size_t>(cue)]; }
-int PlayCount(Cue cue) { return eng::Audio::playCount(Id(cue)); }
-
 }  // namespace ba::Sounds

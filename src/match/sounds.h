@@ -27,8 +27,4 @@ void MenuMusic();
 // The loop of a match in play.
 void MatchMusic();
 
-// The clip name of a cue ("shot", "base_hit", ...), for tests and tools.
-const char* ClipName(Cue cue);
-int PlayCount(Cue cue);
-
 }  // namespace ba::Sounds

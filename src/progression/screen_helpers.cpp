@@ -2,12 +2,18 @@
 
 #include "engine/core/engine.h"
 #include "src/match/level_manager.h"
+#include "src/profile/player_stats.h"
 
 namespace ba {
 
 PlayerStats* MatchStats() {
     LevelManager* level = LevelManager::INS.get();
     return level ? &level->Stats() : nullptr;
+}
+
+std::string RankName(std::int32_t rank) {
+    const LevelManager* level = LevelManager::INS.get();
+    return level ? level->RankProgress().RankName(rank) : RankDisplayName(rank);
 }
 
 void AfterDelay(eng::Object* target, float delay, eng::InplaceFunction<void()> start) {

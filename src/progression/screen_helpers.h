@@ -3,6 +3,7 @@
 // profile, rank-indexed lookups that never read past a table, and tweens
 // that begin after a delay from the value their target holds then.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/function.h"
@@ -17,6 +18,10 @@ class PlayerStats;
 
 // The match controller's profile, or none while no arena scene is loaded.
 PlayerStats* MatchStats();
+
+// The designer's name for a rank from the match controller's table, or the
+// built-in name while no arena scene is loaded.
+std::string RankName(std::int32_t rank);
 
 // table[rank]; a rank beyond the table takes the last entry and a negative
 // one the first, so a stored rank outside the configured tables never reads

@@ -129,8 +129,7 @@ void UIGameOver::Present(int loser) {
 
 void UIGameOver::ShowRank(std::int32_t rank) {
     if (!lblRank) return;
-    const LevelManager* level = LevelManager::INS.get();
-    lblRank->SetText(level ? level->RankProgress().RankName(rank) : RankDisplayName(rank));
+    lblRank->SetText(RankName(rank));
     lblRank->SetColor(RankEntry(fillColor, rank));
 }
 

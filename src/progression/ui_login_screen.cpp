@@ -20,7 +20,6 @@
 #include "src/progression/ui_manager.h"
 #include "src/saver/save_manager.h"
 #include "src/tools/extensions.h"
-#include "engine/core/utf.h"
 
 namespace ba {
 
@@ -90,9 +89,7 @@ void UILoginScreen::Start() {
         }
         if (lblCurrentRank) {
             lblCurrentRank->SetColor(RankEntry(rankColors, rank));
-            // The designer's name for the rank (every rank of the table has one).
-            LevelManager* level = LevelManager::INS.get();
-            lblCurrentRank->SetText(level ? level->RankProgress().RankName(rank) : RankDisplayName(rank));
+            lblCurrentRank->SetText(RankName(rank));  // every rank of the table has one
         }
         if (lblGamesWon) lblGamesWon->SetText(std::to_string(stats->GamesWon()));
     }
@@ -123,7 +120,7 @@ bool UILoginScreen::OnStartButtonInPlace(eng::Vec2 screen) const {
     const float height = startGameRect->rect().height;
     const float pixelsPerUnit = height > 0 ? startGameRect->WorldRect().height / height : 1.0f;
     r.y += (kStartPanelY - startGameRect->anchoredPosition().y) * pixelsPerUnit;
-    return screen.x >= r.x && screen.x <= r.x + r.width && screen.y >= r.y && screen.y <= r.y + r.height;
+    return r.Contains(screen);
 }
 
 void UILoginScreen::EndIntro() {
