@@ -19,6 +19,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 UP = "\x1b[A"
@@ -58,7 +59,21 @@ class Session:
                     raise AssertionError(f"the session ended while waiting for {pattern!r}: {plain[-600:]!r}")
                 self.seen += chunk.decode("utf-8", "replace")
 
+    def wait_for_raw_mode(self, timeout=60):
+        """Waits until the line editor has the terminal in its raw mode.
+
+        libedit shows the prompt a moment before it leaves canonical mode; a
+        key typed in that gap is read by the cooked terminal (a Tab or an
+        escape sequence becomes something else) and the session goes astray.
+        """
+        deadline = time.time() + timeout
+        while termios.tcgetattr(self.fd)[3] & termios.ICANON:
+            if time.time() > deadline:
+                raise AssertionError("the prompt never put the terminal in raw mode")
+            time.sleep(0.001)
+
     def send(self, keys):
+        self.wait_for_raw_mode()
         os.write(self.fd, keys.encode())
 
     def finish(self, timeout=60):
