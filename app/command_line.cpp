@@ -9,6 +9,7 @@
 #include "app/help_formatter.h"
 #include "app/option_values.h"
 #include "engine/core/engine.h"
+#include "platform/headless/shard_spec.h"
 
 namespace app {
 
@@ -219,6 +220,40 @@ void CommandLine::DeclareBalance() {
         ->type_name("FILE.png")
         ->check(PngFile());
     c.add_option("--arena", o.arena, kArenaHelp)->type_name("NAME")->check(ArenaName())->capture_default_str();
+    c.add_option("--shard", balanceShard_,
+                 "play only shard I of N (I from 0) of the run's matches; auto: from SLURM_ARRAY_TASK_ID, "
+                 "JOB_COMPLETION_INDEX or PARALLEL_SEQ")
+        ->type_name("I/N|auto")
+        ->check(NotEmpty());
+    c.add_option("--shard-count", balanceShardCount_,
+                 "with --shard auto: the number of shards (Kubernetes and GNU parallel do not say it)")
+        ->type_name("N")
+        ->check(WholeNumber(1, 100000));
+    c.add_option("--resume", o.resumeFile,
+                 "a JSON report of this very run (stopped, or a shard's): its matches are kept, only the rest are played")
+        ->type_name("FILE")
+        ->check(NotEmpty());
+    c.add_flag("--progress", o.progressLines,
+               "print a progress line every few seconds on standard error (a bar is drawn on a terminal anyway)");
+    c.require_subcommand(0, 1);
+
+    CLI::App& m = *AddCommand(c, "merge", "the JSON reports of a run's shards as one run's tables and reports");
+    Details(m,
+            "Puts the JSON reports of every shard of one run (balance --shard I/N --json FILE) back\n"
+            "together: the tables, JSON, CSV and plot are the bytes one unsharded run of the same\n"
+            "options gives. Refuses reports of another build, tuning or options, a shard given twice,\n"
+            "a missing or partial shard, and a shard that lacks matches, naming them.");
+    m.footer("Exit codes: 0 merged, 1 the reports cannot be merged or an output cannot be written, 2 bad usage.");
+    AddGlobals(m, false, "accepted for every command; unused here");
+    ba::MergeOptions& mo = invocation_.balanceMerge;
+    m.add_option("FILE", mo.files, "the shards' JSON reports, in any order")->type_name("FILE")->required();
+    m.add_option("--json", mo.jsonFile, "write the merged JSON report (- for standard output)")
+        ->type_name("FILE|-")
+        ->check(NotEmpty());
+    m.add_option("--csv", mo.csvFile, "write the merged CSV table (- for standard output)")
+        ->type_name("FILE|-")
+        ->check(NotEmpty());
+    m.add_option("--plot", mo.plotFile, "draw the merged plot as a PNG")->type_name("FILE.png")->check(PngFile());
 }
 
 void CommandLine::DeclareScreenshot() {
@@ -371,6 +406,8 @@ std::string CommandLine::Finish() {
     inv.command = manPage_ ? Command::ManPage : Command::Game;
     for (const auto& [word, command] : kCommands)
         if (chain.size() > 1 && chain[1]->get_name() == word) inv.command = command;
+    if (inv.command == Command::Balance && chain.size() > 2 && chain[2]->get_name() == "merge")
+        inv.command = Command::BalanceMerge;
     std::optional<std::uint64_t> seed;
     for (const auto& g : globals_) {
         bool inChain = false;
@@ -411,6 +448,18 @@ std::string CommandLine::Finish() {
             for (const std::string& word : SplitList(balancePolicies_))
                 if (const auto policy = ba::PolicyNamed(word)) b.policies.push_back(*policy);
             if (b.jsonFile == "-" && b.csvFile == "-") return "--json and --csv cannot both be -";
+            if (!balanceShard_.empty()) {
+                const std::string why = ba::ResolveShard(balanceShard_, balanceShardCount_, std::getenv,
+                                                         b.shardIndex, b.shardCount);
+                if (!why.empty()) return why;
+            } else if (balanceShardCount_ > 0) {
+                return "--shard-count goes with --shard auto";
+            }
+            break;
+        }
+        case Command::BalanceMerge: {
+            const ba::MergeOptions& m = inv.balanceMerge;
+            if (m.jsonFile == "-" && m.csvFile == "-") return "--json and --csv cannot both be -";
             break;
         }
         case Command::Screenshot: {

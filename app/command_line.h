@@ -64,6 +64,8 @@ private:
     std::string playerMode_ = "bot";
     std::string balanceRanks_ = "0-5";
     std::string balancePolicies_ = "bot,idle,bot-no-nuke";
+    std::string balanceShard_;   // "I/N" or "auto"
+    int balanceShardCount_ = 0;  // --shard-count; 0: not given
     struct SaveFiles {
         std::string word;    // FILE given as an argument
         std::string option;  // --file PATH

@@ -25,7 +25,8 @@ int RunInvocation(const Invocation& inv, const CLI::App& root, std::ostream& out
     // rest read and keep the player's data.
     // Every engine of the process reads its data folder from BUFFARENA_DATA_DIR.
     const bool ownFolder =
-        inv.command == Command::Sim || inv.command == Command::Balance || inv.command == Command::Screenshot;
+        inv.command == Command::Sim || inv.command == Command::Balance || inv.command == Command::BalanceMerge ||
+        inv.command == Command::Screenshot;
     if (!inv.dataDir.empty())
         ::setenv("BUFFARENA_DATA_DIR", inv.dataDir.c_str(), 1);
     else if (!ownFolder)
@@ -43,6 +44,7 @@ int RunInvocation(const Invocation& inv, const CLI::App& root, std::ostream& out
             balance.progressBar = ::isatty(2) != 0;
             return ba::RunBalanceCommand(balance, out, err, WriteBalancePlot);
         }
+        case Command::BalanceMerge: return ba::RunBalanceMerge(inv.balanceMerge, out, err, WriteBalancePlot);
         case Command::Screenshot: return RunScreenshotCommand(inv.screenshot, inv.dataDir, err);
         case Command::Save: return ba::RunSaveCommand(inv.save, out, err);
         case Command::Console: {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/headless/balance_lab.h"
+#include "platform/headless/balance_merge.h"
 #include "platform/headless/sim.h"
 #include "platform/sdl/window.h"
 #include "src/console/console_cli.h"
@@ -15,7 +16,7 @@
 
 namespace app {
 
-enum class Command { Game, Sim, Balance, Screenshot, Save, Console, JoypadDemo, Completion, ManPage };
+enum class Command { Game, Sim, Balance, BalanceMerge, Screenshot, Save, Console, JoypadDemo, Completion, ManPage };
 
 struct GameOptions {
     ba::sdl::WindowOptions window;
@@ -52,6 +53,7 @@ struct Invocation {
     GameOptions game;
     ba::SimOptions sim;
     ba::BalanceOptions balance;
+    ba::MergeOptions balanceMerge;
     ScreenshotOptions screenshot;
     ba::SaveCommandOptions save;
     ba::ConsoleCommandOptions console;

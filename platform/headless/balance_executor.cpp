@@ -1,5 +1,7 @@
 #include "platform/headless/balance_executor.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -94,6 +96,14 @@ std::unique_ptr<LabExecutor> MakeSerialExecutor() { return std::make_unique<Seri
 std::unique_ptr<LabExecutor> MakeThreadExecutor(int workers) { return std::make_unique<ThreadExecutor>(workers); }
 
 int DefaultWorkers() {
+    // The cores this process may run on (taskset, a batch scheduler's
+    // allocation), not every core of the machine.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int allowed = CPU_COUNT(&set);
+        if (allowed > 0) return allowed;
+    }
     const unsigned cores = std::thread::hardware_concurrency();
     return cores > 0 ? static_cast<int>(cores) : 1;
 }

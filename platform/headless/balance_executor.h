@@ -31,7 +31,8 @@ std::unique_ptr<LabExecutor> MakeSerialExecutor();
 // its engine on the thread that plays it.
 std::unique_ptr<LabExecutor> MakeThreadExecutor(int workers);
 
-// The workers a run gets when it does not say: one per core.
+// The workers a run gets when it does not say: one per core it may use
+// (its CPU affinity mask).
 int DefaultWorkers();
 
 }  // namespace ba

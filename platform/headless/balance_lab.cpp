@@ -1,5 +1,6 @@
 #include "platform/headless/balance_lab.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/data_folder.h"
@@ -53,7 +54,7 @@ std::vector<LabJob> PlanJobs(const BalanceOptions& o) {
     return jobs;
 }
 
-JobOutcome PlayJob(const BalanceOptions& options, const LabJob& job) {
+JobOutcome PlayJob(const BalanceOptions& options, const LabJob& job, const std::function<void()>& afterMatch) {
     const bool career = job.kind == LabJob::Kind::Career;
     SimOptions sim;
     sim.seed = job.seed;
@@ -68,8 +69,11 @@ JobOutcome PlayJob(const BalanceOptions& options, const LabJob& job) {
     sim.skipLogin = true;
     sim.stopAtRank = career ? kLabTopRank : -1;
     sim.stopAtGameOver = true;
+    sim.afterMatch = afterMatch;
     JobOutcome outcome;
     if (!RunSimulation(sim, outcome.matches, &outcome.error)) outcome.matches.clear();
+    for (MatchResult& r : outcome.matches)
+        r.duration = static_cast<float>(std::round(static_cast<double>(r.duration) * 1000.0) / 1000.0);
     return outcome;
 }
 

@@ -8,7 +8,9 @@
 // folder of its own: no match sees another's state, so the results are the
 // same whichever executor plays them, on however many workers, in whatever
 // order.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,8 +36,19 @@ struct BalanceOptions {
     int progressionMax = 100;  // matches a career may take to reach Diamond
     int jobs = 0;              // workers; 0: one per core
     std::string jsonFile, csvFile, plotFile;  // empty: none; "-": standard output (JSON, CSV)
-    bool progressBar = false;  // a bar with an ETA on the error stream
+    bool progressBar = false;    // a bar with an ETA on the error stream
+    bool progressLines = false;  // plain progress lines on the error stream (no terminal needed)
+    // This run plays shard shardIndex (0 to shardCount - 1) of the run's jobs;
+    // "buffarena balance merge" puts the shards' JSON reports together.
+    int shardIndex = 0, shardCount = 1;
+    std::string resumeFile;  // a JSON report of this run, perhaps partial: its matches are not played again
 };
+
+// Jobs of a run are dealt to shards in turn (job k of PlanJobs to shard
+// k mod count), so every shard gets its share of careers and of each cell.
+inline bool InShard(std::size_t job, int shardIndex, int shardCount) {
+    return shardCount <= 1 || job % static_cast<std::size_t>(shardCount) == static_cast<std::size_t>(shardIndex);
+}
 
 // One unit of work: a single match of a cell, or a whole career.
 struct LabJob {
@@ -51,6 +64,7 @@ struct LabJob {
 struct JobOutcome {
     std::vector<MatchResult> matches;  // one for a match; a career's, in order
     std::string error;                 // the game could not be started (nothing was played)
+    bool abandoned = false;            // the run was stopped before this job was played
 };
 
 // The seed of one job: a mix of the run's seed and what names the job (its
@@ -65,8 +79,11 @@ std::uint64_t JobSeed(std::uint64_t runSeed, const LabJob& job, int opponentRank
 // Cells and careers are reported in this order.
 std::vector<LabJob> PlanJobs(const BalanceOptions& options);
 
-// Plays one job in a fresh game on the calling thread.
-JobOutcome PlayJob(const BalanceOptions& options, const LabJob& job);
+// Plays one job in a fresh game on the calling thread; afterMatch (when set)
+// is called on that thread at the end of each of its matches. Lengths come
+// back in whole milliseconds, as the reports write them, so that a report
+// read back (merge, --resume) gives the very same results.
+JobOutcome PlayJob(const BalanceOptions& options, const LabJob& job, const std::function<void()>& afterMatch = {});
 
 // A tuning folder the game can start from on the arena, or the reason it
 // cannot (an unknown arena there, or the errors it logged while building its

@@ -179,6 +179,13 @@ std::string SpeedLine(int matches, double gameSeconds, double wallSeconds, int w
 std::string LabReportJson(const BalanceOptions& o, const LabResults& results) {
     nlohmann::ordered_json j;
     j["seed"] = o.seed;
+    j["fingerprint"] = results.fingerprint;
+    // A shard's or a stopped run's report holds only some of the run's
+    // matches; "buffarena balance merge" and --resume complete them.
+    j["shard"] = o.shardCount > 1 ? nlohmann::ordered_json{{"index", o.shardIndex}, {"count", o.shardCount}}
+                                  : nlohmann::ordered_json();
+    j["partial"] = results.partial ? nlohmann::ordered_json{{"jobsDone", results.jobsDone}, {"jobsPlanned", results.jobsPlanned}}
+                                   : nlohmann::ordered_json();
     nlohmann::ordered_json options;
     options["ranks"] = {o.rankMin, o.rankMax};
     options["opponentRank"] = o.opponentRank >= 0 ? nlohmann::ordered_json(o.opponentRank) : nlohmann::ordered_json();

@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/headless/balance_lab.h"
 #include "platform/headless/balance_stats.h"
 
@@ -79,6 +81,11 @@ struct CellComparison {
 };
 
 struct LabResults {
+    nlohmann::ordered_json fingerprint;  // LabFingerprint of the run (null: none taken)
+    // Jobs of this run (its shard's, when sharded) and those with a result;
+    // fewer done than planned when the run was stopped.
+    std::size_t jobsPlanned = 0, jobsDone = 0;
+    bool partial = false;
     std::vector<LabCell> cells;  // in report order (PlanJobs)
     std::vector<LabCareer> careers;
     std::vector<ProgressionSummary> progression;

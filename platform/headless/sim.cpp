@@ -222,6 +222,7 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
         results.back().frames = frames;
         results.back().digest = digest;
         if (drawProgress) DrawProgress(*progress, m + 1, options.matches);
+        if (options.afterMatch) options.afterMatch();
         if (!finished && !LevelManager::INS) {
             if (error) *error = "the arena did not come back after match " + std::to_string(m + 1);
             eng::Input::Detach();

@@ -5,6 +5,7 @@
 // an unwritable report, a failed write of the data folder, a data folder
 // that another game or tool is using).
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ struct SimOptions {
     bool skipLogin = false;      // the login screen hands over at once, as it does after a run's first match
     int stopAtRank = -1;         // >= 0: no further match once the profile holds this rank
     bool stopAtGameOver = false; // the run ends at the last match's game over, without its game-over screen
+    std::function<void()> afterMatch;  // called after each match's result (the lab's progress)
 };
 
 struct MatchResult {

@@ -1,0 +1,91 @@
+#include "platform/headless/lab_fingerprint.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "engine/core/build_info.h"
+#include "engine/core/engine.h"
+#include "engine/core/resources.h"
+
+namespace ba {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Fnv(std::uint64_t& h, const char* bytes, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3ull;
+}
+
+// The folder the game would read its resources from.
+fs::path ResourcesRoot(const std::string& dir) {
+    if (!dir.empty()) return dir;
+    eng::Engine engine;  // the search for the root is per engine
+    return eng::Resources::Root();
+}
+
+}  // namespace
+
+std::string TuningHash(const std::string& dir, std::string* error) {
+    const fs::path root = ResourcesRoot(dir);
+    std::error_code ec;
+    std::vector<std::string> files;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".json")
+            files.push_back(fs::relative(it->path(), root, ec).generic_string());
+    if (ec) {
+        if (error) *error = "cannot read the tuning folder " + root.string() + ": " + ec.message();
+        return {};
+    }
+    std::sort(files.begin(), files.end());
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    std::vector<char> buffer(1 << 16);
+    for (const std::string& name : files) {
+        Fnv(h, name.c_str(), name.size() + 1);  // the name and its terminating NUL
+        std::ifstream in(root / name, std::ios::binary);
+        if (!in) {
+            if (error) *error = "cannot read " + (root / name).string();
+            return {};
+        }
+        std::uint64_t size = 0;
+        while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
+            Fnv(h, buffer.data(), static_cast<std::size_t>(in.gcount()));
+            size += static_cast<std::uint64_t>(in.gcount());
+        }
+        Fnv(h, reinterpret_cast<const char*>(&size), sizeof size);
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "fnv1a64:%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+nlohmann::ordered_json LabFingerprint(const BalanceOptions& o) {
+    nlohmann::ordered_json f;
+    f["version"] = eng::BuildInfo::Version();
+    f["commit"] = eng::BuildInfo::Commit();
+    f["buildType"] = eng::BuildInfo::Type();
+    f["tuning"] = {{"A", TuningHash(o.assetsDir)},
+                   {"B", o.compareDir.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(TuningHash(o.compareDir))}};
+    return f;
+}
+
+std::string FingerprintDifference(const nlohmann::ordered_json& a, const nlohmann::ordered_json& b) {
+    if (a == b) return {};
+    if (!a.is_object() || !b.is_object()) return "one of them has no fingerprint";
+    for (const char* key : {"version", "commit", "buildType"})
+        if (a.value(key, nlohmann::ordered_json()) != b.value(key, nlohmann::ordered_json()))
+            return std::string(key) + " " + a.value(key, nlohmann::ordered_json()).dump() + " vs " +
+                   b.value(key, nlohmann::ordered_json()).dump();
+    for (const char* v : {"A", "B"}) {
+        const nlohmann::ordered_json ta = a.value("tuning", nlohmann::ordered_json::object()).value(v, nlohmann::ordered_json());
+        const nlohmann::ordered_json tb = b.value("tuning", nlohmann::ordered_json::object()).value(v, nlohmann::ordered_json());
+        if (ta != tb) return std::string("tuning ") + v + " " + ta.dump() + " vs " + tb.dump();
+    }
+    return "fingerprints differ: " + a.dump() + " vs " + b.dump();
+}
+
+}  // namespace ba

@@ -1,0 +1,18 @@
+#pragma once
+// Which shard of a run this process plays: "I/N" (I from 0 to N - 1), or
+// "auto" for a batch scheduler's array variables, in this order:
+//   Slurm job arrays  SLURM_ARRAY_TASK_ID - SLURM_ARRAY_TASK_MIN of SLURM_ARRAY_TASK_COUNT
+//   Kubernetes Indexed Jobs  JOB_COMPLETION_INDEX, of the count given (the Job's completions)
+//   GNU parallel  PARALLEL_SEQ - 1 (its job number counts from 1), of the count given
+// A count given (count > 0) wins over Slurm's.
+#include <functional>
+#include <string>
+
+namespace ba {
+
+using EnvironmentFn = std::function<const char*(const char* name)>;
+
+// The problem, or empty with index and shards set.
+std::string ResolveShard(const std::string& text, int count, const EnvironmentFn& env, int& index, int& shards);
+
+}  // namespace ba
