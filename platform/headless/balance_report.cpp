@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -59,13 +62,25 @@ std::string OpponentWords(const BalanceOptions& o) {
                                : "opponents drawn by matchmaking";
 }
 
-std::string Mark(double p) { return p < stats::kSignificance ? " *" : ""; }
+// Three significant digits, small ones as powers of ten ("0.0590", "7.6e-05").
+std::string PValue(double p) {
+    char text[32];
+    std::snprintf(text, sizeof text, p >= 0.001 || p == 0 ? "%.3g" : "%.2g", p);
+    return text;
+}
 
 nlohmann::ordered_json Sides(const std::array<double, 2>& v) { return {{"allies", v[0]}, {"enemies", v[1]}}; }
 
 double Round(double v, int digits) {
     const double scale = std::pow(10.0, digits);
     return std::round(v * scale) / scale;
+}
+
+// Four significant digits: small p-values keep their size.
+double Sig(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g", v);
+    return std::strtod(text, nullptr);
 }
 
 // The lab's ranks first, then what sim writes of a match.
@@ -151,22 +166,51 @@ std::string ProgressionTable(const BalanceOptions& o, const LabResults& results)
 
 std::string ComparisonTable(const BalanceOptions& o, const LabResults& results) {
     if (results.comparison.empty()) return {};
+    const std::size_t tests = results.comparison.size() * kComparisonTests;
     std::string title = "A/B: B (" + o.compareDir + ") minus A (" +
                         (o.assetsDir.empty() ? std::string("the game's tuning") : o.assetsDir) +
-                        "), the same seeds; * marks p < 0.05, two-sided (of many marks, about 1 in 20 is chance)\n";
-    TextTable t({"rank", "policy", "win rate A", "win rate B", "diff", "median A", "median B", "diff", "nukes you",
-                 "nukes AI", "lost you", "lost AI"},
+                        "), paired over the same seeds (McNemar for win rates, Wilcoxon signed-rank for lengths, "
+                        "paired t for means); * marks p < 0.05 after Holm's adjustment over all " +
+                        std::to_string(tests) + " tests\n";
+    TextTable t({"rank", "policy", "win rate A", "win rate B", "diff", "p", "p adj", "median A", "median B", "diff",
+                 "nukes you", "nukes AI", "lost you", "lost AI"},
                 2);
-    for (const CellComparison& c : results.comparison) {
+    std::map<std::size_t, int> significantIn;  // comparison -> significant tests
+    int significant = 0;
+    for (std::size_t i = 0; i < results.comparison.size(); ++i) {
+        const CellComparison& c = results.comparison[i];
         const CellSummary& a = results.cells[c.a].summary;
         const CellSummary& b = results.cells[c.b].summary;
+        auto mark = [&c](ComparisonTest test) { return c.Significant(test) ? " *" : ""; };
+        for (int test = 0; test < kComparisonTests; ++test)
+            if (c.Significant(static_cast<ComparisonTest>(test))) {
+                ++significant;
+                ++significantIn[i];
+            }
         t.Add({RankDisplayName(c.rank), PolicyName(c.policy), Percent(a.winRate), Percent(b.winRate),
-               Signed(c.winRate * 100, 1) + " pts" + Mark(c.pWinRate), Fixed(a.medianSeconds, 0) + " s",
-               Fixed(b.medianSeconds, 0) + " s", Signed(c.medianSeconds, 0) + " s" + Mark(c.pSeconds),
-               Signed(c.nukes[0], 2) + Mark(c.pNukes[0]), Signed(c.nukes[1], 2) + Mark(c.pNukes[1]),
-               Signed(c.lost[0], 1) + Mark(c.pLost[0]), Signed(c.lost[1], 1) + Mark(c.pLost[1])});
+               Signed(c.winRate * 100, 1) + " pts" + mark(kWinRateTest), PValue(c.pWinRate),
+               PValue(c.pAdjusted[kWinRateTest]), Fixed(a.medianSeconds, 0) + " s", Fixed(b.medianSeconds, 0) + " s",
+               Signed(c.medianSeconds, 0) + " s" + mark(kSecondsTest), Signed(c.nukes[0], 2) + mark(kNukesYouTest),
+               Signed(c.nukes[1], 2) + mark(kNukesAiTest), Signed(c.lost[0], 1) + mark(kLostYouTest),
+               Signed(c.lost[1], 1) + mark(kLostAiTest)});
     }
-    return title + t.Text();
+    std::string text = title + t.Text();
+    // Measures of one cell move together (a cell that wins more also loses
+    // fewer units): many marks in one cell are one finding, or one odd cell.
+    for (const auto& [at, count] : significantIn)
+        if (significant >= 2 && 2 * count > significant) {
+            const CellComparison& c = results.comparison[at];
+            text += "Note: " + std::to_string(count) + " of the " + std::to_string(significant) +
+                    " significant differences are in one cell (" + RankDisplayName(c.rank) + " " +
+                    PolicyName(c.policy) + "): one effect seen through several measures, or one odd cell; look at it "
+                    "before reading a trend\n";
+        }
+    const nlohmann::ordered_json& tuning = results.fingerprint.is_object() ? results.fingerprint["tuning"]
+                                                                          : nlohmann::ordered_json();
+    if (tuning.is_object() && tuning["A"] == tuning["B"])
+        text += "Note: A and B are the same tuning (hash " + tuning["A"].get<std::string>() +
+                "): every difference is chance\n";
+    return text;
 }
 
 std::string SpeedLine(int matches, double gameSeconds, double wallSeconds, int workers) {
@@ -250,17 +294,35 @@ std::string LabReportJson(const BalanceOptions& o, const LabResults& results) {
 
     nlohmann::ordered_json comparison = nlohmann::ordered_json::array();
     for (const CellComparison& c : results.comparison) {
-        auto diff = [](double d, double p) {
-            return nlohmann::ordered_json{{"diff", Round(d, 4)}, {"p", Round(p, 4)}, {"significant", p < stats::kSignificance}};
+        auto diff = [&c](double d, ComparisonTest test) {
+            const double p = c.RawP()[test], adjusted = c.pAdjusted[test];
+            return nlohmann::ordered_json{{"diff", Round(d, 4)},
+                                          {"p", Sig(p)},
+                                          {"pAdjusted", Sig(adjusted)},
+                                          {"significant", c.Significant(test)}};
         };
+        nlohmann::ordered_json win = diff(c.winRate, kWinRateTest);
+        win["test"] = c.onlyA + c.onlyB < stats::kMcNemarExactBelow ? "McNemar exact" : "McNemar chi-square";
+        win["discordant"] = {{"onlyA", c.onlyA}, {"onlyB", c.onlyB}};
         comparison.push_back({{"rank", c.rank},
                               {"policy", PolicyName(c.policy)},
-                              {"winRate", diff(c.winRate, c.pWinRate)},
-                              {"medianSeconds", diff(c.medianSeconds, c.pSeconds)},
-                              {"nukesPerMatch", {{"allies", diff(c.nukes[0], c.pNukes[0])}, {"enemies", diff(c.nukes[1], c.pNukes[1])}}},
-                              {"lostPerMatch", {{"allies", diff(c.lost[0], c.pLost[0])}, {"enemies", diff(c.lost[1], c.pLost[1])}}}});
+                              {"pairs", c.pairs},
+                              {"winRate", win},
+                              {"medianSeconds", diff(c.medianSeconds, kSecondsTest)},
+                              {"nukesPerMatch", {{"allies", diff(c.nukes[0], kNukesYouTest)}, {"enemies", diff(c.nukes[1], kNukesAiTest)}}},
+                              {"lostPerMatch", {{"allies", diff(c.lost[0], kLostYouTest)}, {"enemies", diff(c.lost[1], kLostAiTest)}}}});
     }
     j["comparison"] = comparison;
+    j["comparisonTests"] =
+        results.comparison.empty()
+            ? nlohmann::ordered_json()
+            : nlohmann::ordered_json{{"pairs", "the matches of A and B on the same seed"},
+                                     {"winRate", "McNemar, exact below " + std::to_string(stats::kMcNemarExactBelow) +
+                                                     " discordant pairs, else chi-square with continuity correction"},
+                                     {"medianSeconds", "Wilcoxon signed-rank on the pairs both decided"},
+                                     {"means", "paired t"},
+                                     {"adjustment", "Holm, over every test of the run"},
+                                     {"tests", results.comparison.size() * kComparisonTests}};
     j["errors"] = results.errors;
     return j.dump(1) + "\n";
 }

@@ -144,4 +144,92 @@ double WelchP(std::span<const double> a, std::span<const double> b) {
     return std::min(1.0, 2 * StudentTCdf(-std::fabs(t), df));
 }
 
+double McNemarP(int onlyA, int onlyB) {
+    const int n = onlyA + onlyB;
+    if (n <= 0) return 1;
+    if (n < kMcNemarExactBelow) {
+        // Under no difference each discordant pair is A's or B's by a fair coin.
+        const int low = std::min(onlyA, onlyB);
+        double tail = 0;
+        for (int i = 0; i <= low; ++i)
+            tail += std::exp(std::lgamma(n + 1.0) - std::lgamma(i + 1.0) - std::lgamma(n - i + 1.0) - n * std::log(2.0));
+        return std::min(1.0, 2 * tail);
+    }
+    const double gap = std::max(0.0, std::fabs(static_cast<double>(onlyA - onlyB)) - 1);
+    const double chi2 = gap * gap / n;
+    return std::erfc(std::sqrt(chi2 / 2));  // the chi-square's tail with one degree of freedom
+}
+
+double WilcoxonSignedRankP(std::span<const double> differences) {
+    std::vector<double> size;
+    std::vector<bool> positive;
+    for (double d : differences)
+        if (d != 0) {
+            size.push_back(std::fabs(d));
+            positive.push_back(d > 0);
+        }
+    const std::size_t n = size.size();
+    if (n == 0) return 1;
+    // Ranks of the sizes from 1, ties sharing their mean rank.
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&size](std::size_t a, std::size_t b) { return size[a] < size[b]; });
+    double plus = 0, tieTerm = 0;
+    for (std::size_t i = 0; i < n;) {
+        std::size_t j = i;
+        while (j < n && size[order[j]] == size[order[i]]) ++j;
+        const double rank = (static_cast<double>(i + 1) + static_cast<double>(j)) / 2;
+        for (std::size_t k = i; k < j; ++k)
+            if (positive[order[k]]) plus += rank;
+        const double t = static_cast<double>(j - i);
+        tieTerm += t * (t * t - 1);
+        i = j;
+    }
+    const double N = static_cast<double>(n);
+    const double mean = N * (N + 1) / 4;
+    if (n <= kWilcoxonExactUpTo && tieTerm == 0) {
+        // The rank sum of the positive differences over all 2^n sign patterns.
+        const std::size_t top = n * (n + 1) / 2;
+        std::vector<double> ways(top + 1, 0);
+        ways[0] = 1;
+        for (std::size_t r = 1; r <= n; ++r)
+            for (std::size_t s = top; s >= r; --s) ways[s] += ways[s - r];
+        const auto w = static_cast<std::size_t>(plus);
+        double tail = 0;
+        if (plus > mean)
+            for (std::size_t s = w; s <= top; ++s) tail += ways[s];
+        else
+            for (std::size_t s = 0; s <= w; ++s) tail += ways[s];
+        return std::min(1.0, 2 * tail / std::ldexp(1.0, static_cast<int>(n)));
+    }
+    const double var = (N * (N + 1) * (2 * N + 1) - tieTerm / 2) / 24;
+    if (var <= 0) return 1;
+    const double t = std::min(plus, N * (N + 1) / 2 - plus);
+    const double corrected = t - mean + (t < mean ? 0.5 : t > mean ? -0.5 : 0);
+    return TwoSided(corrected / std::sqrt(var));
+}
+
+double PairedTP(std::span<const double> differences) {
+    const std::size_t n = differences.size();
+    if (n < 2) return 1;
+    const double mean = Mean(differences);
+    const double se = std::sqrt(Variance(differences, mean) / static_cast<double>(n));
+    if (se == 0) return mean == 0 ? 1 : 0;  // every pair differs by the same amount
+    return std::min(1.0, 2 * StudentTCdf(-std::fabs(mean / se), static_cast<double>(n - 1)));
+}
+
+std::vector<double> HolmAdjusted(std::span<const double> p) {
+    const std::size_t m = p.size();
+    std::vector<std::size_t> order(m);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&p](std::size_t a, std::size_t b) { return p[a] < p[b]; });
+    std::vector<double> adjusted(m);
+    double running = 0;  // adjusted p-values never fall as the raw ones rise
+    for (std::size_t i = 0; i < m; ++i) {
+        running = std::max(running, std::min(1.0, static_cast<double>(m - i) * p[order[i]]));
+        adjusted[order[i]] = running;
+    }
+    return adjusted;
+}
+
 }  // namespace ba::stats

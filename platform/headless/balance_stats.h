@@ -2,7 +2,9 @@
 // The statistics the balance lab reports: intervals for win rates, quantiles
 // of match lengths, and two-sided tests for the A/B comparison. Plain
 // numbers in, plain numbers out.
+#include <cstddef>
 #include <span>
+#include <vector>
 
 namespace ba::stats {
 
@@ -37,6 +39,29 @@ double TwoProportionP(int k1, int n1, int k2, int n2);
 double MannWhitneyP(std::span<const double> a, std::span<const double> b);
 // Means (nukes, units): Welch's t-test, which does not assume equal variances.
 double WelchP(std::span<const double> a, std::span<const double> b);
+
+// Paired two-sided tests, for A and B played on the same seeds: each pair is
+// one seed played by both, and the tests ask whether B differs from A
+// within pairs, which the same seed's luck cannot explain.
+//
+// Win rates: McNemar's test on the discordant pairs, onlyA (won by A only)
+// and onlyB: exact (binomial) below kMcNemarExactBelow discordant pairs,
+// else the chi-square with continuity correction.
+inline constexpr int kMcNemarExactBelow = 25;
+double McNemarP(int onlyA, int onlyB);
+// Match lengths: the Wilcoxon signed-rank test on the differences B - A
+// (zero differences dropped): exact up to kWilcoxonExactUpTo differences
+// without tied sizes, else the normal approximation with the tie and
+// continuity corrections.
+inline constexpr std::size_t kWilcoxonExactUpTo = 25;
+double WilcoxonSignedRankP(std::span<const double> differences);
+// Means (nukes, units): the paired t-test on the differences B - A.
+double PairedTP(std::span<const double> differences);
+
+// Holm's step-down adjustment of p-values for many tests at once: the
+// chance of even one false "significant" among them stays below the level.
+// Adjusted p-values, in the order given.
+std::vector<double> HolmAdjusted(std::span<const double> p);
 
 // The lab marks a difference as significant below this p-value.
 inline constexpr double kSignificance = 0.05;

@@ -6,25 +6,6 @@
 
 namespace ba {
 
-namespace {
-
-std::vector<double> DecidedSeconds(const LabCell& cell) {
-    std::vector<double> v;
-    for (const LabMatch& m : cell.matches)
-        if (m.result.winner != "none") v.push_back(m.result.duration);
-    return v;
-}
-
-template <class F>
-std::vector<double> Each(const LabCell& cell, F value) {
-    std::vector<double> v;
-    v.reserve(cell.matches.size());
-    for (const LabMatch& m : cell.matches) v.push_back(value(m.result));
-    return v;
-}
-
-}  // namespace
-
 CellSummary Summarize(std::span<const LabMatch> matches) {
     CellSummary s;
     s.matches = static_cast<int>(matches.size());
@@ -110,17 +91,48 @@ CellComparison Compare(const LabCell& a, const LabCell& b) {
     c.policy = a.policy;
     c.winRate = b.summary.winRate - a.summary.winRate;
     c.medianSeconds = b.summary.medianSeconds - a.summary.medianSeconds;
-    c.pWinRate = stats::TwoProportionP(a.summary.wins, a.summary.matches, b.summary.wins, b.summary.matches);
-    c.pSeconds = stats::MannWhitneyP(DecidedSeconds(a), DecidedSeconds(b));
     for (int t = 0; t < 2; ++t) {
         c.nukes[t] = b.summary.nukes[t] - a.summary.nukes[t];
         c.lost[t] = b.summary.lost[t] - a.summary.lost[t];
-        c.pNukes[t] = stats::WelchP(Each(a, [t](const MatchResult& r) { return r.nukes[t]; }),
-                                    Each(b, [t](const MatchResult& r) { return r.nukes[t]; }));
-        c.pLost[t] = stats::WelchP(Each(a, [t](const MatchResult& r) { return r.lost[t]; }),
-                                   Each(b, [t](const MatchResult& r) { return r.lost[t]; }));
+    }
+    // A match of A and the match of B on the same seed are a pair.
+    std::map<int, const MatchResult*> ofB;
+    for (const LabMatch& m : b.matches) ofB[m.index] = &m.result;
+    std::vector<double> seconds, nukes[2], lost[2];
+    for (const LabMatch& m : a.matches) {
+        const auto it = ofB.find(m.index);
+        if (it == ofB.end()) continue;
+        const MatchResult& ra = m.result;
+        const MatchResult& rb = *it->second;
+        ++c.pairs;
+        const bool wonA = ra.winner == "allies", wonB = rb.winner == "allies";
+        c.onlyA += wonA && !wonB;
+        c.onlyB += wonB && !wonA;
+        if (ra.winner != "none" && rb.winner != "none") {
+            ++c.decidedPairs;
+            seconds.push_back(static_cast<double>(rb.duration) - static_cast<double>(ra.duration));
+        }
+        for (int t = 0; t < 2; ++t) {
+            nukes[t].push_back(rb.nukes[t] - ra.nukes[t]);
+            lost[t].push_back(rb.lost[t] - ra.lost[t]);
+        }
+    }
+    c.pWinRate = stats::McNemarP(c.onlyA, c.onlyB);
+    c.pSeconds = stats::WilcoxonSignedRankP(seconds);
+    for (int t = 0; t < 2; ++t) {
+        c.pNukes[t] = stats::PairedTP(nukes[t]);
+        c.pLost[t] = stats::PairedTP(lost[t]);
     }
     return c;
+}
+
+void AdjustForManyTests(std::vector<CellComparison>& comparisons) {
+    std::vector<double> raw;
+    for (const CellComparison& c : comparisons)
+        for (double p : c.RawP()) raw.push_back(p);
+    const std::vector<double> adjusted = stats::HolmAdjusted(raw);
+    for (std::size_t i = 0; i < comparisons.size(); ++i)
+        for (std::size_t t = 0; t < kComparisonTests; ++t) comparisons[i].pAdjusted[t] = adjusted[i * kComparisonTests + t];
 }
 
 LabResults Gather(const BalanceOptions& options, const std::vector<LabJob>& jobs,
@@ -166,6 +178,7 @@ LabResults Gather(const BalanceOptions& options, const std::vector<LabJob>& jobs
         c.b = b->second;
         results.comparison.push_back(c);
     }
+    AdjustForManyTests(results.comparison);
     return results;
 }
 

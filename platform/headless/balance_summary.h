@@ -68,16 +68,31 @@ struct ProgressionSummary {
     ProgressionCurve curve;
 };
 
-// One cell of A against the same cell of B: B minus A, and whether each
-// difference is significant (p below stats::kSignificance).
+// The tests of one comparison, in this order.
+enum ComparisonTest { kWinRateTest, kSecondsTest, kNukesYouTest, kNukesAiTest, kLostYouTest, kLostAiTest, kComparisonTests };
+
+// One cell of A against the same cell of B: B minus A, and the paired tests
+// over the seeds both played (McNemar for the win rate, Wilcoxon
+// signed-rank for the lengths, paired t for the means). A difference is
+// significant when its p-value, adjusted by Holm over every test of the
+// run, is below stats::kSignificance.
 struct CellComparison {
     int rank = 0;
     PlayerPolicy policy = PlayerPolicy::Bot;
     std::size_t a = 0, b = 0;  // the two cells' places in LabResults::cells
     double winRate = 0, medianSeconds = 0;
     std::array<double, 2> nukes{}, lost{};
+    int pairs = 0;             // seeds played in both cells
+    int onlyA = 0, onlyB = 0;  // pairs that only A, only B won
+    int decidedPairs = 0;      // pairs with a winner in both (the lengths' test)
     double pWinRate = 1, pSeconds = 1;
     std::array<double, 2> pNukes{1, 1}, pLost{1, 1};
+    std::array<double, kComparisonTests> pAdjusted{1, 1, 1, 1, 1, 1};
+
+    std::array<double, kComparisonTests> RawP() const {
+        return {pWinRate, pSeconds, pNukes[0], pNukes[1], pLost[0], pLost[1]};
+    }
+    bool Significant(ComparisonTest test) const { return pAdjusted[test] < stats::kSignificance; }
 };
 
 struct LabResults {
@@ -97,8 +112,11 @@ struct LabResults {
 
 CellSummary Summarize(std::span<const LabMatch> matches);
 ProgressionSummary SummarizeCareers(std::span<const LabCareer> careers);
-// B minus A (the places are left for the caller).
+// B minus A, tested pair by pair (the places and adjusted p-values are left
+// for the caller).
 CellComparison Compare(const LabCell& a, const LabCell& b);
+// Holm's adjustment over every test of every comparison, into pAdjusted.
+void AdjustForManyTests(std::vector<CellComparison>& comparisons);
 
 // Gathers the outcomes of PlanJobs(options) (in that order) into cells,
 // careers and their summaries.

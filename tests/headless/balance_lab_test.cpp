@@ -185,6 +185,53 @@ TEST(BalanceSummary, AComparisonIsBMinusAAndMarksOnlyWhatChanceCannotExplain) {
     EXPECT_EQ(results.matchesPlayed, 160);
 }
 
+TEST(BalanceSummary, PairedTestsFindWhatTheSameSeedsShowAndHolmKeepsChanceOut) {
+    BalanceOptions o;
+    o.rankMin = o.rankMax = 1;
+    o.policies = {PlayerPolicy::NukeOnly};
+    o.matches = 100;
+    o.compareDir = "b";
+    const std::vector<LabJob> jobs = PlanJobs(o);
+    std::vector<JobOutcome> outcomes;
+    for (const LabJob& job : jobs) {
+        // A wins seeds 0-49, B the same but 40-49: 10 pairs only A won, none only B.
+        const bool won = job.index < (job.variant == 0 ? 50 : 40);
+        MatchResult r = Played(won ? "allies" : "enemies", 90.0f + static_cast<float>(job.index % 7)).result;
+        // B loses 2 units more in every pair, give or take one.
+        r.lost[0] = 20 + job.index % 5 + (job.variant == 1 ? 2 + job.index % 3 - 1 : 0);
+        outcomes.push_back({{r}, ""});
+    }
+    const LabResults results = Gather(o, jobs, outcomes);
+    ASSERT_EQ(results.comparison.size(), 1u);
+    const CellComparison& c = results.comparison[0];
+    EXPECT_EQ(c.pairs, 100);
+    EXPECT_EQ(c.onlyA, 10);
+    EXPECT_EQ(c.onlyB, 0);
+    EXPECT_GT(stats::TwoProportionP(50, 100, 40, 100), 0.1) << "as independent samples: nothing to see";
+    EXPECT_NEAR(c.pWinRate, 2.0 / 1024, 1e-12) << "McNemar exact: 10 of 10 discordant pairs one way";
+    ASSERT_LT(c.pLost[0], c.pWinRate);
+    EXPECT_NEAR(c.pAdjusted[kWinRateTest], 5 * 2.0 / 1024, 1e-12) << "Holm: the second smallest of six p-values, times 5";
+    EXPECT_TRUE(c.Significant(kWinRateTest));
+    EXPECT_TRUE(c.Significant(kLostYouTest));
+    EXPECT_DOUBLE_EQ(c.pSeconds, 1) << "the same lengths in every pair";
+    EXPECT_FALSE(c.Significant(kSecondsTest));
+    for (int t = 0; t < kComparisonTests; ++t) EXPECT_GE(c.pAdjusted[t], c.RawP()[t]) << t;
+
+    const std::string table = ComparisonTable(o, results);
+    EXPECT_NE(table.find("-10.0 pts *"), std::string::npos) << table;
+    EXPECT_NE(table.find("Holm's adjustment over all 6 tests"), std::string::npos) << table;
+    EXPECT_NE(table.find("Note: 2 of the 2 significant differences are in one cell (BRONZE nuke-only)"),
+              std::string::npos)
+        << table;
+    const auto report = nlohmann::json::parse(LabReportJson(o, results));
+    const auto& win = report["comparison"][0]["winRate"];
+    EXPECT_EQ(win["test"], "McNemar exact");
+    EXPECT_DOUBLE_EQ(win["p"].get<double>(), 0.001953);
+    EXPECT_DOUBLE_EQ(win["pAdjusted"].get<double>(), 0.009766);
+    EXPECT_EQ(win["significant"], true);
+    EXPECT_EQ(report["comparisonTests"]["adjustment"], "Holm, over every test of the run");
+}
+
 // Whole runs of the lab on the real game, small enough for a unit test.
 class BalanceLabRun : public ::testing::Test {
 protected:

@@ -77,5 +77,64 @@ TEST(BalanceStats, TestsGiveTheirTextbookPValues) {
     EXPECT_DOUBLE_EQ(WelchP(std::vector<double>{2, 2, 2}, std::vector<double>{3, 3}), 0.0) << "two different constants";
 }
 
+// Reference p-values from SciPy 1.10: binomtest (McNemar exact) and chi2.sf of
+// (|b - c| - 1)^2 / (b + c) (McNemar, 25 or more discordant pairs), wilcoxon
+// (method "exact" without ties or zeros, else "approx" with correction and
+// zero_method "wilcox"), ttest_rel; Holm's adjustment worked by hand.
+TEST(BalanceStats, PairedTestsGiveTheReferencePValues) {
+    struct McNemar {
+        int onlyA, onlyB;
+        double p;
+    };
+    const McNemar mcnemar[] = {
+        {0, 0, 1.0},  {0, 1, 1.0},  {1, 5, 0.21875}, {3, 3, 1.0},
+        {0, 10, 0.001953125}, {2, 12, 0.012939453125}, {12, 2, 0.012939453125},  // exact, either way round
+        {10, 14, 0.5412561893463135}, {30, 50, 0.03364802587476163}, {200, 260, 0.005943374521940561},
+    };
+    for (const McNemar& c : mcnemar) {
+        SCOPED_TRACE("McNemar " + std::to_string(c.onlyA) + "/" + std::to_string(c.onlyB));
+        EXPECT_NEAR(McNemarP(c.onlyA, c.onlyB), c.p, 1e-9 + 1e-7 * c.p);
+    }
+    struct Paired {
+        const char* name;
+        std::vector<double> d;
+        double wilcoxon, t;  // t < 0: not a case for the t-test
+    };
+    const Paired paired[] = {
+        {"exact, 5", {1.5, -0.5, 2.0, 3.25, 4.0}, 0.125, -1},
+        {"exact, 8", {12.0, -3.0, 7.5, 1.0, -2.0, 9.0, 4.5, 6.0}, 0.078125, -1},
+        {"exact, 12", {5, -1, 3, 8, -2, 7, 6, 4, -9, 10, 11, 12.5}, 0.0341796875, -1},
+        {"all one way", {1, 2, 3, 4, 5, 6, 7}, 0.015625, -1},
+        {"ties and a zero: normal", {1, 1, -1, 2, 2, 3, -3, 4, 0, 5}, 0.10787316046256275, -1},
+        {"30: normal",
+         {-3.5, 3.51, -0.48, 6.53, 2.54, -1.45, 5.56, 1.57, -2.42, 4.59, 0.6, -3.39, 3.62, -0.37, 6.64,
+          2.65, -1.34, 5.67, 1.68, -2.31, 4.7, 0.71, -3.28, 3.73, -0.26, 6.75, 2.76, -1.23, 5.78, 1.79},
+         0.009552778610905486, -1},
+        {"t, 5", {1, 0, 1, 1, 2}, -1, 0.034109423167409635},
+        {"t, 8", {1, 0, 2, 0, 0, 3, 0, 1}, -1, 0.06392412293886486},
+        {"t, B lower", {-1, 0, -2, -1}, -1, 0.09172111331157187},
+    };
+    for (const Paired& c : paired) {
+        SCOPED_TRACE(c.name);
+        if (c.wilcoxon >= 0) {
+            EXPECT_NEAR(WilcoxonSignedRankP(c.d), c.wilcoxon, 1e-9);
+        }
+        if (c.t >= 0) {
+            EXPECT_NEAR(PairedTP(c.d), c.t, 1e-9);
+        }
+    }
+    EXPECT_DOUBLE_EQ(WilcoxonSignedRankP(std::vector<double>{0, 0, 0}), 1) << "no pair differs";
+    EXPECT_DOUBLE_EQ(PairedTP(std::vector<double>{2, 2, 2}), 0) << "every pair differs alike";
+    EXPECT_DOUBLE_EQ(PairedTP(std::vector<double>{0, 0}), 1);
+    EXPECT_DOUBLE_EQ(PairedTP(std::vector<double>{3}), 1) << "one pair says nothing";
+
+    const std::vector<double> raw{0.01, 0.04, 0.03, 0.005, 0.5, 0.04};
+    const std::vector<double> holm{0.05, 0.12, 0.12, 0.03, 0.5, 0.12};
+    const std::vector<double> adjusted = HolmAdjusted(raw);
+    ASSERT_EQ(adjusted.size(), holm.size());
+    for (std::size_t i = 0; i < holm.size(); ++i) EXPECT_NEAR(adjusted[i], holm[i], 1e-12) << i;
+    EXPECT_TRUE(HolmAdjusted(std::vector<double>{}).empty());
+}
+
 }  // namespace
 }  // namespace ba::test
