@@ -48,6 +48,9 @@ if(TARGET buffarena)
   add_test(NAME app_cli COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/cli_test.sh $<TARGET_FILE:buffarena> ${PROJECT_VERSION})
   set_tests_properties(app_cli PROPERTIES TIMEOUT 600)
   # A really full and a read-only file system (a tmpfs; skipped unless root).
+  # The lab's shards, merge, stop and resume through the real binary.
+  add_test(NAME app_balance_cli COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/balance_cli_test.sh $<TARGET_FILE:buffarena>)
+  set_tests_properties(app_balance_cli PROPERTIES TIMEOUT 900)
   add_test(NAME app_full_disk COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/full_disk_test.sh $<TARGET_FILE:buffarena>)
   set_tests_properties(app_full_disk PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
