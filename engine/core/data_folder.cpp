@@ -10,6 +10,7 @@ namespace {
 struct Folder {
     std::filesystem::path path;
     bool set = false;
+    Durability durability = Durability::Kept;
 };
 
 }  // namespace
@@ -28,10 +29,15 @@ const std::filesystem::path& Path() {
     return f.path;
 }
 
-void Set(const std::filesystem::path& folder) {
+void Set(const std::filesystem::path& folder, Durability durability) {
     Folder& f = Engine::Current().Subsystem<Folder>();
     f.path = folder;
     f.set = true;
+    f.durability = durability;
+}
+
+bool IsThrowaway() {
+    return Engine::HasCurrent() && Engine::Current().Subsystem<Folder>().durability == Durability::Throwaway;
 }
 
 }  // namespace eng::DataFolder

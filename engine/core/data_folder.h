@@ -16,7 +16,16 @@ const std::filesystem::path& Path();
 // The folder an engine starts with (needs no engine): BUFFARENA_DATA_DIR, else
 // ./buffarena-data.
 std::filesystem::path Default();
+// How much the folder's writes are worth: a player's folder (Kept) gets
+// every guarantee, each file flushed to disk; a folder a run made for
+// itself and throws away at the end (Throwaway: the lab's matches, sim
+// without a data folder) is written without flushing, since a crash loses
+// it anyway.
+enum class Durability { Kept, Throwaway };
+
 // Sets the current engine's folder. Later calls replace it.
-void Set(const std::filesystem::path& folder);
+void Set(const std::filesystem::path& folder, Durability durability = Durability::Kept);
+// Whether the current engine's folder is a throwaway one (false without an engine).
+bool IsThrowaway();
 
 }  // namespace eng::DataFolder

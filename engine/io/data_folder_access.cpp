@@ -201,4 +201,6 @@ int WriteFailures() {
     return S().failures;
 }
 
+FileFlush Flush() { return DataFolder::IsThrowaway() ? FileFlush::NoFlush : FileFlush::ToDisk; }
+
 }  // namespace eng::DataFolderAccess

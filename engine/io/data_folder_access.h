@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/io/file_write.h"
+
 namespace eng::DataFolderAccess {
 
 inline constexpr const char* kLockFileName = "buffarena.lock";
@@ -36,6 +38,9 @@ void Release(const std::filesystem::path& folder);
 // asks). A refusal here is logged once per folder (Lock itself logs nothing:
 // its caller says what it does about it).
 bool CanWrite();
+// How files of the data folder in use are written: flushed to disk, unless
+// its runner marked it a throwaway folder (engine/core/data_folder.h).
+FileFlush Flush();
 
 // True when another process holds the data folder in use (Lock was refused).
 bool HeldElsewhere();

@@ -70,12 +70,15 @@ bool IsTemporaryFileName(std::string_view name) {
     return true;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text, std::string& error, int mode) {
-    return WriteFileAtomically(target, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, error, mode);
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text, std::string& error, int mode,
+                         FileFlush flush) {
+    return WriteFileAtomically(target, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, error, mode,
+                               flush);
 }
 
 bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, std::string& error,
-                         int mode) {
+                         int mode, FileFlush flush) {
+    const bool toDisk = flush == FileFlush::ToDisk;
     const std::filesystem::path folder = FolderOf(target);
     // mkostemp creates with O_CREAT | O_EXCL (mode 0600): a name that exists,
     // a symlink included, is never opened, and every writer gets its own file.
@@ -95,12 +98,13 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::span<const st
     };
     if (mode != kPrivateFile && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) return abandon("cannot set the permissions of");
     if (!WriteAllOrFail(fd, reinterpret_cast<const char*>(bytes.data()), bytes.size())) return abandon("cannot write");
-    if (Injected(FileWriteFault::Flush) || ::fsync(fd) != 0) return abandon("cannot flush");
+    if (Injected(FileWriteFault::Flush) || (toDisk && ::fsync(fd) != 0)) return abandon("cannot flush");
     // A close can report what the flush did not (network file systems).
     const int closed = Injected(FileWriteFault::Close) ? -1 : ::close(fd);
     fd = -1;
     if (closed != 0) return abandon("cannot close");
     if (Injected(FileWriteFault::Rename) || std::rename(tmp.c_str(), target.c_str()) != 0) return abandon("cannot replace");
+    if (!toDisk && !Injected(FileWriteFault::FolderFlush)) return true;
     // The rename reaches the disk with the folder's entry. File systems that
     // cannot flush a folder say EINVAL; there is nothing more to do there.
     int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -24,10 +24,14 @@ namespace eng {
 // (kSharedFile for pictures and reports the user hands on).
 inline constexpr int kPrivateFile = 0600;
 inline constexpr int kSharedFile = 0644;
+// NoFlush leaves out the two flushes to disk, for files of a throwaway
+// folder: readers still meet the old file or the new one, but a power cut
+// may lose both.
+enum class FileFlush { ToDisk, NoFlush };
 bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, std::string& error,
-                         int mode = kPrivateFile);
+                         int mode = kPrivateFile, FileFlush flush = FileFlush::ToDisk);
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text, std::string& error,
-                         int mode = kPrivateFile);
+                         int mode = kPrivateFile, FileFlush flush = FileFlush::ToDisk);
 
 // True for the names of WriteFileAtomically's temporary files
 // ("<target name>.tmp-" and six letters or digits).

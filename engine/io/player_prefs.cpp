@@ -72,8 +72,12 @@ Db* Open() {
     if (writable) {
         char* err = nullptr;
         if (sqlite3_exec(d.db,
-                         "PRAGMA journal_mode=WAL;"
-                         "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+                         // A throwaway folder's preferences need not reach the disk.
+                         DataFolder::IsThrowaway()
+                             ? "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL;"
+                               "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
+                             : "PRAGMA journal_mode=WAL;"
+                               "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
                          nullptr, nullptr, &err) != SQLITE_OK) {
             Log::Error(std::string("Stored preferences: cannot set up ") + want.string() + ": " + (err ? err : "?"));
             sqlite3_free(err);

@@ -6,10 +6,11 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/nav/nav_build.h"
+#include "engine/nav/nav_mesh_cache.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_system.h"
 
@@ -56,20 +57,21 @@ bool NavMesh::Build(const Rect& floor, float floorY, std::span<const NavObstacle
     }
     if (!ValidSettings(settings)) return false;
 
-    dtNavMesh* mesh = BuildNavMeshData(floor, floorY, obstacles, settings);
+    SharedNavMesh mesh = SharedNavMeshFor(floor, floorY, obstacles, settings);
     if (!mesh) return false;
     dtNavMeshQuery* query = dtAllocNavMeshQuery();
     dtCrowd* crowd = dtAllocCrowd();
-    if (!query || !crowd || dtStatusFailed(query->init(mesh, kQueryNodes)) ||
-        !crowd->init(settings.maxAgents, settings.maxAgentRadius, mesh)) {
+    // The crowd takes a mutable mesh but only reads it (its own query does
+    // the searching), so one shared mesh serves every engine.
+    if (!query || !crowd || dtStatusFailed(query->init(mesh.get(), kQueryNodes)) ||
+        !crowd->init(settings.maxAgents, settings.maxAgentRadius, const_cast<dtNavMesh*>(mesh.get()))) {
         Log::Error("NavMesh::Build: the crowd could not be made");
         dtFreeCrowd(crowd);
         dtFreeNavMeshQuery(query);
-        dtFreeNavMesh(mesh);
         return false;
     }
     SetAvoidancePresets(*crowd);
-    sys.mesh = mesh;
+    sys.mesh = std::move(mesh);
     sys.query = query;
     sys.crowd = crowd;
     sys.settings = settings;
@@ -114,10 +116,9 @@ void NavSystem::Free() {
     for (NavMeshAgent* a : enabled) Unplace(a);
     dtFreeCrowd(crowd);
     dtFreeNavMeshQuery(query);
-    dtFreeNavMesh(mesh);
     crowd = nullptr;
     query = nullptr;
-    mesh = nullptr;
+    mesh.reset();
     onCrowd = 0;
 }
 

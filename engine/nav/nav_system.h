@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/nav/crowd_effort.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_mesh_cache.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;
@@ -47,7 +48,7 @@ struct NavSystem {
     bool NearestPoint(const float* p, const float* halfExtents, float* out, unsigned long long* ref) const;
     void Update(float dt);
 
-    dtNavMesh* mesh = nullptr;
+    SharedNavMesh mesh;  // read-only, shared with other engines (nav_mesh_cache.h)
     dtNavMeshQuery* query = nullptr;
     dtCrowd* crowd = nullptr;
     NavMeshSettings settings{};

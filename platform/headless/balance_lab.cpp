@@ -86,7 +86,7 @@ std::string CheckAssets(const std::string& dir, const std::string& arena) {
     {
         // An engine of its own: its folders go with it.
         eng::Engine engine;
-        eng::DataFolder::Set(scratch.path());
+        eng::DataFolder::Set(scratch.path(), scratch.durability());
         if (!dir.empty()) eng::Resources::SetRoot(dir);
         // Whatever the scenes log as an error while they build and settle.
         const eng::Log::HandlerId id =

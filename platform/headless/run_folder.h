@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/data_folder.h"
+
 namespace ba {
 
 class RunFolder {
@@ -18,6 +20,10 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     const std::string& error() const { return error_; }
+    // The folder was made here and goes at the end: nothing in it is kept.
+    eng::DataFolder::Durability durability() const {
+        return owned_ ? eng::DataFolder::Durability::Throwaway : eng::DataFolder::Durability::Kept;
+    }
 
 private:
     std::filesystem::path path_;

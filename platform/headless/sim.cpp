@@ -134,7 +134,7 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
     eng::Engine engine;
     if (!options.assetsDir.empty()) eng::Resources::SetRoot(options.assetsDir);
     if (!SelectArena(options.arena, error)) return false;
-    eng::DataFolder::Set(folder.path());
+    eng::DataFolder::Set(folder.path(), folder.durability());
     // One writer per folder: a game or another sim using it keeps it.
     std::string lockMessage;
     if (!eng::DataFolderAccess::Lock(&lockMessage)) {

@@ -74,7 +74,8 @@ void SimNotifications::Persist() {
     for (const auto& s : scheduled_)
         j["scheduled"].push_back({{"id", s.id}, {"channel", s.channel}, {"title", s.title}, {"text", s.text}, {"fireTime", Seconds(s.fireTime)}});
     std::string error;
-    if (!eng::WriteFileAtomically(FilePath(), j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace), error)) {
+    if (!eng::WriteFileAtomically(FilePath(), j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace), error,
+                                  eng::kPrivateFile, eng::DataFolderAccess::Flush())) {
         eng::Log::Error("Simulated notifications: " + error + "; the schedule on disk is the one before");
         eng::DataFolderAccess::NoteWriteFailure();
     }

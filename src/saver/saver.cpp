@@ -146,10 +146,10 @@ bool Saver::Encode(const DataSave& save, std::vector<std::uint8_t>& out, std::st
 
 DataSave Saver::Decode(std::span<const std::uint8_t> cipher) { return DecodeWithKey(cipher, Key()); }
 
-bool Saver::WriteTo(const DataSave& save, const std::filesystem::path& file, std::string& error) {
+bool Saver::WriteTo(const DataSave& save, const std::filesystem::path& file, std::string& error, eng::FileFlush flush) {
     std::vector<std::uint8_t> cipher;
     if (!Encode(save, cipher, error)) return false;
-    return eng::WriteFileAtomically(file, cipher, error);
+    return eng::WriteFileAtomically(file, cipher, error, eng::kPrivateFile, flush);
 }
 
 bool Saver::Save(const DataSave& save) {
@@ -157,7 +157,7 @@ bool Saver::Save(const DataSave& save) {
     // already, and nothing to write.
     if (!eng::DataFolderAccess::CanWrite()) return false;
     std::string error;
-    if (WriteTo(save, FilePath(), error)) return true;
+    if (WriteTo(save, FilePath(), error, eng::DataFolderAccess::Flush())) return true;
     eng::Log::Error("Error while saving file: " + error + "\n  at ba::Saver::Save");
     eng::DataFolderAccess::NoteWriteFailure();
     return false;

@@ -10,6 +10,8 @@
 // on first use and never written to the log.
 #include <cstdint>
 #include <filesystem>
+
+#include "engine/io/file_write.h"
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -65,7 +67,8 @@ public:
     static bool Encode(const DataSave& save, std::vector<std::uint8_t>& out, std::string& error);
     static DataSave Decode(std::span<const std::uint8_t> cipher);
     // Writes a store to any path, atomically; false with a message on failure.
-    static bool WriteTo(const DataSave& save, const std::filesystem::path& file, std::string& error);
+    static bool WriteTo(const DataSave& save, const std::filesystem::path& file, std::string& error,
+                        eng::FileFlush flush = eng::FileFlush::ToDisk);
 
     static void Reflect(eng::TypeBuilder<Saver>& t) {
         // Neither the pass phrase in use nor its built-in default is shown.

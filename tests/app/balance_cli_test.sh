@@ -85,5 +85,20 @@ if command -v taskset >/dev/null; then
     grep -q "on 1 worker:" err || fail "under taskset -c 0 the lab did not default to one worker: $(tail -1 err)"
 fi
 
+# A throwaway folder (sim without --data-dir, the lab's matches) is written
+# without flushes to disk; a player's folder keeps every one.
+flushes() {
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" strace -f -qq -c -e trace=fsync,fdatasync -o "$work/strace" "$bin" "$@" >/dev/null 2>&1 || echo failed
+    awk '$NF == "fsync" || $NF == "fdatasync" { n += $(NF - 1) } END { print n + 0 }' "$work/strace"
+}
+if command -v strace >/dev/null && strace -qq -o /dev/null true 2>/dev/null; then
+    [ "$(flushes sim --matches 1)" = 0 ] || fail "sim in a fresh folder flushed to disk: $(cat "$work/strace")"
+    [ "$(flushes balance --ranks 1 --policies bot --matches 2 --jobs 2)" = 0 ] || fail "the lab flushed to disk: $(cat "$work/strace")"
+    kept=$(flushes sim --matches 1 --data-dir "$work/player")
+    [ "$kept" -gt 5 ] || fail "sim in a player's folder flushed $kept times: the save and the preferences go unflushed"
+else
+    echo "skipped: the flush counts (no strace, or no ptrace here)"
+fi
+
 [ "$failures" -eq 0 ] && echo "all balance lab command-line cases passed"
 exit "$failures"

@@ -111,3 +111,27 @@ TEST_F(DataFolderAccessTest, AFolderThatCannotBeMadeCountsAsAFailedWrite) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DataFolderAccessTest, OnlyAFolderMarkedThrowawayIsWrittenWithoutFlushes) {
+    EXPECT_EQ(Access::Flush(), eng::FileFlush::ToDisk) << "the default folder is a player's";
+    eng::DataFolder::Set(dir_.path / "scratch", eng::DataFolder::Durability::Throwaway);
+    EXPECT_TRUE(eng::DataFolder::IsThrowaway());
+    EXPECT_EQ(Access::Flush(), eng::FileFlush::NoFlush);
+    eng::DataFolder::Set(dir_.path / "profile");
+    EXPECT_EQ(Access::Flush(), eng::FileFlush::ToDisk) << "naming another folder keeps every guarantee";
+    {
+        eng::Engine other;  // another engine (another thread's match) has its own folder
+        EXPECT_FALSE(eng::DataFolder::IsThrowaway());
+    }
+    // Unflushed, a replaced file still holds all its new bytes and nothing else.
+    std::string error;
+    const auto file = dir_.path / "f.txt";
+    ASSERT_TRUE(eng::WriteFileAtomically(file, "old text", error));
+    ASSERT_TRUE(eng::WriteFileAtomically(file, "new", error, eng::kPrivateFile, eng::FileFlush::NoFlush)) << error;
+    EXPECT_EQ(ba_test::ReadText(file), "new");
+    EXPECT_EQ(Names(dir_.path).size(), 1u) << "no temporary file left";
+}
+
+}  // namespace
