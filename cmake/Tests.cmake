@@ -51,6 +51,10 @@ if(TARGET buffarena)
   # The lab's shards, merge, stop and resume through the real binary.
   add_test(NAME app_balance_cli COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/balance_cli_test.sh $<TARGET_FILE:buffarena>)
   set_tests_properties(app_balance_cli PROPERTIES TIMEOUT 900)
+  # A one-node Slurm cluster on localhost plays a sharded run (skipped
+  # without slurm-wlm and munge, or without root).
+  add_test(NAME cluster_slurm COMMAND bash ${PROJECT_SOURCE_DIR}/tests/cluster/slurm_test.sh $<TARGET_FILE:buffarena>)
+  set_tests_properties(cluster_slurm PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77 LABELS cluster)
   add_test(NAME app_full_disk COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/full_disk_test.sh $<TARGET_FILE:buffarena>)
   set_tests_properties(app_full_disk PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
