@@ -77,8 +77,9 @@ def check_readme(binary, readme):
         for c in commands:
             pending.append(words + [c])
         key = " ".join(words)
-        if commands and words:
-            continue  # "save": its rows are "save dump" and "save write"
+        own = [name for name in options if name not in global_options]
+        if commands and words and not own:
+            continue  # "save": its rows are "save dump" and "save write" ("balance" does work itself: a row)
         seen.add(key)
         row = rows.get(key)
         if row is None:
