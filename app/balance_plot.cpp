@@ -110,49 +110,141 @@ ba::sdl::ChartPanel RankPanel(const ba::BalanceOptions& o, const ba::LabResults&
     return panel;
 }
 
+// One histogram per policy (and tuning), drawn as steps so that they overlap legibly.
 ba::sdl::ChartPanel LengthPanel(const ba::BalanceOptions& o, const ba::LabResults& r) {
     ba::sdl::ChartPanel panel;
-    panel.title = "Match lengths, every cell";
-    std::vector<double> seconds[2];
+    panel.title = "Match lengths per policy";
+    double longest = kBandTo + 30;
     for (const ba::LabCell& c : r.cells)
         for (const ba::LabMatch& m : c.matches)
-            if (m.result.winner != "none") seconds[c.variant].push_back(m.result.duration);
-    double longest = kBandTo + 30;
-    for (const auto& s : seconds)
-        for (double d : s) longest = std::max(longest, d);
+            if (m.result.winner != "none") longest = std::max(longest, static_cast<double>(m.result.duration));
     const double bin = longest > 600 ? 30 : 10;
     const double right = std::ceil(longest / bin) * bin;
     const auto bins = static_cast<std::size_t>(right / bin);
     double highest = 1;
     const int variants = o.compareDir.empty() ? 1 : 2;
-    for (int v = 0; v < variants; ++v) {
-        ba::sdl::ChartBars bars;
-        bars.label = o.compareDir.empty() ? "matches" : (v == 0 ? "A" : "B");
-        bars.color = v == 0 ? ChartColor{38, 98, 184, 210} : ChartColor{206, 72, 52, 255};
-        bars.outline = v == 1;
-        bars.width = bin;
-        bars.height.assign(bins, 0);
-        for (std::size_t b = 0; b < bins; ++b) bars.left.push_back(static_cast<double>(b) * bin);
-        for (double d : seconds[v]) bars.height[std::min(bins - 1, static_cast<std::size_t>(d / bin))] += 1;
-        for (double h : bars.height) highest = std::max(highest, h);
-        panel.bars.push_back(bars);
+    for (int v = 0; v < variants; ++v)
+        for (ba::PlayerPolicy p : o.policies) {
+            std::vector<double> seconds;
+            for (const ba::LabCell& c : r.cells)
+                if (c.variant == v && c.policy == p)
+                    for (const ba::LabMatch& m : c.matches)
+                        if (m.result.winner != "none") seconds.push_back(m.result.duration);
+            std::vector<double> count(bins, 0);
+            for (double d : seconds) count[std::min(bins - 1, static_cast<std::size_t>(d / bin))] += 1;
+            ba::sdl::ChartLine line;
+            line.label = SeriesName(o, p, v);
+            line.color = PolicyColor(p);
+            line.dashed = v == 1;
+            line.steps = true;
+            line.markers = false;
+            line.width = 2.5f;
+            // Steps from 0 at the left edge of the first bin back to 0 after the last.
+            line.x.push_back(0);
+            line.y.push_back(0);
+            for (std::size_t b = 0; b < bins; ++b) {
+                line.x.push_back(static_cast<double>(b) * bin);
+                line.y.push_back(count[b]);
+                highest = std::max(highest, count[b]);
+            }
+            line.x.push_back(right);
+            line.y.push_back(0);
+            panel.lines.push_back(line);
 
-        std::vector<double> sorted = seconds[v];
-        std::sort(sorted.begin(), sorted.end());
-        const auto inBand = std::count_if(sorted.begin(), sorted.end(), [](double d) { return d >= kBandFrom && d <= kBandTo; });
-        const std::string who = o.compareDir.empty() ? "" : (v == 0 ? "A: " : "B: ");
-        if (!sorted.empty())
-            panel.notes.push_back(who + "median " + Fixed(ba::stats::Quantile(sorted, 0.5), 0) + " s, p10 to p90 " +
-                                  Fixed(ba::stats::Quantile(sorted, 0.1), 0) + " to " +
-                                  Fixed(ba::stats::Quantile(sorted, 0.9), 0) + " s, " +
-                                  Fixed(100.0 * static_cast<double>(inBand) / static_cast<double>(sorted.size()), 0) +
-                                  " % within 1 to 3 min");
-    }
+            std::sort(seconds.begin(), seconds.end());
+            const auto inBand =
+                std::count_if(seconds.begin(), seconds.end(), [](double d) { return d >= kBandFrom && d <= kBandTo; });
+            if (!seconds.empty())
+                panel.notes.push_back(SeriesName(o, p, v) + ": median " + Fixed(ba::stats::Quantile(seconds, 0.5), 0) +
+                                      " s, p10-p90 " + Fixed(ba::stats::Quantile(seconds, 0.1), 0) + "-" +
+                                      Fixed(ba::stats::Quantile(seconds, 0.9), 0) + " s, " +
+                                      Fixed(100.0 * static_cast<double>(inBand) / static_cast<double>(seconds.size()), 0) +
+                                      " % in 1-3 min");
+        }
     panel.spans.push_back({kBandFrom, kBandTo, {60, 170, 90, 40}, "1 to 3 min"});
     panel.x = {"match length (s), bins of " + Fixed(bin, 0) + " s", 0, right, Ticks(0, right, NiceStep(right, 8))};
     const double step = NiceStep(highest * 1.25, 5);
     const double top = std::ceil(highest * 1.25 / step) * step;
     panel.y = {"matches", 0, top, Ticks(0, top, step)};
+    return panel;
+}
+
+// Without careers, the fourth panel: the nukes each policy fires per match, by rank.
+ba::sdl::ChartPanel NukePanel(const ba::BalanceOptions& o, const ba::LabResults& r) {
+    ba::sdl::ChartPanel panel;
+    panel.title = "Nukes per match by rank: yours (solid), the AI's (thin)";
+    panel.x = {"player's rank", o.rankMin - 0.5, o.rankMax + 0.5, RankTicks(o.rankMin, o.rankMax)};
+    double top = 1;
+    const int variants = o.compareDir.empty() ? 1 : 2;
+    for (int v = 0; v < variants; ++v)
+        for (ba::PlayerPolicy p : o.policies)
+            for (int side = 0; side < 2; ++side) {
+                ba::sdl::ChartLine line;
+                line.label = side == 0 ? SeriesName(o, p, v) : "";
+                line.color = side == 0 ? PolicyColor(p) : Alpha(PolicyColor(p), 140);
+                line.dashed = v == 1;
+                line.hollowMarkers = v == 1 || side == 1;
+                line.width = side == 0 ? 3 : 1.5f;
+                line.markerRadius = side == 0 ? 6 : 4.5f;
+                for (const ba::LabCell& c : r.cells) {
+                    if (c.variant != v || c.policy != p) continue;
+                    line.x.push_back(c.rank + Shift(o, p, v));
+                    line.y.push_back(c.summary.nukes[static_cast<std::size_t>(side)]);
+                    top = std::max(top, c.summary.nukes[static_cast<std::size_t>(side)]);
+                }
+                panel.lines.push_back(line);
+            }
+    const double step = NiceStep(top * 1.15, 5);
+    const double high = std::ceil(top * 1.15 / step) * step;
+    panel.y = {"nukes per match", 0, high, Ticks(0, high, step)};
+    return panel;
+}
+
+// B minus A by rank per policy, with the paired 95 % intervals; a black ring
+// marks a cell whose difference is significant after Holm's adjustment.
+ba::sdl::ChartPanel DifferencePanel(const ba::BalanceOptions& o, const ba::LabResults& r, bool winRate) {
+    ba::sdl::ChartPanel panel;
+    panel.title = winRate ? "B - A win rate by rank, paired 95 % intervals" : "B - A match length by rank, mean of pairs";
+    panel.x = {"player's rank", o.rankMin - 0.5, o.rankMax + 0.5, RankTicks(o.rankMin, o.rankMax)};
+    double reach = 10;
+    ba::sdl::ChartLine rings;
+    rings.label = "significant after Holm";
+    rings.color = {20, 20, 20};
+    rings.width = 0;
+    rings.markerRadius = 10;
+    rings.hollowMarkers = true;
+    std::vector<ba::sdl::ChartLine> lines;
+    for (ba::PlayerPolicy p : o.policies) {
+        ba::sdl::ChartLine line;
+        line.label = ba::PolicyName(p);
+        line.color = PolicyColor(p);
+        for (const ba::CellComparison& c : r.comparison) {
+            if (c.policy != p) continue;
+            const double x = c.rank + Shift(o, p, 0);
+            const double y = winRate ? c.winRate * 100 : c.meanSeconds;
+            const ba::stats::Interval i = winRate ? ba::stats::Interval{c.winRateInterval.lo * 100, c.winRateInterval.hi * 100}
+                                                  : c.meanSecondsInterval;
+            line.x.push_back(x);
+            line.y.push_back(y);
+            line.low.push_back(i.lo);
+            line.high.push_back(i.hi);
+            reach = std::max({reach, std::fabs(i.lo), std::fabs(i.hi)});
+            if (c.Significant(winRate ? ba::kWinRateTest : ba::kSecondsTest)) {
+                rings.x.push_back(x);
+                rings.y.push_back(y);
+            }
+        }
+        lines.push_back(line);
+    }
+    if (!rings.x.empty()) panel.lines.push_back(rings);  // under the points it rings
+    for (ba::sdl::ChartLine& l : lines) panel.lines.push_back(std::move(l));
+    const double step = NiceStep(2 * reach * 1.1, 6);
+    const double edge = std::ceil(reach * 1.1 / step) * step;
+    panel.y = {winRate ? "B - A win rate (points)" : "B - A match length (s)", -edge, edge,
+               Ticks(-edge, edge, step, "")};
+    // No difference: a thin band along zero.
+    panel.bands.push_back({"", {90, 90, 90, 70}, {panel.x.min, panel.x.max}, {-edge * 0.004, -edge * 0.004},
+                           {edge * 0.004, edge * 0.004}, false});
     return panel;
 }
 
@@ -167,8 +259,19 @@ ba::sdl::ChartPanel ProgressionPanel(const ba::BalanceOptions& o, const ba::LabR
     for (const ba::ProgressionSummary& p : r.progression) {
         const ChartColor color = PolicyColor(p.policy);
         ba::sdl::ChartBand band;
-        band.color = Alpha(color, p.variant == 0 ? 34 : 20);
+        band.color = Alpha(color, p.variant == 0 ? 40 : 24);
         band.steps = true;
+        // The band's edges in the policy's colour: overlapping bands stay apart.
+        ba::sdl::ChartLine edges[2];
+        for (ba::sdl::ChartLine& e : edges) {
+            e.color = Alpha(color, 170);
+            e.steps = true;
+            e.markers = false;
+            e.dashed = true;
+            e.width = 1.5f;
+            e.x.push_back(0);
+            e.y.push_back(0);
+        }
         ba::sdl::ChartLine line;
         line.label = SeriesName(o, p.policy, p.variant) + ", " + std::to_string(o.progression) + " careers";
         line.color = color;
@@ -186,8 +289,13 @@ ba::sdl::ChartPanel ProgressionPanel(const ba::BalanceOptions& o, const ba::LabR
             band.high.push_back(p.curve.p90[k]);
             line.x.push_back(static_cast<double>(k + 1));
             line.y.push_back(p.curve.median[k]);
+            edges[0].x.push_back(static_cast<double>(k + 1));
+            edges[0].y.push_back(p.curve.p10[k]);
+            edges[1].x.push_back(static_cast<double>(k + 1));
+            edges[1].y.push_back(p.curve.p90[k]);
         }
         panel.bands.push_back(band);
+        for (ba::sdl::ChartLine& e : edges) panel.lines.push_back(std::move(e));
         panel.lines.push_back(line);
     }
     return panel;
@@ -210,8 +318,14 @@ ba::sdl::ChartPage BalanceChart(const ba::BalanceOptions& o, const ba::LabResult
     page.panels.push_back(RankPanel(o, r, true));
     page.panels.push_back(LengthPanel(o, r));
     page.panels.push_back(RankPanel(o, r, false));
-    if (!r.progression.empty()) page.panels.push_back(ProgressionPanel(o, r));
+    page.panels.push_back(r.progression.empty() ? NukePanel(o, r) : ProgressionPanel(o, r));
     page.height = 1100;
+    if (!r.comparison.empty()) {
+        // The A/B rows: what B changed, cell by cell.
+        page.panels.push_back(DifferencePanel(o, r, true));
+        page.panels.push_back(DifferencePanel(o, r, false));
+        page.height = 1650;
+    }
     return page;
 }
 

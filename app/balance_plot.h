@@ -1,7 +1,9 @@
 #pragma once
 // The balance lab's picture: win rate by rank per policy with 95 % intervals,
-// the histogram of match lengths with the 1 to 3 minute band, match length by
-// rank, and, when careers were played, the progression curve.
+// a histogram of match lengths per policy with the 1 to 3 minute band, match
+// length by rank, and the progression curves when careers were played (else
+// the nukes per match by rank); with a B variant, two more panels of B minus
+// A per cell with paired intervals, the significant cells ringed.
 #include <string>
 
 #include "platform/headless/balance_summary.h"

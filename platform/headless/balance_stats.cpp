@@ -218,6 +218,32 @@ double PairedTP(std::span<const double> differences) {
     return std::min(1.0, 2 * StudentTCdf(-std::fabs(mean / se), static_cast<double>(n - 1)));
 }
 
+Interval PairedProportionDifference(int onlyA, int onlyB, int pairs, double z) {
+    if (pairs <= 0) return {-1, 1};
+    const double n = pairs, d = (onlyB - onlyA) / n;
+    const double var = ((onlyA + onlyB) - (onlyB - onlyA) * (onlyB - onlyA) / n) / (n * n);
+    const double half = z * std::sqrt(std::max(0.0, var));
+    return {std::max(-1.0, d - half), std::min(1.0, d + half)};
+}
+
+double StudentTQuantile(double p, double df) {
+    double lo = -1e3, hi = 1e3;
+    for (int i = 0; i < 200; ++i) {
+        const double mid = (lo + hi) / 2;
+        (StudentTCdf(mid, df) < p ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2;
+}
+
+Interval MeanDifference(std::span<const double> differences) {
+    const std::size_t n = differences.size();
+    const double mean = Mean(differences);
+    if (n < 2) return {mean, mean};
+    const double se = std::sqrt(Variance(differences, mean) / static_cast<double>(n));
+    const double half = StudentTQuantile(0.975, static_cast<double>(n - 1)) * se;
+    return {mean - half, mean + half};
+}
+
 std::vector<double> HolmAdjusted(std::span<const double> p) {
     const std::size_t m = p.size();
     std::vector<std::size_t> order(m);

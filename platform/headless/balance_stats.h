@@ -58,6 +58,14 @@ double WilcoxonSignedRankP(std::span<const double> differences);
 // Means (nukes, units): the paired t-test on the differences B - A.
 double PairedTP(std::span<const double> differences);
 
+// 95 % intervals of paired differences: of B's win rate minus A's, from the
+// discordant pairs of n pairs (Wald's interval for paired proportions), and
+// of the mean of differences (Student's t; the mean alone for fewer than 2).
+Interval PairedProportionDifference(int onlyA, int onlyB, int pairs, double z = kZ95);
+Interval MeanDifference(std::span<const double> differences);
+// The t value below which a share p of Student's t distribution lies.
+double StudentTQuantile(double p, double df);
+
 // Holm's step-down adjustment of p-values for many tests at once: the
 // chance of even one false "significant" among them stays below the level.
 // Adjusted p-values, in the order given.

@@ -117,6 +117,9 @@ CellComparison Compare(const LabCell& a, const LabCell& b) {
             lost[t].push_back(rb.lost[t] - ra.lost[t]);
         }
     }
+    c.winRateInterval = stats::PairedProportionDifference(c.onlyA, c.onlyB, c.pairs);
+    c.meanSeconds = stats::Mean(seconds);
+    c.meanSecondsInterval = stats::MeanDifference(seconds);
     c.pWinRate = stats::McNemarP(c.onlyA, c.onlyB);
     c.pSeconds = stats::WilcoxonSignedRankP(seconds);
     for (int t = 0; t < 2; ++t) {

@@ -88,6 +88,11 @@ struct CellComparison {
     double pWinRate = 1, pSeconds = 1;
     std::array<double, 2> pNukes{1, 1}, pLost{1, 1};
     std::array<double, kComparisonTests> pAdjusted{1, 1, 1, 1, 1, 1};
+    // 95 % intervals of the paired differences, for the plot: B's win rate
+    // minus A's, and the mean length difference over the decided pairs.
+    stats::Interval winRateInterval;
+    double meanSeconds = 0;
+    stats::Interval meanSecondsInterval;
 
     std::array<double, kComparisonTests> RawP() const {
         return {pWinRate, pSeconds, pNukes[0], pNukes[1], pLost[0], pLost[1]};

@@ -285,8 +285,8 @@ private:
         p_.Polyline(l.steps ? Stepped(pts) : pts, l.width, l.color, l.dashed);
         if (!l.markers) return;
         for (const Point& pt : pts) {
-            p_.Disc(pt, 6, l.color);
-            if (l.hollowMarkers) p_.Disc(pt, 3.5f, {255, 255, 255});
+            p_.Disc(pt, l.markerRadius, l.color);
+            if (l.hollowMarkers) p_.Disc(pt, l.markerRadius - 2.5f, {255, 255, 255});
         }
     }
 

@@ -128,6 +128,15 @@ TEST(BalanceStats, PairedTestsGiveTheReferencePValues) {
     EXPECT_DOUBLE_EQ(PairedTP(std::vector<double>{0, 0}), 1);
     EXPECT_DOUBLE_EQ(PairedTP(std::vector<double>{3}), 1) << "one pair says nothing";
 
+    // Intervals of paired differences: scipy.stats.t.ppf, and Wald's formula for paired proportions.
+    EXPECT_NEAR(StudentTQuantile(0.975, 4), 2.7764451051977987, 1e-9);
+    const Interval mean = MeanDifference(std::vector<double>{1, 0, 1, 1, 2});
+    EXPECT_NEAR(mean.lo, 0.12201096691491553, 1e-9);
+    EXPECT_NEAR(mean.hi, 1.8779890330850844, 1e-9);
+    const Interval share = PairedProportionDifference(2, 8, 40);
+    EXPECT_NEAR(share.lo, 0.002188305460299106, 1e-9);
+    EXPECT_NEAR(share.hi, 0.2978116945397009, 1e-9);
+
     const std::vector<double> raw{0.01, 0.04, 0.03, 0.005, 0.5, 0.04};
     const std::vector<double> holm{0.05, 0.12, 0.12, 0.03, 0.5, 0.12};
     const std::vector<double> adjusted = HolmAdjusted(raw);
