@@ -83,6 +83,7 @@ CommandLine::CommandLine() : root_(std::make_unique<CLI::App>(kRootDescription, 
     DeclareGame();
     DeclareSim();
     DeclareBalance();
+    DeclareReplay();
     DeclareScreenshot();
     DeclareSave();
     DeclareConsole();
@@ -154,6 +155,26 @@ void CommandLine::DeclareSim() {
         ->type_name("FILE|-")
         ->check(NotEmpty());
     c.add_option("--arena", o.arena, kArenaHelp)->type_name("NAME")->check(ArenaName())->capture_default_str();
+    c.add_option("--replays", o.replaysDir, "write each match's replay into DIR (sim-<seed>-<match>.replay)")
+        ->type_name("DIR")
+        ->check(NotEmpty());
+}
+
+void CommandLine::DeclareReplay() {
+    CLI::App& c = *AddCommand(*root_, "replay", "a match played again from its replay file");
+    Details(c,
+            "Plays a replay (written by sim --replays or balance --replays) headless, the recorded\n"
+            "input in place of the player: with --check it compares the match's outcome (winner,\n"
+            "length, frames, a digest of every unit's state after every frame) with the recorded one.");
+    c.footer(
+        "Exit codes: 0 played as recorded, 1 another outcome or other tuning data than the replay's,\n"
+        "2 bad usage or a file that is not a replay (or is damaged).");
+    AddGlobals(c, false, "accepted for every command; the replay plays in a fresh folder of its own");
+    c.add_option("FILE", invocation_.replay.file, "the replay")->type_name("FILE")->required();
+    c.add_flag("--check", invocation_.replayCheck, "play it headless and compare the outcome with the recorded one");
+    c.add_option("--assets", invocation_.replay.assetsDir, "the tuning folder it was played with (default: the game's own)")
+        ->type_name("DIR")
+        ->check(NotEmpty());
 }
 
 void CommandLine::DeclareBalance() {
@@ -232,6 +253,13 @@ void CommandLine::DeclareBalance() {
     c.add_option("--resume", o.resumeFile,
                  "a JSON report of this very run (stopped, or a shard's): its matches are kept, only the rest are played")
         ->type_name("FILE")
+        ->check(NotEmpty());
+    c.add_option("--replays", o.replaysDir, "write the replays of the matches of --replay-cells into DIR")
+        ->type_name("DIR")
+        ->check(NotEmpty());
+    c.add_option("--replay-cells", balanceReplayCells_,
+                 "with --replays: the cells whose matches to keep, as RANK:POLICY (a CSV row's rank and policy), or all")
+        ->type_name("LIST")
         ->check(NotEmpty());
     c.add_flag("--progress", o.progressLines,
                "print a progress line every few seconds on standard error (a bar is drawn on a terminal anyway)");
@@ -402,7 +430,8 @@ std::string CommandLine::Finish() {
     // Which command, and the global options: the deepest given wins.
     static const std::pair<const char*, Command> kCommands[] = {
         {"sim", Command::Sim},         {"balance", Command::Balance}, {"screenshot", Command::Screenshot},  {"save", Command::Save},
-        {"console", Command::Console}, {"joypad-demo", Command::JoypadDemo}, {"completion", Command::Completion}};
+        {"console", Command::Console}, {"joypad-demo", Command::JoypadDemo}, {"completion", Command::Completion},
+        {"replay", Command::Replay}};
     inv.command = manPage_ ? Command::ManPage : Command::Game;
     for (const auto& [word, command] : kCommands)
         if (chain.size() > 1 && chain[1]->get_name() == word) inv.command = command;
@@ -455,8 +484,24 @@ std::string CommandLine::Finish() {
             } else if (balanceShardCount_ > 0) {
                 return "--shard-count goes with --shard auto";
             }
+            if (b.replaysDir.empty() != balanceReplayCells_.empty()) return "--replays and --replay-cells go together";
+            for (const std::string& cell : SplitList(balanceReplayCells_)) {
+                if (cell == "all") {
+                    b.replayCells.push_back({-1, ba::PlayerPolicy::Bot});
+                    continue;
+                }
+                const std::size_t colon = cell.find(':');
+                int rank = 0;
+                const auto policy = colon == std::string::npos ? std::nullopt : ba::PolicyNamed(cell.substr(colon + 1));
+                if (!policy || !ParseWholeRange(cell.substr(0, colon), 0, ba::kLabTopRank, rank, rank))
+                    return "--replay-cells: wants RANK:POLICY (as 2:bot) or all, not \"" + cell + "\"";
+                b.replayCells.push_back({rank, *policy});
+            }
             break;
         }
+        case Command::Replay:
+            if (!inv.replayCheck) return "replay plays in a window only with a display; give --check to play it headless";
+            break;
         case Command::BalanceMerge: {
             const ba::MergeOptions& m = inv.balanceMerge;
             if (m.jsonFile == "-" && m.csvFile == "-") return "--json and --csv cannot both be -";

@@ -44,6 +44,7 @@ private:
     void DeclareGame();
     void DeclareSim();
     void DeclareBalance();
+    void DeclareReplay();
     void DeclareScreenshot();
     void DeclareSave();
     void DeclareConsole();
@@ -66,6 +67,7 @@ private:
     std::string balancePolicies_ = "bot,idle,bot-no-nuke";
     std::string balanceShard_;   // "I/N" or "auto"
     int balanceShardCount_ = 0;  // --shard-count; 0: not given
+    std::string balanceReplayCells_;  // --replay-cells
     struct SaveFiles {
         std::string word;    // FILE given as an argument
         std::string option;  // --file PATH

@@ -26,6 +26,7 @@ int RunInvocation(const Invocation& inv, const CLI::App& root, std::ostream& out
     // Every engine of the process reads its data folder from BUFFARENA_DATA_DIR.
     const bool ownFolder =
         inv.command == Command::Sim || inv.command == Command::Balance || inv.command == Command::BalanceMerge ||
+        inv.command == Command::Replay ||
         inv.command == Command::Screenshot;
     if (!inv.dataDir.empty())
         ::setenv("BUFFARENA_DATA_DIR", inv.dataDir.c_str(), 1);
@@ -45,6 +46,7 @@ int RunInvocation(const Invocation& inv, const CLI::App& root, std::ostream& out
             return ba::RunBalanceCommand(balance, out, err, WriteBalancePlot);
         }
         case Command::BalanceMerge: return ba::RunBalanceMerge(inv.balanceMerge, out, err, WriteBalancePlot);
+        case Command::Replay: return ba::RunReplayCheck(inv.replay, out, err);
         case Command::Screenshot: return RunScreenshotCommand(inv.screenshot, inv.dataDir, err);
         case Command::Save: return ba::RunSaveCommand(inv.save, out, err);
         case Command::Console: {

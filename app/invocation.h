@@ -8,6 +8,7 @@
 
 #include "platform/headless/balance_lab.h"
 #include "platform/headless/balance_merge.h"
+#include "platform/headless/replay_command.h"
 #include "platform/headless/sim.h"
 #include "platform/sdl/window.h"
 #include "src/console/console_cli.h"
@@ -16,7 +17,7 @@
 
 namespace app {
 
-enum class Command { Game, Sim, Balance, BalanceMerge, Screenshot, Save, Console, JoypadDemo, Completion, ManPage };
+enum class Command { Game, Sim, Balance, BalanceMerge, Replay, Screenshot, Save, Console, JoypadDemo, Completion, ManPage };
 
 struct GameOptions {
     ba::sdl::WindowOptions window;
@@ -54,6 +55,8 @@ struct Invocation {
     ba::SimOptions sim;
     ba::BalanceOptions balance;
     ba::MergeOptions balanceMerge;
+    ba::ReplayCheckOptions replay;
+    bool replayCheck = false;  // replay --check (else: in a window)
     ScreenshotOptions screenshot;
     ba::SaveCommandOptions save;
     ba::ConsoleCommandOptions console;

@@ -70,6 +70,14 @@ JobOutcome PlayJob(const BalanceOptions& options, const LabJob& job, const std::
     sim.stopAtRank = career ? kLabTopRank : -1;
     sim.stopAtGameOver = true;
     sim.afterMatch = afterMatch;
+    if (!career && !options.replaysDir.empty())
+        for (const BalanceOptions::ReplayCell& cell : options.replayCells)
+            if (cell.rank < 0 || (cell.rank == job.rank && cell.policy == job.policy)) {
+                // Named as the CSV row names the match: variant, rank, policy, index.
+                sim.replaysDir = options.replaysDir;
+                sim.replayName = std::string("cell-") + (job.variant == 0 ? "A" : "B") + "-" + std::to_string(job.rank) +
+                                 "-" + PolicyName(job.policy) + "-" + std::to_string(job.index);
+            }
     JobOutcome outcome;
     if (!RunSimulation(sim, outcome.matches, &outcome.error)) outcome.matches.clear();
     for (MatchResult& r : outcome.matches)

@@ -42,6 +42,13 @@ struct BalanceOptions {
     // "buffarena balance merge" puts the shards' JSON reports together.
     int shardIndex = 0, shardCount = 1;
     std::string resumeFile;  // a JSON report of this run, perhaps partial: its matches are not played again
+    // Replays of the matches of these cells (rank -1: every cell) go into replaysDir.
+    struct ReplayCell {
+        int rank = -1;
+        PlayerPolicy policy = PlayerPolicy::Bot;
+    };
+    std::string replaysDir;
+    std::vector<ReplayCell> replayCells;
 };
 
 // Jobs of a run are dealt to shards in turn (job k of PlanJobs to shard

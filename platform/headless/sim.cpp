@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -20,7 +21,11 @@
 #include "engine/input/scripted_input_source.h"
 #include "engine/io/data_folder_access.h"
 #include "engine/render/camera.h"
+#include "engine/core/build_info.h"
 #include "platform/headless/bot_player.h"
+#include "platform/headless/lab_fingerprint.h"
+#include "platform/headless/replay_file.h"
+#include "platform/headless/replay_input.h"
 #include "platform/headless/game_boot.h"
 #include "platform/headless/match_report.h"
 #include "platform/headless/run_folder.h"
@@ -118,6 +123,33 @@ void DrawProgress(std::ostream& err, int done, int total) {
         << std::string(static_cast<std::size_t>(width - filled), '.') << "] " << done << "/" << total << std::flush;
 }
 
+// The replay of match m: the run's input from its launch to that match's end.
+bool WriteMatchReplay(const SimOptions& o, int m, const MatchResult& r, const std::vector<RecordedTouch>& touches,
+                      std::string* error) {
+    ReplayFile replay;
+    replay.version = eng::BuildInfo::Version();
+    replay.commit = eng::BuildInfo::Commit();
+    replay.buildType = eng::BuildInfo::Type();
+    replay.tuningHash = TuningHash(eng::Resources::Root().string());  // this engine's resources
+    replay.seed = o.seed;
+    replay.arena = o.arena;
+    replay.rank = o.rank;
+    replay.opponentRank = o.opponentRank;
+    replay.policy = PolicyName(o.player);
+    replay.maxSeconds = o.maxSeconds;
+    replay.skipLogin = o.skipLogin;
+    replay.stopAtGameOver = o.stopAtGameOver;
+    replay.match = m;
+    replay.winner = r.winner;
+    replay.duration = r.duration;
+    replay.frames = r.frames;
+    replay.digest = r.digest;
+    replay.touches = touches;
+    const std::string name = o.replayName.empty() ? "sim-" + std::to_string(o.seed) : o.replayName;
+    const std::string path = (std::filesystem::path(o.replaysDir) / (name + "-" + std::to_string(m + 1) + ".replay")).string();
+    return WriteReplay(path, replay, error);
+}
+
 }  // namespace
 
 bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::string* error,
@@ -144,7 +176,13 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
     eng::Random::Seed(options.seed);
     eng::ScriptedInputSource input;
     input.SetScreen(1080, 1920);
-    eng::Input::Attach(engine, &input);
+    // The policy's input, recorded for replays, or a replay's in its place.
+    std::optional<RecordingInputSource> recorder;
+    std::optional<ReplayInputSource> replayed;
+    eng::InputSource* source = &input;
+    if (options.replay) source = &replayed.emplace(options.replay->touches);
+    else if (!options.replaysDir.empty()) source = &recorder.emplace(input);
+    eng::Input::Attach(engine, source);
     eng::Camera::SetScreenSize(1080, 1920);
     // A fresh launch shows the login screen first; a run may go straight to matchmaking.
     UILoginScreen::FirstMatch = options.skipLogin;
@@ -207,7 +245,7 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
                 lm->NextLevel();
                 overAt = now + 1000.0f;  // asked once
             }
-            bot.BeforeFrame();
+            if (!options.replay) bot.BeforeFrame();
             engine.Step();
             if (LevelManager::INS.get() != lm.get()) break;
             ++frames;
@@ -221,6 +259,10 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
         results.back().simulated = eng::Time::time() - sceneStart;
         results.back().frames = frames;
         results.back().digest = digest;
+        if (recorder && !WriteMatchReplay(options, m, results.back(), recorder->touches(), error)) {
+            eng::Input::Detach();
+            return false;
+        }
         if (drawProgress) DrawProgress(*progress, m + 1, options.matches);
         if (options.afterMatch) options.afterMatch();
         if (!finished && !LevelManager::INS) {

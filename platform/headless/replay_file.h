@@ -1,0 +1,42 @@
+#pragma once
+// A replay: what a headless run needs to be played again up to the end of
+// one of its matches, and what that match came to. A binary file:
+//   "BARP" 1        magic and format version
+//   u32 n, n bytes  the header, JSON: build fingerprint, tuning hash, seed,
+//                   arena, ranks, policy and limits of the run, which match,
+//                   and its outcome (winner, length, frames, state digest)
+//   u32 count       then per touch: varint frames since the previous touch,
+//                   u8 finger, u8 phase, u8 taps, f32 x, y, dx, dy
+//   u32 check       FNV-1a of every byte before it
+// Numbers little-endian. A file whose check does not match is refused.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/headless/replay_input.h"
+#include "platform/headless/sim.h"
+
+namespace ba {
+
+struct ReplayFile {
+    // The run.
+    std::string version, commit, buildType, tuningHash;
+    std::uint64_t seed = 1;
+    std::string arena = "standard";
+    int rank = -1, opponentRank = -1;
+    std::string policy;  // who played (recorded input stands in for it on replay)
+    float maxSeconds = 600;
+    bool skipLogin = false, stopAtGameOver = false;
+    int match = 0;  // the match the outcome is of, from 0; the run is played up to its end
+    // Its outcome.
+    std::string winner;
+    float duration = 0;
+    int frames = 0;
+    std::uint64_t digest = 0;
+    std::vector<RecordedTouch> touches;
+};
+
+bool WriteReplay(const std::string& path, const ReplayFile& replay, std::string* error);
+bool ReadReplay(const std::string& path, ReplayFile& replay, std::string* error);
+
+}  // namespace ba
