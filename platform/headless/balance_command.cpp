@@ -149,6 +149,12 @@ int RunBalanceCommand(const BalanceOptions& o, std::ostream& out, std::ostream& 
             return 1;
         }
     }
+    std::error_code ec;
+    if (!o.replaysDir.empty() && !std::filesystem::is_directory(o.replaysDir, ec) &&
+        !std::filesystem::create_directories(o.replaysDir, ec)) {
+        err << "balance: cannot make the replays folder " << o.replaysDir << ": " << ec.message() << "\n";
+        return 1;
+    }
     const bool reportOnStdout = eng::OutputFile::IsStdout(o.jsonFile) || eng::OutputFile::IsStdout(o.csvFile);
     std::ostream& tables = reportOnStdout ? err : out;
 

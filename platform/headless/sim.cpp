@@ -313,6 +313,11 @@ int RunSimCommand(const SimOptions& o, std::ostream& out, std::ostream& err) {
     // A named data folder is made first: a report may go into it.
     std::error_code ec;
     if (!o.dataDir.empty()) std::filesystem::create_directories(o.dataDir, ec);
+    if (!o.replaysDir.empty() && !std::filesystem::is_directory(o.replaysDir, ec) &&
+        !std::filesystem::create_directories(o.replaysDir, ec)) {
+        err << "sim: cannot make the replays folder " << o.replaysDir << ": " << ec.message() << "\n";
+        return 1;
+    }
     for (const std::string* file : {&o.jsonFile, &o.csvFile}) {
         if (file->empty()) continue;
         const std::string problem = eng::OutputFile::CheckWritable(*file);

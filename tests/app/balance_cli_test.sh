@@ -85,6 +85,21 @@ if command -v taskset >/dev/null; then
     grep -q "on 1 worker:" err || fail "under taskset -c 0 the lab did not default to one worker: $(tail -1 err)"
 fi
 
+# Replays through the command line: every match of a short sim run plays
+# again as recorded; other tuning data fails the check; bad usage is 2.
+"$bin" sim --matches 2 --seed 6 --replays "$work/replays" >/dev/null 2>err || fail "sim --replays: $(tail -3 err)"
+for f in "$work"/replays/sim-6-1.replay "$work"/replays/sim-6-2.replay; do
+    "$bin" replay "$f" --check >out 2>err || fail "replay $(basename "$f") --check -> exit $?: $(cat err)"
+    grep -q "played as recorded" out || fail "replay --check said nothing: $(cat out)"
+done
+cp -r "$assets" "$work/other-tuning" && echo " " >>"$work/other-tuning/arena.json"
+"$bin" replay "$work/replays/sim-6-1.replay" --check --assets "$work/other-tuning" >/dev/null 2>err
+[ $? -eq 1 ] && grep -q "other tuning data" err || fail "a replay checked against other tuning: $(cat err)"
+"$bin" replay "$work/replays/sim-6-1.replay" >/dev/null 2>err
+[ $? -eq 2 ] || fail "replay without --check headless: not bad usage: $(cat err)"
+"$bin" balance --replays "$work/replays" >/dev/null 2>err
+[ $? -eq 2 ] && grep -q "go together" err || fail "--replays without --replay-cells: $(cat err)"
+
 # A throwaway folder (sim without --data-dir, the lab's matches) is written
 # without flushes to disk; a player's folder keeps every one.
 flushes() {
