@@ -75,7 +75,10 @@ int RunBalanceLab(const BalanceOptions& o, LabExecutor& executor, LabResults& re
     for (std::size_t k = 0; k < plan.size(); ++k) {
         if (!InShard(k, o.shardIndex, o.shardCount)) continue;
         mine.push_back(k);
-        if (resumed.count(k)) continue;
+        if (resumed.count(k)) {
+            if (progress) progress->Already(JobWeight(o, plan[k]));
+            continue;
+        }
         toPlay.push_back(k);
         jobs.push_back(plan[k]);
     }

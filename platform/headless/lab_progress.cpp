@@ -24,11 +24,17 @@ void LabProgress::Add(std::size_t matches) {
     Show(false);
 }
 
+void LabProgress::Already(std::size_t matches) {
+    already_.fetch_add(matches);
+    done_.fetch_add(matches);
+}
+
 std::string LabProgress::Eta() const {
     const std::size_t done = std::min(done_.load(), total_);
-    if (done <= already_) return "-";
+    const std::size_t already = already_.load();
+    if (done <= already) return "-";
     const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
-    return MinutesSeconds(elapsed / static_cast<double>(done - already_) * static_cast<double>(total_ - done));
+    return MinutesSeconds(elapsed / static_cast<double>(done - already) * static_cast<double>(total_ - done));
 }
 
 void LabProgress::Show(bool force) {

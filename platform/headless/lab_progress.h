@@ -23,6 +23,8 @@ public:
 
     // Matches ended (any thread).
     void Add(std::size_t matches);
+    // Matches done before this run (a resumed report's): counted, not timed.
+    void Already(std::size_t matches);
     // Draws the last state and ends the bar's line.
     void End();
 
@@ -35,7 +37,8 @@ private:
 
     std::ostream& err_;
     Style style_;
-    std::size_t total_, already_;
+    std::size_t total_;
+    std::atomic<std::size_t> already_;
     std::chrono::milliseconds every_;
     std::atomic<std::size_t> done_;
     std::chrono::steady_clock::time_point start_, last_{};

@@ -10,6 +10,17 @@ extern "C" void OnStopSignal(int signal) {
     if (received == 0) received = signal;
 }
 
+// The first signal asks; a second one of either kind ends the process at
+// once, as it would without this handler.
+extern "C" void OnFirstStopSignal(int signal) {
+    OnStopSignal(signal);
+    struct sigaction fallback{};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(SIGINT, &fallback, nullptr);
+    sigaction(SIGTERM, &fallback, nullptr);
+}
+
 constexpr int kSignals[2] = {SIGINT, SIGTERM};
 
 }  // namespace
@@ -17,7 +28,7 @@ constexpr int kSignals[2] = {SIGINT, SIGTERM};
 StopSignals::StopSignals() {
     received = 0;
     struct sigaction action{};
-    action.sa_handler = OnStopSignal;
+    action.sa_handler = OnFirstStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;  // the matches' file writes go on undisturbed
     for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &action, &previous_[i]);

@@ -1,8 +1,9 @@
 #pragma once
 // SIGINT and SIGTERM as a request to stop, for a long run that would rather
 // finish what it is doing and keep it than die: while a StopSignals lives,
-// either signal only sets a flag (the first one seen is kept); the previous
-// handlers come back when it goes. One at a time per process.
+// the first SIGINT or SIGTERM only sets a flag, and a second one ends the
+// process as usual (a person who presses Ctrl-C twice means it); the
+// previous handlers come back when it goes. One at a time per process.
 #include <csignal>
 
 namespace ba {
