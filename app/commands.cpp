@@ -14,7 +14,7 @@
 #include "app/terminal_prompt.h"
 #include "engine/core/scene.h"
 #include "platform/headless/balance_command.h"
-#include "platform/headless/game_commands.h"
+#include "platform/boot/game_commands.h"
 #include "platform/sdl/pref_folder.h"
 #include "src/scenes/scenes.h"
 

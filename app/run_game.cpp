@@ -11,7 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/io/output_file.h"
-#include "platform/headless/game_boot.h"
+#include "platform/boot/game_boot.h"
 #include "platform/headless/sim.h"
 #include "platform/sdl/window.h"
 #include "src/scenes/arena_catalog.h"

@@ -8,8 +8,8 @@
 #include "engine/core/resources.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
-#include "platform/headless/game_boot.h"
-#include "platform/headless/run_folder.h"
+#include "platform/boot/game_boot.h"
+#include "platform/boot/run_folder.h"
 #include "src/scenes/arena_catalog.h"
 
 namespace ba {

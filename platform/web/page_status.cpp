@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/camera.h"
-#include "platform/headless/screen_probe.h"
+#include "platform/boot/screen_probe.h"
 #include "platform/web/web_haptics.h"
 #include "platform/web/web_loop.h"
 #include "src/match/level_manager.h"

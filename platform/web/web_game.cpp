@@ -9,7 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "platform/headless/game_boot.h"
+#include "platform/boot/game_boot.h"
 #include "platform/sdl/window.h"
 #include "platform/web/page_status.h"
 #include "platform/web/web_haptics.h"

@@ -11,7 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/render/camera.h"
-#include "platform/headless/game_boot.h"
+#include "platform/boot/game_boot.h"
 #include "platform/sdk/ad_overlay_view.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"

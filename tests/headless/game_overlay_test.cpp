@@ -14,7 +14,7 @@
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/io/player_prefs.h"
-#include "platform/headless/game_boot.h"
+#include "platform/boot/game_boot.h"
 #include "src/console/actions.h"
 #include "src/console/actions_variable.h"
 #include "src/console/console.h"

@@ -9,7 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/resources.h"
 #include "engine/io/player_prefs.h"
-#include "platform/headless/game_boot.h"
+#include "platform/boot/game_boot.h"
 #include "src/match/level_manager.h"
 #include "src/profile/game_settings.h"
 #include "src/progression/ui_login_screen.h"

@@ -22,7 +22,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw.h"
-#include "platform/headless/game_boot.h"
+#include "platform/boot/game_boot.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/screenshot.h"
 #include "src/console/debugger_controller.h"

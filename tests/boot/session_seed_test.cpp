@@ -8,7 +8,7 @@
 #include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/resources.h"
-#include "platform/headless/game_boot.h"
+#include "platform/boot/game_boot.h"
 #include "src/match/level_manager.h"
 #include "src/progression/ui_login_screen.h"
 
