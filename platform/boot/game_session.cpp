@@ -33,6 +33,12 @@ std::uint64_t SeedSession(std::optional<std::uint64_t> seed) {
 
 }  // namespace
 
+bool LoadGameScenes() {
+    RegisterGameScenes();
+    eng::SceneManager::LoadSceneNow(0);
+    return static_cast<bool>(LevelManager::INS);
+}
+
 GameSession::GameSession(const SessionOptions& options) {
     if (options.dataDir.empty()) {
         scratch_ = std::make_unique<RunFolder>("", options.scratchPrefix);
@@ -81,9 +87,7 @@ bool GameSession::StartScenes(int rank) {
         SaveManager::Save(StoredKeys::CurrentRank, static_cast<std::int32_t>(rank), "");
         SaveManager::SaveAll();
     }
-    RegisterGameScenes();
-    eng::SceneManager::LoadSceneNow(0);
-    if (!LevelManager::INS) {
+    if (!LoadGameScenes()) {
         error_ = "the arena scene could not be built (see the log above)";
         return false;
     }

@@ -28,6 +28,11 @@ namespace ba {
 
 class RunFolder;
 
+// The game's two scenes loaded into the current engine, for a host that made
+// its engine itself (the terminal console's, on the data folder the command
+// chose). False when the arena could not be built (the reason is logged).
+bool LoadGameScenes();
+
 struct SessionOptions {
     // The seed of the session's one generator; none: one from the system's
     // entropy, so that fresh installs differ. Logged either way.
