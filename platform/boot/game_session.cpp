@@ -10,7 +10,6 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/io/data_folder_access.h"
-#include "engine/render/camera.h"
 #include "platform/boot/run_folder.h"
 #include "src/match/level_manager.h"
 #include "src/profile/stored_keys.h"
@@ -60,8 +59,6 @@ GameSession::GameSession(const SessionOptions& options) {
         input_.SetWindow(options.width, options.height);
         eng::Input::Attach(*engine_, &input_);
         inputAttached_ = true;
-        const eng::ScreenArea area = eng::Screen::GameArea(options.width, options.height);
-        eng::Camera::SetScreenSize(area.width, area.height);
     }
 }
 

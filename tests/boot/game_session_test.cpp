@@ -85,7 +85,9 @@ TEST(GameSessionTest, AnUnknownArenaIsAnErrorThatNamesIt) {
 }
 
 // A headless session's screen is the game area of the window it is given:
-// the input model and the camera read the same size from the first frame.
+// the input model and the camera read the same size, already while the
+// scenes are built (a buff area takes its drag speed from the screen's
+// shape then).
 TEST(GameSessionTest, TheScreenIsTheGameAreaOfTheWindowForInputAndCamera) {
     struct Case {
         int width, height, areaWidth, areaHeight;
@@ -93,13 +95,18 @@ TEST(GameSessionTest, TheScreenIsTheGameAreaOfTheWindowForInputAndCamera) {
     for (const Case& c : {Case{1080, 1920, 1080, 1920}, Case{360, 640, 360, 640}, Case{1600, 1000, 750, 1000}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         GameSession session({.seed = 1, .assetsDir = kAssets, .width = c.width, .height = c.height});
+        const auto expectScreen = [&c](const char* when) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(eng::Screen::width(), c.areaWidth);
+            EXPECT_EQ(eng::Screen::height(), c.areaHeight);
+            EXPECT_EQ(eng::Screen::windowWidth(), c.width);
+            EXPECT_EQ(eng::Camera::screenWidth(), c.areaWidth);
+            EXPECT_EQ(eng::Camera::screenHeight(), c.areaHeight);
+        };
+        expectScreen("before the first frame");
         ASSERT_TRUE(session.StartScenes()) << session.error();
         session.engine().Step();
-        EXPECT_EQ(eng::Screen::width(), c.areaWidth);
-        EXPECT_EQ(eng::Screen::height(), c.areaHeight);
-        EXPECT_EQ(eng::Screen::windowWidth(), c.width);
-        EXPECT_EQ(eng::Camera::screenWidth(), c.areaWidth);
-        EXPECT_EQ(eng::Camera::screenHeight(), c.areaHeight);
+        expectScreen("after a frame");
     }
 }
 
