@@ -39,6 +39,10 @@ bool LoadGameScenes() {
 }
 
 GameSession::GameSession(const SessionOptions& options) {
+    // The engine's world, resources, data folder and seed are its own: a
+    // session on another thread touches none of them. It exists whatever
+    // goes wrong below, so engine() is always safe to call.
+    engine_ = std::make_unique<eng::Engine>();
     if (options.dataDir.empty()) {
         scratch_ = std::make_unique<RunFolder>("", options.scratchPrefix);
         if (!scratch_->error().empty()) {
@@ -47,9 +51,6 @@ GameSession::GameSession(const SessionOptions& options) {
         }
     }
     dataFolder_ = scratch_ ? scratch_->path() : options.dataDir;
-    // The engine's world, resources, data folder and seed are its own: a
-    // session on another thread touches none of them.
-    engine_ = std::make_unique<eng::Engine>();
     if (!options.assetsDir.empty()) eng::Resources::SetRoot(options.assetsDir);
     if (!SelectArena(options.arena, &error_)) return;
     eng::DataFolder::Set(dataFolder_);

@@ -77,6 +77,7 @@ public:
     // commands. What frame benchmarks and scene tests run.
     bool StartScenes(int rank = -1);
 
+    // Made first, so there is one even when the session failed.
     eng::Engine& engine() { return *engine_; }
     // The script a headless session's input reads (unused by a window's).
     eng::ScriptedInputSource& input() { return input_; }
