@@ -9,26 +9,21 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/real_text.h"
-#include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/io/output_file.h"
-#include "engine/input/input.h"
-#include "engine/input/scripted_input_source.h"
 #include "engine/io/data_folder_access.h"
-#include "engine/render/camera.h"
 #include "engine/core/build_info.h"
+#include "engine/core/resources.h"
+#include "engine/input/input.h"
+#include "platform/boot/game_session.h"
 #include "platform/headless/bot_player.h"
 #include "platform/headless/lab_fingerprint.h"
 #include "platform/headless/replay_file.h"
 #include "platform/headless/replay_input.h"
-#include "platform/headless/game_boot.h"
 #include "platform/headless/match_report.h"
-#include "platform/headless/run_folder.h"
 #include "src/match/character.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
@@ -39,8 +34,6 @@
 #include "src/progression/ui_manager.h"
 #include "src/progression/ui_matchmaker.h"
 #include "src/saver/save_manager.h"
-#include "src/scenes/arena_catalog.h"
-#include "src/scenes/scenes.h"
 
 namespace ba {
 
@@ -155,46 +148,29 @@ bool WriteMatchReplay(const SimOptions& o, int m, const MatchResult& r, const st
 bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::string* error,
                    std::ostream* progress) {
     const bool drawProgress = options.progressBar && progress;
-    RunFolder folder(options.dataDir, "buffarena-sim");
-    if (!folder.error().empty()) {
-        if (error) *error = folder.error();
-        return false;
-    }
-    // Each run is a fresh launch of the game in an engine of its own, with
+    // Each run is a fresh launch of the game in a session of its own, with
     // its own world, data folder, resources, seed and arena: runs on other
-    // threads do not touch it. The arena is one of the resources' arenas.
-    eng::Engine engine;
-    if (!options.assetsDir.empty()) eng::Resources::SetRoot(options.assetsDir);
-    if (!SelectArena(options.arena, error)) return false;
-    eng::DataFolder::Set(folder.path(), folder.durability());
-    // One writer per folder: a game or another sim using it keeps it.
-    std::string lockMessage;
-    if (!eng::DataFolderAccess::Lock(&lockMessage)) {
-        if (error) *error = lockMessage;
-        return false;
-    }
-    eng::Random::Seed(options.seed);
-    eng::ScriptedInputSource input;
-    input.SetScreen(1080, 1920);
+    // threads do not touch it. One writer per folder: a game or another sim
+    // using it keeps it.
+    GameSession session({.seed = options.seed, .dataDir = options.dataDir, .scratchPrefix = "buffarena-sim",
+                         .requireLock = true, .assetsDir = options.assetsDir, .arena = options.arena});
     // The policy's input, recorded for replays, or a replay's in its place.
     std::optional<RecordingInputSource> recorder;
     std::optional<ReplayInputSource> replayed;
-    eng::InputSource* source = &input;
-    if (options.replay) source = &replayed.emplace(options.replay->touches);
-    else if (!options.replaysDir.empty()) source = &recorder.emplace(input);
-    eng::Input::Attach(engine, source);
-    eng::Camera::SetScreenSize(1080, 1920);
+    if (session.ok() && (options.replay || !options.replaysDir.empty())) {
+        eng::InputSource* source = options.replay ? static_cast<eng::InputSource*>(&replayed.emplace(options.replay->touches))
+                                                  : &recorder.emplace(session.input());
+        eng::Input::Attach(session.engine(), source);
+    }
     // A fresh launch shows the login screen first; a run may go straight to matchmaking.
-    UILoginScreen::FirstMatch = options.skipLogin;
-
-    GameBoot boot;
-    if (!boot.Start(engine, {.rank = options.rank, .headless = true})) {
-        if (error) *error = "the arena scene could not be built (see the log above)";
-        eng::Input::Detach();
+    if (session.ok()) UILoginScreen::FirstMatch = options.skipLogin;
+    if (!session.Start({.rank = options.rank, .headless = true})) {
+        if (error) *error = session.error();
         return false;
     }
+    eng::Engine& engine = session.engine();
 
-    BotPlayer bot(input, options.player);
+    BotPlayer bot(session.input(), options.player);
     bool finished = false;  // the last match is over
     for (int m = 0; m < options.matches && !finished; ++m) {
         eng::Ref<LevelManager> lm = LevelManager::INS;
@@ -259,21 +235,16 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
         results.back().simulated = eng::Time::time() - sceneStart;
         results.back().frames = frames;
         results.back().digest = digest;
-        if (recorder && !WriteMatchReplay(options, m, results.back(), recorder->touches(), error)) {
-            eng::Input::Detach();
-            return false;
-        }
+        if (recorder && !WriteMatchReplay(options, m, results.back(), recorder->touches(), error)) return false;
         if (drawProgress) DrawProgress(*progress, m + 1, options.matches);
         if (options.afterMatch) options.afterMatch();
         if (!finished && !LevelManager::INS) {
             if (error) *error = "the arena did not come back after match " + std::to_string(m + 1);
-            eng::Input::Detach();
             return false;
         }
     }
     if (drawProgress) *progress << "\n";
     SaveManager::SaveAll();  // a failure is counted with the folder's other failed writes
-    eng::Input::Detach();
     return true;
 }
 
