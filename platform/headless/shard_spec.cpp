@@ -22,13 +22,16 @@ std::string ResolveShard(const std::string& text, int count, const EnvironmentFn
             const char* value = env(name);
             return value && Whole(value, v);
         };
-        long id = 0, min = 0, total = 0;
+        long id = 0, min = 0, step = 1, total = 0;
         if (read("SLURM_ARRAY_TASK_ID", id)) {
             if (env("SLURM_ARRAY_TASK_MIN") && !read("SLURM_ARRAY_TASK_MIN", min))
                 return "--shard auto: SLURM_ARRAY_TASK_MIN is not a whole number";
+            if (env("SLURM_ARRAY_TASK_STEP") && (!read("SLURM_ARRAY_TASK_STEP", step) || step < 1))
+                return "--shard auto: SLURM_ARRAY_TASK_STEP is not a whole number from 1";
             if (count <= 0 && !read("SLURM_ARRAY_TASK_COUNT", total))
                 return "--shard auto: SLURM_ARRAY_TASK_COUNT is not set (a Slurm array job sets it)";
-            i = id - min;
+            if ((id - min) % step != 0) return "--shard auto: SLURM_ARRAY_TASK_ID is not on the array's step";
+            i = (id - min) / step;
             n = count > 0 ? count : total;
         } else if (read("JOB_COMPLETION_INDEX", id) || (read("PARALLEL_SEQ", id) && (--id, true))) {
             if (count <= 0)

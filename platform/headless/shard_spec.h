@@ -1,7 +1,8 @@
 #pragma once
 // Which shard of a run this process plays: "I/N" (I from 0 to N - 1), or
 // "auto" for a batch scheduler's array variables, in this order:
-//   Slurm job arrays  SLURM_ARRAY_TASK_ID - SLURM_ARRAY_TASK_MIN of SLURM_ARRAY_TASK_COUNT
+//   Slurm job arrays  (SLURM_ARRAY_TASK_ID - SLURM_ARRAY_TASK_MIN) / SLURM_ARRAY_TASK_STEP of
+//                     SLURM_ARRAY_TASK_COUNT (--array=10-16:2 is 4 shards)
 //   Kubernetes Indexed Jobs  JOB_COMPLETION_INDEX, of the count given (the Job's completions)
 //   GNU parallel  PARALLEL_SEQ - 1 (its job number counts from 1), of the count given
 // A count given (count > 0) wins over Slurm's.

@@ -236,6 +236,8 @@ TEST(BalanceShardSpec, ExplicitAndSchedulerGivenShards) {
         {"1/4", 5, {}, -1, 0, "disagree"},
         {"auto", 0, {{"SLURM_ARRAY_TASK_ID", "3"}, {"SLURM_ARRAY_TASK_COUNT", "4"}}, 3, 4, ""},
         {"auto", 0, {{"SLURM_ARRAY_TASK_ID", "7"}, {"SLURM_ARRAY_TASK_MIN", "5"}, {"SLURM_ARRAY_TASK_COUNT", "4"}}, 2, 4, ""},
+        {"auto", 0, {{"SLURM_ARRAY_TASK_ID", "14"}, {"SLURM_ARRAY_TASK_MIN", "10"}, {"SLURM_ARRAY_TASK_STEP", "2"},
+                     {"SLURM_ARRAY_TASK_COUNT", "4"}}, 2, 4, ""},
         {"auto", 0, {{"SLURM_ARRAY_TASK_ID", "3"}}, -1, 0, "SLURM_ARRAY_TASK_COUNT is not set"},
         {"auto", 3, {{"JOB_COMPLETION_INDEX", "2"}}, 2, 3, ""},
         {"auto", 0, {{"JOB_COMPLETION_INDEX", "2"}}, -1, 0, "--shard-count"},
