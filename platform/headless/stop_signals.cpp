@@ -1,13 +1,19 @@
 #include "platform/headless/stop_signals.h"
 
+#include <atomic>
+
 namespace ba {
 
 namespace {
 
-volatile std::sig_atomic_t received = 0;
+// Read by every worker thread and written by the handler: a lock-free
+// atomic is safe in both places (a volatile sig_atomic_t is not across threads).
+std::atomic<int> received{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void OnStopSignal(int signal) {
-    if (received == 0) received = signal;
+    int none = 0;
+    received.compare_exchange_strong(none, signal);
 }
 
 // The first signal asks; a second one of either kind ends the process at
@@ -26,7 +32,7 @@ constexpr int kSignals[2] = {SIGINT, SIGTERM};
 }  // namespace
 
 StopSignals::StopSignals() {
-    received = 0;
+    received.store(0);
     struct sigaction action{};
     action.sa_handler = OnFirstStopSignal;
     sigemptyset(&action.sa_mask);
@@ -38,7 +44,7 @@ StopSignals::~StopSignals() {
     for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
 }
 
-int StopSignals::Received() { return received; }
+int StopSignals::Received() { return received.load(std::memory_order_relaxed); }
 
 void StopSignals::Raise(int signal) { OnStopSignal(signal); }
 
