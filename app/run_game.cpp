@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/io/output_file.h"
+#include "platform/collector/analytics_uplink.h"
 #include "platform/headless/game_boot.h"
 #include "platform/headless/sim.h"
 #include "platform/sdl/window.h"
@@ -54,7 +55,7 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
     // that --seed plays the session again.
     out << "buffarena: session seed " << ba::SeedSession(options.seed) << "\n";
     ba::GameBoot boot;
-    if (!boot.Start(engine, {.developerOverlay = options.dev})) return 1;
+    if (!boot.Start(engine, {.developerOverlay = options.dev, .uplink = ba::collector::AnalyticsUplink::FromEnvironment(false)})) return 1;
     const int code = ba::sdl::RunWindow(engine, options.window);
     if (code != 0 && !picture.empty()) err << "buffarena: the final screenshot was not written to " << picture << "\n";
     return ExitCodeAfterWrites(code, "buffarena", err);

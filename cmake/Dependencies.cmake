@@ -51,6 +51,13 @@ else()
   message(STATUS "libedit not found: buffarena console reads standard input without a prompt")
 endif()
 
+# libcurl sends analytics to a collector (native builds; a page has fetch).
+if(NOT EMSCRIPTEN)
+  find_package(CURL REQUIRED)
+  add_library(ba_third_curl INTERFACE)
+  target_link_libraries(ba_third_curl INTERFACE CURL::libcurl)
+endif()
+
 find_package(SDL2 QUIET)
 find_package(SDL2_ttf QUIET)
 find_library(SDL2_TTF_LIB SDL2_ttf)

@@ -220,4 +220,14 @@ struct ServiceBackends {
     IClock* clock = nullptr;
 };
 
+// Sends a session's service calls on beyond the backends it was given (to a
+// real collector, say): Wrap returns the same set with some entries replaced
+// by its own, which pass every call on to the entry they replaced. The
+// uplink must outlive the set it returned.
+class IServiceUplink {
+public:
+    virtual ~IServiceUplink() = default;
+    virtual ServiceBackends Wrap(ServiceBackends inner) = 0;
+};
+
 }  // namespace eng

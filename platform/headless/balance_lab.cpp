@@ -8,6 +8,7 @@
 #include "engine/core/resources.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
+#include "platform/collector/analytics_uplink.h"
 #include "platform/headless/game_boot.h"
 #include "platform/headless/run_folder.h"
 #include "src/scenes/arena_catalog.h"
@@ -95,7 +96,7 @@ std::string CheckAssets(const std::string& dir, const std::string& arena) {
         eng::Input::Attach(engine, &input);
         if (SelectArena(arena, &problem)) {
             GameBoot boot;
-            if (boot.Start(engine, {.headless = true}))
+            if (boot.Start(engine, {.headless = true, .uplink = collector::AnalyticsUplink::FromEnvironment(true)}))
                 for (int frame = 0; frame < 3; ++frame) engine.Step();
             else if (problem.empty())
                 problem = "the arena scene could not be built";

@@ -44,7 +44,8 @@ bool GameBoot::Start(eng::Engine& engine, const Options& options) {
     if (savesOff_) eng::Log::Warning("Playing without saving: " + busy);
     using Ads = sdk::SimAdMediation;
     services_ = std::make_unique<sdk::BackendBundle>(options.headless ? Ads::Config::Headless() : Ads::Config{});
-    InstallServiceBackends(services_->Backends());
+    uplink_ = options.uplink;
+    InstallServiceBackends(uplink_ ? uplink_->Wrap(services_->Backends()) : services_->Backends());
     services_->Attach(engine);
     sdk::AdOverlayView::Create(services_->ads);
     CreateSDKManager(SDKManagerSettings::Defaults());

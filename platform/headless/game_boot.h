@@ -8,6 +8,7 @@
 
 namespace eng {
 class Engine;
+class IServiceUplink;
 }
 namespace ba {
 namespace sdk {
@@ -27,6 +28,9 @@ public:
         bool headless = false;  // nobody taps an ad's close control: ads close by themselves
         // The developer overlay opens whatever the build and the setting say (--dev).
         bool developerOverlay = false;
+        // Where the services' calls go beyond the simulated backends, if
+        // anywhere (a collector for analytics); kept for the session.
+        std::shared_ptr<eng::IServiceUplink> uplink;
     };
     // The data folder must be set before. Returns false when the arena could
     // not be built (the reason is in the log).
@@ -40,6 +44,8 @@ public:
 private:
     bool savesOff_ = false;
     std::unique_ptr<sdk::BackendBundle> services_;
+    // Declared after services_: it wraps their backends and goes first.
+    std::shared_ptr<eng::IServiceUplink> uplink_;
 };
 
 }  // namespace ba

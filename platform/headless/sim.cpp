@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "platform/collector/analytics_uplink.h"
 #include "engine/core/real_text.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
@@ -150,7 +151,7 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
     UILoginScreen::FirstMatch = options.skipLogin;
 
     GameBoot boot;
-    if (!boot.Start(engine, {.rank = options.rank, .headless = true})) {
+    if (!boot.Start(engine, {.rank = options.rank, .headless = true, .uplink = collector::AnalyticsUplink::FromEnvironment(true)})) {
         if (error) *error = "the arena scene could not be built (see the log above)";
         eng::Input::Detach();
         return false;
