@@ -12,6 +12,7 @@
 #include "engine/core/random.h"
 #include "engine/io/output_file.h"
 #include "platform/collector/analytics_uplink.h"
+#include "platform/desktop/desktop_notifications.h"
 #include "platform/headless/game_boot.h"
 #include "platform/headless/sim.h"
 #include "platform/sdl/window.h"
@@ -55,7 +56,7 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
     // that --seed plays the session again.
     out << "buffarena: session seed " << ba::SeedSession(options.seed) << "\n";
     ba::GameBoot boot;
-    if (!boot.Start(engine, {.developerOverlay = options.dev, .uplink = ba::collector::AnalyticsUplink::FromEnvironment(false)})) return 1;
+    if (!boot.Start(engine, {.developerOverlay = options.dev, .uplinks = {ba::collector::AnalyticsUplink::FromEnvironment(false), std::make_shared<ba::desktop::DesktopUplink>()}})) return 1;
     const int code = ba::sdl::RunWindow(engine, options.window);
     if (code != 0 && !picture.empty()) err << "buffarena: the final screenshot was not written to " << picture << "\n";
     return ExitCodeAfterWrites(code, "buffarena", err);

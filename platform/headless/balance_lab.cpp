@@ -96,7 +96,7 @@ std::string CheckAssets(const std::string& dir, const std::string& arena) {
         eng::Input::Attach(engine, &input);
         if (SelectArena(arena, &problem)) {
             GameBoot boot;
-            if (boot.Start(engine, {.headless = true, .uplink = collector::AnalyticsUplink::FromEnvironment(true)}))
+            if (boot.Start(engine, {.headless = true, .uplinks = {collector::AnalyticsUplink::FromEnvironment(true)}}))
                 for (int frame = 0; frame < 3; ++frame) engine.Step();
             else if (problem.empty())
                 problem = "the arena scene could not be built";

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace eng {
 class Engine;
@@ -29,8 +30,9 @@ public:
         // The developer overlay opens whatever the build and the setting say (--dev).
         bool developerOverlay = false;
         // Where the services' calls go beyond the simulated backends, if
-        // anywhere (a collector for analytics); kept for the session.
-        std::shared_ptr<eng::IServiceUplink> uplink;
+        // anywhere (a collector for analytics, the desktop's notifications);
+        // kept for the session. Null entries are skipped.
+        std::vector<std::shared_ptr<eng::IServiceUplink>> uplinks;
     };
     // The data folder must be set before. Returns false when the arena could
     // not be built (the reason is in the log).
@@ -44,8 +46,6 @@ public:
 private:
     bool savesOff_ = false;
     std::unique_ptr<sdk::BackendBundle> services_;
-    // Declared after services_: it wraps their backends and goes first.
-    std::shared_ptr<eng::IServiceUplink> uplink_;
 };
 
 }  // namespace ba

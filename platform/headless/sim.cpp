@@ -151,7 +151,7 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
     UILoginScreen::FirstMatch = options.skipLogin;
 
     GameBoot boot;
-    if (!boot.Start(engine, {.rank = options.rank, .headless = true, .uplink = collector::AnalyticsUplink::FromEnvironment(true)})) {
+    if (!boot.Start(engine, {.rank = options.rank, .headless = true, .uplinks = {collector::AnalyticsUplink::FromEnvironment(true)}})) {
         if (error) *error = "the arena scene could not be built (see the log above)";
         eng::Input::Detach();
         return false;

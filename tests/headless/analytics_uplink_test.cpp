@@ -87,7 +87,7 @@ protected:
         if (agree) eng::PlayerPrefs::SetInt(collector::kConsentKey, 1);
         {
             GameBoot boot;
-            EXPECT_TRUE(boot.Start(engine, {.headless = true, .uplink = collector::AnalyticsUplink::FromEnvironment(false)}));
+            EXPECT_TRUE(boot.Start(engine, {.headless = true, .uplinks = {collector::AnalyticsUplink::FromEnvironment(false)}}));
             for (int i = 0; i < 60; ++i) engine.Step();
         }
         const std::string id = eng::PlayerPrefs::GetString(collector::kInstallIdKey);
