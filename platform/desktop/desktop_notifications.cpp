@@ -2,9 +2,11 @@
 
 #include <systemd/sd-bus.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "platform/desktop/listing_review.h"
 
 namespace ba::desktop {
 namespace {
@@ -98,9 +100,15 @@ void DesktopNotifications::Answered(bool taken, const char* error) {
                       "); they are only recorded");
 }
 
+DesktopUplink::DesktopUplink() = default;
+DesktopUplink::~DesktopUplink() = default;
+
 eng::ServiceBackends DesktopUplink::Wrap(eng::ServiceBackends inner) {
     notifications_ = std::make_unique<DesktopNotifications>(inner.notifications, inner.clock);
     inner.notifications = notifications_.get();
+    const char* listing = std::getenv(kListingVariable);
+    review_ = std::make_unique<ListingReview>(inner.review, listing ? listing : "");
+    inner.review = review_.get();
     return inner;
 }
 

@@ -53,14 +53,20 @@ private:
     bool warned_ = false;
 };
 
-// The uplink that puts DesktopNotifications in a session's set.
+class ListingReview;
+
+// The uplink that puts the desktop's own backends in a session's set: its
+// notifications, and the listing page for the review request.
 class DesktopUplink final : public eng::IServiceUplink {
 public:
+    DesktopUplink();
+    ~DesktopUplink() override;
     eng::ServiceBackends Wrap(eng::ServiceBackends inner) override;
     void Tick() override;
 
 private:
     std::unique_ptr<DesktopNotifications> notifications_;
+    std::unique_ptr<ListingReview> review_;
 };
 
 }  // namespace ba::desktop
