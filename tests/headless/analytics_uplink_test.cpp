@@ -11,16 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/data_folder.h"
-#include "engine/core/engine.h"
-#include "engine/core/random.h"
-#include "engine/core/resources.h"
-#include "engine/input/input.h"
-#include "engine/input/scripted_input_source.h"
 #include "engine/io/player_prefs.h"
-#include "engine/render/camera.h"
 #include "platform/collector/analytics_uplink.h"
-#include "platform/headless/game_boot.h"
+#include "platform/boot/game_session.h"
 #include "platform/headless/sim.h"
 #include "tests/collector/loopback_collector.h"
 #include "tests/common/scratch_folders.h"
@@ -77,25 +70,14 @@ protected:
     // A player's start-up and its first seconds (the front's start sends
     // game_start); returns the install id kept in stored preferences.
     std::string StartAndPlay(bool agree) {
-        eng::Engine engine;
-        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
-        eng::DataFolder::Set(folder_.path);
-        eng::Random::Seed(1);
-        input_.SetScreen(1080, 1920);
-        eng::Camera::SetScreenSize(1080, 1920);
-        eng::Input::Attach(engine, &input_);
+        GameSession session({.seed = 1, .dataDir = folder_.path});
+        EXPECT_TRUE(session.ok()) << session.error();
         if (agree) eng::PlayerPrefs::SetInt(collector::kConsentKey, 1);
-        {
-            GameBoot boot;
-            EXPECT_TRUE(boot.Start(engine, {.headless = true, .uplinks = {collector::AnalyticsUplink::FromEnvironment(false)}}));
-            for (int i = 0; i < 60; ++i) engine.Step();
-        }
-        const std::string id = eng::PlayerPrefs::GetString(collector::kInstallIdKey);
-        eng::Input::Detach();
-        return id;
+        EXPECT_TRUE(session.Start({.headless = true, .uplinks = {collector::AnalyticsUplink::FromEnvironment(false)}}));
+        for (int i = 0; i < 60; ++i) session.engine().Step();
+        return eng::PlayerPrefs::GetString(collector::kInstallIdKey);
     }
     ba_test::ScratchFolder folder_{"ba-player-uplink"};
-    eng::ScriptedInputSource input_;
 };
 
 TEST_F(PlayerUplinkTest, NothingLeavesUntilThePlayerAgreesAndThenTheInstallHasOneId) {

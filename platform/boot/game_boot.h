@@ -2,9 +2,7 @@
 // Start-up of the game as a player gets it, in a window or headless: the
 // outside services and their front first, the save front, the developer
 // overlay, then the arena scene (which loads the user-interface scene).
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace eng {
@@ -15,12 +13,6 @@ namespace ba {
 namespace sdk {
 class BackendBundle;
 }
-
-// Seeds the one generator for a session a player starts: with seed when
-// given (to repeat a session), else from the operating system's entropy, so
-// that fresh installs differ (their names, their first opponents). Logs the
-// seed and returns it. `sim` and `screenshot` seed explicitly instead.
-std::uint64_t SeedSession(std::optional<std::uint64_t> seed);
 
 class GameBoot {
 public:
@@ -34,7 +26,7 @@ public:
         // kept for the session. Null entries are skipped.
         std::vector<std::shared_ptr<eng::IServiceUplink>> uplinks;
     };
-    // The data folder must be set before. Returns false when the arena could
+    // The data folder must be set before (GameSession does it). Returns false when the arena could
     // not be built (the reason is in the log).
     // When another process holds the data folder, the game plays without
     // saving and shows so on screen.
