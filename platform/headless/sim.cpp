@@ -19,6 +19,7 @@
 #include "engine/core/resources.h"
 #include "engine/input/input.h"
 #include "platform/boot/game_session.h"
+#include "platform/collector/analytics_uplink.h"
 #include "platform/headless/bot_player.h"
 #include "platform/headless/lab_fingerprint.h"
 #include "platform/headless/replay_file.h"
@@ -164,7 +165,9 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
     }
     // A fresh launch shows the login screen first; a run may go straight to matchmaking.
     if (session.ok()) UILoginScreen::FirstMatch = options.skipLogin;
-    if (!session.Start({.rank = options.rank, .headless = true})) {
+    // A tool's run: the collector's address, when set, is the consent to send to it.
+    if (!session.Start({.rank = options.rank, .headless = true,
+                        .uplinks = {collector::AnalyticsUplink::FromEnvironment(true)}})) {
         if (error) *error = session.error();
         return false;
     }
