@@ -156,6 +156,7 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
         return false;
     }
 
+    if (options.control) GameSettings::OverrideControls(*options.control);
     BotPlayer bot(input, options.player);
     bool finished = false;  // the last match is over
     for (int m = 0; m < options.matches && !finished; ++m) {

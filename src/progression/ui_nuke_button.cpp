@@ -43,6 +43,7 @@ void UINukeButton::ToggleButton(bool toggle) {
     transform().SetLocalScale(eng::Vec3::One());
     StopAllRoutines();
     readyEffect_ = false;
+    ShowHint(false);
     if (!toggle) {
         if (nukeBackground) nukeBackground->SetSprite(nukeSprites[0]);
         return;
@@ -50,6 +51,7 @@ void UINukeButton::ToggleButton(bool toggle) {
     if (routine == 0 && SaveManager::HasKey(StoredKeys::TutorialCompleted) &&
         !SaveManager::HasKey(StoredKeys::NukeTutorialCompleted)) {
         routine = StartRoutine(NukeOnBoarding());
+        ShowHint(true);
     }
     if (nukeBackground) nukeBackground->SetSprite(nukeSprites[1]);
     readyEffect_ = true;
@@ -69,6 +71,7 @@ void UINukeButton::OnClick() {
             handCanvas->SetAlpha(0);
         }
         SaveManager::Save(StoredKeys::NukeTutorialCompleted, true);
+        ShowHint(false);
     }
     if (LevelManager* level = LevelManager::INS.get()) level->DeployNuke();
     currentValue = 0;
@@ -112,6 +115,14 @@ eng::Routine UINukeButton::NukeOnBoarding() {
         co_await WaitUntil(due);
     }
 }
+
+void UINukeButton::ShowHint(bool shown) {
+    if (eng::GameObject* line = hint.get(); line && line->activeSelf() != shown) line->SetActive(shown);
+}
+
+// Hidden with the button (an unranked player's match, the game over): the
+// line sits beside it, not on it.
+void UINukeButton::OnDisable() { ShowHint(false); }
 
 void UINukeButton::OnDestroy() {
     // Leaving the HUD ends every running tween of the game.

@@ -45,7 +45,16 @@ struct Shown {
     eng::Rect box;
     eng::Rect plate{};  // a text's drawn parent image (a name plate, a button), if any
     bool onPlate = false;
+    // In points, a point being a pixel of the 360 x 640 phone (a third of a
+    // canvas unit there) at the canvas's scale: a text's drawn size, a
+    // control's smaller side. 0 for what is neither.
+    float textPoints = 0;
+    float controlPoints = 0;
 };
+
+// The smallest readable text and the smallest target a finger hits.
+constexpr float kMinTextPoints = 12;
+constexpr float kMinControlPoints = 44;
 
 bool Inside(const eng::GameObject* a, const eng::GameObject* b) {
     for (const eng::Transform* t = &a->transform(); t; t = t->parent())
@@ -120,6 +129,14 @@ std::vector<Shown> Visible(int w, int h) {
             if (box.width <= 0.5f || box.height <= 0.5f) return;
         }
         Shown shown{&go, what + " " + go.name(), box};
+        if (const auto* rect = go.GetComponent<eng::RectTransform>(); rect && rect->rect().width > 0) {
+            // Screen pixels per canvas unit, and so per point (3 units).
+            const float unitPixels = Bounds(item.corners).width / rect->rect().width;
+            const float pointPixels = 3 * unitPixels;
+            if (item.text) shown.textPoints = static_cast<float>(item.text->shownFontSize()) * unitPixels / pointPixels;
+            else if (go.GetComponent<eng::Button>())
+                shown.controlPoints = std::min(Bounds(item.corners).width, Bounds(item.corners).height) / pointPixels;
+        }
         // A text on an image of its own (a plate, a field, a button) must stay on it.
         if (item.text && !item.clipped)
             if (const eng::Transform* parent = go.transform().parent())
@@ -163,7 +180,9 @@ protected:
     }
 
     // must: objects that have to be on the screen (whole) for it to work.
-    void Check(const char* screen, ScreenSize size, std::initializer_list<const char*> must) {
+    // sized: the player's screens hold every text to 12 pt and every
+    // control to 44 pt (the developer overlay is a tool, not for players).
+    void Check(const char* screen, ScreenSize size, std::initializer_list<const char*> must, bool sized = true) {
         const int w = eng::Screen::width(), h = eng::Screen::height();
         const std::string where = std::string(screen) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h);
         std::vector<Shown> shown;
@@ -187,6 +206,14 @@ protected:
             EXPECT_TRUE(s.box.x >= -1 && s.box.y >= -1 && s.box.x + s.box.width <= static_cast<float>(w) + 1 &&
                         s.box.y + s.box.height <= static_cast<float>(h) + 1)
                 << where << ": " << s.what << " " << Describe(s.box) << " leaves the " << w << "x" << h << " screen";
+        }
+        for (const Shown& s : shown) {
+            if (!sized) break;
+            if (s.textPoints > 0)
+                EXPECT_GE(s.textPoints, kMinTextPoints - 0.01f) << where << ": " << s.what << " is drawn at " << s.textPoints << " pt";
+            if (s.controlPoints > 0)
+                EXPECT_GE(s.controlPoints, kMinControlPoints - 0.01f)
+                    << where << ": " << s.what << " " << Describe(s.box) << " is " << s.controlPoints << " pt across";
         }
         for (const Shown& s : shown) {
             if (!s.onPlate) continue;
@@ -238,7 +265,7 @@ TEST_F(LayoutTableTest, EveryScreenFitsEverySizeWithoutOverlaps) {
             engine.RunFor(1.2f);
             auto* login = engine.FindObjectOfType<UILoginScreen>();
             ASSERT_NE(login, nullptr);
-            Check("login", size, {"LoginTitle", "UsernameText", "RankLabel", "WinsLabel", "LoginStartButton", "LoginStartLabel"});
+            Check("login", size, {"LoginTitle", "UsernameText", "RankLabel", "WinsLabel", "LoginControlsButton", "LoginStartButton", "LoginStartLabel"});
 
             login->StartMatchMaker();
             engine.RunFor(0.8f);
@@ -257,11 +284,20 @@ TEST_F(LayoutTableTest, EveryScreenFitsEverySizeWithoutOverlaps) {
             ASSERT_TRUE(LevelManager::INS->MatchStarted());
             engine.RunFor(1.0f);
             Check("match", size, {"PlayerBadgeName", "OpponentBadgeName", "PauseButton", "NukeButton", "NukeLabel"});
+            // The nuke's first ready state: its line beside the button.
+            for (int i = 0; i < 30 * 40 && !LevelManager::INS->isNukeArmed; ++i) engine.Step();
+            ASSERT_TRUE(LevelManager::INS->isNukeArmed);
+            engine.RunFor(0.6f);
+            Check("nuke ready", size, {"NukeButton", "NukeHintText"});
 
             auto* pause = engine.FindObjectOfType<UIPauseMenu>();
             pause->Open();
             engine.Step();
-            Check("pause", size, {"PauseTitle", "ResumeButton", "SoundToggle", "MusicToggle", "HapticsToggle", "QuitButton"});
+            Check("pause", size, {"PauseTitle", "ResumeButton", "SoundToggle", "MusicToggle", "HapticsToggle", "ControlsToggle", "QuitButton"});
+            pause->ToggleControls();  // the longest label
+            engine.Step();
+            Check("pause, follow finger", size, {"ControlsToggleLabel"});
+            pause->ToggleControls();
             pause->AskQuit();
             engine.Step();
             Check("quit confirmation", size, {"QuitConfirmText", "QuitConfirmYes", "QuitConfirmNo"});
@@ -270,11 +306,11 @@ TEST_F(LayoutTableTest, EveryScreenFitsEverySizeWithoutOverlaps) {
 
             LevelManager::INS->GameOver(1);
             engine.RunFor(3.0f);
-            Check("victory with rank-up", size, {"VictoryTitle", "ResultName", "ResultRank", "RankUpBanner", "ResultXP", "ResultProgress", "RestartButton", "RestartLabel"});
+            Check("victory with rank-up", size, {"VictoryTitle", "ResultName", "ResultRank", "RankUpBanner", "ResultXP", "ResultProgress", "ResultWhy", "ResultStats", "RestartButton", "RestartLabel"});
 
             MorloDebugger::instance->ShowDebugger();
             engine.RunFor(0.6f);
-            Check("developer overlay", size, {"Console", "Info", "Actions", "Watch"});
+            Check("developer overlay", size, {"Console", "Info", "Actions", "Watch"}, false);
             MorloDebugger::instance->HideDebugger();
             engine.RunFor(0.6f);
 
@@ -287,7 +323,7 @@ TEST_F(LayoutTableTest, EveryScreenFitsEverySizeWithoutOverlaps) {
             LevelManager::INS->GameOver(0);
             engine.RunFor(3.0f);
 
-            Check("defeat", size, {"DefeatTitle", "ResultName", "ResultRank", "DefeatLine", "RestartButton", "RestartLabel"});
+            Check("defeat", size, {"DefeatTitle", "ResultName", "ResultRank", "DefeatLine", "ResultWhy", "ResultStats", "RestartButton", "RestartLabel"});
             eng::Input::Detach();
         }
         std::filesystem::remove_all(dir);
