@@ -31,8 +31,6 @@ eng::SingleInstance<UIManager> UIManager::INS;
 const eng::RegisterAtStart<UIManager> kUIManagerType;
 
 namespace {
-// The hand sprite's fingertip, from the centre of its 130-unit rectangle.
-constexpr eng::Vec2 kFingertip{21, 58};
 // One demonstration: press, drag, lift, rest (seconds of game time).
 constexpr float kPress = 0.15f, kDrag = 0.9f, kLift = 0.15f, kRest = 0.35f;
 
@@ -64,6 +62,14 @@ void UIManager::Start() {
     // The argument of GameOver is the side that lost.
     if (teamHealthBars[0]) teamHealthBars[0]->OnDepleted.Add(+[] { EndMatch(0); });
     if (teamHealthBars[1]) teamHealthBars[1]->OnDepleted.Add(+[] { EndMatch(1); });
+}
+
+void UIManager::Update() {
+    // The lesson's line waits under the pause menu rather than show through it.
+    if (eng::GameObject* line = tutorialLine.get()) {
+        const bool shown = onBoardingRoutine != 0 && !eng::Time::paused();
+        if (line->activeSelf() != shown) line->SetActive(shown);
+    }
 }
 
 void UIManager::ListenToMatch() {
@@ -183,7 +189,7 @@ void UIManager::EndOnBoarding() {
 
 eng::Vec2 UIManager::HandPositionOf(eng::Vec3 world) const {
     if (!tutorialHand) return {};
-    return CanvasPositionOf(*tutorialHand, world) - kFingertip;
+    return CanvasPositionOf(*tutorialHand, world) - kHandFingertip;
 }
 
 eng::Vec2 UIManager::HandDragStart() const {

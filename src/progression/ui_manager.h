@@ -58,6 +58,9 @@ public:
     // The running TutorialHandAnim, 0 for none.
     eng::RoutineId onBoardingRoutine = 0;
 
+    // The hand sprite's fingertip, from the centre of its 130-unit rectangle.
+    static constexpr eng::Vec2 kHandFingertip{21, 58};
+
     // Where the hand's fingertip starts and ends a drag, in the hand's
     // anchored units, worked out from the arena of the moment.
     eng::Vec2 HandDragStart() const;
@@ -85,6 +88,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:

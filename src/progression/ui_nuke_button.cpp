@@ -30,6 +30,7 @@ eng::Button* UINukeButton::ButtonScript() {
 
 void UINukeButton::Update() {
     if (readyEffect_) NukeReadyEffect();
+    if (hintWanted_) ShowHint(true);
     if (!nukeFill) return;
     const float fill = nukeFill->fillAmount();
     nukeFill->SetFillAmount(fill +
@@ -117,12 +118,22 @@ eng::Routine UINukeButton::NukeOnBoarding() {
 }
 
 void UINukeButton::ShowHint(bool shown) {
+    hintWanted_ = shown;
+    shown = shown && !eng::Time::paused();
     if (eng::GameObject* line = hint.get(); line && line->activeSelf() != shown) line->SetActive(shown);
 }
 
 // Hidden with the button (an unranked player's match, the game over): the
-// line sits beside it, not on it.
-void UINukeButton::OnDisable() { ShowHint(false); }
+// line and the hand sit beside it, not on it.
+void UINukeButton::OnDisable() {
+    ShowHint(false);
+    // The hand beside it too, mid-fade as it may be (its routine ends with the button).
+    if (hand) eng::Tweens::Cancel(&hand->transform());
+    if (handCanvas) {
+        eng::Tweens::Cancel(handCanvas.get());
+        handCanvas->SetAlpha(0);
+    }
+}
 
 void UINukeButton::OnDestroy() {
     // Leaving the HUD ends every running tween of the game.

@@ -61,6 +61,7 @@ private:
     void ShowHint(bool shown);
 
     eng::Ref<eng::Button> _ButtonScript;
+    bool hintWanted_ = false;  // the onboarding runs; the line hides under the pause menu
     bool readyEffect_ = false;
     bool secondPulse_ = false;
     double nextPulse_ = 0;

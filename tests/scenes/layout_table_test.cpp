@@ -26,6 +26,7 @@
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/screenshot.h"
 #include "src/console/debugger_controller.h"
+#include "src/match/buff_area.h"
 #include "src/match/level_manager.h"
 #include "src/profile/stored_keys.h"
 #include "src/progression/ui_login_screen.h"
@@ -133,9 +134,11 @@ std::vector<Shown> Visible(int w, int h) {
             // Screen pixels per canvas unit, and so per point (3 units).
             const float unitPixels = Bounds(item.corners).width / rect->rect().width;
             const float pointPixels = 3 * unitPixels;
-            if (item.text) shown.textPoints = static_cast<float>(item.text->shownFontSize()) * unitPixels / pointPixels;
-            else if (go.GetComponent<eng::Button>())
+            if (item.text) {
+                shown.textPoints = static_cast<float>(item.text->shownFontSize()) * unitPixels / pointPixels;
+            } else if (go.GetComponent<eng::Button>()) {
                 shown.controlPoints = std::min(Bounds(item.corners).width, Bounds(item.corners).height) / pointPixels;
+            }
         }
         // A text on an image of its own (a plate, a field, a button) must stay on it.
         if (item.text && !item.clipped)
@@ -160,7 +163,7 @@ std::vector<Shown> Visible(int w, int h) {
 struct ScreenSize {
     int w, h;
 };
-const ScreenSize kSizes[] = {{360, 640}, {720, 1280}, {1080, 1920}, {1080, 2400}, {1536, 2048}, {1920, 1080}};
+const ScreenSize kSizes[] = {{360, 640}, {412, 915}, {720, 1280}, {1080, 1920}, {1080, 2400}, {1536, 2048}, {1920, 1080}};
 
 std::string Describe(eng::Rect r) {
     std::ostringstream o;
@@ -209,11 +212,13 @@ protected:
         }
         for (const Shown& s : shown) {
             if (!sized) break;
-            if (s.textPoints > 0)
+            if (s.textPoints > 0) {
                 EXPECT_GE(s.textPoints, kMinTextPoints - 0.01f) << where << ": " << s.what << " is drawn at " << s.textPoints << " pt";
-            if (s.controlPoints > 0)
+            }
+            if (s.controlPoints > 0) {
                 EXPECT_GE(s.controlPoints, kMinControlPoints - 0.01f)
                     << where << ": " << s.what << " " << Describe(s.box) << " is " << s.controlPoints << " pt across";
+            }
         }
         for (const Shown& s : shown) {
             if (!s.onPlate) continue;
@@ -324,6 +329,89 @@ TEST_F(LayoutTableTest, EveryScreenFitsEverySizeWithoutOverlaps) {
             engine.RunFor(3.0f);
 
             Check("defeat", size, {"DefeatTitle", "ResultName", "ResultRank", "DefeatLine", "ResultWhy", "ResultStats", "RestartButton", "RestartLabel"});
+            eng::Input::Detach();
+        }
+        std::filesystem::remove_all(dir);
+    }
+}
+
+// A first match at every size: the line for the circle shows with the
+// hand, whose fingertip presses on the player's circle, until the player
+// first drags the circle; a tap on the pause button is no drag.
+TEST_F(LayoutTableTest, TheFirstMatchTeachesAtEverySize) {
+    for (const ScreenSize size : kSizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("ba-first-" + std::to_string(::getpid()) + "-" + std::to_string(size.w));
+        std::filesystem::remove_all(dir);
+        {
+            eng::Engine engine;
+            eng::DataFolder::Set(dir);
+            eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
+            eng::Text::SetMeasurer(measurer_.get());
+            eng::Random::Seed(5);
+            eng::ScriptedInputSource input;
+            input.SetWindow(size.w, size.h);
+            eng::Input::Attach(engine, &input);
+            const eng::ScreenArea area = eng::Screen::GameArea(size.w, size.h);
+            eng::Camera::SetScreenSize(area.width, area.height);
+            UILoginScreen::FirstMatch = false;
+            GameBoot boot;
+            ASSERT_TRUE(boot.Start(engine, {.rank = 0, .headless = true}));
+            engine.RunFor(1.2f);
+            auto* login = engine.FindObjectOfType<UILoginScreen>();
+            ASSERT_NE(login, nullptr);
+            login->StartMatchMaker();
+            for (int i = 0; i < 30 * 15 && !LevelManager::INS->MatchStarted(); ++i) engine.Step();
+            ASSERT_TRUE(LevelManager::INS->MatchStarted());
+            engine.RunFor(0.25f);  // the hand has grown in and presses where the drag starts
+            Check("first match", size, {"TutorialLineText", "PauseButton"});
+
+            UIManager* hud = UIManager::INS.get();
+            ASSERT_NE(hud, nullptr);
+            BuffArea* circle = nullptr;
+            std::vector<BuffArea*> areas;
+            engine.FindObjectsOfType(areas);
+            for (BuffArea* a : areas)
+                if (!a->IsAI()) circle = a;
+            ASSERT_NE(circle, nullptr);
+            const eng::Camera* cam = eng::Camera::main();
+            const eng::Vec3 centre = circle->transform().position();
+            const eng::Vec3 c = cam->WorldToScreenPoint(centre);
+            const eng::Vec3 rim = cam->WorldToScreenPoint(centre + eng::Vec3{circle->areaSize, 0, 0});
+            const float radius = std::abs(rim.x - c.x);
+            const eng::RectTransform& hand = *hud->tutorialHand;
+            const eng::Rect handBox = hand.WorldRect();
+            const float unitPixels = handBox.width / hand.rect().width;
+            const eng::Vec2 tip = handBox.Center() + UIManager::kHandFingertip * unitPixels;
+            EXPECT_LT(std::hypot(tip.x - c.x, tip.y - c.y), 0.5f * radius)
+                << "the fingertip at " << tip.x << ", " << tip.y << " presses beside the circle at " << c.x << ", "
+                << c.y << " (radius " << radius << " px)";
+
+            // A tap on pause (open and shut) keeps the lesson.
+            auto* menu = engine.FindObjectOfType<UIPauseMenu>();
+            ASSERT_NE(menu, nullptr);
+            const eng::Vec2 pause = menu->btnPause->GetComponent<eng::RectTransform>()->WorldRect().Center();
+            input.BeginTouch(0, pause);
+            engine.Step();
+            input.EndTouch(0);
+            engine.Step();
+            EXPECT_TRUE(menu->IsOpen()) << "the tap reached the pause button";
+            menu->Resume();
+            engine.Step();
+            EXPECT_NE(hud->onBoardingRoutine, 0u) << "a tap on pause ended the lesson";
+            EXPECT_TRUE(hud->tutorialLine->activeSelf()) << "a tap on pause took the line away";
+
+            // A drag of the circle ends it.
+            const eng::Vec2 at{c.x, c.y};
+            input.BeginTouch(0, at);
+            engine.Step();
+            input.MoveTouch(0, at + eng::Vec2{0, 40});
+            engine.Step();
+            input.EndTouch(0);
+            engine.Step();
+            EXPECT_EQ(hud->onBoardingRoutine, 0u) << "the first drag ends the lesson";
+            EXPECT_FALSE(hud->tutorialLine->activeSelf());
             eng::Input::Detach();
         }
         std::filesystem::remove_all(dir);
