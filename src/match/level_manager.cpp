@@ -154,6 +154,12 @@ void LevelManager::GameOver(int team) {
     gameOver = true;
 }
 
+void LevelManager::Forfeit() {
+    if (gameOver) return;
+    forfeited = true;
+    GameOver(ToInt(Team::allies));
+}
+
 void LevelManager::GrantVictory() {
     PlayerStats& s = Stats();
     s.SetOldXP(s.XP());

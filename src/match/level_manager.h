@@ -77,6 +77,8 @@ public:
     void StartGame();  // once per scene; later calls are logged and ignored
     bool MatchStarted() const { return matchStarted_; }
     void GameOver(int team);
+    // The player leaves the match: a defeat like any other, remembered as left.
+    void Forfeit();
     void NextLevel();
     void RestartLevel();
     void DeployNuke();
@@ -89,6 +91,7 @@ public:
     int losingTeam = -1;  // the Team value GameOver was called with, -1 before
     float startedAt = 0;  // game clock at StartGame
     float endedAt = 0;    // game clock at GameOver
+    bool forfeited = false;  // the player left (Forfeit)
 
     static void Reflect(eng::TypeBuilder<LevelManager>& t);
 

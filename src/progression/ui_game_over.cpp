@@ -64,9 +64,10 @@ void UIGameOver::ShowWhy(bool victory) {
     const int mine = tally_.breakIns[ToInt(Team::allies)], theirs = tally_.breakIns[ToInt(Team::enemies)];
     auto units = [](int n) { return std::to_string(n) + (n == 1 ? " unit" : " units"); };
     if (lblWhy) {
-        if (victory) lblWhy->SetText(units(mine) + " of yours broke into the enemy base");
-        else if (theirs > 0) lblWhy->SetText(units(theirs) + " of theirs broke into your base");
-        else lblWhy->SetText("You left the match");
+        const LevelManager* level = LevelManager::INS.get();
+        if (level && level->forfeited) lblWhy->SetText("You left the match");
+        else if (victory) lblWhy->SetText(mine > 0 ? units(mine) + " of yours broke into the enemy base" : "The enemy base fell");
+        else lblWhy->SetText(theirs > 0 ? units(theirs) + " of theirs broke into your base" : "Your base fell");
     }
     if (!lblStats) return;
     const int seconds = static_cast<int>(std::lround(std::max(0.0f, tally_.seconds)));

@@ -8,7 +8,6 @@
 #include "engine/ui/text.h"
 #include "src/match/input_manager.h"
 #include "src/match/level_manager.h"
-#include "src/match/team.h"
 #include "src/profile/game_settings.h"
 #include "src/progression/setting_toggles.h"
 #include "src/progression/ui_login_screen.h"
@@ -115,7 +114,7 @@ void UIPauseMenu::ConfirmQuit() {
     Resume();
     LevelManager* level = LevelManager::INS.get();
     if (!level || level->gameOver) return;
-    level->GameOver(ToInt(Team::allies));  // the player's side loses: a forfeit
+    level->Forfeit();  // the player's side loses
     UILoginScreen::FirstMatch = false;     // the menu: the next scene opens on the login screen
     level->NextLevel();
 }

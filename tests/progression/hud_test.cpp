@@ -67,6 +67,11 @@ TEST_F(HudTest, TheArenaHandStaysThroughTapsAndEndsAtTheFirstDrag) {
     EXPECT_NE(Hud().onBoardingRoutine, 0u) << "a tap is not the lesson";
     EXPECT_GT(hand.transform().localScale().x, 0.5f);
 
+    // A press over a control is not registered, yet the frames after it
+    // are measured as a drag: that is no drag of the circle.
+    drag->OnDrag.Raise({0.5f, 0, 0});
+    EXPECT_NE(Hud().onBoardingRoutine, 0u) << "a drag that did not start on the floor";
+    drag->OnPressFloor.Raise({0, 0, 0});
     drag->OnDrag.Raise({0.5f, 0, 0});
     EXPECT_EQ(Hud().onBoardingRoutine, 0u);
     Run(0.3f);

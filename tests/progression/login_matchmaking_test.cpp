@@ -189,8 +189,10 @@ TEST_F(LoginTest, TheNextMatchOfTheRunSkipsTheLogin) {
     EXPECT_TRUE(ba::UILoginScreen::FirstMatch);
     LoadArena();  // the scene reload of the next match
     EXPECT_FLOAT_EQ(Hud().matchmaker->canvasGroup->alpha(), 1.0f) << "matchmaking shows at once";
-    Run(0.35f);
+    // Gone from the first frame: it would show through the cover (which
+    // fades out over the new scene, after an ad too) for the slide's 0.3 s.
     EXPECT_FLOAT_EQ(Login().canvasGroup->alpha(), 0.0f);
+    EXPECT_FALSE(Login().canvasGroup->blocksRaycasts());
 }
 
 TEST_F(LoginTest, AStoredNameThatFailsTheCheckKeepsTheLoginOpenForAFix) {
