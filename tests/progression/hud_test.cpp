@@ -6,6 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "hud_fixture.h"
 #include "src/match/input_manager.h"
 #include "src/progression/health_bar.h"
@@ -79,6 +80,21 @@ TEST_F(HudTest, TheArenaHandStaysThroughTapsAndEndsAtTheFirstDrag) {
     const eng::Vec2 stopped = hand.anchoredPosition();
     Run(0.5f);
     EXPECT_EQ(hand.anchoredPosition(), stopped);
+}
+
+// After a blast the HUD counts what it destroyed, over the blast, for a moment.
+TEST_F(HudTest, ANukesCountPopsUpOverTheBlast) {
+    LoadArena();
+    eng::Text& count = *Hud().nukeCount;
+    EXPECT_FLOAT_EQ(count.transform().localScale().x, 0.0f) << "nothing to count yet";
+    Level().OnNukeBlast.Raise(0, {0, 0, 5}, 3);
+    EXPECT_EQ(count.text(), "\u00d73");
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(count.transform().localScale().x, 1.0f);
+    Run(1.5f);
+    EXPECT_FLOAT_EQ(count.transform().localScale().x, 0.0f) << "gone again";
+    Level().OnNukeBlast.Raise(1, {0, 0, -5}, 0);
+    EXPECT_EQ(count.text(), "\u00d70") << "a blast that hit nothing";
 }
 
 TEST_F(HudTest, APlayerWhoFinishedAMatchSeesNoArenaHand) {
