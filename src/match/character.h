@@ -40,6 +40,9 @@ namespace ba {
 
 class TargetFinder;
 
+// The mesh property that holds the game clock at a unit's death.
+inline constexpr const char* kDiedAtProperty = "_DiedAt";
+
 class Character : public CachedTransform {
 public:
     // Set on the unit's template.
@@ -98,8 +101,7 @@ public:
     float HealthFraction() const;
     // Game seconds since the unit died; -1 while it lives.
     float SecondsDead() const;
-    // The mesh property that holds the game clock at the unit's death.
-    static constexpr const char* kDiedAtProperty = "_DiedAt";
+
 
     eng::NavMeshAgent* Agent();
     TargetFinder* Finder();

@@ -40,6 +40,9 @@ class UIMatchmaker;
 class UINukeButton;
 class UIPlayerInfo;
 
+// The tutorial hand sprite's fingertip, from the centre of its 130-unit rectangle.
+inline constexpr eng::Vec2 kHandFingertip{21, 58};
+
 class UIManager : public eng::Component {
 public:
     // The single instance; empty or stale while no user-interface scene is loaded.
@@ -57,9 +60,6 @@ public:
 
     // The running TutorialHandAnim, 0 for none.
     eng::RoutineId onBoardingRoutine = 0;
-
-    // The hand sprite's fingertip, from the centre of its 130-unit rectangle.
-    static constexpr eng::Vec2 kHandFingertip{21, 58};
 
     // Where the hand's fingertip starts and ends a drag, in the hand's
     // anchored units, worked out from the arena of the moment.

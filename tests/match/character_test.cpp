@@ -35,7 +35,7 @@ TEST_F(CharacterTest, AHitOfTheRemainingHealthKillsAndListenersSeeTheDeath) {
     // carries the game clock of the death.
     ASSERT_NE(u->mesh.get(), nullptr);
     const float diedAt = eng::Time::time();
-    EXPECT_FLOAT_EQ(u->mesh->ResolveFloat(eng::Shader::PropertyToID(Character::kDiedAtProperty), -1), diedAt);
+    EXPECT_FLOAT_EQ(u->mesh->ResolveFloat(eng::Shader::PropertyToID(kDiedAtProperty), -1), diedAt);
     EXPECT_FLOAT_EQ(u->SecondsDead(), 0.0f);
     RunFor(1.9f);
     EXPECT_FALSE(u->CanRespawn());
@@ -45,7 +45,7 @@ TEST_F(CharacterTest, AHitOfTheRemainingHealthKillsAndListenersSeeTheDeath) {
     RunFor(0.3f);
     Place(Team::allies, 1, kHere);
     EXPECT_EQ(u->SecondsDead(), -1.0f) << "alive again";
-    EXPECT_FLOAT_EQ(u->mesh->ResolveFloat(eng::Shader::PropertyToID(Character::kDiedAtProperty), -1), -1.0f)
+    EXPECT_FLOAT_EQ(u->mesh->ResolveFloat(eng::Shader::PropertyToID(kDiedAtProperty), -1), -1.0f)
         << "a spawned unit no longer looks dead";
 }
 

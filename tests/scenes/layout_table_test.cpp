@@ -383,7 +383,7 @@ TEST_F(LayoutTableTest, TheFirstMatchTeachesAtEverySize) {
             const eng::RectTransform& hand = *hud->tutorialHand;
             const eng::Rect handBox = hand.WorldRect();
             const float unitPixels = handBox.width / hand.rect().width;
-            const eng::Vec2 tip = handBox.Center() + UIManager::kHandFingertip * unitPixels;
+            const eng::Vec2 tip = handBox.Center() + kHandFingertip * unitPixels;
             EXPECT_LT(std::hypot(tip.x - c.x, tip.y - c.y), 0.5f * radius)
                 << "the fingertip at " << tip.x << ", " << tip.y << " presses beside the circle at " << c.x << ", "
                 << c.y << " (radius " << radius << " px)";
