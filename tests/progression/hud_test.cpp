@@ -180,10 +180,19 @@ TEST_F(NukeButtonTest, TheFirstReadyNukeShowsTheHandAndAClickFiresIt) {
     EXPECT_EQ(button->hand->anchoredPosition(), eng::Vec2(325, 80));
     Run(0.3f);
     EXPECT_GT(button->handCanvas->alpha(), 0.9f);
+    ASSERT_NE(button->hint.get(), nullptr);
+    EXPECT_TRUE(button->hint->activeSelf()) << "the line says what the nuke does";
+    eng::Time::SetPaused(true);
+    engine.Step();
+    EXPECT_FALSE(button->hint->activeSelf()) << "not through the pause menu";
+    eng::Time::SetPaused(false);
+    engine.Step();
+    EXPECT_TRUE(button->hint->activeSelf());
 
     Tap("NukeButton");
     EXPECT_EQ(nukes, 1);
     EXPECT_FLOAT_EQ(button->handCanvas->alpha(), 0.0f);
+    EXPECT_FALSE(button->hint->activeSelf());
     EXPECT_TRUE(SaveManager::HasKey("NukeTutorialCompleted"));
     EXPECT_FALSE(ui->interactable());
     EXPECT_EQ(button->nukeBackground->sprite(), button->nukeSprites[0]);
@@ -194,6 +203,22 @@ TEST_F(NukeButtonTest, TheFirstReadyNukeShowsTheHandAndAClickFiresIt) {
     ASSERT_TRUE(ui->interactable()) << "armed again after the longer recharge";
     Run(0.5f);
     EXPECT_FLOAT_EQ(button->handCanvas->alpha(), 0.0f) << "the hand shows once per match";
+}
+
+// The result screen does not cover the HUD: what belongs to the match goes.
+TEST_F(NukeButtonTest, TheGameOverTakesTheMatchsControlsAndBarsAway) {
+    StartRankedMatch(true, false);
+    Run(10.4f);
+    ASSERT_GT(button->handCanvas->alpha(), 0.5f);
+    ASSERT_TRUE(button->hint->activeSelf());
+    Level().GameOver(1);
+    engine.Step();
+    EXPECT_FALSE(button->gameObject().activeInHierarchy());
+    EXPECT_FLOAT_EQ(button->handCanvas->alpha(), 0.0f) << "the hand, mid-fade as it was";
+    EXPECT_FALSE(button->hint->activeSelf());
+    EXPECT_TRUE(Hud().teamHealthBars[0]->gameObject().activeInHierarchy()) << "the last hit still drains the bar";
+    Run(1.0f);
+    for (const auto& bar : Hud().teamHealthBars) EXPECT_FALSE(bar->gameObject().activeInHierarchy()) << "gone under the result";
 }
 
 TEST_F(NukeButtonTest, AClickWhileTheHandFadesInHidesItForGood) {
