@@ -126,6 +126,8 @@ TEST_F(PauseMenuTest, AToggleLooksOnWhenItIsOn) {
         return 0.2126f * c.r * t.r + 0.7152f * c.g * t.g + 0.0722f * c.b * t.b;
     };
     const char* toggles[] = {"SoundToggle", "MusicToggle", "HapticsToggle"};
+    for (const auto& plate : menu->togglePlates)
+        EXPECT_EQ(plate->tint(), eng::Color::White()) << "untouched toggles look usable, not disabled (they were built hidden)";
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(toggles[i]);
         const eng::Image& plate = *menu->togglePlates[i];
