@@ -12,7 +12,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw.h"
+#include "engine/io/player_prefs.h"
 #include "hud_fixture.h"
+#include "src/profile/game_settings.h"
+#include "src/progression/ui_manager.h"
 #include "src/progression/ui_login_screen.h"
 #include "src/progression/ui_matchmaker.h"
 #include "src/progression/ui_player_info.h"
@@ -182,6 +185,22 @@ TEST_F(LoginTest, AReturningPlayerSeesRankAndVictories) {
     EXPECT_EQ(Login().lblGamesWon->text(), "12");
     EXPECT_EQ(ba::UILoginScreen::Stats(), &Level().Stats()) << "the screens read the match's profile";
     EXPECT_EQ(ba::UIMatchmaker::Stats(), &Level().Stats());
+}
+
+TEST_F(LoginTest, TheControlsChoiceIsOnTheLoginToo) {
+    eng::PlayerPrefs::DeleteAll();
+    ba::GameSettings::Load();
+    LoadArena();
+    Run(0.8f);
+    EXPECT_EQ(Login().lblControls->text(), "CONTROLS: GLIDE");
+    Tap("LoginControlsButton");
+    EXPECT_EQ(Login().lblControls->text(), "CONTROLS: FOLLOW FINGER");
+    EXPECT_EQ(ba::GameSettings::Controls(), ba::ControlMode::Follow);
+    EXPECT_FALSE(ba::UIManager::INS->matchmaker->canvasGroup->alpha() > 0.5f) << "a setting, not a start";
+    Tap("LoginControlsButton");
+    EXPECT_EQ(ba::GameSettings::Controls(), ba::ControlMode::Glide);
+    eng::PlayerPrefs::DeleteAll();
+    ba::GameSettings::Load();
 }
 
 TEST_F(LoginTest, TheNextMatchOfTheRunSkipsTheLogin) {
