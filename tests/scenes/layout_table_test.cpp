@@ -46,8 +46,8 @@ struct Shown {
     eng::Rect box;
     eng::Rect plate{};  // a text's drawn parent image (a name plate, a button), if any
     bool onPlate = false;
-    // In points, a point being a pixel of the 360 x 640 phone (a third of a
-    // canvas unit there) at the canvas's scale: a text's drawn size, a
+    // In points, a point being a pixel of the 360 x 640 phone (three canvas
+    // units, at the canvas's scale): a text's drawn size, a
     // control's smaller side. 0 for what is neither.
     float textPoints = 0;
     float controlPoints = 0;
