@@ -17,6 +17,7 @@
 #include "engine/input/scripted_input_source.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -101,7 +102,7 @@ eng::Rect TextBlock(const eng::UiDrawItem& item) {
     return {screen.x + x * scale, screen.y + y * scale, width * scale, height * scale};
 }
 
-// Every text and button a player can see now: drawn, not covered by an
+// Every text and control (button, field) a player can see now: drawn, not covered by an
 // opaque full-screen panel drawn after it, and clipped by its masks.
 std::vector<Shown> Visible(int w, int h) {
     struct Item {
@@ -122,8 +123,8 @@ std::vector<Shown> Visible(int w, int h) {
         } else if (item.image) {
             cover = item.color.a >= 0.97f && box.x <= 0.5f && box.y <= 0.5f && box.x + box.width >= static_cast<float>(w) - 0.5f &&
                     box.y + box.height >= static_cast<float>(h) - 0.5f;
-            if (!go.GetComponent<eng::Button>() && !cover) return;
-            what = "button";
+            if (!go.GetComponent<eng::Selectable>() && !cover) return;
+            what = "control";
         }
         if (item.clipped) {
             box = Intersect(box, item.clip);
@@ -136,7 +137,7 @@ std::vector<Shown> Visible(int w, int h) {
             const float pointPixels = 3 * unitPixels;
             if (item.text) {
                 shown.textPoints = static_cast<float>(item.text->shownFontSize()) * unitPixels / pointPixels;
-            } else if (go.GetComponent<eng::Button>()) {
+            } else if (go.GetComponent<eng::Selectable>()) {
                 shown.controlPoints = std::min(Bounds(item.corners).width, Bounds(item.corners).height) / pointPixels;
             }
         }
@@ -172,7 +173,7 @@ std::string Describe(eng::Rect r) {
 }
 
 // Every screen of the game at every size of the table, through the real
-// start-up and scenes: each text and button inside the game's screen, no two
+// start-up and scenes: each text and control inside the game's screen, no two
 // of them on top of each other (a label inside its own button aside).
 // BA_LAYOUT_PICTURES=DIR also writes a PNG of each screen checked.
 class LayoutTableTest : public ::testing::Test {
