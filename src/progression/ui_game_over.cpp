@@ -60,7 +60,7 @@ void UIGameOver::Init(int loser) {
     Invoke(0.8f, [this, loser] { Present(loser); });
 }
 
-void UIGameOver::ShowWhy(bool victory) {
+void UIGameOver::ShowWhyAndTally(bool victory) {
     const int mine = tally_.breakIns[ToInt(Team::allies)], theirs = tally_.breakIns[ToInt(Team::enemies)];
     auto units = [](int n) { return std::to_string(n) + (n == 1 ? " unit" : " units"); };
     if (lblWhy) {
@@ -112,7 +112,7 @@ void UIGameOver::Present(int loser) {
     }
 
     ShowNumbers(victory, r, requirement);
-    ShowWhy(victory);
+    ShowWhyAndTally(victory);
     if (topRank) {
         // Nothing to fill toward: the bar stands full and no burst follows.
         if (imgXPBar) imgXPBar->SetFillAmount(1.0f);

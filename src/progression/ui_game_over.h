@@ -95,7 +95,7 @@ private:
     void ShowNumbers(bool victory, std::int32_t rank, float requirement);
     void ShowRank(std::int32_t rank);
     void StartBar(float target);
-    void ShowWhy(bool victory);
+    void ShowWhyAndTally(bool victory);
     void ShowNextRank(std::int32_t rank);
 
     bool subscribed_ = false;
