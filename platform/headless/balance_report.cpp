@@ -11,6 +11,7 @@
 
 #include "engine/core/real_text.h"
 #include "platform/headless/match_report.h"
+#include "src/profile/game_settings.h"
 #include "src/profile/player_stats.h"
 
 namespace ba {
@@ -236,6 +237,7 @@ std::string LabReportJson(const BalanceOptions& o, const LabResults& results) {
     options["policies"] = nlohmann::ordered_json::array();
     for (PlayerPolicy p : o.policies) options["policies"].push_back(PolicyName(p));
     options["arena"] = o.arena;
+    options["control"] = ControlModeName(o.control);
     options["matchesPerCell"] = o.matches;
     options["maxSeconds"] = o.maxSeconds;
     // null: the game's own resources (A), or no B.

@@ -7,6 +7,7 @@
 
 #include "platform/headless/balance_report.h"
 #include "platform/headless/lab_fingerprint.h"
+#include "src/profile/game_settings.h"
 #include "src/profile/player_stats.h"
 
 namespace ba {
@@ -63,6 +64,9 @@ BalanceOptions OptionsOf(const Json& j) {
     b.policies.clear();
     for (const Json& p : o.at("policies")) b.policies.push_back(PolicyOf(p));
     b.arena = o.at("arena").get<std::string>();
+    const auto control = ControlModeNamed(o.at("control").get<std::string>());
+    if (!control) throw std::runtime_error("unknown control " + o.at("control").dump());
+    b.control = *control;
     b.matches = o.at("matchesPerCell").get<int>();
     b.maxSeconds = static_cast<float>(o.at("maxSeconds").get<double>());
     const Json& assets = o.at("assets");

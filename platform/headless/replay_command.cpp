@@ -7,6 +7,7 @@
 #include "engine/core/real_text.h"
 #include "platform/headless/lab_fingerprint.h"
 #include "platform/headless/replay_file.h"
+#include "src/profile/game_settings.h"
 
 namespace ba {
 
@@ -38,6 +39,13 @@ int RunReplayCheck(const ReplayCheckOptions& o, std::ostream& out, std::ostream&
     sim.skipLogin = replay.skipLogin;
     sim.stopAtGameOver = replay.stopAtGameOver;
     sim.replay = &replay;
+    if (!replay.control.empty()) {
+        sim.control = ControlModeNamed(replay.control);
+        if (!sim.control) {
+            err << "replay: " << o.file << " names an unknown control \"" << replay.control << "\"\n";
+            return 2;
+        }
+    }
     eng::Log::SetEcho(eng::Log::Echo::Errors);
     std::vector<MatchResult> results;
     if (!RunSimulation(sim, results, &error)) {

@@ -92,6 +92,7 @@ bool WriteReplay(const std::string& path, const ReplayFile& r, std::string* erro
     h["rank"] = r.rank;
     h["opponentRank"] = r.opponentRank;
     h["policy"] = r.policy;
+    h["control"] = r.control;
     h["maxSeconds"] = r.maxSeconds;
     h["skipLogin"] = r.skipLogin;
     h["stopAtGameOver"] = r.stopAtGameOver;
@@ -151,6 +152,7 @@ bool ReadReplay(const std::string& path, ReplayFile& r, std::string* error) {
         r.rank = h.at("rank");
         r.opponentRank = h.at("opponentRank");
         r.policy = h.at("policy");
+        r.control = h.at("control");
         r.maxSeconds = h.at("maxSeconds");
         r.skipLogin = h.at("skipLogin");
         r.stopAtGameOver = h.at("stopAtGameOver");

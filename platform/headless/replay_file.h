@@ -25,6 +25,7 @@ struct ReplayFile {
     std::string arena = "standard";
     int rank = -1, opponentRank = -1;
     std::string policy;  // who played (recorded input stands in for it on replay)
+    std::string control;  // the drag's control mode it was played with; empty: the settings' own
     float maxSeconds = 600;
     bool skipLogin = false, stopAtGameOver = false;
     int match = 0;  // the match the outcome is of, from 0; the run is played up to its end

@@ -29,6 +29,7 @@
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
 #include "src/match/nuke_launcher.h"
+#include "src/profile/game_settings.h"
 #include "src/profile/player_stats.h"
 #include "src/profile/stored_keys.h"
 #include "src/progression/ui_login_screen.h"
@@ -130,6 +131,7 @@ bool WriteMatchReplay(const SimOptions& o, int m, const MatchResult& r, const st
     replay.rank = o.rank;
     replay.opponentRank = o.opponentRank;
     replay.policy = PolicyName(o.player);
+    replay.control = o.control ? ControlModeName(*o.control) : "";
     replay.maxSeconds = o.maxSeconds;
     replay.skipLogin = o.skipLogin;
     replay.stopAtGameOver = o.stopAtGameOver;
@@ -173,6 +175,7 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
     }
     eng::Engine& engine = session.engine();
 
+    if (options.control) GameSettings::OverrideControls(*options.control);
     BotPlayer bot(session.input(), options.player);
     bool finished = false;  // the last match is over
     for (int m = 0; m < options.matches && !finished; ++m) {
