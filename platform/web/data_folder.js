@@ -32,7 +32,7 @@
   var LOAD_TIMEOUT_MS = 4000;  // some private modes never answer an open
   var SLOW_MS = 6000;          // a write-back this late is reported, then waited for
   var DELAY_MS = 250;          // changes gathered before a write-back
-  var COMPACT_CHUNKS = 64;     // a file of more segments is stored whole at the next start
+  var COMPACT_CHUNKS = 512;    // a file of more segments is stored whole at the next start
   var state = { usable: true, flushing: false, again: false, flushes: 0, bytesWritten: 0, lastError: "", kind: "" };
   Module.dataFolder = state;
 

@@ -24,8 +24,8 @@ touch emulation (fingers only, no mouse), driven over the DevTools protocol.
   - a throttled first visit (1.6 Mbit/s, 150 ms): the loading bar counts
     the download and is never full long before the first frame; the server
     sends brotli
-  - storage blocked, full, or no IndexedDB at all: the message shows and
-    the game plays
+  - storage blocked, full, silent, slow, or no IndexedDB at all: the
+    message says which and the game plays
   - a 1 MB service journal: a whole match writes at most 100 KB to
     IndexedDB, and the profile survives a reload
   - a corrupt save.dat in storage: set aside, a fresh profile, the game plays
@@ -55,7 +55,6 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "platform", "web"))
 
 import cdp  # noqa: E402
-import pack_site  # noqa: E402
 import png  # noqa: E402
 import serve  # noqa: E402
 import sizes  # noqa: E402
@@ -513,7 +512,9 @@ class Run:
                 text = f.read()
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text.replace(old_text, new_text, 1))
-            pack_site.precompress(path)  # the copies the server sends
+            for packed in (path + ".br", path + ".gz"):  # the server sends the file as it is now
+                if os.path.exists(packed):
+                    os.remove(packed)
         page.reload()
         self.wait_screen(page, "login", 20)
         page.wait_for("caches.keys().then(k => k.some(n => n.startsWith('buffarena-next-')) &&"
@@ -676,6 +677,35 @@ class Run:
         self.check(self.status(page)["screen"] == "match", "the match did not go on")
         page.close()
 
+    def storage_slow(self, browser, site):
+        """IndexedDB that never answers the open, or takes 8 s per write: the
+        game starts and plays; the notice says so, and goes when a slow
+        write lands."""
+        page = self.page(browser, "silent", 360, 640, 1)
+        page.call("Page.addScriptToEvaluateOnNewDocument", {"source":
+                  "indexedDB.open = function () { return {}; };"})  # a request nobody answers
+        page.navigate(site.url())
+        self.wait_screen(page, "login", 30)
+        text = page.wait_for("(e => getComputedStyle(e).display != 'none' && e.textContent)(document.getElementById('storage'))",
+                             10, "the storage message")
+        self.check("Saving is off" in text, "the message says: %s" % text)
+        page.close()
+        page = self.page(browser, "slow", 360, 640, 1)
+        page.call("Page.addScriptToEvaluateOnNewDocument", {"source":
+                  "Object.defineProperty(IDBTransaction.prototype, 'oncomplete', {configurable: true, set(fn) {"
+                  " const t = this; this.addEventListener('complete', e => setTimeout(() => fn.call(t, e), 8000)); }});"})
+        page.navigate(site.url())
+        self.wait_screen(page, "login", 30)
+        self.tap_target(page, "play")
+        self.wait_screen(page, "match", 40)
+        text = page.wait_for("(e => getComputedStyle(e).display != 'none' && e.textContent)(document.getElementById('storage'))",
+                             20, "the slow storage message")
+        self.check("slow" in text, "the message says: %s" % text)
+        page.wait_for("getComputedStyle(document.getElementById('storage')).display == 'none' &&"
+                      " Module.dataFolder.flushes > 0 && Module.dataFolder.usable", 20, "the slow write landing")
+        self.check(self.status(page)["screen"] in ("match", "gameover"), "the game stopped while storage was slow")
+        page.close()
+
     def journal_writes(self, browser, site):
         """A service journal of 1 MB: a whole match writes at most 100 KB to
         IndexedDB; the profile and the journal survive a reload."""
@@ -706,8 +736,11 @@ class Run:
         page.navigate(site.url())
         s = self.wait_screen(page, "login", 20)
         self.check(s["gamesPlayed"] == played + 1, "after a reload %d games played, wanted %d" % (s["gamesPlayed"], played + 1))
-        journal = page.evaluate(idb_keys() + ".then(k => k.filter(n => n.startsWith('/data/services.jsonl')))")
-        self.check(journal, "the service journal is gone: %s" % journal)
+        # The journal (and its rotated part, if it grew past 1 MiB) kept its megabyte.
+        kept = page.evaluate(IDB_OPEN + ".then(db => new Promise(done => { const s = db.transaction('files').objectStore('files');"
+                             " const k = s.getAllKeys(), v = s.getAll(); v.onsuccess = () => done(k.result.reduce((n, p, i) =>"
+                             " p.startsWith('/data/services.jsonl') ? n + v.result[i].size : n, 0)); }))")
+        self.check(kept >= 1000000, "the service journal kept %d bytes of its megabyte" % kept)
         page.close()
 
     def corrupt_save(self, browser, site):
@@ -766,6 +799,8 @@ class Run:
                       lambda: self.in_fresh_browser("corrupt", self.corrupt_save))
         self.scenario("no IndexedDB: the message, and the game plays",
                       lambda: self.in_fresh_browser("noidb", self.no_indexeddb))
+        self.scenario("slow storage: the game plays, the message says so",
+                      lambda: self.in_fresh_browser("slow", self.storage_slow))
         self.scenario("a 1 MB journal: a match writes at most 100 KB",
                       lambda: self.in_fresh_browser("journal", self.journal_writes))
         self.scenario("a throttled first visit: an honest loading bar",
