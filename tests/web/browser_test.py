@@ -34,7 +34,7 @@ Prints the figures: download size, first interactive frame, loading bar
 timings, frames drawn a second, frame times, bytes written per match.
 A failure keeps the screenshots and the browser console logs in --out.
 
-usage: browser_test.py --site build/web --out build/web-test [--desktop buffarena] [--keep] [--shots DIR]
+usage: browser_test.py --site build/web --out build/web-test [--desktop buffarena] [--keep] [--shots DIR] [--only TEXT]
 """
 import argparse
 import json
@@ -189,6 +189,8 @@ class Run:
         print("web test: " + text, flush=True)
 
     def scenario(self, name, body):
+        if self.args.only and self.args.only not in name:
+            return
         started = time.monotonic()
         try:
             body()
@@ -552,6 +554,16 @@ class Run:
         self.wait_screen(page, "match", 40)
         time.sleep(1.5)
         self.hud_top_shown(page, "match")
+        # A notch and a home bar: the game (its HUD, its buttons) stays inside the safe area.
+        page.call("Emulation.setSafeAreaInsetsOverride", {"insets": {"top": 47, "bottom": 34}})
+        page.phone(390, 844, 3)
+        r = page.wait_for("(r => r.top == 47 && r.height == 844 - 47 - 34 && JSON.parse(JSON.stringify(r)))"
+                          "(document.getElementById('canvas').getBoundingClientRect())", 5, "the canvas inside the safe area")
+        self.check(r["left"] == 0 and r["width"] == 390, "the canvas left the sides: %s" % r)
+        page.wait_for("%s.screenSize[1] == %d" % (STATUS, (844 - 47 - 34) * 3), 5, "the game inside the safe area")
+        page.call("Emulation.setSafeAreaInsetsOverride", {"insets": {}})
+        page.phone(390, 844, 3)
+        page.wait_for("document.getElementById('canvas').getBoundingClientRect().top == 0", 5, "the safe area gone")
         # The address bar hiding: a taller view.
         self.grows(page, 3, [(390, 900)])
         page.close()
@@ -785,7 +797,7 @@ class Run:
             self.scenario("installable; the server stopped: a reload still plays", lambda: self.offline(browser, site))
             self.scenario("a new build replaces the cached one", lambda: self.new_build(browser, site))
             self.scenario("412x915: name, PLAY, drag, no overlay without ?dev", lambda: self.phone_412(browser, site))
-            self.scenario("390x844: name, PLAY, the view grows", lambda: self.phone_390(browser, site))
+            self.scenario("390x844: name, PLAY, the safe area, the view grows", lambda: self.phone_390(browser, site))
             self.scenario("a phone on its side: the prompt over the paused game", lambda: self.landscape(browser, site))
             self.scenario("a desktop window: pillarboxed, no prompt", lambda: self.desktop_window(browser, site))
         finally:
@@ -825,6 +837,7 @@ def main():
     ap.add_argument("--keep", action="store_true", help="keep the screenshots and logs when all pass")
     ap.add_argument("--shots", help="also copy every screenshot here")
     ap.add_argument("--desktop", help="a desktop buffarena, to read the browser's save file with")
+    ap.add_argument("--only", help="run only the scenarios whose name holds this text")
     args = ap.parse_args()
     if not os.path.isfile(os.path.join(args.site, "buffarena.wasm")):
         raise SystemExit("browser test: %s has no web build (run scripts/web)" % args.site)

@@ -73,6 +73,9 @@
   window.addEventListener("resize", function () { if (!fit.resending) fit(); });
   window.addEventListener("orientationchange", fit);
   if (window.visualViewport) window.visualViewport.addEventListener("resize", fit);
+  // The safe area can change with no resize (a notch's inset as the system
+  // bars come and go): #safe's padding is the insets, so its size follows them.
+  if (window.ResizeObserver) new ResizeObserver(function () { fit(); }).observe(safe, { box: "border-box" });
   // Nothing ever scrolls the page (a focused input would): back to the top.
   window.addEventListener("scroll", function () { if (window.scrollX || window.scrollY) window.scrollTo(0, 0); });
 
