@@ -519,8 +519,15 @@ class Run:
                     os.remove(packed)
         page.reload()
         self.wait_screen(page, "login", 20)
-        page.wait_for("caches.keys().then(k => k.some(n => n.startsWith('buffarena-next-')) &&"
-                      " !k.includes(%s))" % json.dumps(old[0]), 20, "the new build replacing the cached one")
+        try:
+            page.wait_for("caches.keys().then(k => k.some(n => n.startsWith('buffarena-next-')) &&"
+                          " !k.includes(%s))" % json.dumps(old[0]), 30, "the new build replacing the cached one")
+        except cdp.CdpError:
+            workers = page.evaluate("navigator.serviceWorker.getRegistration().then(r => r && [r.installing, r.waiting,"
+                                    " r.active].map(w => w && w.state)).then(w => JSON.stringify({workers: w,"
+                                    " worker: Module.serviceWorker}))")
+            raise Failure("the new build did not replace the cached one: caches %s, %s"
+                          % (page.evaluate("caches.keys()"), workers))
         page.reload()
         self.wait_screen(page, "login", 20)
         self.check(page.evaluate("!!document.querySelector('meta[name=build]')"), "the new build did not load")
