@@ -7,7 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "platform/headless/screen_probe.h"
+#include "platform/boot/screen_probe.h"
 #include "platform/sdl/window.h"
 #include "platform/web/text_field_bridge.h"
 

@@ -1,25 +1,18 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <filesystem>
 #include <string>
 
-#include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
-#include "engine/core/random.h"
-#include "engine/core/resources.h"
-#include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
-#include "engine/render/camera.h"
 #include "engine/ui/text.h"
-#include "platform/headless/game_boot.h"
+#include "platform/boot/game_session.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/screenshot.h"
-#include "src/match/level_manager.h"
 #include "src/progression/ui_login_screen.h"
+#include "tests/common/scratch_folders.h"
 
 namespace ba::test {
 namespace {
@@ -62,36 +55,23 @@ TEST(GrownScreen, TheLoginFillsTheScreenAfterItGrows) {
     for (const Growth g : {Growth{360, 640, 360, 700}, Growth{360, 640, 412, 915}, Growth{412, 915, 360, 640}}) {
         SCOPED_TRACE(std::to_string(g.w0) + "x" + std::to_string(g.h0) + " -> " + std::to_string(g.w1) + "x" +
                      std::to_string(g.h1));
-        const auto dir = std::filesystem::temp_directory_path() / ("ba-grown-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        {
-            eng::Engine engine;
-            eng::DataFolder::Set(dir / "data");
-            eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
-            if (fonts.ok()) eng::Text::SetMeasurer(&measurer);
-            eng::Random::Seed(5);
-            eng::ScriptedInputSource input;
-            input.SetWindow(g.w0, g.h0);
-            eng::Input::Attach(engine, &input);
-            eng::Camera::SetScreenSize(g.w0, g.h0);
-            UILoginScreen::FirstMatch = false;
-            GameBoot boot;
-            ASSERT_TRUE(boot.Start(engine, {.headless = true}));
-            engine.RunFor(1.2f);
-            input.SetWindow(g.w1, g.h1);
-            eng::Camera::SetScreenSize(g.w1, g.h1);
-            engine.RunFor(0.2f);
-            const auto picture = dir / "grown.png";
-            ASSERT_TRUE(sdl::SaveFramePng(picture.string(), g.w1, g.h1, nullptr));
-            if (fonts.ok()) eng::Text::SetMeasurer(&measurer);
-            const Edges e = PictureEdges(picture);
-            EXPECT_TRUE(Same(e.top, e.bottom)) << "top (" << int(e.top.r) << "," << int(e.top.g) << "," << int(e.top.b)
-                                               << ") differs from bottom (" << int(e.bottom.r) << ","
-                                               << int(e.bottom.g) << "," << int(e.bottom.b) << ")";
-            eng::Input::Detach();
-        }
-        std::filesystem::remove_all(dir);
+        ba_test::ScratchFolder pictures("ba-grown-pictures");
+        GameSession session({.seed = 5, .scratchPrefix = "ba-grown", .assetsDir = std::filesystem::path(BA_SOURCE_DIR) / "assets",
+                             .width = g.w0, .height = g.h0});
+        eng::Engine& engine = session.engine();
+        if (fonts.ok()) eng::Text::SetMeasurer(&measurer);
+        UILoginScreen::FirstMatch = false;
+        ASSERT_TRUE(session.Start({.headless = true})) << session.error();
+        engine.RunFor(1.2f);
+        session.input().SetWindow(g.w1, g.h1);
+        engine.RunFor(0.2f);
+        const auto picture = pictures.path / "grown.png";
+        ASSERT_TRUE(sdl::SaveFramePng(picture.string(), g.w1, g.h1, nullptr));
+        if (fonts.ok()) eng::Text::SetMeasurer(&measurer);
+        const Edges e = PictureEdges(picture);
+        EXPECT_TRUE(Same(e.top, e.bottom)) << "top (" << int(e.top.r) << "," << int(e.top.g) << "," << int(e.top.b)
+                                           << ") differs from bottom (" << int(e.bottom.r) << "," << int(e.bottom.g)
+                                           << "," << int(e.bottom.b) << ")";
     }
 }
 

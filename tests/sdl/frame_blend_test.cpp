@@ -2,6 +2,7 @@
 // from where it was before the last step to where it is now.
 #include <gtest/gtest.h>
 
+#include "engine/core/screen_metrics.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "tests/sdl/sdl_test_scene.h"
 
@@ -21,7 +22,7 @@ protected:
     void SetUp() override {
         sdltest::Shape("floor", eng::MeshKind::Plane, {0, 0, 0}, {4, 1, 6}, {0, 0.5f, 0, 1});
         unit = sdltest::Shape("unit", eng::MeshKind::Sphere, {0, 0.4f, 0}, {0.8f, 0.8f, 0.8f}, {0, 0, 1, 1});
-        eng::Camera::SetScreenSize(W, H);
+        eng::ScreenMetrics::Set({W, H});
     }
     void TearDown() override {
         SDL_DestroyRenderer(renderer);
