@@ -89,6 +89,47 @@
     });
   }
 
+  // Earlier builds kept the folder in emscripten's IDBFS (database "/data",
+  // store FILE_DATA: path -> {mode, contents}). A player who has nothing in
+  // this store yet gets those files, written into it with the first
+  // write-back; the old database is left as it was.
+  var IDBFS_DATABASE = FOLDER;
+  function carryOver() {
+    if (Object.keys(files).length || !indexedDB.databases) return Promise.resolve();
+    return indexedDB.databases().then(function (all) {
+      if (!all.some(function (d) { return d.name === IDBFS_DATABASE; })) return;
+      return new Promise(function (done) {
+        var r = indexedDB.open(IDBFS_DATABASE);
+        r.onerror = function () { done(); };
+        r.onsuccess = function () {
+          var old = r.result;
+          if (!old.objectStoreNames.contains("FILE_DATA")) {
+            old.close();
+            return done();
+          }
+          var store = old.transaction("FILE_DATA").objectStore("FILE_DATA");
+          Promise.all([request(store.getAllKeys()), request(store.getAll())]).then(function (got) {
+            got[0].forEach(function (path, i) {
+              var entry = got[1][i];
+              if (!inFolder(path) || !entry || !entry.contents || FS.isDir(entry.mode)) return;
+              var c = entry.contents;
+              makeParents(path);
+              FS.writeFile(path, new Uint8Array(c.buffer ? c.buffer : c, c.byteOffset || 0, c.byteLength));
+              dirty[path] = true;
+              rewritten[path] = true;
+            });
+            console.log("Data folder: " + got[0].length + " entries carried over from the earlier build's storage");
+            old.close();
+            done();
+          }, function () {
+            old.close();
+            done();
+          });
+        };
+      });
+    }, function () {});
+  }
+
   function load(database) {
     db = database;
     var t = db.transaction(["files", "chunks"], "readonly");
@@ -322,7 +363,7 @@
       if (!done) loaded(new Error("IndexedDB did not answer"));
     }, LOAD_TIMEOUT_MS);
     try {
-      open().then(load).then(function () { loaded(); }, loaded);
+      open().then(load).then(carryOver).then(function () { loaded(); }, loaded);
     } catch (e) {
       loaded(e);
     }

@@ -727,6 +727,36 @@ class Run:
         self.check(self.status(page)["screen"] in ("match", "gameover"), "the game stopped while storage was slow")
         page.close()
 
+    def carried_over(self, browser, site):
+        """A profile an earlier build kept in emscripten's IDBFS (database
+        "/data", store FILE_DATA) is the player's after the update."""
+        page = self.page(browser, "carried", 360, 640, 1)
+        page.navigate(site.url("?timescale=8"))
+        s = self.wait_screen(page, "login", 20)
+        self.tap_target(page, "play")
+        self.wait_screen(page, "gameover", 240)
+        page.evaluate("Module.dataFolder.flushNow(); 0")
+        page.wait_for("!Module.dataFolder.flushing", 10, "the match's flush")
+        page.navigate(site.url("manifest.webmanifest"))
+        files = page.evaluate(idb_keys())
+        saved = {path: page.evaluate(idb_read(path)) for path in files if path in ("/data/save.dat", "/data/prefs.sqlite")}
+        self.check(saved.get("/data/save.dat"), "no save.dat after a match: %s" % files)
+        # The new store gone, the same files as IDBFS kept them.
+        page.evaluate("new Promise(done => { const r = indexedDB.deleteDatabase('buffarena-data'); r.onsuccess = r.onerror ="
+                      " r.onblocked = () => done(true); })")
+        page.evaluate("new Promise((done, fail) => { const r = indexedDB.open('/data', 21);"
+                      " r.onupgradeneeded = () => r.result.createObjectStore('FILE_DATA');"
+                      " r.onsuccess = () => { const t = r.result.transaction('FILE_DATA', 'readwrite');"
+                      " const files = %s; for (const p in files) t.objectStore('FILE_DATA').put({timestamp: new Date(),"
+                      " mode: 33188, contents: new Uint8Array(files[p])}, p);"
+                      " t.oncomplete = () => { r.result.close(); done(true); }; t.onerror = () => fail(t.error); }; })"
+                      % json.dumps(saved))
+        page.navigate(site.url())
+        s = self.wait_screen(page, "login", 20)
+        self.check(s["gamesPlayed"] == 1, "the earlier build's profile has %d games played here, wanted 1" % s["gamesPlayed"])
+        page.wait_for(idb_keys() + ".then(k => k.includes('/data/save.dat'))", 10, "the profile in the new store")
+        page.close()
+
     def journal_writes(self, browser, site):
         """A service journal of 1 MB: a whole match writes at most 100 KB to
         IndexedDB; the profile and the journal survive a reload."""
@@ -851,6 +881,8 @@ class Run:
                       lambda: self.in_fresh_browser("noidb", self.no_indexeddb))
         self.scenario("slow storage: the game plays, the message says so",
                       lambda: self.in_fresh_browser("slow", self.storage_slow))
+        self.scenario("an earlier build's profile is carried over",
+                      lambda: self.in_fresh_browser("carried", self.carried_over))
         self.scenario("a 1 MB journal: a match writes at most 100 KB",
                       lambda: self.in_fresh_browser("journal", self.journal_writes))
         self.scenario("a throttled first visit: an honest loading bar",
