@@ -9,7 +9,7 @@
 #include "app/help_formatter.h"
 #include "app/option_values.h"
 #include "engine/core/engine.h"
-#include "platform/headless/shard_spec.h"
+#include "platform/headless/shard_choice.h"
 
 namespace app {
 

@@ -12,7 +12,7 @@
 #include "platform/headless/balance_merge.h"
 #include "platform/headless/lab_fingerprint.h"
 #include "platform/headless/lab_progress.h"
-#include "platform/headless/shard_spec.h"
+#include "platform/headless/shard_choice.h"
 #include "platform/headless/stop_signals.h"
 #include "tests/common/scratch_folders.h"
 
@@ -218,7 +218,7 @@ TEST(BalanceFingerprint, ATuningHashFollowsEveryJsonFileOfTheFolder) {
     EXPECT_NE(error.find("cannot read the tuning folder"), std::string::npos) << error;
 }
 
-TEST(BalanceShardSpec, ExplicitAndSchedulerGivenShards) {
+TEST(BalanceShardChoice, ExplicitAndSchedulerGivenShards) {
     struct Case {
         std::string text;
         int count;

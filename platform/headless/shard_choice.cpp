@@ -1,4 +1,4 @@
-#include "platform/headless/shard_spec.h"
+#include "platform/headless/shard_choice.h"
 
 #include <charconv>
 #include <string_view>
