@@ -93,6 +93,13 @@ int RunBalanceLab(const BalanceOptions& o, LabExecutor& executor, LabResults& re
         return out;
     };
     std::vector<JobOutcome> outcomes = executor.Run(jobs, play, nullptr);
+    int playedNow = 0;
+    double secondsNow = 0;
+    for (const JobOutcome& out : outcomes)
+        for (const MatchResult& r : out.matches) {
+            ++playedNow;
+            secondsNow += r.simulated;
+        }
     for (std::size_t i = 0; i < toPlay.size() && i < outcomes.size(); ++i) resumed[toPlay[i]] = std::move(outcomes[i]);
 
     // What is done, in the plan's order.
@@ -109,6 +116,8 @@ int RunBalanceLab(const BalanceOptions& o, LabExecutor& executor, LabResults& re
     results.jobsPlanned = mine.size();
     results.jobsDone = doneJobs.size();
     results.partial = results.jobsDone < results.jobsPlanned;
+    results.matchesThisRun = playedNow;
+    results.gameSeconds = secondsNow;
     return 0;
 }
 
@@ -198,7 +207,7 @@ int RunBalanceCommand(const BalanceOptions& o, std::ostream& out, std::ostream& 
 
     int code = WriteLabOutputs(o, results, out, tables, err, plot);
     const int workers = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(executor->workers()), jobsOfShard));
-    err << SpeedLine(results.matchesPlayed, results.gameSeconds, wall, std::max(workers, 1)) << "\n";
+    err << SpeedLine(results.matchesThisRun, results.gameSeconds, wall, std::max(workers, 1)) << "\n";
     if (!results.errors.empty()) {
         err << "balance: " << results.errors.size() << " job(s) could not be played: " << results.errors.front() << "\n";
         code = 1;

@@ -112,6 +112,7 @@ struct LabResults {
     std::vector<CellComparison> comparison;  // empty without a B variant
     std::vector<std::string> errors;         // jobs that could not be played
     int matchesPlayed = 0;
+    int matchesThisRun = 0;  // of those, played by this process (not taken from a report)
     double gameSeconds = 0;  // every match's scene time, screens included
 };
 
