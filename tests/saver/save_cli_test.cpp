@@ -150,18 +150,20 @@ TEST_F(SaveCliTest, EdgeRealsAndDictionaryOrderSurviveDumpAndWrite) {
 }
 
 TEST_F(SaveCliTest, KeysGivenTwiceAndRealsOutOfRangeAreNamed) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string, const char*> cases[] = {
         {R"({"int":{"a_":1,"a_":2}})", "int.a_: key appears twice"},
         {R"({"int":{},"int":{}})", "int: key appears twice"},
         {R"({"array":{"x_":{"type":"System.Int32","type":"System.Byte","values":[]}}})", "array.x_.type: key appears twice"},
         {R"({"float":{"f_":3.5e38}})", "float.f_: out of range for a 32-bit real"},
         {R"({"array":{"x_":{"type":"System.Single","values":[0.5,1e39]}}})", "array.x_[1]: out of range for a 32-bit real"},
         {R"({"int":{"i_":1.0}})", "int.i_: expected an integer"},
+        {(R"({"array":{"x_":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}}"),
+         "array.x_: nests deeper than 64 levels"},
     };
     for (const auto& [json, message] : cases) {
         { std::ofstream(dir_ / "in.json") << json; }
-        EXPECT_EQ(Run(Verb::Write, dir_ / "o.dat", dir_ / "in.json"), 1) << json;
-        EXPECT_NE(err_.str().find(message), std::string::npos) << json << "\n" << err_.str();
+        EXPECT_EQ(Run(Verb::Write, dir_ / "o.dat", dir_ / "in.json"), 1) << json.substr(0, 80);
+        EXPECT_NE(err_.str().find(message), std::string::npos) << json.substr(0, 80) << "\n" << err_.str().substr(0, 300);
     }
     EXPECT_FALSE(std::filesystem::exists(dir_ / "o.dat"));
 }

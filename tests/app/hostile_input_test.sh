@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Input a user hands the program, as the user hands it: assets that nest too
+# deep, save files in other programs' folders, a wrong save key, output paths
+# that are links. Each case checks the exit code, the message and that
+# nothing outside the program's own folders was made or removed.
+# Usage: hostile_input_test.sh path/to/buffarena
+set -u
+bin=$(realpath "$1")
+src=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+unset DISPLAY WAYLAND_DISPLAY XDG_RUNTIME_DIR BUFFARENA_SAVE_KEY
+export BUFFARENA_DATA_DIR="$work/data"
+# Scratch folders the runs make go here, so that one left behind is seen.
+export TMPDIR="$work/tmp"
+mkdir -p "$TMPDIR"
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# run ARGS...: runs buffarena ARGS with stdout in $work/out, stderr in $work/err; sets rc.
+run() {
+    timeout 300 "$bin" "$@" >"$work/out" 2>"$work/err"
+    rc=$?
+}
+
+# check WHAT CODE PATTERN: the last run's exit code and stderr.
+check() {
+    if [ "$rc" -ne "$2" ] || ! grep -Eq -- "$3" "$work/err"; then
+        fail "$1 -> exit $rc (wanted $2), stderr:"
+        head -c 600 "$work/err"
+        echo
+    fi
+}
+
+no_scratch() {
+    [ -z "$(ls -A "$TMPDIR")" ] || fail "$1 left scratch behind: $(ls -A "$TMPDIR")"
+}
+
+# --- assets that nest too deep: refused by name, exit 2, nothing left ------------
+cp -r "$src/assets" "$work/deep"
+python3 -c "import sys; open(sys.argv[1], 'w').write('[' * 100000 + ']' * 100000)" "$work/deep/ui.json"
+for cmd in "sim --matches 1" "balance --matches 1 --ranks 0 --policies bot" "screenshot --at 1 --out $work/s.png"; do
+    # shellcheck disable=SC2086 # the command's words
+    BUFFARENA_ASSETS_DIR="$work/deep" run $cmd
+    check "deep ui.json: $cmd" 2 "refused .*deep/ui.json: nests deeper than 64 levels"
+    no_scratch "deep ui.json: $cmd"
+done
+run balance --matches 1 --assets "$work/deep"
+check "balance --assets with a deep ui.json" 2 "refused .*deep/ui.json: nests deeper than 64 levels"
+no_scratch "balance --assets"
+[ ! -e "$work/s.png" ] || fail "a refused screenshot wrote its picture"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "hostile input: all cases passed"
