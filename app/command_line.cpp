@@ -273,7 +273,7 @@ void CommandLine::DeclareSave() {
     CLI::App& write = *AddCommand(save, "write", "build a save file from JSON");
     Details(write, "Builds a save file from JSON of the shape dump prints, replacing FILE.");
     AddGlobals(write, false, folderHelp);
-    write.add_option("JSON-FILE", invocation_.save.jsonFile, "the JSON to build the file from")
+    write.add_option("JSON-FILE", invocation_.save.jsonFile, "the JSON to build the file from (- for standard input)")
         ->type_name("FILE")
         ->required();
     write.add_option("FILE", saveFiles_[1].word, "the save file (default: save.dat in the data folder)")

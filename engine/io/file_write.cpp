@@ -13,6 +13,9 @@
 namespace eng {
 namespace {
 
+// Temporary files carry the program's own prefix: a sweep of stale ones
+// (DataFolderAccess) can then never take another program's file.
+constexpr std::string_view kTempPrefix = ".buffarena-";
 constexpr std::string_view kTempInfix = ".tmp-";
 constexpr std::size_t kTempSuffixLength = 6;
 
@@ -62,7 +65,8 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
 void SetFileWriteFault(FileWriteFault fault) { g_fault.store(fault, std::memory_order_relaxed); }
 
 bool IsTemporaryFileName(std::string_view name) {
-    if (name.size() <= kTempInfix.size() + kTempSuffixLength) return false;
+    if (name.size() <= kTempPrefix.size() + kTempInfix.size() + kTempSuffixLength) return false;
+    if (name.substr(0, kTempPrefix.size()) != kTempPrefix) return false;
     std::size_t at = name.size() - kTempSuffixLength - kTempInfix.size();
     if (name.substr(at, kTempInfix.size()) != kTempInfix) return false;
     for (char c : name.substr(name.size() - kTempSuffixLength))
@@ -79,7 +83,7 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::span<const st
     const std::filesystem::path folder = FolderOf(target);
     // mkostemp creates with O_CREAT | O_EXCL (mode 0600): a name that exists,
     // a symlink included, is never opened, and every writer gets its own file.
-    std::string tmp = (folder / target.filename()).string();
+    std::string tmp = (folder / (std::string(kTempPrefix) + target.filename().string())).string();
     tmp += kTempInfix;
     tmp.append(kTempSuffixLength, 'X');
     int fd = Injected(FileWriteFault::Create) ? -1 : ::mkostemp(tmp.data(), O_CLOEXEC);

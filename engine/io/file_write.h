@@ -30,7 +30,7 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view t
                          int mode = kPrivateFile);
 
 // True for the names of WriteFileAtomically's temporary files
-// ("<target name>.tmp-" and six letters or digits).
+// (".buffarena-<target name>.tmp-" and six letters or digits).
 bool IsTemporaryFileName(std::string_view fileName);
 
 class AppendFile {

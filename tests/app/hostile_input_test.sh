@@ -55,6 +55,24 @@ check "balance --assets with a deep ui.json" 2 "refused .*deep/ui.json: nests de
 no_scratch "balance --assets"
 [ ! -e "$work/s.png" ] || fail "a refused screenshot wrote its picture"
 
+# --- save write into someone else's folder: the file alone appears there -------
+mkdir -p "$work/shared"
+for name in report.txt.tmp-Ab12Cd save.dat.tmp notifications.json.tmp editor.tmp-q1w2e3; do
+    echo theirs >"$work/shared/$name"
+done
+before=$(ls -A "$work/shared" | sort)
+echo '{"int":{"CurrentRank_":2}}' >"$work/in.json"
+run save write "$work/in.json" "$work/shared/save.dat"
+check "save write into a shared folder" 0 "wrote 1 entries"
+after=$(ls -A "$work/shared" | grep -vx save.dat | sort)
+[ "$before" = "$after" ] || fail "save write changed the shared folder: $(ls -A "$work/shared" | tr '\n' ' ')"
+# JSON from standard input.
+echo '{"int":{"CurrentRank_":3}}' | timeout 60 "$bin" save write - "$work/shared/piped.dat" >"$work/out" 2>"$work/err"
+rc=$?
+check "save write - FILE" 0 "wrote 1 entries"
+run save dump "$work/shared/piped.dat"
+grep -q '"CurrentRank_": 3' "$work/out" || fail "the piped save does not dump back: $(cat "$work/out")"
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)"
     exit 1

@@ -195,4 +195,28 @@ TEST_F(SaveCliTest, DumpTouchesNothingAndWriteKeepsToTheFoldersOneWriter) {
     EXPECT_NE(err_.str().find("cannot write standard output"), std::string::npos) << err_.str();
 }
 
+// A save file written into a folder that is no data folder (a download
+// folder, /tmp): the file alone appears there; other programs' temporary
+// files and names like ours but not of our prefix stay, and no lock file is
+// left behind.
+TEST_F(SaveCliTest, WriteOutsideADataFolderTouchesNothingElseThere) {
+    const auto data = dir_ / "data";
+    const auto other = dir_ / "downloads";
+    std::filesystem::create_directories(other);
+    eng::DataFolder::Set(data);
+    const std::vector<std::string> theirs = {"report.txt.tmp-Ab12Cd", "save.dat.tmp", "notifications.json.tmp",
+                                             "editor.tmp-q1w2e3"};
+    for (const std::string& name : theirs) std::ofstream(other / name) << "theirs";
+    { std::ofstream(dir_ / "in.json") << R"({"int":{"i_":1}})"; }
+    ASSERT_EQ(Run(Verb::Write, other / "save.dat", dir_ / "in.json"), 0) << err_.str();
+    std::vector<std::string> expected = theirs;
+    expected.push_back("save.dat");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ba_test::Names(other), expected);
+    EXPECT_FALSE(std::filesystem::exists(data)) << "the data folder in use is not made for a file elsewhere";
+    // In the data folder in use the writer's lock is taken, as a game takes it.
+    ASSERT_EQ(Run(Verb::Write, data / "save.dat", dir_ / "in.json"), 0) << err_.str();
+    EXPECT_TRUE(std::filesystem::exists(data / eng::DataFolderAccess::kLockFileName));
+}
+
 }  // namespace
