@@ -54,7 +54,10 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
     // that --seed plays the session again.
     out << "buffarena: session seed " << ba::SeedSession(options.seed) << "\n";
     ba::GameBoot boot;
-    if (!boot.Start(engine, {.developerOverlay = options.dev})) return 1;
+    if (!boot.Start(engine, {.developerOverlay = options.dev})) {
+        err << "buffarena: " << boot.error() << "\n";
+        return 1;
+    }
     const int code = ba::sdl::RunWindow(engine, options.window);
     if (code != 0 && !picture.empty()) err << "buffarena: the final screenshot was not written to " << picture << "\n";
     return ExitCodeAfterWrites(code, "buffarena", err);

@@ -4,6 +4,7 @@
 // overlay, then the arena scene (which loads the user-interface scene).
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <optional>
 
 namespace eng {
@@ -29,15 +30,18 @@ public:
         bool developerOverlay = false;
     };
     // The data folder must be set before. Returns false when the arena could
-    // not be built (the reason is in the log).
+    // not be built (the reason is in the log) or the profile cannot be read
+    // with the pass phrase in use (it is left as it is); error() says which.
     // When another process holds the data folder, the game plays without
     // saving and shows so on screen.
     bool Start(eng::Engine& engine, const Options& options);
     GameBoot();
     ~GameBoot();
     bool savesOff() const { return savesOff_; }
+    const std::string& error() const { return error_; }
 
 private:
+    std::string error_;
     bool savesOff_ = false;
     std::unique_ptr<sdk::BackendBundle> services_;
 };

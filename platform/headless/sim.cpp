@@ -151,7 +151,7 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
 
     GameBoot boot;
     if (!boot.Start(engine, {.rank = options.rank, .headless = true})) {
-        if (error) *error = "the arena scene could not be built (see the log above)";
+        if (error) *error = boot.error();
         eng::Input::Detach();
         return false;
     }

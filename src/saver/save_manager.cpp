@@ -15,6 +15,7 @@ eng::EngineLocal<std::string> SaveManager::currentTag_;
 eng::EngineLocal<SaveManager::Inspection> SaveManager::inspect_;
 eng::EngineLocal<bool> SaveManager::instantSave{false};
 eng::EngineLocal<bool> SaveManager::saveBlocked_{false};
+eng::EngineLocal<std::string> SaveManager::unreadable_;
 
 // The save system's types with static fields, registered with its front
 // (which every program that keeps data links), so that the console's ggv
@@ -56,6 +57,7 @@ DataSave& SaveManager::SaveData() {
 
 void SaveManager::Init() {
     saveBlocked_ = false;
+    unreadable_->clear();
     try {
         data_ = std::make_unique<DataSave>(Saver::Load());
     } catch (const SaveFileError& e) {
@@ -66,6 +68,14 @@ void SaveManager::Init() {
         if (e.reason == SaveFileError::Reason::BadKey) {
             // The file may be fine; it is our pass phrase that is unusable (and saving is too).
             eng::Log::Error(std::string("Save file not read: ") + e.what() + "; starting with an empty store");
+        } else if (e.reason != SaveFileError::Reason::Io && !Saver::UsesDefaultPassPhrase()) {
+            // Without a checksum a wrong phrase looks like a damaged file;
+            // the file is the player's profile, so it stays untouched.
+            saveBlocked_ = true;
+            *unreadable_ = "the save file " + file.string() + " cannot be read with the pass phrase in use (" +
+                           e.what() + "); it is left as it is. Run with the pass phrase it was written with (" +
+                           Saver::kKeyEnvironment + ")";
+            eng::Log::Error("Save file not read: " + *unreadable_);
         } else if (!eng::DataFolderAccess::CanWrite()) {
             // Only the folder's writer may move its files.
             saveBlocked_ = true;

@@ -34,7 +34,13 @@ public:
     // that name with "-1", "-2" ... when taken; nothing is ever replaced)
     // and the front starts with an empty store. A process that may not write
     // the data folder leaves the file where it is and saves nothing.
+    // With a pass phrase other than the built-in one, a file that does not
+    // decipher or read is never moved: it is most likely sound and the
+    // phrase wrong. Init then leaves it, saves nothing and Unreadable()
+    // says why; a run should stop there rather than play a new profile.
     static void Init();
+    // Empty unless the last Init refused the file as above.
+    static const std::string& Unreadable() { return unreadable_; }
     // True when the file now holds the store.
     static bool SaveAll();
     // A new empty store; the file and the inspection lists are not touched.
@@ -159,6 +165,7 @@ private:
     // Set when an unreadable file could not be moved aside: saving would
     // destroy it, so SaveAll refuses for the rest of the run.
     static eng::EngineLocal<bool> saveBlocked_;
+    static eng::EngineLocal<std::string> unreadable_;
 };
 
 namespace detail {

@@ -86,6 +86,8 @@ const std::string& Saver::Key() {
     return *k.resolved;
 }
 
+bool Saver::UsesDefaultPassPhrase() { return Key() == kDefaultPassPhrase; }
+
 std::filesystem::path Saver::FilePath() { return eng::DataFolder::Path() / "save.dat"; }
 
 bool Saver::Encode(const DataSave& save, std::vector<std::uint8_t>& out, std::string& error) {

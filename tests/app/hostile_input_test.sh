@@ -28,9 +28,9 @@ run() {
     rc=$?
 }
 
-# check WHAT CODE PATTERN: the last run's exit code and stderr.
+# check WHAT CODE PATTERN: the last run's exit code and its output (stdout and stderr).
 check() {
-    if [ "$rc" -ne "$2" ] || ! grep -Eq -- "$3" "$work/err"; then
+    if [ "$rc" -ne "$2" ] || ! cat "$work/out" "$work/err" | grep -Eq -- "$3"; then
         fail "$1 -> exit $rc (wanted $2), stderr:"
         head -c 600 "$work/err"
         echo
@@ -72,6 +72,19 @@ rc=$?
 check "save write - FILE" 0 "wrote 1 entries"
 run save dump "$work/shared/piped.dat"
 grep -q '"CurrentRank_": 3' "$work/out" || fail "the piped save does not dump back: $(cat "$work/out")"
+
+# --- a wrong save key of the user's own: the profile is left as it is ------------
+profile="$work/profile"
+BUFFARENA_SAVE_KEY=Right123 run sim --matches 1 --data-dir "$profile"
+check "sim with a key of its own" 0 "summary: 1 matches"
+sum_before=$(md5sum "$profile/save.dat")
+BUFFARENA_SAVE_KEY=Wrong123 run sim --matches 1 --data-dir "$profile"
+check "sim with a wrong key" 1 "cannot be read with the pass phrase in use"
+[ "$(md5sum "$profile/save.dat")" = "$sum_before" ] || fail "a wrong key changed the profile"
+[ -z "$(find "$profile" -name 'save.dat.unreadable-*')" ] || fail "a wrong key set the profile aside"
+grep -q "Wrong123\|Right123" "$work/err" && fail "the pass phrase reached the output"
+BUFFARENA_SAVE_KEY=Right123 run sim --matches 1 --data-dir "$profile"
+check "sim with the right key again" 0 "summary: 1 matches"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)"

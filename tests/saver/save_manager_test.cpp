@@ -223,26 +223,54 @@ TEST_F(SaveManagerTest, AnUnusablePassPhraseLeavesAGoodSaveWhereItIs) {
 }
 
 // A wrong pass phrase of the right length fails the padding check exactly as
-// a damaged file does, and the file carries nothing to tell the two apart: the
-// save is moved aside byte for byte, so it still opens with the pass phrase it
-// was written with, and the run carries on with a fresh file. The pass phrase
-// itself never reaches the log.
-TEST_F(SaveManagerTest, AWrongPassPhraseMovesAGoodSaveAsideIntact) {
+// a damaged file does, and the file carries nothing to tell the two apart.
+// Under a pass phrase of the player's own, the file is most likely sound:
+// it stays where it is, byte for byte, nothing is saved over it, and the
+// front says why so that the run can stop. The pass phrase itself never
+// reaches the log.
+TEST_F(SaveManagerTest, AWrongPassPhraseOfOurOwnLeavesTheSaveUntouched) {
+    ba::Saver::Configure("Setting1");
     SaveManager::Save("Gold", 7);
     SaveManager::SaveAll();
     const ba_test::Bytes good = ba_test::ReadFile(SaveFile());
     ba::Saver::Configure("Wrong!!!");
     SaveManager::Init();
-    EXPECT_TRUE(LoggedError("unreadable"));
+    EXPECT_NE(SaveManager::Unreadable().find("cannot be read with the pass phrase in use"), std::string::npos)
+        << SaveManager::Unreadable();
     EXPECT_FALSE(LoggedError("Wrong!!!"));
+    EXPECT_FALSE(LoggedError("Setting1"));
+    EXPECT_TRUE(MovedAside().empty());
+    SaveManager::Save("Gold", 1);
+    EXPECT_FALSE(SaveManager::SaveAll());
+    EXPECT_EQ(ba_test::ReadFile(SaveFile()), good);
+    // The right phrase reads it again, and a later Init forgets the refusal.
+    ba::Saver::Configure("Setting1");
+    SaveManager::Init();
+    EXPECT_TRUE(SaveManager::Unreadable().empty());
+    EXPECT_EQ(SaveManager::LoadInt("Gold"), 7);
+}
+
+// With the built-in pass phrase an unreadable file is damaged or of another
+// phrase: it is moved aside byte for byte, so it still opens with the pass
+// phrase it was written with, and the run carries on with a fresh file.
+TEST_F(SaveManagerTest, TheBuiltInPassPhraseMovesAnUnreadableSaveAsideIntact) {
+    ba::Saver::Configure("Other!!!");
+    SaveManager::Save("Gold", 7);
+    SaveManager::SaveAll();
+    const ba_test::Bytes good = ba_test::ReadFile(SaveFile());
+    ba::Saver::ResetPassPhrase();
+    SaveManager::Init();
+    EXPECT_TRUE(SaveManager::Unreadable().empty());
+    EXPECT_TRUE(LoggedError("unreadable"));
+    EXPECT_FALSE(LoggedError("Other!!!"));
     EXPECT_EQ(SaveManager::SaveData().EntryCount(), 0u);
     const auto aside = MovedAside();
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ba_test::ReadFile(aside[0]), good);
     SaveManager::Save("Gold", 1);
     SaveManager::SaveAll();
-    EXPECT_TRUE(std::filesystem::exists(SaveFile())) << "saving goes on under the new pass phrase";
-    ba::Saver::ResetPassPhrase();
+    EXPECT_TRUE(std::filesystem::exists(SaveFile())) << "saving goes on under the built-in pass phrase";
+    ba::Saver::Configure("Other!!!");
     const ba::DataSave kept = ba::Saver::Load(aside[0]);
     const std::int32_t* gold = kept.intSave.Find("Gold_");
     ASSERT_NE(gold, nullptr);
