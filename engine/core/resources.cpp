@@ -180,6 +180,12 @@ Loaded<nlohmann::json> ParseJson(std::string_view text, std::string_view sourceN
         // Drop the library's own "[json.exception.parse_error.101] parse error at line 1, column 2: ".
         if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
         r.error = std::string(sourceName) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what;
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double ("1E400") is valid JSON the reader cannot hold.
+        std::string what = e.what();
+        if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+        r.value = nlohmann::json();
+        r.error = std::string(sourceName) + ": " + what;
     }
     return r;
 }

@@ -52,6 +52,10 @@ TEST(JsonLimits, TheEnginesReaderRefusesADeepTextNamingItsSource) {
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error, "assets/ui.json: nests deeper than 64 levels at line 1, column 65; it is not read");
     EXPECT_TRUE(eng::Resources::ParseJson(Nested(64), "x"));
+    // Valid JSON the reader cannot hold is an error too, not an exception.
+    auto huge = eng::Resources::ParseJson(R"({"speed": 1E400})", "arena.json");
+    ASSERT_FALSE(huge);
+    EXPECT_EQ(huge.error, "arena.json: number overflow parsing '1E400'");
 }
 
 TEST(JsonLimits, AnExcerptOfAValueOfAnyDepthIsCutWithoutWalkingAllOfIt) {
