@@ -145,8 +145,8 @@ void SaveManager::LogMissing(std::string_view fullKey) {
     eng::Log::Error(std::string("No existe Key: ").append(fullKey));
 }
 
-void SaveManager::LogWrongKind(std::string_view fullKey, const std::string& problem) {
-    eng::Log::Error(std::string("Wrong kind for Key: ").append(fullKey).append(": ").append(problem));
+void SaveManager::ThrowWrongKind(std::string_view fullKey, const std::string& problem) {
+    throw SaveKindError(std::string("Wrong kind for Key: ").append(fullKey).append(": ").append(problem));
 }
 
 #define BA_SAVE_SCALAR(Type, map)                                            \
