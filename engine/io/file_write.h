@@ -20,14 +20,18 @@ namespace eng {
 // False with a message when any step fails. The temporary file is removed
 // then, and the target is untouched, except after a failed flush of the
 // folder: the new file is in place but may not survive a power cut.
-// The file gets permissions `mode`: the owner's alone unless asked
-// (kSharedFile for pictures and reports the user hands on).
+// The file gets permissions `mode` less the process's umask: the owner's
+// alone unless asked (kSharedFile for pictures and reports the user hands on).
 inline constexpr int kPrivateFile = 0600;
 inline constexpr int kSharedFile = 0644;
 bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, std::string& error,
                          int mode = kPrivateFile);
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text, std::string& error,
                          int mode = kPrivateFile);
+
+// True when a new file can be made in folder: one of the temporary files
+// above is created exclusively and removed again (errno tells why not).
+bool CanCreateFileIn(const std::filesystem::path& folder);
 
 // True for the names of WriteFileAtomically's temporary files
 // (".buffarena-<target name>.tmp-" and six letters or digits).

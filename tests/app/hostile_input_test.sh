@@ -86,6 +86,30 @@ grep -q "Wrong123\|Right123" "$work/err" && fail "the pass phrase reached the ou
 BUFFARENA_SAVE_KEY=Right123 run sim --matches 1 --data-dir "$profile"
 check "sim with the right key again" 0 "summary: 1 matches"
 
+# --- inspections make nothing; outputs never follow links ------------------------
+mkdir -p "$work/home"
+# shellcheck disable=SC2034 # rc is read by check
+env -u BUFFARENA_DATA_DIR HOME="$work/home" XDG_DATA_HOME="" timeout 120 "$bin" save dump >"$work/out" 2>"$work/err"
+rc=$?
+check "save dump without a profile" 1 "no save file at $work/home/.local/share/Morlo/BuffArena/save.dat"
+env -u BUFFARENA_DATA_DIR HOME="$work/home" timeout 120 "$bin" console --exec ls >"$work/out" 2>"$work/err"
+rc=$?
+check "console --exec ls without a profile" 0 "LS"
+[ -z "$(ls -A "$work/home")" ] || fail "inspections made $(find "$work/home" | tr '\n' ' ')"
+# A profile's stored preferences are read without -wal or -shm files.
+run sim --matches 1 --data-dir "$work/inspected"
+ls -A "$work/inspected" | sort >"$work/before"
+run console --exec ls --data-dir "$work/inspected"
+ls -A "$work/inspected" | sort | diff "$work/before" - >/dev/null || fail "console --exec changed the profile folder: $(ls -A "$work/inspected" | tr '\n' ' ')"
+# Reports land in place of a link at their name; the link's target is never made.
+ln -s "$work/target.json" "$work/report.json"
+run sim --matches 1 --json "$work/report.json"
+check "sim --json onto a dangling link" 0 "summary: 1 matches"
+[ ! -e "$work/target.json" ] || fail "the report followed a dangling link"
+[ -f "$work/report.json" ] && [ ! -L "$work/report.json" ] || fail "the report is not a file of its own"
+(umask 077 && "$bin" sim --matches 1 --json "$work/private.json" >/dev/null 2>&1)
+[ "$(stat -c %a "$work/private.json")" = 600 ] || fail "a report ignores the umask: $(stat -c %a "$work/private.json")"
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)"
     exit 1
