@@ -10,8 +10,10 @@ src=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-unset DISPLAY WAYLAND_DISPLAY XDG_RUNTIME_DIR BUFFARENA_SAVE_KEY
-export BUFFARENA_DATA_DIR="$work/data"
+unset DISPLAY WAYLAND_DISPLAY XDG_RUNTIME_DIR BUFFARENA_SAVE_KEY BUFFARENA_DATA_DIR XDG_DATA_HOME
+# sim, balance and screenshot play in scratch folders of their own; the
+# other commands' per-user folder is under this home.
+export HOME="$work/userhome"
 # Scratch folders the runs make go here, so that one left behind is seen.
 export TMPDIR="$work/tmp"
 mkdir -p "$TMPDIR"
@@ -89,10 +91,10 @@ check "sim with the right key again" 0 "summary: 1 matches"
 # --- inspections make nothing; outputs never follow links ------------------------
 mkdir -p "$work/home"
 # shellcheck disable=SC2034 # rc is read by check
-env -u BUFFARENA_DATA_DIR HOME="$work/home" XDG_DATA_HOME="" timeout 120 "$bin" save dump >"$work/out" 2>"$work/err"
+HOME="$work/home" XDG_DATA_HOME="" timeout 120 "$bin" save dump >"$work/out" 2>"$work/err"
 rc=$?
 check "save dump without a profile" 1 "no save file at $work/home/.local/share/Morlo/BuffArena/save.dat"
-env -u BUFFARENA_DATA_DIR HOME="$work/home" timeout 120 "$bin" console --exec ls >"$work/out" 2>"$work/err"
+HOME="$work/home" timeout 120 "$bin" console --exec ls >"$work/out" 2>"$work/err"
 rc=$?
 check "console --exec ls without a profile" 0 "LS"
 [ -z "$(ls -A "$work/home")" ] || fail "inspections made $(find "$work/home" | tr '\n' ' ')"
@@ -109,6 +111,20 @@ check "sim --json onto a dangling link" 0 "summary: 1 matches"
 [ -f "$work/report.json" ] && [ ! -L "$work/report.json" ] || fail "the report is not a file of its own"
 (umask 077 && "$bin" sim --matches 1 --json "$work/private.json" >/dev/null 2>&1)
 [ "$(stat -c %a "$work/private.json")" = 600 ] || fail "a report ignores the umask: $(stat -c %a "$work/private.json")"
+
+# --- scratch folders: gone on SIGTERM, and those of a killed run at the next start
+no_scratch "before the signal cases"
+for sig in TERM KILL; do
+    "$bin" sim --matches 200 >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 600); do [ -n "$(ls -A "$TMPDIR")" ] && break; sleep 0.05; done
+    [ -n "$(ls -A "$TMPDIR")" ] || fail "sim made no scratch folder"
+    kill -s "$sig" "$pid"
+    wait "$pid" 2>/dev/null
+done
+[ "$(ls -A "$TMPDIR" | wc -l)" -eq 1 ] || fail "SIGTERM left its folder, or SIGKILL none: $(ls -A "$TMPDIR")"
+run sim --matches 1
+no_scratch "the run after a SIGKILL"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)"
