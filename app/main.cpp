@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/commands.h"
+#include "engine/core/log.h"
 
 // Every engine of the process finds assets/ beside the installed binary by
 // itself (through /proc/self/exe).
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
         code = *done;
     else
         code = app::RunInvocation(commandLine.invocation(), commandLine.root(), std::cout, std::cerr);
+    eng::Log::EchoRepeats();  // one line per cause that came again, with its count
     // Data that did not reach standard output (a full disk, a closed pipe) is a failed run.
     std::cout.flush();
     if (!std::cout) {
