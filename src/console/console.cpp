@@ -131,11 +131,12 @@ void Console::Command_SUM(const std::vector<std::string>& parameters) {
 
 void Console::Command_GetGlobalVariable(const std::vector<std::string>& parameters) {
     const std::string& name = parameters.at(0);
-    // By full name only: the registry's short-name fallback would make one
-    // word reach several types.
+    // By full name (ours, "ba.SaveManager", or the maker's package path,
+    // "com.Morlo.Saver.SaveManager") only: the registry's short-name fallback
+    // would make one word reach several types.
     const eng::TypeInfo* type = nullptr;
     for (const eng::TypeInfo* t : eng::Registry::All())
-        if (t->fullName == name) { type = t; break; }
+        if (t->fullName == name || t->packageName == name) { type = t; break; }
     if (!type) throw CommandError("ggv: no type named \"" + name + "\"");
     // Copied first: reading a value may register further types.
     const std::vector<eng::StaticFieldInfo> statics = type->statics;

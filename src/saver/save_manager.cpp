@@ -42,6 +42,39 @@ void Put(std::vector<Row>& rows, std::size_t& n, const std::string& key, const V
 
 }  // namespace
 
+namespace {
+
+template <class Row>
+std::string RowsText(const std::vector<Row>& rows) {
+    std::string out = "[";
+    for (const Row& r : rows) {
+        if (out.size() > 1) out += "; ";
+        if constexpr (std::is_same_v<decltype(r.data), Vec3>)
+            out += r.key + "=" + eng::FormatValue(eng::Vec3{r.data.x, r.data.y, r.data.z});
+        else
+            out += r.key + "=" + eng::StaticText(r.data);
+    }
+    return out + "]";
+}
+
+}  // namespace
+
+void SaveManager::Reflect(eng::TypeBuilder<SaveManager>& t) {
+    t.Name("ba.SaveManager")
+        .Package("com.Morlo.Saver")
+        .Static("SaveData", [] { return std::to_string(SaveData().EntryCount()) + " entries"; })
+        .Static("CurrentTag", [] { return CurrentTag(); })
+        .Static("instantSave", &SaveManager::instantSave)
+        .Static("ShowBool", [] { return RowsText(ShowBools()); })
+        .Static("ShowInt", [] { return RowsText(ShowInts()); })
+        .Static("ShowLong", [] { return RowsText(ShowLongs()); })
+        .Static("ShowFloat", [] { return RowsText(ShowFloats()); })
+        .Static("ShowString", [] { return RowsText(ShowStrings()); })
+        .Static("ShowVector3", [] { return RowsText(ShowVector3s()); })
+        .Static("ShowArray", [] { return eng::StaticText(ShowArray()); })
+        .Static("ShowDictionary", [] { return eng::StaticText(ShowDictionary()); });
+}
+
 std::string_view SaveManager::FullKey(std::string_view key, std::string_view tag) {
     std::string& s = Scratch();
     s.assign(key);

@@ -67,9 +67,8 @@ public:
     static void SetCurrentGlobalTag(std::string_view newTag) { currentTag_->assign(newTag); }
     static eng::EngineLocal<bool> instantSave;
 
-    static void Reflect(eng::TypeBuilder<SaveManager>& t) {
-        t.Name("ba.SaveManager").Static("instantSave", &SaveManager::instantSave);
-    }
+    // The static data of the front, as the inspection shows it.
+    static void Reflect(eng::TypeBuilder<SaveManager>& t);
 
     static void Save(std::string_view key, std::uint8_t byteDato, std::string_view tag = {});
     static void Save(std::string_view key, std::int16_t shortDato, std::string_view tag = {});

@@ -73,6 +73,7 @@ public:
     static void Reflect(eng::TypeBuilder<Saver>& t) {
         // Neither the pass phrase in use nor its built-in default is shown.
         t.Name("ba.Saver")
+            .Package("com.Morlo.Saver")
             .Static("kKeyEnvironment", &Saver::kKeyEnvironment)
             .Static("kMaxFileBytes", &Saver::kMaxFileBytes);
     }
