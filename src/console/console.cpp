@@ -171,7 +171,15 @@ void Console::LogMessageReceived(const std::string& logString, const std::string
     ++rowsMade_;
     // A quarter at a time, so that dropping costs a constant per row.
     const auto limit = static_cast<std::size_t>(maxRows);
-    if (maxRows > 0 && elements.size() > limit) DropOldest(elements.size() - limit + limit / 4);
+    if (maxRows > 0 && elements.size() > limit) {
+        const std::size_t count = elements.size() - limit + limit / 4;
+        DropOldest(count);
+        rowsDropped_ += count;
+        // Said as a row of its own (this handler runs again for it, well under the cap now).
+        eng::Log::Message("Console: the oldest " + std::to_string(count) + " rows were dropped to keep at most " +
+                          std::to_string(maxRows) + " (maxRows); " + std::to_string(rowsDropped_) +
+                          " dropped in all");
+    }
 }
 
 void Console::DropOldest(std::size_t count) {
