@@ -1,4 +1,5 @@
 // buffarena: the game in a window, and the tools for designers and QA.
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@
 // Every engine of the process finds assets/ beside the installed binary by
 // itself (through /proc/self/exe).
 int main(int argc, char** argv) {
+    // A line reaches a pipe as it is written (sim's lines, one per match),
+    // not when a buffer fills or the program ends.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     app::CommandLine commandLine;
     int code = 0;
     if (const auto done = commandLine.Parse(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr))

@@ -126,6 +126,16 @@ done
 run sim --matches 1
 no_scratch "the run after a SIGKILL"
 
+# --- piped output arrives line by line, while the run goes on --------------------
+: >"$work/pidfile"
+{ "$bin" sim --matches 20 2>/dev/null & echo $! >"$work/pidfile"; wait; } | {
+    read -r first
+    pid=$(cat "$work/pidfile")
+    if kill -0 "$pid" 2>/dev/null; then echo "early: $first" >"$work/piped"; else echo "late: $first" >"$work/piped"; fi
+    cat >/dev/null
+}
+grep -q "^early: match 1:" "$work/piped" || fail "sim's first line came only at the end through a pipe: $(cat "$work/piped")"
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)"
     exit 1
