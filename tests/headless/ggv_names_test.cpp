@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/game_commands.h"
+#include "platform/boot/game_commands.h"
 #include "src/saver/save_manager.h"
 #include "tests/console/overlay_fixture.h"
 

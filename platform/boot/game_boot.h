@@ -2,10 +2,8 @@
 // Start-up of the game as a player gets it, in a window or headless: the
 // outside services and their front first, the save front, the developer
 // overlay, then the arena scene (which loads the user-interface scene).
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <optional>
 
 namespace eng {
 class Engine;
@@ -15,12 +13,6 @@ namespace sdk {
 class BackendBundle;
 }
 
-// Seeds the one generator for a session a player starts: with seed when
-// given (to repeat a session), else from the operating system's entropy, so
-// that fresh installs differ (their names, their first opponents). Logs the
-// seed and returns it. `sim` and `screenshot` seed explicitly instead.
-std::uint64_t SeedSession(std::optional<std::uint64_t> seed);
-
 class GameBoot {
 public:
     struct Options {
@@ -29,7 +21,7 @@ public:
         // The developer overlay opens whatever the build and the setting say (--dev).
         bool developerOverlay = false;
     };
-    // The data folder must be set before. Returns false when the arena could
+    // The data folder must be set before (GameSession does it). Returns false when the arena could
     // not be built (the reason is in the log) or the profile cannot be read
     // with the pass phrase in use (it is left as it is); error() says which.
     // When another process holds the data folder, the game plays without

@@ -1,14 +1,15 @@
-#include "platform/headless/game_boot.h"
+#include "platform/boot/game_boot.h"
+
+#include <cstdint>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/io/data_folder_access.h"
-#include "platform/headless/save_off_notice.h"
+#include "platform/boot/game_commands.h"
+#include "platform/boot/save_off_notice.h"
 #include "platform/sdk/ad_overlay_view.h"
 #include "platform/sdk/backend_bundle.h"
-#include "platform/headless/game_commands.h"
 #include "src/console/console.h"
 #include "src/console/debugger_controller.h"
 #include "src/console/debugger_overlay.h"
@@ -22,14 +23,6 @@
 #include "src/services/services_setup.h"
 
 namespace ba {
-
-std::uint64_t SeedSession(std::optional<std::uint64_t> seed) {
-    const std::uint64_t chosen = seed ? *seed : eng::Random::EntropySeed();
-    eng::Random::Seed(chosen);
-    eng::Log::Message("Session seed: " + std::to_string(chosen) + " (--seed " + std::to_string(chosen) +
-                      " plays this session again)");
-    return chosen;
-}
 
 GameBoot::GameBoot() = default;
 GameBoot::~GameBoot() {
