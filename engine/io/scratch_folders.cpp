@@ -20,8 +20,6 @@
 namespace eng::ScratchFolders {
 namespace {
 
-constexpr std::string_view kOurPrefix = "buffarena-";
-
 struct Registry {
     std::mutex mutex;
     std::vector<std::filesystem::path> live;
@@ -135,8 +133,8 @@ int SweepStale(const std::string& prefix, const std::filesystem::path& in) {
 }
 
 std::filesystem::path Make(const std::string& prefix, std::string* error) {
-    if (prefix.substr(0, kOurPrefix.size()) != kOurPrefix) {
-        if (error) *error = "scratch folder prefix without \"buffarena-\": " + prefix;
+    if (prefix.empty() || prefix.find('/') != std::string::npos) {
+        if (error) *error = "not a scratch folder prefix: \"" + prefix + "\"";
         return {};
     }
     Registry& r = R();

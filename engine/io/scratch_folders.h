@@ -15,8 +15,8 @@ namespace eng::ScratchFolders {
 
 // Makes a folder, registers it for removal on SIGINT and SIGTERM, and the
 // first time removes the folders of prefix that processes no longer alive
-// left behind. prefix must begin with "buffarena-". Empty, with the reason
-// in *error, when none could be made.
+// left behind. prefix is the program's own ("buffarena-sim"; no '/').
+// Empty, with the reason in *error, when none could be made.
 std::filesystem::path Make(const std::string& prefix, std::string* error = nullptr);
 // Removes a folder made by Make (and forgets it); false with the reason in
 // *error when it could not be removed whole.

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,8 +36,8 @@ TEST(ScratchFolders, AFolderIsOursByNameAndGoesWhenRemoved) {
     std::ofstream(folder / "save.dat") << "x";
     EXPECT_TRUE(eng::ScratchFolders::Remove(folder));
     EXPECT_FALSE(fs::exists(folder));
-    EXPECT_TRUE(eng::ScratchFolders::Make("not-ours", &error).empty());
-    EXPECT_NE(error.find("buffarena-"), std::string::npos) << error;
+    EXPECT_TRUE(eng::ScratchFolders::Make("../elsewhere", &error).empty());
+    EXPECT_NE(error.find("not a scratch folder prefix"), std::string::npos) << error;
 }
 
 // Only real folders of our prefix whose process is gone are taken.
@@ -52,10 +53,12 @@ TEST(ScratchFolders, TheSweepTakesOnlyTheFoldersOfStoppedRuns) {
     fs::create_directories(dir.path / "target");
     fs::create_directory_symlink(dir.path / "target", dir.path / ("buffarena-sim-" + dead + "-link00"));
     EXPECT_EQ(eng::ScratchFolders::SweepStale("buffarena-sim", dir.path), 2);
-    EXPECT_EQ(ba_test::Names(dir.path),
-              (std::vector<std::string>{"buffarena-check-" + dead + "-Ab12Cd", "buffarena-sim-" + alive + "-Ab12Cd",
-                                        "buffarena-sim-" + dead + "-file00", "buffarena-sim-" + dead + "-link00",
-                                        "buffarena-sim-Ab12Cd", "other-" + dead + "-Ab12Cd", "target"}));
+    std::vector<std::string> kept = {"buffarena-check-" + dead + "-Ab12Cd", "buffarena-sim-" + alive + "-Ab12Cd",
+                                     "buffarena-sim-" + dead + "-file00",   "buffarena-sim-" + dead + "-link00",
+                                     "buffarena-sim-Ab12Cd",                "other-" + dead + "-Ab12Cd",
+                                     "target"};
+    std::sort(kept.begin(), kept.end());  // the process ids decide the order
+    EXPECT_EQ(ba_test::Names(dir.path), kept);
 }
 
 // A run stopped by SIGINT or SIGTERM removes its folders and still ends as
