@@ -40,12 +40,13 @@ SimNotifications::SimNotifications(ServiceLog& log) : log_(log) {
     if (!std::filesystem::exists(std::filesystem::symlink_status(FilePath(), ec))) return;
     // The same limits as the save file's: a huge or deeply nested file is refused before it is parsed.
     std::string text, problem;
-    if (!eng::ReadFileWhole(FilePath(), eng::JsonLimits::kMaxBytes, text, problem, "notifications.json") ||
-        !(problem = eng::JsonLimits::Problem(text)).empty()) {
-        eng::Log::Warning("Simulated notifications: " + (problem.find(FilePath().string()) == std::string::npos
-                                                              ? FilePath().string() + " " + problem
-                                                              : problem) +
-                          "; starting with no schedule");
+    if (!eng::ReadFileWhole(FilePath(), eng::JsonLimits::kMaxBytes, text, problem, "notifications.json")) {
+        // The message names the file.
+        eng::Log::Warning("Simulated notifications: " + problem + "; starting with no schedule");
+        return;
+    }
+    if (problem = eng::JsonLimits::Problem(text); !problem.empty()) {
+        eng::Log::Warning("Simulated notifications: " + FilePath().string() + " " + problem + "; starting with no schedule");
         return;
     }
     auto j = nlohmann::json::parse(text, nullptr, false);

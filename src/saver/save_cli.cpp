@@ -1,5 +1,9 @@
 #include "src/saver/save_cli.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -100,11 +104,34 @@ int Dump(const SaveCommandOptions& o, std::ostream& out, std::ostream& err) {
     }
 }
 
+// The JSON reader builds the whole document before the store: up to about
+// 24 times the text's size was measured (numbers in long arrays), so 32 are
+// asked for. Running out inside the library's parser cannot be caught
+// cleanly (its values free themselves with memory of their own), so a
+// memory limit too low for that is told before reading starts.
+constexpr std::uint64_t kJsonMemoryFactor = 32;
+
+std::string MemoryProblem(std::size_t textBytes) {
+    std::uint64_t limit = RLIM_INFINITY;
+    for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        struct rlimit r {};
+        if (::getrlimit(resource, &r) == 0 && r.rlim_cur != RLIM_INFINITY) limit = std::min<std::uint64_t>(limit, r.rlim_cur);
+    }
+    const std::uint64_t needed = kJsonMemoryFactor * textBytes + (64u << 20);
+    if (limit == RLIM_INFINITY || needed <= limit) return {};
+    return "reading " + std::to_string(textBytes) + " bytes of JSON takes up to " + std::to_string(needed >> 20) +
+           " MB, more than the memory limit of " + std::to_string(limit >> 20) + " MB; nothing was written";
+}
+
 int Write(const SaveCommandOptions& o, std::ostream& err) {
     const std::string& jsonPath = o.jsonFile;
     std::string text, error;
     if (!ReadText(jsonPath, text, error)) {
         err << "save write: " << error << "\n";
+        return 1;
+    }
+    if (const std::string problem = MemoryProblem(text.size()); !problem.empty()) {
+        err << "save write: " << jsonPath << ": " << problem << "\n";
         return 1;
     }
     DataSave store;

@@ -126,6 +126,16 @@ done
 run sim --matches 1
 no_scratch "the run after a SIGKILL"
 
+# --- save write under a memory limit: refused with exit 1, nothing written -------
+# (A sanitized build reserves more address space than any such limit allows.)
+if ! "$bin" --version | grep -q "sanitizers"; then
+    python3 -c "import sys; open(sys.argv[1], 'w').write('{\"array\":{\"a_\":{\"type\":\"System.Single\",\"values\":[' + ','.join(['0.125'] * 1500000) + ']}}}')" "$work/big.json"
+    (ulimit -v 200000; "$bin" save write "$work/big.json" "$work/big.dat" >"$work/out" 2>"$work/err"; echo $? >"$work/rc")
+    rc=$(cat "$work/rc")
+    check "save write under ulimit -v 200000" 1 "more than the memory limit"
+    [ ! -e "$work/big.dat" ] || fail "save write under a memory limit wrote a file"
+fi
+
 # --- piped output arrives line by line, while the run goes on --------------------
 : >"$work/pidfile"
 { "$bin" sim --matches 20 2>/dev/null & echo $! >"$work/pidfile"; wait; } | {
