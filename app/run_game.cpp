@@ -11,6 +11,8 @@
 #include "engine/core/random.h"
 #include "engine/io/output_file.h"
 #include "platform/boot/game_session.h"
+#include "platform/collector/analytics_uplink.h"
+#include "platform/desktop/desktop_notifications.h"
 #include "platform/headless/sim.h"
 #include "platform/sdl/window.h"
 
@@ -53,7 +55,10 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
         return 1;
     }
     out << "buffarena: session seed " << session.seed() << "\n";
-    if (!session.Start({.developerOverlay = options.dev})) {
+    // Analytics to a collector once the player agrees; reminders on the desktop.
+    if (!session.Start({.developerOverlay = options.dev,
+                        .uplinks = {ba::collector::AnalyticsUplink::FromEnvironment(false),
+                                    std::make_shared<ba::desktop::DesktopUplink>()}})) {
         err << "buffarena: " << session.error() << "\n";
         return 1;
     }

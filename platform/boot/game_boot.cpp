@@ -37,6 +37,7 @@ bool GameBoot::Start(eng::Engine& engine, const Options& options) {
     if (savesOff_) eng::Log::Warning("Playing without saving: " + busy);
     using Ads = sdk::SimAdMediation;
     services_ = std::make_unique<sdk::BackendBundle>(options.headless ? Ads::Config::Headless() : Ads::Config{});
+    for (const auto& uplink : options.uplinks) services_->AddUplink(uplink);
     InstallServiceBackends(services_->Backends());
     services_->Attach(engine);
     sdk::AdOverlayView::Create(services_->ads);

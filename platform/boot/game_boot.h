@@ -4,9 +4,11 @@
 // overlay, then the arena scene (which loads the user-interface scene).
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 class Engine;
+class IServiceUplink;
 }
 namespace ba {
 namespace sdk {
@@ -20,6 +22,10 @@ public:
         bool headless = false;  // nobody taps an ad's close control: ads close by themselves
         // The developer overlay opens whatever the build and the setting say (--dev).
         bool developerOverlay = false;
+        // Where the services' calls go beyond the simulated backends, if
+        // anywhere (a collector for analytics, the desktop's notifications);
+        // kept for the session. Null entries are skipped.
+        std::vector<std::shared_ptr<eng::IServiceUplink>> uplinks;
     };
     // The data folder must be set before (GameSession does it). Returns false when the arena could
     // not be built (the reason is in the log) or the profile cannot be read

@@ -15,6 +15,7 @@
 #include "engine/io/output_file.h"
 #include "engine/io/data_folder_access.h"
 #include "platform/boot/game_session.h"
+#include "platform/collector/analytics_uplink.h"
 #include "platform/headless/bot_player.h"
 #include "platform/headless/match_report.h"
 #include "src/match/character.h"
@@ -122,12 +123,15 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
                          .requireLock = true, .assetsDir = options.assetsDir, .arena = options.arena});
     // A fresh launch shows the login screen first; a run may go straight to matchmaking.
     if (session.ok()) UILoginScreen::FirstMatch = options.skipLogin;
-    if (!session.Start({.rank = options.rank, .headless = true})) {
+    // A tool's run: the collector's address, when set, is the consent to send to it.
+    if (!session.Start({.rank = options.rank, .headless = true,
+                        .uplinks = {collector::AnalyticsUplink::FromEnvironment(true)}})) {
         if (error) *error = session.error();
         return false;
     }
     eng::Engine& engine = session.engine();
 
+    if (options.control) GameSettings::OverrideControls(*options.control);
     BotPlayer bot(session.input(), options.player);
     bool finished = false;  // the last match is over
     for (int m = 0; m < options.matches && !finished; ++m) {
