@@ -59,8 +59,10 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
     // Analytics to a collector once the player agrees; reminders on the desktop.
     if (!session.Start({.developerOverlay = options.dev,
                         .uplinks = {ba::collector::AnalyticsUplink::ForPlayer(&ba::GameSettings::UsageDataShared),
-                                    std::make_shared<ba::desktop::DesktopUplink>()}}))
+                                    std::make_shared<ba::desktop::DesktopUplink>()}})) {
+        err << "buffarena: " << session.error() << "\n";
         return 1;
+    }
     const int code = ba::sdl::RunWindow(session.engine(), options.window);
     if (code != 0 && !picture.empty()) err << "buffarena: the final screenshot was not written to " << picture << "\n";
     return ExitCodeAfterWrites(code, "buffarena", err);

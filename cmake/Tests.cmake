@@ -47,6 +47,10 @@ endforeach()
 if(TARGET buffarena)
   add_test(NAME app_cli COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/cli_test.sh $<TARGET_FILE:buffarena> ${PROJECT_VERSION})
   set_tests_properties(app_cli PROPERTIES TIMEOUT 600)
+  # What a user hands the program (assets, save files, keys, output paths) never crashes it or
+  # touches anything outside its folders.
+  add_test(NAME app_hostile_input COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/hostile_input_test.sh $<TARGET_FILE:buffarena>)
+  set_tests_properties(app_hostile_input PROPERTIES TIMEOUT 600)
   # A really full and a read-only file system (a tmpfs; skipped unless root).
   # The lab's shards, merge, stop and resume through the real binary.
   add_test(NAME app_balance_cli COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/balance_cli_test.sh $<TARGET_FILE:buffarena>)

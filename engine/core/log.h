@@ -54,6 +54,11 @@ void Pump();
 // Echo to standard error: off, errors only, or everything (default: errors and warnings).
 enum class Echo { None, Errors, All };
 void SetEcho(Echo echo);
+// An error or warning echoed once already is not echoed again; this prints,
+// once for each such line, its first line with how often it came in all
+// ("[error] Error while saving file: ... (26 times in all)"), for the end of
+// a command.
+void EchoRepeats();
 
 }  // namespace Log
 }  // namespace eng

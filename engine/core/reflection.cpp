@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/real_text.h"
 
 namespace eng {
 namespace {
@@ -105,10 +106,13 @@ std::string DescribeComponent(const Component* component) {
 
 std::string FormatValue(bool v) { return v ? "true" : "false"; }
 std::string FormatValue(int v) { return std::to_string(v); }
+// The shortest text that reads back as the same value (1.23456788, not
+// %g's 1.23457), so that an edit of the text stores what it shows; whole
+// numbers without the ".0" ("2").
 std::string FormatValue(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-    return buf;
+    std::string s = RealText::Format(v);
+    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0 && s.find('e') == std::string::npos) s.resize(s.size() - 2);
+    return s;
 }
 std::string FormatValue(const std::string& v) { return v; }
 std::string FormatValue(Vec2 v) { return FormatValue(v.x) + "," + FormatValue(v.y); }

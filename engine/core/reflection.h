@@ -134,6 +134,9 @@ struct StaticFieldInfo {
 struct TypeInfo {
     std::string name;      // short name, e.g. "LevelManager"
     std::string fullName;  // with its namespace, e.g. "ba.LevelManager"
+    // The name under the maker's package path, e.g. "com.Morlo.Saver.SaveManager"
+    // ("ObjectPooler" for the global path); empty when it has none.
+    std::string packageName;
     std::size_t index = 0;  // its place in the order of registration: a dense key for tables by type
     const TypeInfo* base = nullptr;
     // The object of this type inside a component (null for a plain struct).
@@ -216,6 +219,12 @@ public:
         info_.fullName = fullName;
         auto dot = fullName.find_last_of(".:");
         info_.name = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
+        return *this;
+    }
+    // The maker's package path the type lives in ("" for the global path);
+    // call after Name.
+    TypeBuilder& Package(std::string_view path) {
+        info_.packageName = path.empty() ? info_.name : std::string(path) + "." + info_.name;
         return *this;
     }
     template <class B>

@@ -25,6 +25,15 @@ void SetRoot(const std::filesystem::path& folder);
 // Lets the search look next to the running program (argv[0] or /proc/self/exe).
 void SetExecutablePath(const std::filesystem::path& exe);
 
+// The root that Root() would find, also before any engine exists (for a
+// check that runs before a command sets anything up).
+std::filesystem::path RootBeforeEngine();
+// The first JSON or text file under folder (recursively) that is larger or
+// nests deeper than the JSON limits allow, as "<file>: <what is wrong>";
+// empty when every file is within them. Run before a game or a tool reads
+// a folder of assets, so that no reader meets such a file.
+std::string OverLimitJson(const std::filesystem::path& folder);
+
 // The file a resource path names, when it exists.
 std::optional<std::filesystem::path> Find(std::string_view resourcePath);
 // Resource paths (without extension, '/'-separated, sorted) of every file

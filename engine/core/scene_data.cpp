@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_limits.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -129,11 +130,7 @@ SceneDataReader::SceneDataReader(std::string asset) : asset_(std::move(asset)) {
 namespace {
 
 // The value as the designer wrote it, cut short when long.
-std::string Shown(const nlohmann::json& v) {
-    std::string s = v.dump();
-    if (s.size() > 40) s = s.substr(0, 37) + "...";
-    return s;
-}
+std::string Shown(const nlohmann::json& v) { return JsonLimits::Excerpt(v, 40); }
 
 std::string Join(const std::string& object, std::string_view key) {
     return object.empty() ? std::string(key) : object + "." + std::string(key);

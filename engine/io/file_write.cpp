@@ -13,6 +13,9 @@
 namespace eng {
 namespace {
 
+// Temporary files carry the program's own prefix: a sweep of stale ones
+// (DataFolderAccess) can then never take another program's file.
+constexpr std::string_view kTempPrefix = ".buffarena-";
 constexpr std::string_view kTempInfix = ".tmp-";
 constexpr std::size_t kTempSuffixLength = 6;
 
@@ -57,12 +60,48 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
     return file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
 }
 
+// The process's umask. Linux shows it in /proc/self/status; elsewhere it is
+// read once by setting it (not again, while other threads may create files).
+mode_t Umask() {
+    if (FILE* f = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, f)) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(f);
+        if (found) return static_cast<mode_t>(mask);
+    }
+    static const mode_t once = [] {
+        const mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+    }();
+    return once;
+}
+
+std::string TemporaryName(const std::filesystem::path& folder, const std::filesystem::path& target) {
+    std::string tmp = (folder / (std::string(kTempPrefix) + target.filename().string())).string();
+    tmp += kTempInfix;
+    tmp.append(kTempSuffixLength, 'X');
+    return tmp;
+}
+
 }  // namespace
+
+bool CanCreateFileIn(const std::filesystem::path& folder) {
+    std::string tmp = TemporaryName(folder, "check");
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return true;
+}
 
 void SetFileWriteFault(FileWriteFault fault) { g_fault.store(fault, std::memory_order_relaxed); }
 
 bool IsTemporaryFileName(std::string_view name) {
-    if (name.size() <= kTempInfix.size() + kTempSuffixLength) return false;
+    if (name.size() <= kTempPrefix.size() + kTempInfix.size() + kTempSuffixLength) return false;
+    if (name.substr(0, kTempPrefix.size()) != kTempPrefix) return false;
     std::size_t at = name.size() - kTempSuffixLength - kTempInfix.size();
     if (name.substr(at, kTempInfix.size()) != kTempInfix) return false;
     for (char c : name.substr(name.size() - kTempSuffixLength))
@@ -82,9 +121,7 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::span<const st
     const std::filesystem::path folder = FolderOf(target);
     // mkostemp creates with O_CREAT | O_EXCL (mode 0600): a name that exists,
     // a symlink included, is never opened, and every writer gets its own file.
-    std::string tmp = (folder / target.filename()).string();
-    tmp += kTempInfix;
-    tmp.append(kTempSuffixLength, 'X');
+    std::string tmp = TemporaryName(folder, target);
     int fd = Injected(FileWriteFault::Create) ? -1 : ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
         error = Reason("cannot create a temporary file in", folder);
@@ -96,7 +133,8 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::span<const st
         ::unlink(tmp.c_str());
         return false;
     };
-    if (mode != kPrivateFile && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) return abandon("cannot set the permissions of");
+    const mode_t wanted = static_cast<mode_t>(mode) & ~Umask();
+    if (wanted != kPrivateFile && ::fchmod(fd, wanted) != 0) return abandon("cannot set the permissions of");
     if (!WriteAllOrFail(fd, reinterpret_cast<const char*>(bytes.data()), bytes.size())) return abandon("cannot write");
     if (Injected(FileWriteFault::Flush) || (toDisk && ::fsync(fd) != 0)) return abandon("cannot flush");
     // A close can report what the flush did not (network file systems).

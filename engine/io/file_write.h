@@ -20,8 +20,8 @@ namespace eng {
 // False with a message when any step fails. The temporary file is removed
 // then, and the target is untouched, except after a failed flush of the
 // folder: the new file is in place but may not survive a power cut.
-// The file gets permissions `mode`: the owner's alone unless asked
-// (kSharedFile for pictures and reports the user hands on).
+// The file gets permissions `mode` less the process's umask: the owner's
+// alone unless asked (kSharedFile for pictures and reports the user hands on).
 inline constexpr int kPrivateFile = 0600;
 inline constexpr int kSharedFile = 0644;
 // NoFlush leaves out the two flushes to disk, for files of a throwaway
@@ -33,8 +33,12 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::span<const st
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text, std::string& error,
                          int mode = kPrivateFile, FileFlush flush = FileFlush::ToDisk);
 
+// True when a new file can be made in folder: one of the temporary files
+// above is created exclusively and removed again (errno tells why not).
+bool CanCreateFileIn(const std::filesystem::path& folder);
+
 // True for the names of WriteFileAtomically's temporary files
-// ("<target name>.tmp-" and six letters or digits).
+// (".buffarena-<target name>.tmp-" and six letters or digits).
 bool IsTemporaryFileName(std::string_view fileName);
 
 class AppendFile {

@@ -1,8 +1,5 @@
 #include "engine/io/output_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <ostream>
@@ -24,11 +21,10 @@ std::string CheckWritable(const std::filesystem::path& path) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     if (!std::filesystem::is_directory(folder, ec))
         return "cannot write " + path.string() + ": no folder " + folder.string();
-    const bool existed = std::filesystem::exists(path, ec);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return "cannot write " + path.string() + ": " + std::strerror(errno);
-    ::close(fd);
-    if (!existed) std::filesystem::remove(path, ec);
+    // The file itself is written later as a new file renamed over the name:
+    // what counts is that the folder takes a new file. The name is never
+    // opened, so a link standing there (dangling or not) is not followed.
+    if (!eng::CanCreateFileIn(folder)) return "cannot write " + path.string() + ": " + std::strerror(errno);
     return {};
 }
 

@@ -11,41 +11,41 @@ namespace {
 std::atomic<int> received{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
-extern "C" void OnStopSignal(int signal) {
+// C linkage for sigaction, so the names are the process's alone: long ones.
+extern "C" void BalanceLabStopSignal(int signal) {
     int none = 0;
     received.compare_exchange_strong(none, signal);
 }
 
-// The first signal asks; a second one of either kind ends the process at
-// once, as it would without this handler.
-extern "C" void OnFirstStopSignal(int signal) {
-    OnStopSignal(signal);
-    struct sigaction fallback{};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    sigaction(SIGINT, &fallback, nullptr);
-    sigaction(SIGTERM, &fallback, nullptr);
-}
-
 constexpr int kSignals[2] = {SIGINT, SIGTERM};
+// What the signals did before; a second signal gets it back (the default
+// end, or the scratch folders' cleanup, engine/io/scratch_folders.h).
+struct sigaction g_previous[2];
+
+// The first signal asks; a second one of either kind is handled as it
+// would be without us: the process ends.
+extern "C" void BalanceLabFirstStopSignal(int signal) {
+    BalanceLabStopSignal(signal);
+    for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
+}
 
 }  // namespace
 
 StopSignals::StopSignals() {
     received.store(0);
     struct sigaction action{};
-    action.sa_handler = OnFirstStopSignal;
+    action.sa_handler = BalanceLabFirstStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;  // the matches' file writes go on undisturbed
-    for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &action, &previous_[i]);
+    for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &action, &g_previous[i]);
 }
 
 StopSignals::~StopSignals() {
-    for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+    for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
 }
 
 int StopSignals::Received() { return received.load(std::memory_order_relaxed); }
 
-void StopSignals::Raise(int signal) { OnStopSignal(signal); }
+void StopSignals::Raise(int signal) { BalanceLabStopSignal(signal); }
 
 }  // namespace ba

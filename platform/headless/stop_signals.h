@@ -1,9 +1,9 @@
 #pragma once
 // SIGINT and SIGTERM as a request to stop, for a long run that would rather
 // finish what it is doing and keep it than die: while a StopSignals lives,
-// the first SIGINT or SIGTERM only sets a flag, and a second one ends the
-// process as usual (a person who presses Ctrl-C twice means it); the
-// previous handlers come back when it goes. One at a time per process.
+// the first SIGINT or SIGTERM only sets a flag, and a second one is handled
+// as before it (a person who presses Ctrl-C twice means it); the previous
+// handlers come back when it goes. One at a time per process.
 #include <csignal>
 
 namespace ba {
@@ -22,9 +22,6 @@ public:
     static int ExitCode(int signal) { return 128 + signal; }
     // As if the signal had come (tests; a caller's own reasons to stop).
     static void Raise(int signal);
-
-private:
-    struct sigaction previous_[2];
 };
 
 }  // namespace ba

@@ -14,6 +14,7 @@
 #include "src/match/input_manager.h"
 #include "src/match/match_links.h"
 #include "src/match/opp_input_manager.h"
+#include "src/match/slow_motion.h"
 #include "src/match/sounds.h"
 
 namespace ba {
@@ -56,6 +57,7 @@ void LevelManager::SetStats(std::unique_ptr<PlayerStats> stats) {
 
 void LevelManager::Awake() {
     if (!INS.Claim(*this)) return;
+    EndSlowMotion();  // a quit in a nuke's slow motion must not slow the next arena
     stats_ = std::make_unique<PlayerStats>();
 }
 
@@ -81,6 +83,7 @@ void LevelManager::StartGame() {
         return;
     }
     matchStarted_ = true;
+    EndSlowMotion();
     startedAt = eng::Time::time();
     Sounds::MatchMusic();
     for (auto& s : spawners)

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_limits.h"
 #include "engine/core/real_text.h"
 #include "engine/core/utf.h"
 
@@ -181,6 +182,11 @@ private:
         return true;
     }
     bool Open(Json v) {
+        if (open_.size() >= eng::JsonLimits::kMaxDepth) {
+            error_ = Where() + (Where().empty() ? "" : ": ") + "nests deeper than " +
+                     std::to_string(eng::JsonLimits::kMaxDepth) + " levels";
+            return false;
+        }
         std::string name = open_.empty() ? std::string() : (open_.back().value->is_object() ? key_ : std::string());
         Json* at = Append(std::move(v));
         open_.push_back({at, std::move(name), {}});

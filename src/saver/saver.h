@@ -42,6 +42,9 @@ public:
     static void Configure(std::string passPhrase);
     // Back to the built-in default setting (what a fresh run uses).
     static void ResetPassPhrase();
+    // True when the pass phrase in use is the built-in one (files of other
+    // phrases are then unreadable for a reason that is not the phrase).
+    static bool UsesDefaultPassPhrase();
     // The data folder's "save.dat".
     static std::filesystem::path FilePath();
 
@@ -73,6 +76,7 @@ public:
     static void Reflect(eng::TypeBuilder<Saver>& t) {
         // Neither the pass phrase in use nor its built-in default is shown.
         t.Name("ba.Saver")
+            .Package("com.Morlo.Saver")
             .Static("kKeyEnvironment", &Saver::kKeyEnvironment)
             .Static("kMaxFileBytes", &Saver::kMaxFileBytes);
     }

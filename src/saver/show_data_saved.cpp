@@ -9,6 +9,7 @@ namespace ba {
 
 void ShowDataSaved::Reflect(eng::TypeBuilder<ShowDataSaved>& t) {
     t.Name("ba.ShowDataSaved")
+        .Package("com.Morlo.Saver")
         .Field("enableInsantSave", &ShowDataSaved::enableInsantSave, eng::Marker::SceneData)
         .Field("timeSaving", &ShowDataSaved::timeSaving, eng::Marker::SceneData)
         .Field("saveOnSceneChange", &ShowDataSaved::saveOnSceneChange, eng::Marker::SceneData)

@@ -14,6 +14,7 @@ Usage: docs_test.py path/to/buffarena SOURCE_DIR BUILD_DIR"""
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -133,6 +134,13 @@ def check_man_page(binary, source_dir):
     roff = subprocess.run(["groff", "-man", "-Tutf8", "-ww", "-z"], input=generated, capture_output=True, text=True)
     if roff.returncode != 0 or roff.stderr:
         fail("the manual page has roff warnings: " + roff.stderr[:300])
+    # mandoc's lint, style notes included (scripts/setup installs it).
+    if shutil.which("mandoc"):
+        lint = subprocess.run(["mandoc", "-Tlint", "-W", "style"], input=generated, capture_output=True, text=True)
+        if lint.returncode != 0 or lint.stdout or lint.stderr:
+            fail("mandoc -Tlint finds fault with the manual page: " + (lint.stdout + lint.stderr)[:400])
+    else:
+        fail("mandoc is not installed (scripts/setup installs it): the manual page went unlinted")
     for words in (["sim"], ["balance"], ["screenshot"], ["save", "dump"], ["save", "write"], ["console"], ["joypad-demo"],
                   ["completion"]):
         options, _, _, _ = help_of(binary, words)
@@ -159,6 +167,11 @@ BASH_CASES = [
     (["completion", ""], {"bash", "zsh"}),
     (["--data-dir", ""], {"folder"}),
     (["joypad-demo", "--w"], {"--window"}),
+    (["sim", "--rank", ""], {"0", "1", "2", "3", "4", "5"}),
+    (["sim", "--arena", "units-5"], {"units-50", "units-500"}),
+    (["balance", "--policies", "bot"], {"bot", "bot-no-nuke"}),
+    (["screenshot", "--screen", "m"], {"matchmaking", "match"}),
+    (["he"], {"help"}),
 ]
 
 

@@ -139,6 +139,19 @@ TEST_F(SimBackendsTest, NotificationScheduleSurvivesARestartAndUnreadableFilesAr
         ba::sdk::SimNotifications broken(log);
         EXPECT_TRUE(broken.scheduled().empty()) << text;
     }
+    // Too deep or too large is refused before it is parsed (a sparse file costs no disk).
+    {
+        std::ofstream(dir_ / "notifications.json") << R"({"nextId":3,"scheduled":)" << std::string(100'000, '[')
+                                                  << std::string(100'000, ']') << "}";
+        ba::sdk::SimNotifications deep(log);
+        EXPECT_TRUE(deep.scheduled().empty());
+        std::filesystem::resize_file(dir_ / "notifications.json", (16u << 20) + 1);
+        ba_test::LogCapture warnings(eng::LogType::Warning);
+        ba::sdk::SimNotifications large(log);
+        EXPECT_TRUE(large.scheduled().empty());
+        ASSERT_EQ(warnings.count(), 1);
+        EXPECT_NE(warnings.lines[0].find("over the limit of 16777216"), std::string::npos) << warnings.lines[0];
+    }
     // A fire time far out of the clock's range is held, not overflowed.
     { std::ofstream(dir_ / "notifications.json") << R"({"nextId":3,"scheduled":[{"id":1,"fireTime":9223372036854775807}]})"; }
     ba::sdk::SimNotifications far(log);

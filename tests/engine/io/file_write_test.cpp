@@ -81,8 +81,12 @@ TEST_F(FileWriteTest, NeverWritesThroughASymlink) {
 
 TEST_F(FileWriteTest, TemporaryNamesAreRecognised) {
     const std::pair<const char*, bool> cases[] = {
-        {"save.dat.tmp-a1B2c3", true}, {"x.tmp-ZZZZZZ", true},  {"save.dat.tmp", false}, {"save.dat.tmp-abc", false},
-        {"save.dat.tmp-abc12$", false}, {".tmp-abcdef", false}, {"save.dat", false},     {"a.tmp-abcdefg", false},
+        {".buffarena-save.dat.tmp-a1B2c3", true}, {".buffarena-x.tmp-ZZZZZZ", true},
+        {"save.dat.tmp-a1B2c3", false},  // another program's name
+        {".buffarena-save.dat.tmp", false},       {".buffarena-save.dat.tmp-abc", false},
+        {".buffarena-save.dat.tmp-abc12$", false}, {".buffarena-.tmp-abcdef", false},
+        {".tmp-abcdef", false},                    {"save.dat", false},
+        {".buffarena-a.tmp-abcdefg", false},
     };
     for (const auto& [name, temporary] : cases) EXPECT_EQ(eng::IsTemporaryFileName(name), temporary) << name;
 }

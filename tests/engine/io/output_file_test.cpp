@@ -1,6 +1,7 @@
 #include "engine/io/output_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -65,6 +66,30 @@ TEST_F(OutputFileTest, WriteReplacesTheFileOrGoesToTheStreamForADash) {
     ASSERT_TRUE(eng::OutputFile::Write("-", "{\"a\":1}\n", out, &error)) << error;
     EXPECT_EQ(out.str(), "{\"a\":1}\n");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "-"));
+}
+
+// A link at the report's name is never followed: neither the check nor the
+// write creates or changes what it points to; the write puts a file of its
+// own in the link's place. Reports follow the umask.
+TEST_F(OutputFileTest, LinksAreReplacedNeverFollowedAndTheUmaskHolds) {
+    const auto target = dir_ / "elsewhere.txt";
+    std::filesystem::create_symlink(target, dir_ / "dangling.json");
+    EXPECT_EQ(eng::OutputFile::CheckWritable(dir_ / "dangling.json"), "");
+    EXPECT_FALSE(std::filesystem::exists(target)) << "the check created the link's target";
+    std::filesystem::create_symlink(dir_ / "kept.txt", dir_ / "link.json");
+    std::ostringstream out;
+    std::string error;
+    const mode_t before = ::umask(027);
+    const bool wrote = eng::OutputFile::Write((dir_ / "link.json").string(), "report", out, &error);
+    ::umask(before);
+    ASSERT_TRUE(wrote) << error;
+    EXPECT_FALSE(std::filesystem::is_symlink(dir_ / "link.json"));
+    EXPECT_EQ(Read(dir_ / "link.json"), "report");
+    struct stat st {};
+    ASSERT_EQ(::stat((dir_ / "link.json").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "0644 less the umask 027";
+    EXPECT_EQ(Read(dir_ / "kept.txt"), "old report");
+    EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 TEST_F(OutputFileTest, AFailedWriteSaysWhy) {
