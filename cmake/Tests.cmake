@@ -8,6 +8,16 @@ foreach(f ${BA_TEST_FILES})
   list(APPEND BA_TEST_DIRS ${d})
 endforeach()
 list(REMOVE_DUPLICATES BA_TEST_DIRS)
+# What a test folder includes beyond the library it mirrors (a folder whose
+# tests include only that library needs no line). A missing entry shows as
+# an undefined reference when the test program links.
+set(BA_TEST_ALSO_console    ba_match)
+set(BA_TEST_ALSO_match      ba_scenes)
+set(BA_TEST_ALSO_profile    ba_scenes ba_progression)
+set(BA_TEST_ALSO_progression ba_scenes)
+set(BA_TEST_ALSO_scenes     platform_headless platform_sdl ba_joypad ba_console ba_services)
+set(BA_TEST_ALSO_services   platform_sdk)
+
 foreach(d ${BA_TEST_DIRS})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${d})
   if(rel STREQUAL "sdl" AND NOT TARGET platform_sdl)
@@ -19,18 +29,30 @@ foreach(d ${BA_TEST_DIRS})
   string(REPLACE "/" "_" tname "test_${rel}")
   file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
   add_executable(${tname} ${srcs})
-  # engine/<piece> tests link only that piece; the rest link everything.
+  # Each program links the library its folder mirrors (engine_<piece>,
+  # ba_<folder>, platform_<folder>) and the libraries of the other headers
+  # its tests include (BA_TEST_ALSO_<folder> below); their own dependencies
+  # come with them. An edit then rebuilds only the programs that can see it.
   string(REPLACE "/" "_" libname "${rel}")
-  if(rel MATCHES "^engine/" AND TARGET ${libname})
-    target_link_libraries(${tname} PRIVATE ${libname} GTest::gtest GTest::gtest_main GTest::gmock)
-  elseif(rel STREQUAL "app")
-    target_link_libraries(${tname} PRIVATE ba_app GTest::gtest GTest::gtest_main GTest::gmock)
+  set(libs "")
+  if(rel STREQUAL "app")
+    set(libs ba_app)
+  elseif(TARGET ${libname})
+    set(libs ${libname})
+  elseif(TARGET ba_${libname})
+    set(libs ba_${libname})
   elseif(TARGET platform_${libname})
-    # tests/sdl tests the window front end alone, without the game.
-    target_link_libraries(${tname} PRIVATE platform_${libname} GTest::gtest GTest::gtest_main GTest::gmock)
-  else()
-    target_link_libraries(${tname} PRIVATE ba_all GTest::gtest GTest::gtest_main GTest::gmock)
+    set(libs platform_${libname})
   endif()
+  foreach(lib ${BA_TEST_ALSO_${libname}})
+    if(TARGET ${lib})
+      list(APPEND libs ${lib})
+    endif()
+  endforeach()
+  if(NOT libs)
+    set(libs engine_core)  # tests/compat: the standard library's gaps, and the core's use of them
+  endif()
+  target_link_libraries(${tname} PRIVATE ${libs} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${tname} PRIVATE BA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   ba_target_defaults(${tname})
   # Test suites named Window... open a real window: they carry the label
