@@ -1,5 +1,7 @@
 #include "engine/core/curve.h"
 
+#include "engine/core/scene_json.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -122,7 +124,8 @@ nlohmann::json AnimationCurve::ToJson() const {
     return {{"keys", keys}};
 }
 
-bool SceneValue<AnimationCurve>::Read(const nlohmann::json& j, AnimationCurve& out, std::string& problem) {
+bool SceneValue<AnimationCurve>::Read(const SceneJson& in, AnimationCurve& out, std::string& problem) {
+    const nlohmann::json& j = in.value;
     std::string error;
     if (AnimationCurve::FromJson(j, &out, &error)) return true;
     problem = "must be a curve {\"keys\": [[time, value], ...]} (" + error + ")";

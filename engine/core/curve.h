@@ -55,7 +55,7 @@ private:
 // Tuning data holds a curve in FromJson's form.
 template <>
 struct SceneValue<AnimationCurve> {
-    static bool Read(const nlohmann::json& j, AnimationCurve& out, std::string& problem);
+    static bool Read(const SceneJson& in, AnimationCurve& out, std::string& problem);
 };
 
 }  // namespace eng

@@ -48,18 +48,17 @@
 // the component's type and its object's name, that component is disabled for
 // good, and the frame goes on.
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/function.h"
-#include "engine/core/game_object.h"
-#include "engine/core/scene.h"
+#include "engine/core/owner.h"
 
 namespace eng {
 
+class GameObject;
 class TweenManager;
 struct EngineState;
 
@@ -109,7 +108,8 @@ public:
     void RunFor(float scaledSeconds);
 
     using HookId = std::uint32_t;
-    HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
+    using FrameHookFn = InplaceFunction<void(), 64>;
+    HookId AddFrameHook(FramePhase phase, FrameHookFn hook);
     void RemoveFrameHook(HookId id);
 
     TweenManager& tweens();
@@ -132,6 +132,7 @@ public:
     }
 
     // Every live component of type T on an active object (includeInactive: all).
+    // Defined in game_object.h, which a caller includes.
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
     template <class T>
@@ -162,7 +163,7 @@ private:
     void FreeSlots();
 
     EngineConfig config_;
-    std::unique_ptr<EngineState> state_;
+    Owner<EngineState> state_;
     std::vector<detail::EngineSlot> slots_;
     std::vector<std::size_t> slotOrder_;  // indices in the order they were made
 };
@@ -226,22 +227,5 @@ struct Application {
     static void NotifyPause(bool paused);
     static void NotifyFocus(bool focused);
 };
-
-template <class T>
-void Engine::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
-    for (GameObject* go : AllObjects()) {
-        if (!go->IsAlive() || (!includeInactive && !go->activeInHierarchy())) continue;
-        go->GetComponents(out);
-    }
-}
-
-template <class T>
-T* Engine::FindObjectOfType(bool includeInactive) const {
-    for (GameObject* go : AllObjects()) {
-        if (!go->IsAlive() || (!includeInactive && !go->activeInHierarchy())) continue;
-        if (T* t = go->GetComponent<T>()) return t;
-    }
-    return nullptr;
-}
 
 }  // namespace eng

@@ -18,10 +18,10 @@
 // state in the world: one thread at a time.
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <span>
 #include <vector>
 
+#include "engine/core/owner.h"
 #include "engine/core/ray.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
@@ -154,7 +154,7 @@ private:
     Settings settings_;
     float invCell_ = 0.25f;
     std::uint32_t bucketMask_ = 0;
-    std::vector<std::unique_ptr<Collider>> slots_;  // null where removed
+    std::vector<Owner<Collider>> slots_;  // null where removed
     std::vector<Proxy> proxies_;                    // per slot
     std::vector<BoxShape> boxes_;                   // per slot, used by boxes
     std::vector<std::uint32_t> freeSlots_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/render/material.h"

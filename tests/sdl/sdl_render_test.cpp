@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "engine/core/game_object.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/tracers.h"
 #include "engine/render/world_bar.h"

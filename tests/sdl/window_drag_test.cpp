@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/game_object.h"
 #include "engine/core/ray.h"
 #include "engine/input/input.h"
 #include "platform/sdl/window.h"
