@@ -211,7 +211,7 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    TypeBuilder& Name(std::string fullName) {
+    TypeBuilder& Name(const std::string& fullName) {
         info_.fullName = fullName;
         auto dot = fullName.find_last_of(".:");
         info_.name = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
