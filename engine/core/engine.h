@@ -19,7 +19,8 @@
 //   1. frame hooks of phase Input (the input model reads its source)
 //   2. the log stream delivers messages queued from threads that run no engine
 //   3. clocks advance (scaled by the time scale)
-//   4. frame hooks of phase EarlyUpdate (collider sync, the UI event system)
+//   4. frame hooks of phase EarlyUpdate (collider sync, the UI event system,
+//      the simulated services)
 //   5. Start of every component that is due to start (a component added
 //      during a Start starts in the same pass)
 //   6. Update of every enabled component on an active object, in the order
@@ -116,7 +117,8 @@ public:
     const EngineConfig& config() const { return config_; }
 
     // This engine covered or not (see Application::SetCovered, which acts on
-    // the current engine): for a platform that knows its engine, on any thread.
+    // the current engine): for a platform that knows its engine. A plain
+    // flag: call it on the engine's own thread, as every call into it.
     void SetCovered(bool covered);
     bool covered() const;
 
