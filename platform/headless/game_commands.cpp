@@ -7,7 +7,7 @@
 #include "engine/io/player_prefs.h"
 #include "src/console/command.h"
 #include "src/console/console.h"
-#include "src/saver/saver.h"
+#include "src/saver/save_manager.h"
 
 namespace ba {
 namespace {
@@ -26,7 +26,7 @@ void RefuseUnlessWritable(const char* word) {
 void AddGameCommands() {
     Console::AddCommand(ConfirmedCommand("clearsave", "deletes save.dat and empties the profile", [] {
         RefuseUnlessWritable("clearsave");
-        Saver::Clear();
+        SaveManager::Erase();
         eng::Log::Message("clearsave: save.dat deleted; the profile starts empty with the next match");
     }));
     Console::AddCommand(ConfirmedCommand("clearprefs", "deletes every stored preference (settings, console history)", [] {

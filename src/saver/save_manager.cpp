@@ -92,10 +92,15 @@ bool SaveManager::SaveAll() {
         eng::Log::Error("Error while saving file: saving is disabled (an unreadable save file is in the way)\n  at ba::SaveManager::SaveAll");
         return false;
     }
-    return Saver::Save(SaveData());
+    return Saver::SaveAsked(SaveData());
 }
 
 void SaveManager::Clear() { data_ = std::make_unique<DataSave>(); }
+
+void SaveManager::Erase() {
+    Clear();
+    Saver::Clear();
+}
 
 void SaveManager::AfterSave() {
     if (instantSave) SaveAll();

@@ -343,15 +343,20 @@ TEST_F(SaveFileTest, EncryptAndDecryptFileInPlace) {
     EXPECT_THROW(ba::Saver::DencryptFile(p, "Wrong!!!"), ba::SaveFileError);
 }
 
-TEST_F(SaveFileTest, ClearDeletesTheFileAndForgetsTheStore) {
+TEST_F(SaveFileTest, EraseDeletesTheFileAndForgetsTheStoreWhileClearOnlyDeletesTheFile) {
     ba::SaveManager::Save("Gold", 5);
     ba::SaveManager::SaveAll();
     ASSERT_TRUE(std::filesystem::exists(SaveFile()));
-    ba::Saver::Clear();
+    ba::Saver::Clear();  // the file layer: the front's store stays
+    EXPECT_FALSE(std::filesystem::exists(SaveFile()));
+    EXPECT_TRUE(ba::SaveManager::HasKey("Gold"));
+    ba::SaveManager::SaveAll();
+    ASSERT_TRUE(std::filesystem::exists(SaveFile()));
+    ba::SaveManager::Erase();
     EXPECT_FALSE(std::filesystem::exists(SaveFile()));
     EXPECT_FALSE(ba::SaveManager::HasKey("Gold"));
     errors_.clear();
-    ba::Saver::Clear();  // nothing to delete: no failure
+    ba::SaveManager::Erase();  // nothing to delete: no failure
     EXPECT_TRUE(errors_.empty());
 }
 
