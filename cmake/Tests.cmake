@@ -8,6 +8,17 @@ foreach(f ${BA_TEST_FILES})
   list(APPEND BA_TEST_DIRS ${d})
 endforeach()
 list(REMOVE_DUPLICATES BA_TEST_DIRS)
+# tests/common is shared by the programs, not one of them.
+list(REMOVE_ITEM BA_TEST_DIRS ${PROJECT_SOURCE_DIR}/tests/common)
+
+# A full disk on demand (tests/common/file_write_fault.h): every test program
+# links the wrappers, and the linker sends the project's own calls of these
+# system functions to them. Shipped programs call the system directly.
+add_library(ba_test_faults OBJECT ${PROJECT_SOURCE_DIR}/tests/common/file_write_fault.cpp)
+target_include_directories(ba_test_faults PRIVATE ${PROJECT_SOURCE_DIR})
+ba_target_defaults(ba_test_faults)
+set(BA_TEST_WRAPPED mkostemp open write fsync close rename)
+list(TRANSFORM BA_TEST_WRAPPED PREPEND "LINKER:--wrap=" OUTPUT_VARIABLE BA_TEST_WRAP_FLAGS)
 # What a test folder includes beyond the library it mirrors (a folder whose
 # tests include only that library needs no line). A missing entry shows as
 # an undefined reference when the test program links.
@@ -53,6 +64,8 @@ foreach(d ${BA_TEST_DIRS})
     set(libs engine_core)  # tests/compat: the standard library's gaps, and the core's use of them
   endif()
   target_link_libraries(${tname} PRIVATE ${libs} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_sources(${tname} PRIVATE $<TARGET_OBJECTS:ba_test_faults>)
+  target_link_options(${tname} PRIVATE ${BA_TEST_WRAP_FLAGS})
   target_compile_definitions(${tname} PRIVATE BA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   ba_target_defaults(${tname})
   # Test suites named Window... open a real window: they carry the label
