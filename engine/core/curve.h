@@ -44,8 +44,8 @@ public:
     // Accepts {"keys": [...]} or a bare array; each key either
     // {"time": t, "value": v, "inTangent": a, "outTangent": b} (tangents
     // optional, 0) or [t, v] / [t, v, in, out]. On failure returns false,
-    // leaves *out alone and says why in *error.
-    static bool FromJson(const nlohmann::json& j, AnimationCurve* out, std::string* error);
+    // leaves out alone and says why in error.
+    static bool FromJson(const nlohmann::json& j, AnimationCurve& out, std::string& error);
     nlohmann::json ToJson() const;
 
 private:
