@@ -22,12 +22,13 @@ list(TRANSFORM BA_TEST_WRAPPED PREPEND "LINKER:--wrap=" OUTPUT_VARIABLE BA_TEST_
 # What a test folder includes beyond the library it mirrors (a folder whose
 # tests include only that library needs no line). A missing entry shows as
 # an undefined reference when the test program links.
-set(BA_TEST_ALSO_console    ba_match)
-set(BA_TEST_ALSO_match      ba_scenes)
-set(BA_TEST_ALSO_profile    ba_scenes ba_progression)
+set(BA_TEST_ALSO_console     ba_match)
+set(BA_TEST_ALSO_headless    platform_sdk)
+set(BA_TEST_ALSO_match       ba_scenes)
+set(BA_TEST_ALSO_profile     ba_scenes ba_progression)
 set(BA_TEST_ALSO_progression ba_scenes)
-set(BA_TEST_ALSO_scenes     platform_headless platform_sdl ba_joypad ba_console ba_services)
-set(BA_TEST_ALSO_services   platform_sdk)
+set(BA_TEST_ALSO_scenes      platform_boot platform_sdl ba_joypad ba_console ba_services)
+set(BA_TEST_ALSO_services    platform_sdk)
 
 foreach(d ${BA_TEST_DIRS})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${d})
@@ -108,4 +109,9 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME layers COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/layers/check_layers.py
   --root ${PROJECT_SOURCE_DIR})
 add_test(NAME layers_checker COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/layers/check_layers_test.py)
-set_tests_properties(layers layers_checker PROPERTIES LABELS layers TIMEOUT 60)
+# Every runner (app, platform, bench, tests) builds its game session through
+# platform/boot's GameSession, never by hand; and that checker against trees with known faults.
+add_test(NAME sessions COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/layers/check_sessions.py
+  --root ${PROJECT_SOURCE_DIR})
+add_test(NAME sessions_checker COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/layers/check_sessions_test.py)
+set_tests_properties(layers layers_checker sessions sessions_checker PROPERTIES LABELS layers TIMEOUT 60)
