@@ -396,7 +396,8 @@ bool StoreFromJsonText(std::string_view text, DataSave& store, std::string& erro
         }
         if (!json.is_object()) Fail("save", "expected one JSON object");
         DataSave s;
-        for (const auto& [name, value] : json.items()) {
+        for (const auto& member : json.items()) {
+            const std::string& name = member.key();  // a lambda may not capture a structured binding (clang)
             bool known = false;
             std::string expected;
             s.ForEachSection([&](const char* section, const auto&) {
