@@ -65,6 +65,7 @@ void LevelManager::OnEnable() {
     rankProgress_ = PlayerRankProgression::Load();
     isNukeArmed = true;
     OnNuke.Reserve(4);
+    OnNukeBlast.Reserve(4);
     OnGameOver.Reserve(8);
 }
 
@@ -76,6 +77,7 @@ void LevelManager::StartGame() {
         return;
     }
     matchStarted_ = true;
+    startedAt = eng::Time::time();
     Sounds::MatchMusic();
     for (auto& s : spawners)
         if (s) s->Init();
@@ -126,6 +128,7 @@ void LevelManager::GameOver(int team) {
         return;
     }
     if (gameOver) return;
+    endedAt = eng::Time::time();
     for (auto& s : spawners)
         if (s) s->Stop();
     if (InputManager::INS) InputManager::INS->SetCheckInputs(false);
@@ -145,6 +148,12 @@ void LevelManager::GameOver(int team) {
     losingTeam = team;
     OnGameOver.Raise(team);
     gameOver = true;
+}
+
+void LevelManager::Forfeit() {
+    if (gameOver) return;
+    forfeited = true;
+    GameOver(ToInt(Team::allies));
 }
 
 void LevelManager::GrantVictory() {
