@@ -22,7 +22,7 @@ namespace app {
 int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
     const std::string& picture = options.window.finalScreenshot;
     if (!picture.empty()) {
-        if (const std::string problem = eng::OutputFile::CheckWritable(picture); !problem.empty()) {
+        if (std::string problem; !eng::OutputFile::CheckWritable(picture, problem)) {
             err << "buffarena: " << problem << "\n";
             return 1;
         }

@@ -46,7 +46,9 @@ TEST_F(OutputFileTest, CheckingAPathLeavesTheDiskAsItWas) {
         {"", "no file name"},
     };
     for (const Case& c : cases) {
-        const std::string problem = eng::OutputFile::CheckWritable(c.path);
+        std::string problem;
+        const bool writable = eng::OutputFile::CheckWritable(c.path, problem);
+        EXPECT_EQ(writable, !*c.problem) << c.path;
         if (*c.problem) {
             EXPECT_NE(problem.find(c.problem), std::string::npos) << c.path << ": " << problem;
         } else {
@@ -61,9 +63,9 @@ TEST_F(OutputFileTest, CheckingAPathLeavesTheDiskAsItWas) {
 TEST_F(OutputFileTest, WriteReplacesTheFileOrGoesToTheStreamForADash) {
     std::ostringstream out;
     std::string error;
-    ASSERT_TRUE(eng::OutputFile::Write((dir_ / "kept.txt").string(), "new", out, &error)) << error;
+    ASSERT_TRUE(eng::OutputFile::Write((dir_ / "kept.txt").string(), "new", out, error)) << error;
     EXPECT_EQ(Read(dir_ / "kept.txt"), "new");
-    ASSERT_TRUE(eng::OutputFile::Write("-", "{\"a\":1}\n", out, &error)) << error;
+    ASSERT_TRUE(eng::OutputFile::Write("-", "{\"a\":1}\n", out, error)) << error;
     EXPECT_EQ(out.str(), "{\"a\":1}\n");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "-"));
 }
@@ -95,11 +97,11 @@ TEST_F(OutputFileTest, LinksAreReplacedNeverFollowedAndTheUmaskHolds) {
 TEST_F(OutputFileTest, AFailedWriteSaysWhy) {
     std::ostringstream out;
     std::string error;
-    EXPECT_FALSE(eng::OutputFile::Write((dir_ / "missing" / "r.json").string(), "x", out, &error));
+    EXPECT_FALSE(eng::OutputFile::Write((dir_ / "missing" / "r.json").string(), "x", out, error));
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
     out.setstate(std::ios::badbit);
     error.clear();
-    EXPECT_FALSE(eng::OutputFile::Write("-", "x", out, &error));
+    EXPECT_FALSE(eng::OutputFile::Write("-", "x", out, error));
     EXPECT_NE(error.find("standard output"), std::string::npos) << error;
 }
 
