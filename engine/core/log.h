@@ -11,10 +11,11 @@
 // the other's. Threaded subscribers receive every message at once, on the
 // thread that logged it.
 #include <cstdint>
-#include <functional>
 #include <source_location>
 #include <string>
 #include <string_view>
+
+#include "engine/core/function.h"
 
 namespace eng {
 
@@ -24,7 +25,8 @@ const char* LogTypeName(LogType t);  // "error", "assert", "warning", "message",
 
 namespace Log {
 
-using Handler = std::function<void(const std::string& message, const std::string& stackTrace, LogType type)>;
+// Captures up to 64 bytes are kept inline; capture a pointer to more.
+using Handler = InplaceFunction<void(const std::string& message, const std::string& stackTrace, LogType type), 64>;
 using HandlerId = std::uint64_t;
 
 void Message(std::string_view text, std::source_location where = std::source_location::current());

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "engine/core/component.h"
@@ -43,14 +44,14 @@ bool ParseFloats(std::string_view s, float (&out)[N]) {
 
 }  // namespace
 
-TypeInfo& Registry::Publish(std::type_index type, std::unique_ptr<TypeInfo> info) {
+TypeInfo& Registry::Publish(std::type_index type, Owner<TypeInfo> info) {
     RegistryData& d = Data();
     std::lock_guard lock(d.mutex);
     auto it = d.byType.find(type);
     if (it != d.byType.end()) return *it->second;
     TypeInfo* p = info.get();
     p->index = d.ordered.size();
-    d.byType.emplace(type, std::move(info));
+    d.byType.emplace(type, std::unique_ptr<TypeInfo>(info.release()));
     d.ordered.push_back(p);
     return *p;
 }

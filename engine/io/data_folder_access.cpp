@@ -153,7 +153,7 @@ void Release(const std::filesystem::path& folder) {
 }
 
 bool CanWrite() {
-    const std::filesystem::path folder = DataFolder::Path();
+    const std::filesystem::path& folder = DataFolder::Path();
     State& s = S();
     std::lock_guard guard(s.mutex);
     if (s.readOnly) return false;

@@ -68,12 +68,4 @@ private:
     std::filesystem::path path_;
 };
 
-// Test seam: makes one step of every following write fail with "No space
-// left on device", as a full disk does (None: no failure). PartialWrite
-// writes half of the bytes first. Applies to both writers above, in the whole
-// process (a disk is full for every engine at once; the writers need no
-// engine).
-enum class FileWriteFault { None, Create, PartialWrite, Flush, Close, Rename, FolderFlush };
-void SetFileWriteFault(FileWriteFault fault);
-
 }  // namespace eng

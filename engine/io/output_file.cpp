@@ -13,7 +13,10 @@ bool IsStdout(std::string_view path) {
     return path == "-";
 }
 
-std::string CheckWritable(const std::filesystem::path& path) {
+namespace {
+
+// The reason a file cannot be written at path now, or empty.
+std::string WhyNotWritable(const std::filesystem::path& path) {
     if (IsStdout(path.native())) return {};
     if (path.empty()) return "no file name given";
     std::error_code ec;
@@ -28,17 +31,26 @@ std::string CheckWritable(const std::filesystem::path& path) {
     return {};
 }
 
-bool Write(const std::string& path, std::string_view text, std::ostream& out, std::string* error) {
+}  // namespace
+
+bool CheckWritable(const std::filesystem::path& path, std::string& problem) {
+    std::string why = WhyNotWritable(path);
+    if (why.empty()) return true;
+    problem = std::move(why);
+    return false;
+}
+
+bool Write(const std::string& path, std::string_view text, std::ostream& out, std::string& error) {
     if (IsStdout(path)) {
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.flush();
-        if (!out && error) *error = "cannot write to standard output";
+        if (!out) error = "cannot write to standard output";
         return static_cast<bool>(out);
     }
     // Whole or not at all: a full disk leaves the old file, never half a report.
     std::string why;
     if (eng::WriteFileAtomically(path, text, why, eng::kSharedFile)) return true;
-    if (error) *error = "cannot write " + path + ": " + why;
+    error = "cannot write " + path + ": " + why;
     return false;
 }
 

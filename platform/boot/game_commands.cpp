@@ -38,7 +38,7 @@ void AddGameCommands() {
     eng::Registry::Ensure<MorloUtilitiesStatics>();
     Console::AddCommand(ConfirmedCommand("clearsave", "deletes save.dat and empties the profile", [] {
         RefuseUnlessWritable("clearsave");
-        Saver::Clear();
+        SaveManager::Erase();
         eng::Log::Message("clearsave: save.dat deleted; the profile starts empty with the next match");
     }));
     Console::AddCommand(ConfirmedCommand("clearprefs", "deletes every stored preference (settings, console history)", [] {

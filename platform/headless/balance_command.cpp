@@ -136,7 +136,7 @@ int WriteLabOutputs(const BalanceOptions& o, const LabResults& results, std::ost
         {&o.csvFile, o.csvFile.empty() ? std::string() : LabReportCsv(results)}};
     for (const auto& [file, text] : reports) {
         if (file->empty()) continue;
-        if (!eng::OutputFile::Write(*file, text, out, &error)) {
+        if (!eng::OutputFile::Write(*file, text, out, error)) {
             err << "balance: " << error << "\n";
             code = 1;
         }
@@ -155,8 +155,7 @@ int RunBalanceCommand(const BalanceOptions& o, std::ostream& out, std::ostream& 
                       LabExecutor* given) {
     for (const std::string* file : {&o.jsonFile, &o.csvFile, &o.plotFile}) {
         if (file->empty()) continue;
-        const std::string problem = eng::OutputFile::CheckWritable(*file);
-        if (!problem.empty()) {
+        if (std::string problem; !eng::OutputFile::CheckWritable(*file, problem)) {
             err << "balance: " << problem << "\n";
             return 1;
         }

@@ -72,8 +72,7 @@ bool MergeShards(const std::vector<std::string>& files, BalanceOptions& options,
 int RunBalanceMerge(const MergeOptions& m, std::ostream& out, std::ostream& err, const LabPlotWriter& plot) {
     for (const std::string* file : {&m.jsonFile, &m.csvFile, &m.plotFile}) {
         if (file->empty()) continue;
-        const std::string problem = eng::OutputFile::CheckWritable(*file);
-        if (!problem.empty()) {
+        if (std::string problem; !eng::OutputFile::CheckWritable(*file, problem)) {
             err << "balance merge: " << problem << "\n";
             return 1;
         }

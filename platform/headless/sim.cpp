@@ -297,8 +297,7 @@ int RunSimCommand(const SimOptions& o, std::ostream& out, std::ostream& err) {
     }
     for (const std::string* file : {&o.jsonFile, &o.csvFile}) {
         if (file->empty()) continue;
-        const std::string problem = eng::OutputFile::CheckWritable(*file);
-        if (!problem.empty()) {
+        if (std::string problem; !eng::OutputFile::CheckWritable(*file, problem)) {
             err << "sim: " << problem << "\n";
             return 1;
         }
@@ -328,7 +327,7 @@ int RunSimCommand(const SimOptions& o, std::ostream& out, std::ostream& err) {
         {&o.csvFile, o.csvFile.empty() ? std::string() : SimReportCsv(results)}};
     for (const auto& [file, text] : reports) {
         if (file->empty()) continue;
-        if (!eng::OutputFile::Write(*file, text, out, &error)) {
+        if (!eng::OutputFile::Write(*file, text, out, error)) {
             err << "sim: " << error << "\n";
             code = 1;
         }

@@ -51,14 +51,10 @@ void LevelManager::Reflect(eng::TypeBuilder<LevelManager>& t) {
         .Method("DeployNukeEffect", &LevelManager::DeployNukeEffect);
 }
 
-void LevelManager::SetStats(std::unique_ptr<PlayerStats> stats) {
-    if (stats) stats_ = std::move(stats);
-}
-
 void LevelManager::Awake() {
     if (!INS.Claim(*this)) return;
     EndSlowMotion();  // a quit in a nuke's slow motion must not slow the next arena
-    stats_ = std::make_unique<PlayerStats>();
+    stats_.emplace();
 }
 
 void LevelManager::OnEnable() {

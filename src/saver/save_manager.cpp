@@ -135,10 +135,15 @@ bool SaveManager::SaveAll() {
         eng::Log::Error("Error while saving file: saving is disabled (an unreadable save file is in the way)\n  at ba::SaveManager::SaveAll");
         return false;
     }
-    return Saver::Save(SaveData());
+    return Saver::SaveAsked(SaveData());
 }
 
 void SaveManager::Clear() { data_ = std::make_unique<DataSave>(); }
+
+void SaveManager::Erase() {
+    Clear();
+    Saver::Clear();
+}
 
 void SaveManager::AfterSave() {
     if (instantSave) SaveAll();
@@ -148,20 +153,6 @@ void SaveManager::AfterSave() {
 void SaveManager::RebuildInspection() {
     const DataSave& d = SaveData();
     std::size_t nb = 0, ni = 0, nl = 0, nf = 0, ns = 0, nv = 0;
-    for (const auto& [k, v] : d.boolSave) Put(inspect_->bools, nb, k, v);
-    for (const auto& [k, v] : d.byteSave) Put(inspect_->ints, ni, k, static_cast<std::int32_t>(v));
-    for (const auto& [k, v] : d.shortSave) Put(inspect_->ints, ni, k, static_cast<std::int32_t>(v));
-    for (const auto& [k, v] : d.intSave) Put(inspect_->ints, ni, k, v);
-    for (const auto& [k, v] : d.longSave) Put(inspect_->longs, nl, k, v);
-    for (const auto& [k, v] : d.floatSave) Put(inspect_->floats, nf, k, v);
-    for (const auto& [k, v] : d.stringSave) Put(inspect_->strings, ns, k, v);
-    for (const auto& [k, v] : d.vector3Save) Put(inspect_->vectors, nv, k, v);
-    inspect_->bools.resize(nb);
-    inspect_->ints.resize(ni);
-    inspect_->longs.resize(nl);
-    inspect_->floats.resize(nf);
-    inspect_->strings.resize(ns);
-    inspect_->vectors.resize(nv);
     auto keysOf = [](const auto& map, std::vector<std::string>& out) {
         std::size_t n = 0;
         for (const auto& e : map) {
@@ -170,8 +161,27 @@ void SaveManager::RebuildInspection() {
         }
         out.resize(n);
     };
-    keysOf(d.arraySave, inspect_->arrays);
-    keysOf(d.dictionarySave, inspect_->dictionaries);
+    // The watch lists by kind: the three integer sections share one.
+    d.ForEachSection([&](const char*, const auto& map) {
+        using V = typename std::remove_cvref_t<decltype(map)>::mapped_type;
+        if constexpr (std::is_same_v<V, ArrayWrapper>) keysOf(map, inspect_->arrays);
+        else if constexpr (std::is_same_v<V, DictionaryWrapper>) keysOf(map, inspect_->dictionaries);
+        else
+            for (const auto& [k, v] : map) {
+                if constexpr (std::is_same_v<V, bool>) Put(inspect_->bools, nb, k, v);
+                else if constexpr (std::is_same_v<V, std::int64_t>) Put(inspect_->longs, nl, k, v);
+                else if constexpr (std::is_integral_v<V>) Put(inspect_->ints, ni, k, static_cast<std::int32_t>(v));
+                else if constexpr (std::is_same_v<V, float>) Put(inspect_->floats, nf, k, v);
+                else if constexpr (std::is_same_v<V, std::string>) Put(inspect_->strings, ns, k, v);
+                else Put(inspect_->vectors, nv, k, v);
+            }
+    });
+    inspect_->bools.resize(nb);
+    inspect_->ints.resize(ni);
+    inspect_->longs.resize(nl);
+    inspect_->floats.resize(nf);
+    inspect_->strings.resize(ns);
+    inspect_->vectors.resize(nv);
 }
 
 void SaveManager::LogMissing(std::string_view fullKey) {

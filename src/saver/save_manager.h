@@ -61,6 +61,8 @@ public:
     static bool SaveAll();
     // A new empty store; the file and the inspection lists are not touched.
     static void Clear();
+    // Clear, and the save file deleted (when this run may write the data folder).
+    static void Erase();
 
     static DataSave& SaveData();
     static const std::string& CurrentTag() { return currentTag_; }

@@ -12,7 +12,6 @@
 #include "engine/io/des_cbc.h"
 #include "engine/io/file_read.h"
 #include "engine/io/file_write.h"
-#include "src/saver/save_manager.h"
 
 namespace ba {
 namespace {
@@ -121,6 +120,10 @@ bool Saver::Save(const DataSave& save) {
     // Another game holds the folder, or this run only inspects it: said once
     // already, and nothing to write.
     if (!eng::DataFolderAccess::CanWrite()) return false;
+    return SaveAsked(save);
+}
+
+bool Saver::SaveAsked(const DataSave& save) {
     std::string error;
     if (WriteTo(save, FilePath(), error, eng::DataFolderAccess::Flush())) return true;
     eng::Log::Error("Error while saving file: " + error + "\n  at ba::Saver::Save");
@@ -143,7 +146,6 @@ DataSave Saver::Load(const std::filesystem::path& file) {
 }
 
 void Saver::Clear() {
-    SaveManager::Clear();
     if (!eng::DataFolderAccess::CanWrite()) return;
     std::error_code ec;
     std::filesystem::remove(FilePath(), ec);

@@ -54,12 +54,15 @@ public:
     // false also when this process may not write the data folder (another
     // game holds it, or the run only inspects it), which is not logged again.
     static bool Save(const DataSave& save);
+    // Save for a caller that has just asked DataFolderAccess::CanWrite (the
+    // save front): writes and logs the same, without asking again.
+    static bool SaveAsked(const DataSave& save);
     // Reads the file into a new store; an empty store when there is no file.
     // Throws SaveFileError when the file exists but cannot be read.
     static DataSave Load();
     static DataSave Load(const std::filesystem::path& file);
-    // Forgets the save front's store and deletes the file (when this process
-    // may write the data folder).
+    // Deletes the file (when this process may write the data folder). The
+    // store in memory is the save front's: SaveManager::Erase forgets both.
     static void Clear();
 
     // Enciphers a file in place (atomically) / deciphers a file into memory.

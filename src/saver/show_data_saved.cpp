@@ -3,7 +3,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "src/saver/save_manager.h"
-#include "src/saver/saver.h"
 
 namespace ba {
 
@@ -56,6 +55,6 @@ void ShowDataSaved::SetEnableInstantSave(bool on) {
     SaveManager::instantSave = on;
 }
 
-void ShowDataSaved::ClearSave() { Saver::Clear(); }
+void ShowDataSaved::ClearSave() { SaveManager::Erase(); }
 
 }  // namespace ba

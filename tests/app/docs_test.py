@@ -8,7 +8,9 @@
   - the README's `ctest ... -L window` finds the window tests;
   - docs/buffarena.1 is what `buffarena --man-page` prints, and roff takes it
     without a warning;
-  - the completion scripts complete commands, options and their values.
+  - the completion scripts complete commands, options and their values;
+  - every environment variable the sources read is in --help's Environment
+    section and in the manual page.
 
 Usage: docs_test.py path/to/buffarena SOURCE_DIR BUILD_DIR"""
 
@@ -215,6 +217,44 @@ def check_completion(binary):
         fail("zsh is not installed (scripts/setup installs it): the zsh script went unchecked")
 
 
+# The names the sources read from the environment: getenv("NAME") and
+# SDL_getenv("NAME") calls, and every "BUFFARENA_..." literal (names kept in
+# a constant or picked at run time are spelt out that way).
+ENV_READ = re.compile(r'getenv\(\s*"([A-Z][A-Z0-9_]*)"')
+ENV_OURS = re.compile(r'"(BUFFARENA_[A-Z0-9_]+)"')
+
+
+def environment_read(source_dir):
+    names = {}
+    for top in ("engine", "src", "platform", "app"):
+        for folder, _, files in os.walk(os.path.join(source_dir, top)):
+            for name in files:
+                if not name.endswith((".cpp", ".h")):
+                    continue
+                path = os.path.join(folder, name)
+                text = open(path, encoding="utf-8").read()
+                for found in ENV_READ.findall(text) + ENV_OURS.findall(text):
+                    names.setdefault(found, os.path.relpath(path, source_dir))
+    return names
+
+
+def check_environment(binary, source_dir):
+    names = environment_read(source_dir)
+    if "BUFFARENA_DATA_DIR" not in names or "DISPLAY" not in names:
+        fail("environment: the scan of the sources found too little: " + ", ".join(sorted(names)))
+    _, _, _, root_help = help_of(binary, [])
+    section = root_help.split("Environment:", 1)[1].split("\n\n", 1)[0] if "Environment:" in root_help else ""
+    documented = set(re.findall(r"[A-Z][A-Z0-9_]{2,}", section))
+    man = open(os.path.join(source_dir, "docs", "buffarena.1"), encoding="utf-8").read()
+    man_section = man.split(".SH ENVIRONMENT", 1)[1].split(".SH ", 1)[0] if ".SH ENVIRONMENT" in man else ""
+    in_man = set(re.findall(r"[A-Z][A-Z0-9_]{2,}", man_section.replace("\\_", "_")))
+    for name, where in sorted(names.items()):
+        if name not in documented:
+            fail(f"--help: the Environment section lacks {name}, which {where} reads")
+        if name not in in_man:
+            fail(f"docs/buffarena.1: ENVIRONMENT lacks {name}, which {where} reads")
+
+
 def main():
     binary, source_dir, build_dir = sys.argv[1:4]
     readme = open(os.path.join(source_dir, "README.md")).read()
@@ -222,6 +262,7 @@ def main():
     check_window_tests_found(readme, build_dir)
     check_man_page(binary, source_dir)
     check_completion(binary)
+    check_environment(binary, source_dir)
     if failures:
         print(f"{len(failures)} failed")
         return 1

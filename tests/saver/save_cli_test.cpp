@@ -111,7 +111,7 @@ TEST_F(SaveCliTest, FailuresExitWithOneAndAMessage) {
 
 template <class T>
 bool SameBits(T a, T b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return std::memcmp(&a, &b, sizeof a) == 0;  // NOLINT(bugprone-suspicious-memory-comparison): the very bits
 }
 
 // Every edge real, in every place a real can stand, comes back bit for bit

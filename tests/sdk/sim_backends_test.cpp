@@ -15,6 +15,7 @@
 #include "platform/sdk/service_log.h"
 #include "platform/sdk/simulated_ads.h"
 #include "platform/sdk/simulated_backends.h"
+#include "tests/common/file_write_fault.h"
 #include "tests/common/log_capture.h"
 #include "tests/common/scratch_folders.h"
 
@@ -30,7 +31,7 @@ protected:
         eng::DataFolder::Set(dir_);
     }
     void TearDown() override {
-        eng::SetFileWriteFault(eng::FileWriteFault::None);
+        ba::test::SetFileWriteFault(ba::test::FileWriteFault::None);
         std::filesystem::remove_all(dir_);
     }
     std::vector<nlohmann::ordered_json> FileLines() const {
@@ -196,10 +197,10 @@ TEST_F(SimBackendsTest, HalfLinesAreSkippedAndNeverLeftByAFullDisk) {
 
     ba_test::LogCapture errors;
     const int failures = eng::DataFolderAccess::WriteFailures();
-    eng::SetFileWriteFault(eng::FileWriteFault::PartialWrite);
+    ba::test::SetFileWriteFault(ba::test::FileWriteFault::PartialWrite);
     publisher.LevelStart(1, 0);
     publisher.LevelStart(2, 0);
-    eng::SetFileWriteFault(eng::FileWriteFault::None);
+    ba::test::SetFileWriteFault(ba::test::FileWriteFault::None);
     publisher.LevelStart(3, 0);
     EXPECT_EQ(errors.count(), 1);  // said once, not per record
     EXPECT_EQ(eng::DataFolderAccess::WriteFailures(), failures + 2);
@@ -229,8 +230,8 @@ TEST_F(SimBackendsTest, AFailedScheduleWriteKeepsTheOldSchedule) {
     n.SendNotification({"Old", "x", "icon_s", "icon_l", {}, std::chrono::system_clock::now()}, "default_channel");
     const std::string before = ba_test::ReadText(dir_ / "notifications.json");
     ba_test::LogCapture errors;
-    for (auto fault : {eng::FileWriteFault::PartialWrite, eng::FileWriteFault::Close, eng::FileWriteFault::Rename}) {
-        eng::SetFileWriteFault(fault);
+    for (auto fault : {ba::test::FileWriteFault::PartialWrite, ba::test::FileWriteFault::Close, ba::test::FileWriteFault::Rename}) {
+        ba::test::SetFileWriteFault(fault);
         n.SendNotification({"New", "x", "icon_s", "icon_l", {}, std::chrono::system_clock::now()}, "default_channel");
         EXPECT_EQ(ba_test::ReadText(dir_ / "notifications.json"), before) << static_cast<int>(fault);
     }
