@@ -23,7 +23,7 @@
 #include "engine/input/scripted_input_source.h"
 #include "engine/render/camera.h"
 #include "platform/headless/bot_player.h"
-#include "platform/sdl/artwork.h"
+#include "src/art/artwork.h"
 #include "src/match/character.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
@@ -57,7 +57,7 @@ public:
         // Both nukes in play; on disk, since the arena's save component reads the file again.
         ba::SaveManager::Save(ba::StoredKeys::CurrentRank, static_cast<std::int32_t>(2), "");
         ba::SaveManager::SaveAll();
-        ba::sdl::RegisterArtwork();
+        ba::RegisterArtwork();
         ba::RegisterGameScenes();
         eng::SceneManager::LoadSceneNow(0);
         bot_ = std::make_unique<ba::BotPlayer>(input_, ba::PlayerPolicy::Bot);

@@ -26,7 +26,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "platform/headless/bot_player.h"
-#include "platform/sdl/artwork.h"
+#include "src/art/artwork.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
@@ -60,7 +60,7 @@ struct Match {
         // Ranked, so the nuke button shows; on disk, since the arena's save component reads the file again.
         ba::SaveManager::Save(ba::StoredKeys::CurrentRank, static_cast<std::int32_t>(2), "");
         ba::SaveManager::SaveAll();
-        ba::sdl::RegisterArtwork();
+        ba::RegisterArtwork();
         ba::RegisterGameScenes();
         eng::SceneManager::LoadSceneNow(0);
         bot = std::make_unique<ba::BotPlayer>(input, ba::PlayerPolicy::Bot);

@@ -1,4 +1,4 @@
-#include "platform/sdl/artwork.h"
+#include "src/art/artwork.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "engine/core/resources.h"
 #include "engine/render/texture.h"
 
-namespace ba::sdl {
+namespace ba {
 
 using eng::Color;
 
@@ -258,4 +258,4 @@ int RegisterArtwork() {
     return made;
 }
 
-}  // namespace ba::sdl
+}  // namespace ba

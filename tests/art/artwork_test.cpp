@@ -7,27 +7,27 @@
 #include "engine/core/engine.h"
 #include "engine/core/resources.h"
 #include "engine/render/texture.h"
-#include "platform/sdl/artwork.h"
+#include "src/art/artwork.h"
 
 namespace {
 
 TEST(Artwork, DrawsEverySpriteOfTheUiTableOnceWithShapes) {
     eng::Engine engine;
-    int made = ba::sdl::RegisterArtwork();
+    int made = ba::RegisterArtwork();
     EXPECT_GE(made, 3);
-    EXPECT_EQ(ba::sdl::RegisterArtwork(), 0) << "drawn sprites keep their place";
+    EXPECT_EQ(ba::RegisterArtwork(), 0) << "drawn sprites keep their place";
     // A one-colour stand-in is repainted in place; a real picture is not.
     eng::Texture* swatch = eng::Texture::Create("swatch", 4, 4);
     const eng::Sprite* standIn = eng::Sprite::Create("console_log", swatch);
     eng::Texture* picture = eng::Texture::Create("picture", 4, 4);
     picture->SetPixel(1, 1, {1, 0, 0, 1});
     eng::Sprite::Create("console_error", picture);
-    EXPECT_EQ(ba::sdl::RegisterArtwork(), 1);
+    EXPECT_EQ(ba::RegisterArtwork(), 1);
     EXPECT_EQ(eng::Sprite::Find("console_log"), standIn);
     EXPECT_NE(standIn->texture, swatch);
     EXPECT_EQ(eng::Sprite::Find("console_error")->texture, picture);
     eng::Texture::ClearAll();
-    ba::sdl::RegisterArtwork();
+    ba::RegisterArtwork();
     for (const char* name : {"console_log", "console_warning", "console_error"}) {
         const eng::Sprite* s = eng::Sprite::Find(name);
         ASSERT_NE(s, nullptr) << name;
