@@ -69,3 +69,41 @@ TEST(SdlAudioTest, EffectsAndMusicReachTheDeviceAndMutedSoundsDoNot) {
 }
 
 }  // namespace
+
+namespace {
+
+// The output limiter: peaks never pass the ceiling, quiet sound passes
+// untouched, and the level comes back after a loud moment.
+TEST(SdlAudioLimiter, HoldsPeaksUnderTheCeilingAndRecovers) {
+    using Limiter = ba::sdl::SdlAudio::Limiter;
+    constexpr int kRate = 44100;
+    const int most = static_cast<int>(ba::sdl::SdlAudio::kCeiling * 32768.0f) + 1;
+    struct Case {
+        const char* what;
+        std::int16_t level;
+        bool changed;
+    } cases[] = {{"full scale", 32767, true}, {"most negative", -32768, true}, {"quiet", 8000, false}};
+    for (const Case& c : cases) {
+        Limiter lim;
+        lim.SetRate(kRate);
+        std::vector<std::int16_t> frames(2 * kRate / 10);
+        for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = (i / 2) % 40 < 20 ? c.level : static_cast<std::int16_t>(-c.level / 2);
+        const std::vector<std::int16_t> in = frames;
+        lim.Process(frames.data(), static_cast<int>(frames.size()), 2);
+        int peak = 0;
+        for (std::int16_t v : frames) peak = std::max(peak, std::abs(static_cast<int>(v)));
+        EXPECT_LE(peak, most) << c.what;
+        EXPECT_EQ(frames != in, c.changed) << c.what;
+    }
+    // After a peak, half a second of quiet brings the level back to nearly full.
+    Limiter lim;
+    lim.SetRate(kRate);
+    std::int16_t peak[2] = {32767, 32767};
+    lim.Process(peak, 2, 2);
+    EXPECT_LT(lim.gain, 0.9f);
+    std::vector<std::int16_t> quiet(kRate, 100);
+    lim.Process(quiet.data(), static_cast<int>(quiet.size()), 2);
+    EXPECT_GT(lim.gain, 0.99f);
+}
+
+}  // namespace
