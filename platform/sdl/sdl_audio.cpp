@@ -33,7 +33,7 @@ void SdlAudio::Limiter::Process(std::int16_t* samples, int count, int channels) 
 
 namespace {
 constexpr int kChannels = 16;  // effects at once; a seventeenth waits for a free channel or is dropped
-constexpr int kMusicVolume = MIX_MAX_VOLUME * 70 / 100;  // under the effects
+constexpr int kMusicVolume = MIX_MAX_VOLUME * 50 / 100;  // under the effects
 
 template <class T>
 T* At(std::vector<void*>& v, eng::SoundId id) {
