@@ -166,6 +166,17 @@ Painter Ring(Color c) {
     return [c](float x, float y) { return Color{c.r, c.g, c.b, c.a * Cover(std::fabs(Circle(x, y, 0.86f)) - 0.12f)}; };
 }
 
+// Rays: twelve soft spokes from the middle, for a burst behind an emblem.
+Painter Rays(Color c) {
+    return [c](float x, float y) {
+        const float r = std::sqrt(x * x + y * y);
+        const float a = std::atan2(y, x);
+        const float spoke = std::pow(std::fabs(std::cos(6.0f * a)), 6.0f);
+        const float fade = eng::Clamp01(1.0f - r) * eng::Clamp01(r * 4.0f);
+        return Color{c.r, c.g, c.b, c.a * spoke * fade};
+    };
+}
+
 Painter Disc(Color c) {
     return [c](float x, float y) { return Color{c.r, c.g, c.b, c.a * Cover(Circle(x, y, 0.98f))}; };
 }
@@ -266,7 +277,8 @@ int RegisterArtwork() {
         else if (name == "pause") make(name, PauseIcon(c));
         else if (name == "circle") make(name, Disc(c));
         else if (name == "sweep") make(name, Sweep(c));
-        else if (name == "ring") make(name, Ring(c));  // round images tint it: dots, emblems, fills
+        else if (name == "ring") make(name, Ring(c));
+        else if (name == "rays") make(name, Rays(c));  // round images tint it: dots, emblems, fills
         else if (name.rfind("cheer_", 0) == 0) make(name, Cheer(c, n));
         else make(name, Plate(c), 34);
     }

@@ -23,6 +23,7 @@
 #include "src/progression/ui_login_screen.h"
 #include "src/progression/ui_manager.h"
 #include "src/progression/ui_matchmaker.h"
+#include "src/progression/rank_up_flourish.h"
 #include "src/progression/search_motion.h"
 #include "src/progression/ui_nuke_button.h"
 #include "src/progression/ui_pause_menu.h"
@@ -201,6 +202,11 @@ void MakeGameOver(const UiLayout& ui, const json& ranks, const json& cheerData, 
     over->lblDefeat = ui.Get<eng::Text>("DefeatLine");
     over->imgRankEmblem = ui.Get<eng::Image>("ResultEmblem");
     over->rankEmblems = ReadSprites(ranks.value("badgeSprites", json()));
+    auto* flourish = go->AddComponent<RankUpFlourish>();
+    flourish->screen = over;
+    flourish->emblem = RectOf(ui, "ResultEmblem");
+    flourish->glow = RectOf(ui, "RankUpGlow");
+    flourish->rays = RectOf(ui, "RankUpRays");
 
     if (auto* restart = ui.Get<eng::Button>("RestartButton")) {
         eng::Ref<eng::Button> ref(restart);
