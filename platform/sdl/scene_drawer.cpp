@@ -98,9 +98,11 @@ Vec3 BlastKick() {
     float strength = 0, clock = 0;
     for (const eng::ParticleEffect* fx : eng::RenderWorld::ParticleEffects()) {
         if (!fx->IsActiveAndEnabled() || fx->look != "blast" || !fx->IsPlaying() || fx->duration <= 0) continue;
-        const float left = 1.0f - eng::Clamp01(fx->time() / (fx->duration * 1.4f));
-        if (left * left > strength) {
-            strength = left * left;
+        // Up in the first moments (as the blast arrives), then dying away.
+        const float k = eng::Clamp01(fx->time() / (fx->duration * 1.4f));
+        const float kick = std::min(1.0f, k / 0.15f) * (1.0f - k) * (1.0f - k);
+        if (kick > strength) {
+            strength = kick;
             clock = fx->time();
         }
     }
@@ -349,7 +351,8 @@ void SceneDrawer::AddBlast(const eng::ParticleEffect& fx) {
     if (flash > 0) ring(0.0f, outer, Color{1.0f, 0.95f, 0.75f, 0.9f * flash}, 0.03f);
     // A dark scorch inside the front, then the bright front itself: it ends
     // on the blast's reach, so a player sees what it covered.
-    ring(0.0f, inner, Color{0.15f, 0.08f, 0.02f, 0.35f * (1.0f - t)}, 0.035f);
+    const float scorch = 0.35f * eng::Clamp01((t - 0.3f) / 0.2f) * (1.0f - t);  // once the flash has gone
+    if (scorch > 0) ring(0.0f, inner, Color{0.15f, 0.08f, 0.02f, scorch}, 0.035f);
     ring(inner, outer, Color{1.0f, 0.75f, 0.3f, 1.0f - 0.4f * t * t}, 0.04f);
     ring(outer, outer + reach * 0.05f, Color{1.0f, 1.0f, 0.85f, 1.0f - t}, 0.045f);
     // The whole view flashes white for the first moment.

@@ -44,7 +44,8 @@ void UnitLook::FitParts(bool heavy) {
     if (eng::MeshRenderer* r = head.get()) {
         const float d = heavy ? 0.5f * w : 0.56f * w;
         r->transform().SetLocalScale({d, d, d});
-        r->transform().SetLocalPosition({0, (heavy ? 0.62f : 0.72f) * h + 0.42f * d, heavy ? -0.1f * w : 0.0f});
+        // On the shoulders: the body's top, less a little so the head sits on it.
+        r->transform().SetLocalPosition({0, (heavy ? 0.62f : 1.0f) * h + (heavy ? 0.42f : 0.2f) * d, heavy ? -0.1f * w : 0.0f});
     }
     if (eng::MeshRenderer* r = weapon.get()) {
         // The basic unit holds a rifle at its side; the heavy one a cannon in front.

@@ -183,7 +183,7 @@ Character* MakeUnit(eng::GameObject& parent, int index, Team team, const UnitPoo
     for (int m = 0; m < 4; ++m) {
         const bool heavy = m >= 2;
         // The capsule's mesh is 2 tall: half its scale is its height.
-        const eng::Vec3 size = heavy ? eng::Vec3{w * 1.15f, h * 0.62f, w * 1.0f} : eng::Vec3{w * 0.86f, h * 0.36f, w * 0.72f};
+        const eng::Vec3 size = heavy ? eng::Vec3{w * 1.15f, h * 0.62f, w * 1.0f} : eng::Vec3{w * 0.86f, h * 0.5f, w};
         eng::GameObject* meshGo = Child(*pose, heavy ? "Heavy" : "Basic", {0, heavy ? size.y * 0.5f : size.y, 0});
         meshGo->transform().SetLocalScale(size);
         unit->teamMesh.push_back(AddMesh(*meshGo, kinds[m], looks[static_cast<std::size_t>(m)]));
@@ -203,7 +203,7 @@ Character* MakeUnit(eng::GameObject& parent, int index, Team team, const UnitPoo
     unit->muzzleHeight = h * 0.6f;
     unit->teamColors = {teamColors[0], teamColors[1]};
     auto* bar = go->AddComponent<eng::WorldBar>();
-    bar->offset = {0, h + 0.45f, 0};
+    bar->offset = {0, h + 0.85f, 0};  // over the head
     bar->width = w * 1.3f;
     unit->healthBar = bar;
     // The buff's ring on the ground, in the (lightened) colour of the unit's side.
