@@ -346,15 +346,16 @@ void SceneDrawer::AddBlast(const eng::ParticleEffect& fx) {
             AddViewPolygon(q, 4, col, 0, centre.y + lift);
         }
     };
+    // Above the buff areas and the units' rings on the ground.
     // The flash of the ground: white-hot at the start, gone by half the sweep.
     const float flash = std::max(0.0f, 1.0f - t * 2.0f);
-    if (flash > 0) ring(0.0f, outer, Color{1.0f, 0.95f, 0.75f, 0.9f * flash}, 0.03f);
+    if (flash > 0) ring(0.0f, outer, Color{1.0f, 0.95f, 0.75f, 0.9f * flash}, 0.05f);
     // A dark scorch inside the front, then the bright front itself: it ends
     // on the blast's reach, so a player sees what it covered.
     const float scorch = 0.35f * eng::Clamp01((t - 0.3f) / 0.2f) * (1.0f - t);  // once the flash has gone
-    if (scorch > 0) ring(0.0f, inner, Color{0.15f, 0.08f, 0.02f, scorch}, 0.035f);
-    ring(inner, outer, Color{1.0f, 0.75f, 0.3f, 1.0f - 0.4f * t * t}, 0.04f);
-    ring(outer, outer + reach * 0.05f, Color{1.0f, 1.0f, 0.85f, 1.0f - t}, 0.045f);
+    if (scorch > 0) ring(0.0f, inner, Color{0.15f, 0.08f, 0.02f, scorch}, 0.055f);
+    ring(inner, outer, Color{1.0f, 0.75f, 0.3f, 1.0f - 0.4f * t * t}, 0.06f);
+    ring(outer, outer + reach * 0.05f, Color{1.0f, 1.0f, 0.85f, 1.0f - t}, 0.065f);
     // The whole view flashes white for the first moment.
     const float screenFlash = std::max(0.0f, 1.0f - t / kScreenFlashShare);
     if (screenFlash > 0) {
