@@ -107,3 +107,68 @@ TEST(SdlAudioLimiter, HoldsPeaksUnderTheCeilingAndRecovers) {
 }
 
 }  // namespace
+
+namespace {
+
+std::uintmax_t RecordedBytes(const std::filesystem::path& f) {
+    std::error_code ec;
+    const auto n = std::filesystem::file_size(f, ec);
+    return ec ? 0 : n;
+}
+
+// Held music (an ad over the game) is silent until it goes on again; a
+// ducked one is quieter. Each stretch is measured on what the disk driver
+// wrote after the change reached it.
+TEST(SdlAudioTest, HeldMusicIsSilentAndDuckedMusicQuieter) {
+    const auto dir = std::filesystem::temp_directory_path() / ("ba-audio-hold-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "music.raw";
+    SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+    SDL_setenv("SDL_DISKAUDIOFILE", file.string().c_str(), 1);
+    eng::Engine engine;
+    eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
+    std::vector<std::pair<std::uintmax_t, std::uintmax_t>> spans;  // bytes of each stretch
+    {
+        ba::sdl::SdlAudio audio;
+        std::string why;
+        if (!audio.Open(&why)) GTEST_SKIP() << "no audio here: " << why;
+        eng::Audio::SetBackend(&audio);
+        eng::Audio::PlayMusic(eng::Audio::MusicClip("music_menu"));
+        // A stretch: skip what was already mixed, then half a second of sound.
+        auto stretch = [&] {
+            const std::uintmax_t from = RecordedBytes(file) + 16384;
+            while (RecordedBytes(file) < from + 44100 * 2) SDL_Delay(5);
+            spans.emplace_back(from, RecordedBytes(file));
+        };
+        while (RecordedBytes(file) < 44100 * 4 / 2) SDL_Delay(5);  // past the music's fade-in
+        stretch();
+        audio.PauseMusic(true);
+        stretch();
+        audio.PauseMusic(false);
+        audio.SetMusicGain(eng::Audio::kDuckedMusicGain);
+        stretch();
+        eng::Audio::StopMusic();
+        eng::Audio::SetBackend(nullptr);
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto peak = [&](std::pair<std::uintmax_t, std::uintmax_t> span) {
+        int most = 0;
+        for (std::uintmax_t i = span.first & ~std::uintmax_t{1}; i + 1 < span.second && i + 1 < bytes.size(); i += 2) {
+            const auto v = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[i])) |
+                                                     static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[i + 1]) << 8));
+            most = std::max(most, std::abs(static_cast<int>(v)));
+        }
+        return most;
+    };
+    ASSERT_EQ(spans.size(), 3u);
+    const int playing = peak(spans[0]), held = peak(spans[1]), ducked = peak(spans[2]);
+    EXPECT_GT(playing, 1000);
+    EXPECT_EQ(held, 0) << "held music is silent";
+    EXPECT_GT(ducked, 0);
+    EXPECT_LT(ducked, playing * 6 / 10) << "ducked music is quieter";
+    ::unsetenv("SDL_AUDIODRIVER");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
