@@ -225,6 +225,30 @@ TEST_F(MatchLooks, AUnitThatDiesLooksDeadWithinAThirdOfASecondAndStaysDown) {
     EXPECT_EQ(checked, 2) << "two deaths of lone, unbuffed units were looked at";
 }
 
+// A walking unit bobs (up at mid-stride, down on each footfall); a shot
+// tips it back; standing still it neither bobs nor sways.
+TEST(UnitLookPose, BobsAsItWalksAndKicksBackAtAShot) {
+    struct Case {
+        const char* what;
+        float phase, speed, recoil;
+        float liftAtLeast, liftAtMost, tiltAtLeast, tiltAtMost;
+    } cases[] = {
+        {"standing", eng::kPi / 2, 0, 0, 0, 1e-4f, 0, 1e-3f},
+        {"mid-stride", eng::kPi / 2, 3, 0, 0.08f, 0.2f, 0, 8},
+        {"footfall", 0, 3, 0, 0, 1e-4f, 0, 1e-3f},
+        {"a shot", 0, 0, 1, 0, 1e-4f, 5, 15},
+    };
+    for (const Case& c : cases) {
+        const UnitLook::Pose p = UnitLook::PoseFor(-1, c.phase, c.speed, c.recoil);
+        const eng::Vec3 up = p.rotation * eng::Vec3{0, 1, 0};
+        const float tilt = std::acos(std::clamp(up.y, -1.0f, 1.0f)) * 180.0f / eng::kPi;
+        EXPECT_GE(p.position.y, c.liftAtLeast) << c.what;
+        EXPECT_LE(p.position.y, c.liftAtMost) << c.what;
+        EXPECT_GE(tilt, c.tiltAtLeast) << c.what;
+        EXPECT_LE(tilt, c.tiltAtMost) << c.what;
+    }
+}
+
 // The fall itself: flat within kDeathFallSeconds, upright while alive.
 TEST(UnitLookPose, FallsFlatWithinTheDeathTimeAndStandsWhileAlive) {
     struct Case {
