@@ -62,9 +62,11 @@ void UnitLook::ShowDead(bool dead) {
     if (dead && deadLook) {
         if (body) body->SetSharedMaterial(deadLook);
         if (eng::MeshRenderer* h = head.get()) h->SetSharedMaterial(deadLook);
-    } else if (!dead && body && body->sharedMaterial() == deadLook && u) {
-        // Back in play: the unit's own look (it shows no other after a respawn).
-        body->SetSharedMaterial(u->onBuff ? u->buffedMat() : u->nerfedMat());
+    } else if (!dead && u) {
+        // Back in play: the unit's own look (it shows no other after a respawn),
+        // on every body, since it may come back as another type than it died as.
+        for (const auto& b : u->teamMesh)
+            if (b && b->sharedMaterial() == deadLook) b->SetSharedMaterial(u->onBuff ? u->buffedMat() : u->nerfedMat());
     }
     shownDead_ = dead;
 }

@@ -17,6 +17,7 @@
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "platform/headless/bot_player.h"
 #include "platform/headless/game_boot.h"
 #include "platform/headless/screen_probe.h"
@@ -223,6 +224,37 @@ TEST_F(MatchLooks, AUnitThatDiesLooksDeadWithinAThirdOfASecondAndStaysDown) {
             }
     }
     EXPECT_EQ(checked, 2) << "two deaths of lone, unbuffed units were looked at";
+}
+
+// A unit that died as one type and comes back as the other, then as the
+// first again, wears its living look on every body: none stays dark.
+TEST_F(MatchLooks, AUnitBackInPlayNeverWearsTheDeadLook) {
+    CharacterSpawner* spawner = LevelManager::INS->spawners[0].get();
+    ASSERT_GE(spawner->charData.size(), 2u);
+    Character* u = nullptr;
+    for (int f = 0; f < 30 * 20 && !u; ++f) {
+        Step();
+        for (const auto& ref : spawner->GetCharacterArray())
+            if (ref && ref->gameObject().activeInHierarchy() && !ref->IsDead() && ref->enabled()) u = ref.get();
+    }
+    ASSERT_NE(u, nullptr);
+    UnitLook* look = u->gameObject().GetComponent<UnitLook>();
+    ASSERT_NE(look, nullptr);
+    u->Damage(1e6f);
+    for (int f = 0; f < 10; ++f) Step(false);
+    ASSERT_EQ(u->mesh->sharedMaterial(), look->deadLook) << "dead, it is dark";
+    const CharacterData* first = u->Data();
+    const CharacterData* other = &spawner->charData[0] == first ? &spawner->charData[1] : &spawner->charData[0];
+    for (const CharacterData* type : {other, first}) {
+        while (!u->CanRespawn()) Step(false);
+        u->Init(u->MyTransform().position(), eng::Quat::Identity(), spawner->enemyBase.get(), u->CurrentTeam(), type);
+        for (int f = 0; f < 10; ++f) Step(false);
+        for (const auto& body : u->teamMesh) EXPECT_NE(body->sharedMaterial(), look->deadLook) << body->gameObject().name();
+        if (type == other) {
+            u->Damage(1e6f);
+            for (int f = 0; f < 10; ++f) Step(false);
+        }
+    }
 }
 
 // A walking unit bobs (up at mid-stride, down on each footfall); a shot
