@@ -9,25 +9,19 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
-#include "engine/core/random.h"
-#include "engine/core/resources.h"
 #include "engine/core/transform.h"
-#include "engine/input/input.h"
-#include "engine/input/scripted_input_source.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "platform/headless/bot_player.h"
-#include "platform/headless/game_boot.h"
-#include "platform/headless/screen_probe.h"
+#include "platform/boot/game_session.h"
+#include "platform/boot/screen_probe.h"
 #include "platform/sdl/screenshot.h"
 #include "src/match/buff_area.h"
 #include "src/match/character.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
 #include "src/match/unit_look.h"
-#include "tests/common/scratch_folders.h"
 
 namespace ba::test {
 namespace {
@@ -74,26 +68,16 @@ bool TeamPixel(Team team, SDL_Color c) {
 class MatchLooks : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::DataFolder::Set(folder.path);
-        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
-        eng::Random::Seed(4);
-        input.SetWindow(kW, kH);
-        eng::Input::Attach(engine, &input);
-        eng::Camera::SetScreenSize(kW, kH);
-        boot = std::make_unique<GameBoot>();
-        ASSERT_TRUE(boot->Start(engine, {.rank = 2, .headless = true}));
-        bot = std::make_unique<BotPlayer>(input, PlayerPolicy::Bot);
+        ASSERT_TRUE(session.ok()) << session.error();
+        ASSERT_TRUE(session.Start({.rank = 2, .headless = true})) << session.error();
+        bot = std::make_unique<BotPlayer>(session.input(), PlayerPolicy::Bot);
         for (int f = 0; f < 30 * 60 && !ScreenShown(ShotScreen::Match); ++f) Step();
         ASSERT_TRUE(ScreenShown(ShotScreen::Match));
     }
-    void TearDown() override {
-        bot.reset();
-        boot.reset();
-        eng::Input::Detach();
-    }
+    void TearDown() override { bot.reset(); }
     void Step(bool play = true) {
         if (play) bot->BeforeFrame();
-        engine.Step();
+        session.engine().Step();
     }
     std::unique_ptr<Surface> Shot() {
         std::string error;
@@ -117,10 +101,11 @@ protected:
         return n;
     }
 
-    ba_test::ScratchFolder folder{"ba-looks"};
-    eng::Engine engine;
-    eng::ScriptedInputSource input;
-    std::unique_ptr<GameBoot> boot;
+    GameSession session{{.seed = 4,
+                         .scratchPrefix = "ba-looks",
+                         .assetsDir = std::filesystem::path(BA_SOURCE_DIR) / "assets",
+                         .width = kW,
+                         .height = kH}};
     std::unique_ptr<BotPlayer> bot;
 };
 
@@ -128,7 +113,7 @@ protected:
 // stands out from the floor around it at 3:1 or more, in its team's hue.
 TEST_F(MatchLooks, AnEmptyBuffAreaShowsARingThatStandsOutFromTheFloor) {
     std::vector<BuffArea*> areas;
-    engine.FindObjectsOfType(areas);
+    session.engine().FindObjectsOfType(areas);
     ASSERT_EQ(areas.size(), 2u);
     for (BuffArea* area : areas) ASSERT_FALSE(area->IsBuffing()) << "the match has only begun";
     const auto shot = Shot();

@@ -15,16 +15,10 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
-#include "engine/core/random.h"
-#include "engine/core/resources.h"
-#include "engine/input/input.h"
-#include "engine/input/scripted_input_source.h"
-#include "engine/render/camera.h"
 #include "platform/headless/bot_player.h"
-#include "platform/headless/game_boot.h"
-#include "platform/headless/screen_probe.h"
+#include "platform/boot/game_session.h"
+#include "platform/boot/screen_probe.h"
 #include "platform/sdl/sdl_audio.h"
 #include "src/match/level_manager.h"
 #include "tests/common/scratch_folders.h"
@@ -76,22 +70,20 @@ TEST(MatchMix, NinetySecondsOfAMatchWithNukesNeverClipAndTheBlastSitsInTheMix) {
     std::vector<std::uintmax_t> nukesAt;       // recording's size in bytes when a blast was played
     std::uintmax_t matchFrom = 0, matchTo = 0;
     {
-        eng::Engine engine;
-        eng::DataFolder::Set(folder.path / "data");
-        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
-        eng::Random::Seed(11);
-        eng::ScriptedInputSource input;
-        input.SetWindow(360, 640);
-        eng::Input::Attach(engine, &input);
-        eng::Camera::SetScreenSize(360, 640);
+        GameSession session({.seed = 11,
+                             .scratchPrefix = "ba-mix-data",
+                             .assetsDir = std::filesystem::path(BA_SOURCE_DIR) / "assets",
+                             .width = 360,
+                             .height = 640});
+        ASSERT_TRUE(session.ok()) << session.error();
+        eng::Engine& engine = session.engine();
         sdl::SdlAudio audio;  // the file is complete once it closes
         std::string why;
         if (!audio.Open(&why)) GTEST_SKIP() << "no audio here: " << why;
         {
-            GameBoot boot;
-            ASSERT_TRUE(boot.Start(engine, {.rank = 3, .headless = true}));
+            ASSERT_TRUE(session.Start({.rank = 3, .headless = true})) << session.error();
             eng::Audio::SetBackend(&audio);
-            BotPlayer bot(input, PlayerPolicy::Bot);
+            BotPlayer bot(session.input(), PlayerPolicy::Bot);
             const eng::SoundId blast = eng::Audio::Clip("nuke_blast");
             long frame = 0;
             long matchFrames = 0;
@@ -114,7 +106,6 @@ TEST(MatchMix, NinetySecondsOfAMatchWithNukesNeverClipAndTheBlastSitsInTheMix) {
             }
             matchTo = SizeOf(recording);
             eng::Audio::SetBackend(nullptr);
-            eng::Input::Detach();
         }
     }
     ::unsetenv("SDL_AUDIODRIVER");
