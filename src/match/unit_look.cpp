@@ -26,7 +26,7 @@ constexpr float kSinkMetres = 0.25f;     // how far a fallen body settles into t
 float EaseOutQuad(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
 }  // namespace
 
-void UnitLook::Reflect(eng::TypeBuilder<UnitLook>& t) { t.Name("ba.UnitLook"); }
+void UnitLook::Reflect(eng::TypeBuilder<UnitLook>& t) { t.Name("ba.UnitLook").Static("kDeathFallSeconds", &UnitLook::kDeathFallSeconds); }
 
 UnitLook::Pose UnitLook::PoseFor(float deadSeconds, float walkPhase, float speed, float recoil) {
     if (deadSeconds >= 0) {
