@@ -172,3 +172,59 @@ TEST(SdlAudioTest, HeldMusicIsSilentAndDuckedMusicQuieter) {
 }
 
 }  // namespace
+
+#if BA_HAVE_SDL_MIXER
+#include <SDL2/SDL_mixer.h>
+
+namespace {
+
+// The music loops last a minute or more and vary: of their 8 s stretches no
+// two are the same sound (the old loops were one 8 s stretch, repeated).
+TEST(SdlAudioTest, MusicLoopsLastAMinuteAndVary) {
+    const auto dir = std::filesystem::temp_directory_path() / ("ba-audio-loops-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+    SDL_setenv("SDL_DISKAUDIOFILE", (dir / "unused.raw").string().c_str(), 1);
+    {
+        eng::Engine engine;
+        ba::sdl::SdlAudio audio;  // opens the mixer the clips are decoded for
+        std::string why;
+        if (!audio.Open(&why)) GTEST_SKIP() << "no audio here: " << why;
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+        ASSERT_EQ(format, AUDIO_S16SYS);
+        for (const char* name : {"music_menu", "music_match"}) {
+            const auto file = std::filesystem::path(BA_SOURCE_DIR) / "assets" / "audio" / (std::string(name) + ".ogg");
+            Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+            ASSERT_NE(chunk, nullptr) << file;
+            const auto* s = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+            const std::size_t frames = chunk->alen / 2 / static_cast<std::size_t>(channels);
+            EXPECT_GE(static_cast<double>(frames) / rate, 60.0) << name;
+            // Two 8 s stretches are the same sound when their samples differ by
+            // under a fifth of the sound's own level (a repeat differs by nothing).
+            const std::size_t block = static_cast<std::size_t>(rate) * 8, n = frames / block;
+            auto at = [&](std::size_t b, std::size_t f) { return static_cast<double>(s[(b * block + f) * static_cast<std::size_t>(channels)]); };
+            int sameAsAnEarlier = 0;
+            for (std::size_t i = 1; i < n; ++i)
+                for (std::size_t j = 0; j < i; ++j) {
+                    double diff = 0, level = 0;
+                    for (std::size_t f = 0; f < block; ++f) {
+                        diff += std::fabs(at(i, f) - at(j, f));
+                        level += std::fabs(at(j, f));
+                    }
+                    if (diff < 0.2 * level) {
+                        ++sameAsAnEarlier;
+                        break;
+                    }
+                }
+            EXPECT_EQ(sameAsAnEarlier, 0) << name << ": of " << n << " stretches of 8 s";
+            Mix_FreeChunk(chunk);
+        }
+    }
+    ::unsetenv("SDL_AUDIODRIVER");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+#endif
