@@ -122,11 +122,15 @@ void UnitLook::LateUpdate() {
     }
     lastHealth_ = u->currentHealth;
 
+    // Written only when it changed: a body lying still or a unit standing
+    // costs its transforms nothing.
     const Pose shown = PoseFor(deadSeconds_, walkPhase_, dead ? 0.0f : speed, recoil_);
-    p->SetLocalPosition(shown.position);
-    p->SetLocalRotation(shown.rotation);
-    if (eng::MeshRenderer* r = weapon.get())
-        r->transform().SetLocalPosition(weaponRest_ - eng::Vec3{0, 0, 0.22f * bodyWidth * recoil_});
+    if (shown.position != p->localPosition()) p->SetLocalPosition(shown.position);
+    if (shown.rotation != p->localRotation()) p->SetLocalRotation(shown.rotation);
+    if (eng::MeshRenderer* r = weapon.get()) {
+        const eng::Vec3 at = weaponRest_ - eng::Vec3{0, 0, 0.22f * bodyWidth * recoil_};
+        if (at != r->transform().localPosition()) r->transform().SetLocalPosition(at);
+    }
 }
 
 }  // namespace ba
