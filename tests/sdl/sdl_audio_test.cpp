@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/resources.h"
 #include "platform/sdl/sdl_audio.h"
+#include "tests/common/scratch_folders.h"
 
 namespace {
 
@@ -120,9 +121,8 @@ std::uintmax_t RecordedBytes(const std::filesystem::path& f) {
 // ducked one is quieter. Each stretch is measured on what the disk driver
 // wrote after the change reached it.
 TEST(SdlAudioTest, HeldMusicIsSilentAndDuckedMusicQuieter) {
-    const auto dir = std::filesystem::temp_directory_path() / ("ba-audio-hold-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto file = dir / "music.raw";
+    ba_test::ScratchFolder scratch("ba-audio-hold");  // removed however the test ends
+    const auto file = scratch.path / "music.raw";
     SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
     SDL_setenv("SDL_DISKAUDIOFILE", file.string().c_str(), 1);
     eng::Engine engine;
@@ -168,7 +168,6 @@ TEST(SdlAudioTest, HeldMusicIsSilentAndDuckedMusicQuieter) {
     EXPECT_GT(ducked, 0);
     EXPECT_LT(ducked, playing * 6 / 10) << "ducked music is quieter";
     ::unsetenv("SDL_AUDIODRIVER");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
@@ -181,10 +180,9 @@ namespace {
 // The music loops last a minute or more and vary: of their 8 s stretches no
 // two are the same sound (the old loops were one 8 s stretch, repeated).
 TEST(SdlAudioTest, MusicLoopsLastAMinuteAndVary) {
-    const auto dir = std::filesystem::temp_directory_path() / ("ba-audio-loops-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    ba_test::ScratchFolder scratch("ba-audio-loops");
     SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
-    SDL_setenv("SDL_DISKAUDIOFILE", (dir / "unused.raw").string().c_str(), 1);
+    SDL_setenv("SDL_DISKAUDIOFILE", (scratch.path / "unused.raw").string().c_str(), 1);
     {
         eng::Engine engine;
         ba::sdl::SdlAudio audio;  // opens the mixer the clips are decoded for
@@ -223,7 +221,6 @@ TEST(SdlAudioTest, MusicLoopsLastAMinuteAndVary) {
         }
     }
     ::unsetenv("SDL_AUDIODRIVER");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
