@@ -131,6 +131,7 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
     }
     eng::Engine& engine = session.engine();
 
+    if (options.control) GameSettings::OverrideControls(*options.control);
     BotPlayer bot(session.input(), options.player);
     bool finished = false;  // the last match is over
     for (int m = 0; m < options.matches && !finished; ++m) {

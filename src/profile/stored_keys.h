@@ -20,6 +20,8 @@ inline constexpr const char* NukeTutorialCompleted =
 inline constexpr const char* SoundOn = "SoundOn";
 inline constexpr const char* MusicOn = "MusicOn";
 inline constexpr const char* HapticsOn = "HapticsOn";
+// How a drag moves the buff area: 0 glide (absent: glide), 1 follow the finger.
+inline constexpr const char* Controls = "Controls";
 
 // Stored preferences (services front), followed by the day number 1, 3, 5 or 7.
 inline constexpr const char* NotificationIdPrefix = "ID_NOTIFICATION_DAY_";      // 32-bit integer

@@ -283,6 +283,22 @@ TEST_F(SelectableTest, GroupsCombineUpTheHierarchy) {
     EXPECT_FLOAT_EQ(go->alpha(), 1);
 }
 
+// A control under a group that was not interactable when the control came
+// (a menu built hidden) takes its normal look as soon as the group allows it.
+TEST_F(SelectableTest, AGroupThatBecomesInteractableReTintsItsControls) {
+    eng::RectTransform* menu = eng::UiBuilder::CreateRect("Menu", root());
+    auto* group = menu->gameObject().AddComponent<eng::CanvasGroup>();
+    group->SetInteractable(false);
+    eng::Button* button = eng::UiBuilder::CreateButton("Toggle", &menu->transform(), {0, 0}, {100, 50});
+    eng::Graphic* plate = button->targetGraphic();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->tint(), button->colors().disabledColor);
+    group->SetInteractable(true);
+    EXPECT_EQ(plate->tint(), button->colors().normalColor) << "not left looking disabled";
+    group->SetInteractable(false);
+    EXPECT_EQ(plate->tint(), button->colors().disabledColor);
+}
+
 TEST(GradientTest, EvaluatesBetweenSortedKeysAndRecoloursInPlace) {
     eng::Gradient g;
     EXPECT_EQ(g.Evaluate(0.3f), eng::Color::White());
