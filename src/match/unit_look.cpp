@@ -87,12 +87,7 @@ void UnitLook::LateUpdate() {
     }
 
     const bool dead = u->IsDead() && !u->OnBase();
-    if (dead) {
-        if (deadSeconds_ < 0) deadSeconds_ = 0;
-        deadSeconds_ += dt;
-    } else {
-        deadSeconds_ = -1;
-    }
+    const float deadSeconds = dead ? std::max(0.0f, u->SecondsDead()) : -1.0f;
     // A body shown while dead is dark (the hit flash's restore would bring the
     // living look back; this runs after it every frame).
     if (dead || shownDead_) ShowDead(dead);
@@ -124,7 +119,7 @@ void UnitLook::LateUpdate() {
 
     // Written only when it changed: a body lying still or a unit standing
     // costs its transforms nothing.
-    const Pose shown = PoseFor(deadSeconds_, walkPhase_, dead ? 0.0f : speed, recoil_);
+    const Pose shown = PoseFor(deadSeconds, walkPhase_, dead ? 0.0f : speed, recoil_);
     if (shown.position != p->localPosition()) p->SetLocalPosition(shown.position);
     if (shown.rotation != p->localRotation()) p->SetLocalRotation(shown.rotation);
     if (eng::MeshRenderer* r = weapon.get()) {

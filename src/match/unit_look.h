@@ -2,9 +2,10 @@
 // How a unit moves on screen, from what the unit does: a figure (body, head,
 // weapon) that bobs as it walks, kicks back at each shot, throws sparks when
 // hit, and at death falls flat and goes dark within kDeathFallSeconds, lying
-// there until the unit's own shrink takes it away. It reads the unit and its
-// target finder and writes only the figure's transforms and materials, so a
-// match plays the same with or without it.
+// there until the unit's own shrink takes it away (from the unit's own time
+// of death, Character::SecondsDead). It reads the unit and its target finder
+// and writes only the figure's transforms and materials, so a match plays the
+// same with or without it.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -52,7 +53,6 @@ private:
 
     int shownVariant_ = -1;  // which body the head and weapon were fitted to
     bool shownDead_ = false;
-    float deadSeconds_ = -1;
     float walkPhase_ = 0;
     float recoil_ = 0;
     float lastHealth_ = 0;
