@@ -125,7 +125,7 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
     if (session.ok()) UILoginScreen::FirstMatch = options.skipLogin;
     // A tool's run: the collector's address, when set, is the consent to send to it.
     if (!session.Start({.rank = options.rank, .headless = true,
-                        .uplinks = {collector::AnalyticsUplink::FromEnvironment(true)}})) {
+                        .uplinks = {collector::AnalyticsUplink::ForTool()}})) {
         if (error) *error = session.error();
         return false;
     }

@@ -92,6 +92,13 @@ void SetControls(ControlMode mode) {
 
 void OverrideControls(ControlMode mode) { Current().overridden = mode; }
 
+// Read afresh each time: asked rarely (an analytics event, a menu), and a
+// consent must never lag behind what the player chose.
+bool UsageDataShared() { return eng::PlayerPrefs::GetInt(StoredKeys::ShareUsageData, 0) == 1; }
+void SetUsageDataShared(bool on) { Write(StoredKeys::ShareUsageData, on); }
+bool UsageDataAsked() { return eng::PlayerPrefs::GetInt(StoredKeys::ShareUsageDataAsked, 0) == 1; }
+void SetUsageDataAsked() { Write(StoredKeys::ShareUsageDataAsked, true); }
+
 void Load() {
     const std::optional<ControlMode> overridden = V().overridden;
     V().loaded = false;

@@ -1,6 +1,6 @@
 #pragma once
 // The player's settings: sound effects, music and vibration, each on or off,
-// and how a drag moves the buff area (Controls). They live in stored preferences (not the save file: a settings change must
+// how a drag moves the buff area (Controls), and whether usage data may be shared. They live in stored preferences (not the save file: a settings change must
 // never touch the profile) under the keys of StoredKeys, default on, and are
 // written at every change. Load applies them to the audio; the match asks
 // HapticsOn before every vibration.
@@ -34,6 +34,12 @@ void SetControls(ControlMode mode);  // stored
 // For headless runs: this engine plays with mode whatever is stored, and
 // stores nothing (a run must not change a player's setting).
 void OverrideControls(ControlMode mode);
+// "Share anonymous usage data": off until the player turns it on. Asked
+// once (UsageDataAsked), after the first match; the setting stays in the pause menu.
+bool UsageDataShared();
+void SetUsageDataShared(bool on);
+bool UsageDataAsked();
+void SetUsageDataAsked();
 
 // Reads the stored settings and applies sound and music to the audio (at
 // start-up, and again after the data folder changes).

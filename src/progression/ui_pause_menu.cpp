@@ -98,6 +98,12 @@ void UIPauseMenu::ToggleControls() {
     RefreshLabels();
 }
 
+void UIPauseMenu::ToggleUsageData() {
+    GameSettings::SetUsageDataShared(!GameSettings::UsageDataShared());
+    GameSettings::SetUsageDataAsked();  // the player has answered: never asked again
+    RefreshLabels();
+}
+
 void UIPauseMenu::AskQuit() {
     if (!open_) return;
     confirming_ = true;
@@ -123,6 +129,7 @@ void UIPauseMenu::RefreshLabels() {
     ShowToggle(togglePlates[0].get(), lblSound.get(), "SOUND", GameSettings::SoundOn());
     ShowToggle(togglePlates[1].get(), lblMusic.get(), "MUSIC", GameSettings::MusicOn());
     ShowToggle(togglePlates[2].get(), lblHaptics.get(), "VIBRATION", GameSettings::HapticsOn());
+    ShowToggle(togglePlates[3].get(), lblUsageData.get(), "SHARE USAGE DATA", GameSettings::UsageDataShared());
     ShowControls(lblControls.get(), GameSettings::Controls());
 }
 

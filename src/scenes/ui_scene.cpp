@@ -166,12 +166,14 @@ void MakePauseMenu(const UiLayout& ui) {
     menu->lblMusic = ui.Get<eng::Text>("MusicToggleLabel");
     menu->lblHaptics = ui.Get<eng::Text>("HapticsToggleLabel");
     menu->lblControls = ui.Get<eng::Text>("ControlsToggleLabel");
+    menu->lblUsageData = ui.Get<eng::Text>("UsageDataToggleLabel");
     menu->togglePlates = {ui.Get<eng::Image>("SoundToggle"), ui.Get<eng::Image>("MusicToggle"),
-                          ui.Get<eng::Image>("HapticsToggle")};
+                          ui.Get<eng::Image>("HapticsToggle"), ui.Get<eng::Image>("UsageDataToggle")};
     const std::pair<const char*, void (UIPauseMenu::*)()> actions[] = {
         {"PauseButton", &UIPauseMenu::Open},          {"ResumeButton", &UIPauseMenu::Resume},
         {"SoundToggle", &UIPauseMenu::ToggleSound},   {"MusicToggle", &UIPauseMenu::ToggleMusic},
         {"HapticsToggle", &UIPauseMenu::ToggleHaptics}, {"ControlsToggle", &UIPauseMenu::ToggleControls},
+        {"UsageDataToggle", &UIPauseMenu::ToggleUsageData},
         {"QuitButton", &UIPauseMenu::AskQuit},
         {"QuitConfirmYes", &UIPauseMenu::ConfirmQuit}, {"QuitConfirmNo", &UIPauseMenu::CancelQuit},
     };

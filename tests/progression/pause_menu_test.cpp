@@ -159,6 +159,24 @@ TEST_F(PauseMenuTest, TheControlsChoiceIsStoredAndNamed) {
     EXPECT_EQ(ba::GameSettings::Controls(), ba::ControlMode::Follow) << "the player's choice ends the override";
 }
 
+// Usage data leaves the device only once the player turns the switch on;
+// answering it counts as having been asked.
+TEST_F(PauseMenuTest, UsageDataIsSharedOnlyOnceThePlayerTurnsItOn) {
+    StartMatch();
+    menu->Open();
+    EXPECT_EQ(menu->lblUsageData->text(), "SHARE USAGE DATA: OFF") << "nothing stored: off";
+    EXPECT_FALSE(ba::GameSettings::UsageDataShared());
+    EXPECT_FALSE(ba::GameSettings::UsageDataAsked());
+    Tap("UsageDataToggle");
+    EXPECT_EQ(menu->lblUsageData->text(), "SHARE USAGE DATA: ON");
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(ba::StoredKeys::ShareUsageData, 0), 1);
+    EXPECT_TRUE(ba::GameSettings::UsageDataAsked());
+    eng::PlayerPrefs::Close();
+    EXPECT_TRUE(ba::GameSettings::UsageDataShared()) << "a later run reads it back";
+    Tap("UsageDataToggle");
+    EXPECT_FALSE(ba::GameSettings::UsageDataShared()) << "and it can be taken back at once";
+}
+
 TEST_F(PauseMenuTest, QuitToTheMenuIsAForfeitAfterAConfirmation) {
     StartMatch();
     menu->Open();
