@@ -76,13 +76,14 @@ TEST_F(OutputFileTest, WriteReplacesTheFileOrGoesToTheStreamForADash) {
 TEST_F(OutputFileTest, LinksAreReplacedNeverFollowedAndTheUmaskHolds) {
     const auto target = dir_ / "elsewhere.txt";
     std::filesystem::create_symlink(target, dir_ / "dangling.json");
-    EXPECT_EQ(eng::OutputFile::CheckWritable(dir_ / "dangling.json"), "");
+    std::string problem;
+    EXPECT_TRUE(eng::OutputFile::CheckWritable(dir_ / "dangling.json", problem)) << problem;
     EXPECT_FALSE(std::filesystem::exists(target)) << "the check created the link's target";
     std::filesystem::create_symlink(dir_ / "kept.txt", dir_ / "link.json");
     std::ostringstream out;
     std::string error;
     const mode_t before = ::umask(027);
-    const bool wrote = eng::OutputFile::Write((dir_ / "link.json").string(), "report", out, &error);
+    const bool wrote = eng::OutputFile::Write((dir_ / "link.json").string(), "report", out, error);
     ::umask(before);
     ASSERT_TRUE(wrote) << error;
     EXPECT_FALSE(std::filesystem::is_symlink(dir_ / "link.json"));
