@@ -108,8 +108,12 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::span<const st
         ::unlink(tmp.c_str());
         return false;
     };
-    const mode_t wanted = static_cast<mode_t>(mode) & ~Umask();
-    if (wanted != kPrivateFile && ::fchmod(fd, wanted) != 0) return abandon("cannot set the permissions of");
+    // The umask never takes the owner's own reading and writing away (a
+    // libc without a real one, the browser's, can answer with a mask of
+    // everything): a file nobody may read is no file written.
+    const mode_t wanted = (static_cast<mode_t>(mode) & ~Umask()) | S_IRUSR | S_IWUSR;
+    // Always set: mkostemp's 0600 is itself narrowed by the umask.
+    if (::fchmod(fd, wanted) != 0) return abandon("cannot set the permissions of");
     if (!WriteAll(fd, reinterpret_cast<const char*>(bytes.data()), bytes.size())) return abandon("cannot write");
     if (::fsync(fd) != 0) return abandon("cannot flush");
     // A close can report what the flush did not (network file systems).

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -66,6 +67,28 @@ TEST_F(FileWriteTest, AFailedStepKeepsTheOldFile) {
 
 // Temporary names are unique and made exclusively: a symlink planted where a
 // writer used to put its temporary file, or at the target, leads nowhere.
+// The umask narrows what others may do, never the owner's own reading and
+// writing: a mask of everything (what the browser's libc reports) still
+// leaves a file the game can read back.
+TEST_F(FileWriteTest, TheUmaskLeavesTheOwnerReadingAndWriting) {
+    const struct {
+        mode_t umask;
+        int mode;
+        unsigned expected;
+    } cases[] = {{022, eng::kSharedFile, 0644}, {027, eng::kSharedFile, 0640}, {077, eng::kSharedFile, 0600},
+                 {0777, eng::kSharedFile, 0600}, {0777, eng::kPrivateFile, 0600}};
+    for (const auto& c : cases) {
+        const mode_t before = ::umask(c.umask);
+        std::string error;
+        const bool wrote = eng::WriteFileAtomically(target_, "x", error, c.mode);
+        ::umask(before);
+        ASSERT_TRUE(wrote) << error;
+        struct stat st {};
+        ASSERT_EQ(::stat(target_.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.expected) << std::oct << "umask " << c.umask << ", mode " << c.mode;
+    }
+}
+
 TEST_F(FileWriteTest, NeverWritesThroughASymlink) {
     const auto victim = dir_.path / "victim";
     WriteText(victim, "precious");
