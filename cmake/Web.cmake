@@ -7,18 +7,19 @@ set(BA_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the playable si
 set(BA_WEB_DIR ${PROJECT_SOURCE_DIR}/platform/web)
 
 # The fonts the game draws with, as on the desktop (BUFFARENA_FONT /
-# BUFFARENA_FONT_BOLD, else DejaVu Sans from fonts-dejavu-core).
+# BUFFARENA_FONT_BOLD, else DejaVu Sans from fonts-dejavu-core and, for bold
+# text, the display face Bebas Neue Bold from fonts-bebas-neue: 100 KB).
 set(BA_WEB_FONT "$ENV{BUFFARENA_FONT}")
 set(BA_WEB_FONT_BOLD "$ENV{BUFFARENA_FONT_BOLD}")
 if(NOT BA_WEB_FONT)
   set(BA_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 endif()
 if(NOT BA_WEB_FONT_BOLD)
-  set(BA_WEB_FONT_BOLD /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+  set(BA_WEB_FONT_BOLD /usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf)
 endif()
 foreach(font ${BA_WEB_FONT} ${BA_WEB_FONT_BOLD})
   if(NOT EXISTS ${font})
-    message(FATAL_ERROR "Font ${font} not found: install fonts-dejavu-core or set BUFFARENA_FONT / BUFFARENA_FONT_BOLD")
+    message(FATAL_ERROR "Font ${font} not found: install fonts-dejavu-core and fonts-bebas-neue or set BUFFARENA_FONT / BUFFARENA_FONT_BOLD")
   endif()
 endforeach()
 
@@ -42,7 +43,7 @@ endif()
 file(GLOB_RECURSE BA_WEB_TEXTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.json
      ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h)
 set(BA_WEB_FONT_OUT ${CMAKE_BINARY_DIR}/fonts/DejaVuSans.ttf)
-set(BA_WEB_FONT_BOLD_OUT ${CMAKE_BINARY_DIR}/fonts/DejaVuSans-Bold.ttf)
+set(BA_WEB_FONT_BOLD_OUT ${CMAKE_BINARY_DIR}/fonts/Display-Bold.otf)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fonts)
 add_custom_command(OUTPUT ${BA_WEB_FONT_OUT} ${BA_WEB_FONT_BOLD_OUT}
   COMMAND ${BA_WEB_PYTHON} -B ${BA_WEB_DIR}/subset_fonts.py --text ${BA_WEB_TEXTS}
@@ -70,7 +71,7 @@ target_link_options(buffarena_web PRIVATE
   "SHELL:--pre-js ${BA_WEB_DIR}/data_folder.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${BA_WEB_FONT_OUT}@/fonts/DejaVuSans.ttf"
-  "SHELL:--preload-file ${BA_WEB_FONT_BOLD_OUT}@/fonts/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${BA_WEB_FONT_BOLD_OUT}@/fonts/Display-Bold.otf")
 set_property(TARGET buffarena_web APPEND PROPERTY LINK_DEPENDS
   ${BA_WEB_DIR}/data_folder.js ${BA_WEB_DIR}/page_library.js ${BA_WEB_ASSETS} ${BA_WEB_FONT_OUT} ${BA_WEB_FONT_BOLD_OUT})
 

@@ -15,7 +15,7 @@
 #include "engine/core/engine.h"
 #include "platform/boot/game_session.h"
 #include "platform/headless/bot_player.h"
-#include "platform/sdl/artwork.h"
+#include "src/art/artwork.h"
 #include "src/match/character.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
@@ -35,7 +35,7 @@ public:
         session_ = std::make_unique<ba::GameSession>(ba::SessionOptions{
             .seed = 7, .scratchPrefix = "ba-bench-stress", .assetsDir = std::filesystem::path(BA_SOURCE_DIR) / "assets",
             .arena = arena, .width = kWidth, .height = kHeight});
-        ba::sdl::RegisterArtwork();
+        ba::RegisterArtwork();
         if (!session_->StartScenes(2)) {
             error_ = arena + ": " + session_->error();
             return;

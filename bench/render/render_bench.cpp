@@ -18,7 +18,7 @@
 #include "engine/render/renderer.h"
 #include "platform/boot/game_session.h"
 #include "platform/headless/bot_player.h"
-#include "platform/sdl/artwork.h"
+#include "src/art/artwork.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
@@ -38,7 +38,7 @@ struct Match {
     Match(int width, int height, float playSeconds, bool untilOver = false) : holdAtEnd(untilOver) {
         session = std::make_unique<ba::GameSession>(
             ba::SessionOptions{.seed = 7, .scratchPrefix = "ba-bench-render", .width = width, .height = height});
-        ba::sdl::RegisterArtwork();
+        ba::RegisterArtwork();
         session->StartScenes(2);  // ranked, so the nuke button shows
         bot = std::make_unique<ba::BotPlayer>(session->input(), ba::PlayerPolicy::Bot);
         // Through the login and matchmaking screens, then into the fight.

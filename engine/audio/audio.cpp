@@ -25,6 +25,10 @@ struct AudioState {
     bool musicOn = true;
     SoundId music = kNoSound;
     bool musicPlaying = false;
+    // What the backend was last told of the music's hold and level.
+    bool musicHeld = false;
+    float musicGain = 1.0f;
+    bool followHooked = false;
 };
 
 // Each engine has its own clips, settings and backend (Engine::Subsystem).
@@ -71,6 +75,23 @@ void HaltMusic() {
     AudioState& s = S();
     if (s.backend && s.musicPlaying) s.backend->StopMusic();
     s.musicPlaying = false;
+}
+
+// Each frame, also while covered: the music holds under a cover and ducks
+// under a pause; the backend hears of changes only.
+void FollowTheGame() {
+    AudioState& s = S();
+    if (!s.backend) return;
+    const bool held = Application::isCovered();
+    const float gain = Time::paused() ? Audio::kDuckedMusicGain : 1.0f;
+    if (held != s.musicHeld) {
+        s.musicHeld = held;
+        s.backend->PauseMusic(held);
+    }
+    if (gain != s.musicGain) {
+        s.musicGain = gain;
+        s.backend->SetMusicGain(gain);
+    }
 }
 
 }  // namespace
@@ -127,6 +148,12 @@ void Audio::SetBackend(AudioBackend* backend) {
     if (s.backend == backend) return;
     HaltMusic();
     s.backend = backend;
+    s.musicHeld = false;
+    s.musicGain = 1.0f;
+    if (backend && !s.followHooked) {
+        Engine::Current().AddFrameHook(FramePhase::EarlyUpdate, FollowTheGame);
+        s.followHooked = true;
+    }
     for (std::size_t i = 0; i < s.clips.size(); ++i) {
         s.clips[i].loaded = false;
         if (backend) LoadInto(*backend, static_cast<SoundId>(i), s.clips[i]);

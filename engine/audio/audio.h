@@ -10,7 +10,9 @@
 // A clip named "shot" is the resource "audio/shot.ogg". One clip plays at
 // most once per kMinRepeatSeconds of real time: a volley of shots in one
 // frame is one sound. Effects obey soundsOn, the music loop musicOn; both are
-// the player's settings, applied by the game. Clips, settings and the
+// the player's settings, applied by the game. The music holds while
+// something covers the game (a full-screen ad, Application::SetCovered) and
+// plays at kDuckedMusicGain while the game is paused (Time::SetPaused). Clips, settings and the
 // backend belong to the current engine: every call needs one.
 #include <string>
 #include <string_view>
@@ -29,10 +31,15 @@ public:
     virtual void PlayEffect(SoundId id, float volume) = 0;  // volume in [0, 1]
     virtual void PlayMusic(SoundId id) = 0;                 // loops until StopMusic or another PlayMusic
     virtual void StopMusic() = 0;
+    // The music held where it is (true) or going on (false), and its level
+    // in [0, 1] on top of the mixer's own; a mixer without them ignores them.
+    virtual void PauseMusic(bool /*paused*/) {}
+    virtual void SetMusicGain(float /*gain*/) {}
 };
 
 struct Audio {
     static constexpr double kMinRepeatSeconds = 0.06;
+    static constexpr float kDuckedMusicGain = 0.35f;  // about -9 dB under a pause menu
 
     // The clip of that name (the same id for the same name), registered on
     // first use and loaded by the backend now or when one is installed. A

@@ -1,5 +1,6 @@
 #include "platform/sdk/ad_overlay_view.h"
 
+#include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -53,6 +54,35 @@ void AdOverlayView::Build() {
                                                     "ADVERTISEMENT", 72);
     caption->SetAlignment(eng::TextAnchor::MiddleCenter);
     caption_ = caption;
+    // Framed as an ad, never as part of the game: a yellow border all round
+    // and an "AD" tag in the corner, as real ad formats mark themselves.
+    const eng::Color frame{1.0f, 0.8f, 0.1f, 1};
+    constexpr float kFrame = 14;
+    struct Edge {
+        eng::Vec2 min, max, size;
+    } edges[] = {{{0, 1}, {1, 1}, {0, kFrame}}, {{0, 0}, {1, 0}, {0, kFrame}},
+                 {{0, 0}, {0, 1}, {kFrame, 0}}, {{1, 0}, {1, 1}, {kFrame, 0}}};
+    for (const Edge& e : edges) {
+        eng::Image* line = eng::UiBuilder::CreateImage("Frame", &body->transform(), {}, {});
+        auto* r = line->GetComponent<eng::RectTransform>();
+        r->SetAnchors(e.min, e.max);
+        r->SetPivot({(e.min.x + e.max.x) * 0.5f, (e.min.y + e.max.y) * 0.5f});
+        r->SetAnchoredPosition({0, 0});
+        r->SetSizeDelta(e.size);
+        line->SetColor(frame);
+        line->SetRaycastTarget(false);
+    }
+    eng::Image* tag = eng::UiBuilder::CreateImage("AdTag", &body->transform(), {}, {150, 80});
+    auto* tagRect = tag->GetComponent<eng::RectTransform>();
+    tagRect->SetAnchors({0, 1}, {0, 1});
+    tagRect->SetPivot({0, 1});
+    tagRect->SetAnchoredPosition({40, -40});
+    tag->SetColor(frame);
+    tag->SetRaycastTarget(false);
+    eng::Text* tagText = eng::UiBuilder::CreateText("AdTagLabel", &tag->transform(), {}, {150, 80}, "AD", 52);
+    tagText->SetAlignment(eng::TextAnchor::MiddleCenter);
+    tagText->SetFontStyle(eng::FontStyle::Bold);
+    tagText->SetColor({0.1f, 0.08f, 0.02f, 1});
     eng::Text* hint = eng::UiBuilder::CreateText("Hint", &body->transform(), {0, -80}, {900, 120},
                                                  kHint, 36);
     hint->SetAlignment(eng::TextAnchor::MiddleCenter);
@@ -71,7 +101,10 @@ void AdOverlayView::Build() {
     }
     close_ = &close->gameObject();
     if (auto* img = close->GetComponent<eng::Image>()) img->SetColor({0.85f, 0.2f, 0.2f, 1});
-    close->onClick.AddCallback([this] { CloseAd(); });
+    close->onClick.AddCallback([this] {
+        eng::Audio::Play(eng::Audio::Clip("tap"));  // the game's button click, heard over the ad too
+        CloseAd();
+    });
     body->gameObject().SetActive(false);
 }
 

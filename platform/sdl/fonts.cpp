@@ -21,7 +21,9 @@ std::string FindFontPath(bool bold) {
     }
     if (bold)
         if (const char* env = std::getenv("BUFFARENA_FONT"); env && *env && fs::is_regular_file(env, ec)) return env;
+    // Bold text is the game's display face: titles, buttons, ranks.
     const char* candidates[] = {
+        bold ? "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf" : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
         bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
         bold ? "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf" : "/usr/share/fonts/TTF/DejaVuSans.ttf",
         bold ? "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf" : "/usr/share/fonts/dejavu/DejaVuSans.ttf",

@@ -11,6 +11,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/renderer.h"
+#include "engine/render/virtual_camera.h"
 #include "platform/sdl/scene_meshes.h"
 
 namespace ba::sdl {
@@ -28,6 +29,11 @@ constexpr float kSquareParticleBelowPixels = 3.0f;
 // Sides of a shock wave on the ground, and of a blast's rings.
 constexpr int kShockwaveSides = 32;
 constexpr int kBlastSides = 36;
+// A blast's white flash of the whole view lasts this share of its sweep, and
+// its kick moves the view by up to this many metres (on top of the camera's
+// own shake; drawn only, so where a touch lands is unchanged).
+constexpr float kScreenFlashShare = 0.3f;
+constexpr float kKickMetres = 0.9f;
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(eng::Clamp01(v) * 255.0f + 0.5f); }
 
@@ -87,6 +93,23 @@ constexpr int kMaxClipped = SceneMeshes::kMaxCorners + 1;
 // Most triangles a shape can give: every face drawn and clipped.
 std::size_t MostTriangles(const SceneMesh& m) { return static_cast<std::size_t>(m.triangles) + m.faces.size(); }
 
+// The strongest blast in play shakes the view, hardest at its start.
+Vec3 BlastKick() {
+    float strength = 0, clock = 0;
+    for (const eng::ParticleEffect* fx : eng::RenderWorld::ParticleEffects()) {
+        if (!fx->IsActiveAndEnabled() || fx->look != "blast" || !fx->IsPlaying() || fx->duration <= 0) continue;
+        // Up in the first moments (as the blast arrives), then dying away.
+        const float k = eng::Clamp01(fx->time() / (fx->duration * 1.4f));
+        const float kick = std::min(1.0f, k / 0.15f) * (1.0f - k) * (1.0f - k);
+        if (kick > strength) {
+            strength = kick;
+            clock = fx->time();
+        }
+    }
+    if (strength <= 0) return {};
+    return Vec3{eng::ValueNoise(clock * 40.0f, 11), eng::ValueNoise(clock * 40.0f, 23), 0} * (kKickMetres * strength);
+}
+
 }  // namespace
 
 ViewParams ViewOf(const eng::Camera& camera, int width, int height) {
@@ -132,6 +155,7 @@ void SceneDrawer::Reserve(std::size_t triangles) {
 
 void SceneDrawer::Prepare(const eng::Camera& camera, int width, int height) {
     view_ = ViewOf(camera, width, height);
+    view_.position += camera.viewRotation() * BlastKick();
     lightView_ = view_.inverseRotation * kLight;
     focal_ = 0.5f * view_.height / view_.tanHalf;
 }
@@ -347,11 +371,24 @@ void SceneDrawer::AddBlast(const eng::ParticleEffect& fx) {
             AddViewPolygon(q, 4, col, 0, centre.y + lift);
         }
     };
+    // Above the buff areas and the units' rings on the ground.
     // The flash of the ground: white-hot at the start, gone by half the sweep.
     const float flash = std::max(0.0f, 1.0f - t * 2.0f);
-    if (flash > 0) ring(0.0f, outer, Color{1.0f, 0.95f, 0.75f, 0.9f * flash}, 0.03f);
-    ring(inner, outer, Color{1.0f, 0.75f, 0.3f, 1.0f - 0.4f * t * t}, 0.04f);
+    if (flash > 0) ring(0.0f, outer, Color{1.0f, 0.95f, 0.75f, 0.9f * flash}, 0.05f);
+    // A dark scorch inside the front, then the bright front itself: it ends
+    // on the blast's reach, so a player sees what it covered.
+    const float scorch = 0.35f * eng::Clamp01((t - 0.3f) / 0.2f) * (1.0f - t);  // once the flash has gone
+    if (scorch > 0) ring(0.0f, inner, Color{0.15f, 0.08f, 0.02f, scorch}, 0.055f);
+    ring(inner, outer, Color{1.0f, 0.75f, 0.3f, 1.0f - 0.4f * t * t}, 0.06f);
+    ring(outer, outer + reach * 0.05f, Color{1.0f, 1.0f, 0.85f, 1.0f - t}, 0.065f);
+    // The whole view flashes white for the first moment.
+    const float screenFlash = std::max(0.0f, 1.0f - t / kScreenFlashShare);
+    if (screenFlash > 0) {
+        const SDL_FPoint all[4] = {{0, 0}, {view_.width, 0}, {view_.width, view_.height}, {0, view_.height}};
+        AddScreenPolygon(all, 4, SDL_Color{255, 250, 235, Byte(0.7f * screenFlash)}, 1, view_.nearZ);
+    }
 }
+
 
 void SceneDrawer::Submit(SDL_Renderer* renderer) {
     std::sort(keys_.begin(), keys_.end());
@@ -406,7 +443,7 @@ void SceneDrawer::Draw(SDL_Renderer* renderer, const eng::Camera& camera, int wi
     }
     for (eng::ParticleEffect* fx : eng::RenderWorld::ParticleEffects()) {
         if (!fx->IsActiveAndEnabled()) continue;
-        if (fx->look == "blast") most += 2 * kBlastSides * 3;
+        if (fx->look == "blast") most += 4 * kBlastSides * 3 + 2;
         if (fx->particleCount() == 0) continue;
         most += static_cast<std::size_t>(fx->particleCount()) * 4;
         if (fx->look == "ring") most += kShockwaveSides * 3;

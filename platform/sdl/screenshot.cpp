@@ -48,11 +48,11 @@ bool WriteSurfacePng(SDL_Surface* surface, const std::string& path, std::string&
     return eng::WriteFileAtomically(path, png, error, eng::kSharedFile);
 }
 
-bool SaveFramePng(const std::string& path, int width, int height, std::string* error) {
-    auto fail = [&](const std::string& why) {
+SDL_Surface* DrawFrame(int width, int height, std::string* error) {
+    auto fail = [&](const std::string& why) -> SDL_Surface* {
         if (error) *error = why;
         eng::Log::Error(why);
-        return false;
+        return nullptr;
     };
     if (width < 16 || height < 16 || width > 8192 || height > 8192)
         return fail("Screenshot size must be between 16 and 8192 pixels, got " + std::to_string(width) + "x" +
@@ -64,15 +64,25 @@ bool SaveFramePng(const std::string& path, int width, int height, std::string* e
         SDL_FreeSurface(surface);
         return fail(std::string("Cannot make a software renderer: ") + SDL_GetError());
     }
-    bool ok = true;
     {
         SdlRenderer renderer(r, surface);
         renderer.DrawWindowFrame(width, height);
         SDL_RenderPresent(r);
     }
     SDL_DestroyRenderer(r);
+    return surface;
+}
+
+bool SaveFramePng(const std::string& path, int width, int height, std::string* error) {
+    SDL_Surface* surface = DrawFrame(width, height, error);
+    if (!surface) return false;
+    bool ok = true;
     std::string why;
-    if (!WriteSurfacePng(surface, path, why)) ok = fail("Cannot write " + path + ": " + why);
+    if (!WriteSurfacePng(surface, path, why)) {
+        ok = false;
+        if (error) *error = "Cannot write " + path + ": " + why;
+        eng::Log::Error("Cannot write " + path + ": " + why);
+    }
     SDL_FreeSurface(surface);
     return ok;
 }

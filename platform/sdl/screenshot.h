@@ -25,6 +25,10 @@ bool WriteSurfacePng(SDL_Surface* surface, const std::string& path, std::string&
 // height (a GameSession of that size).
 bool SaveFramePng(const std::string& path, int width, int height, std::string* error);
 
+// The same frame as an ARGB8888 surface the caller frees (SDL_FreeSurface);
+// nullptr with the reason in *error when it cannot be made.
+SDL_Surface* DrawFrame(int width, int height, std::string* error);
+
 // The command-line form: 0 written, 1 failed (message on stderr).
 int RenderScreenshot(const std::string& path, int width, int height);
 

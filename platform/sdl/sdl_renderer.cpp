@@ -1,12 +1,13 @@
 #include "platform/sdl/sdl_renderer.h"
 
+#include "engine/render/artwork_painter.h"
+
 #include <SDL.h>
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
-#include "platform/sdl/artwork.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/scene_drawer.h"
 #include "platform/sdl/texture_cache.h"
@@ -29,7 +30,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
       overlay_(std::make_unique<WorldOverlayDrawer>()),
       measurer_(std::make_unique<TtfMeasurer>(*fonts_)) {
     if (fonts_->ok()) eng::Text::SetMeasurer(measurer_.get());
-    RegisterArtwork();
+    eng::ArtworkPainter::RunIfDue();
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -62,6 +63,7 @@ void SdlRenderer::SetBlend(float blend) { scene_->SetBlend(blend); }
 void SdlRenderer::BeginFrame(int width, int height) {
     width_ = width;
     height_ = height;
+    eng::ArtworkPainter::RunIfDue();  // the game's sprites, painted before they are uploaded
     if (eng::Engine::HasCurrent()) textures_->UploadNew();
     eng::Color bg{0.08f, 0.09f, 0.12f, 1};
     if (const eng::Camera* cam = eng::Camera::main()) bg = cam->backgroundColor;

@@ -26,7 +26,7 @@ namespace {
 constexpr const char* kDataFolder = "/data";
 constexpr const char* kAssets = "/assets";
 constexpr const char* kFont = "/fonts/DejaVuSans.ttf";
-constexpr const char* kBoldFont = "/fonts/DejaVuSans-Bold.ttf";
+constexpr const char* kBoldFont = "/fonts/Display-Bold.otf";
 
 int SpeedFrom(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i) {

@@ -311,6 +311,7 @@ eng::GameObject* UiLayout::BuildNode(const json& node, eng::Transform* parent, e
         go->AddComponent<eng::Button>()->onClick.AddCallback([] { Sounds::Play(Sounds::Cue::Tap); });
     if (auto it = node.find("input"); it != node.end()) {
         auto* field = go->AddComponent<eng::InputField>();
+        field->onSelect.AddCallback([] { Sounds::Play(Sounds::Cue::Tap); });  // every control answers a tap
         field->SetCharacterLimit(static_cast<int>(Num(*it, "limit", 0)));
         // Focused (typing goes there): a cool tint over the field's plate.
         eng::ColorBlock colors = field->colors();

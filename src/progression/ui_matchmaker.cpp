@@ -107,6 +107,11 @@ void UIMatchmaker::OpponentFound() {
     SetClippedText(lblEnemyUsername.get(), oppStat.name);
     if (vsBackgrounds[0]) vsBackgrounds[0]->SetSprite(RankEntry(vsRankSprites, playerRank));
     if (vsBackgrounds[1]) vsBackgrounds[1]->SetSprite(RankEntry(vsRankSprites, r));
+    const std::int32_t sides[2] = {playerRank, r};
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (vsRankBadges[i]) vsRankBadges[i]->SetSprite(RankEntry(badgeSprites, sides[i]));
+        if (vsRankNames[i]) vsRankNames[i]->SetText(RankName(sides[i]));
+    }
 
     if (vsBackgroundsPivot[0])
         eng::UiTweens::AnchoredPositionX(vsBackgroundsPivot[0].get(), 0.0f, 0.25f)

@@ -42,6 +42,11 @@ public:
     eng::Ref<eng::RectTransform> imgBackground;
     eng::Ref<eng::RectTransform> searchScreen;
     std::vector<eng::Ref<eng::ParticleEffect>> linesPS;
+    // Each side's rank on the versus screen: its badge and its name (0 the
+    // player's, 1 the opponent's); badges by rank.
+    std::vector<const eng::Sprite*> badgeSprites;
+    std::array<eng::Ref<eng::Image>, 2> vsRankBadges;
+    std::array<eng::Ref<eng::Text>, 2> vsRankNames;
 
     AIStats oppStat;
     eng::RoutineId routine = 0;  // the running SearchingAnim

@@ -33,7 +33,9 @@
 #include "src/match/opp_input_manager.h"
 #include "src/match/target_finder.h"
 #include "src/match/team_base.h"
+#include "src/match/unit_look.h"
 #include "src/match/unit_lookup.h"
+#include "src/match/area_look.h"
 #include "src/saver/show_data_saved.h"
 #include "src/scenes/arena_layout.h"
 
@@ -171,25 +173,37 @@ Character* MakeUnit(eng::GameObject& parent, int index, Team team, const UnitPoo
 
     eng::GameObject* root = Child(*go, "MeshRoot");
     finder->meshRoot = &root->transform();
+    // The figure: a body (a capsule, the heavy unit a squat block), a head
+    // of the body's colour and a dark weapon, on a pivot at the feet that
+    // the look bobs, kicks back and lays down.
+    eng::GameObject* pose = Child(*root, "Pose");
     const eng::MeshKind kinds[4] = {eng::MeshKind::Capsule, eng::MeshKind::Capsule, eng::MeshKind::Cube,
                                     eng::MeshKind::Cube};
-    // A capsule of the body's size (its mesh is 2 tall), the heavy unit a
-    // wider, squatter block.
     const float w = pool.bodyWidth, h = pool.bodyHeight;
     for (int m = 0; m < 4; ++m) {
         const bool heavy = m >= 2;
-        const eng::Vec3 size = heavy ? eng::Vec3{w * 1.15f, h * 0.7f, w * 1.15f} : eng::Vec3{w, h * 0.5f, w};
-        eng::GameObject* meshGo = Child(*root, heavy ? "Heavy" : "Basic", {0, heavy ? size.y * 0.5f : h * 0.5f, 0});
+        // The capsule's mesh is 2 tall: half its scale is its height.
+        const eng::Vec3 size = heavy ? eng::Vec3{w * 1.15f, h * 0.62f, w * 1.0f} : eng::Vec3{w * 0.86f, h * 0.5f, w};
+        eng::GameObject* meshGo = Child(*pose, heavy ? "Heavy" : "Basic", {0, heavy ? size.y * 0.5f : size.y, 0});
         meshGo->transform().SetLocalScale(size);
         unit->teamMesh.push_back(AddMesh(*meshGo, kinds[m], looks[static_cast<std::size_t>(m)]));
         meshGo->SetActive(false);
     }
+    auto* look = go->AddComponent<UnitLook>();
+    look->unit = unit;
+    look->pose = &pose->transform();
+    look->bodyWidth = w;
+    look->bodyHeight = h;
+    look->head = AddMesh(*Child(*pose, "Head"), eng::MeshKind::Sphere, looks[static_cast<std::size_t>(ToInt(team))]);
+    look->weapon = AddMesh(*Child(*pose, "Weapon"), eng::MeshKind::Cube, SharedMaterial("unit_weapon", {0.16f, 0.17f, 0.2f, 1}));
+    look->deadLook = SharedMaterial(team == Team::allies ? "unit_dead_allies" : "unit_dead_enemies",
+                                    eng::Color::Lerp(teamColors[static_cast<std::size_t>(ToInt(team))], {0.1f, 0.1f, 0.12f, 1}, 0.72f));
     unit->anim = anim;
     tuning.Apply(data.character, "unit.character", {*unit});
     unit->muzzleHeight = h * 0.6f;
     unit->teamColors = {teamColors[0], teamColors[1]};
     auto* bar = go->AddComponent<eng::WorldBar>();
-    bar->offset = {0, h + 0.45f, 0};
+    bar->offset = {0, h + 0.85f, 0};  // over the head
     bar->width = w * 1.3f;
     unit->healthBar = bar;
     // The buff's ring on the ground, in the (lightened) colour of the unit's side.
@@ -214,6 +228,10 @@ Character* MakeUnit(eng::GameObject& parent, int index, Team team, const UnitPoo
     unit->deathPS->startSpeed = 5.0f;
     unit->deathPS->startSize = 0.35f;
     unit->deathPS->gravity = 6.0f;
+    look->hitSparks = AddEffect(*go, "HitPS", "spark", 6, {1, 0.95f, 0.7f, 1}, {0, h * 0.6f, 0});
+    look->hitSparks->startSpeed = 3.5f;
+    look->hitSparks->startSize = 0.2f;
+    look->hitSparks->startLifetime = 0.25f;
     go->SetActive(false);
     return unit;
 }
@@ -228,10 +246,38 @@ TeamBase* MakeBase(Team team, const json& data, const std::string& where, eng::C
     Place(*go, at);
     const std::string prefix = allies ? "base_allies" : "base_enemies";
     base->baseMaterials = {SharedMaterial(prefix, color), SharedMaterial(prefix + "_flash", {1, 1, 1, 1})};
+    // Each damage stage is a fort, smaller as the base loses health: its wall
+    // (the mesh the base shows and flashes) with towers, battlements and a gate.
+    eng::Material* stone = SharedMaterial("base_stone", {0.5f, 0.48f, 0.46f, 1});
+    eng::Material* roof = SharedMaterial(prefix + "_roof", Darker(color));
+    eng::Material* gate = SharedMaterial("base_gate", {0.16f, 0.12f, 0.1f, 1});
+    const float front = allies ? 1.0f : -1.0f;  // the side that faces the arena
     for (int stage = 0; stage < 5; ++stage) {
-        eng::GameObject* meshGo = Child(*go, "Stage", {0, 1.0f - 0.18f * static_cast<float>(stage), 0});
-        meshGo->transform().SetLocalScale({8.0f - static_cast<float>(stage), 2.0f - 0.3f * static_cast<float>(stage), 2.5f});
+        const float s = static_cast<float>(stage);
+        const eng::Vec3 wall{8.0f - s, 2.0f - 0.3f * s, 2.5f};
+        eng::GameObject* meshGo = Child(*go, "Stage", {0, wall.y * 0.5f, 0});
+        meshGo->transform().SetLocalScale(wall);
         base->baseMeshes.push_back(AddMesh(*meshGo, eng::MeshKind::Cube, base->baseMaterials[0]));
+        // Parts placed in metres from the wall's centre, undoing its scale.
+        auto part = [&](const char* name, eng::MeshKind kind, eng::Vec3 spot, eng::Vec3 size, eng::Material* m) {
+            eng::GameObject* g = Child(*meshGo, name, {spot.x / wall.x, spot.y / wall.y, spot.z / wall.z});
+            g->transform().SetLocalScale({size.x / wall.x, size.y / wall.y, size.z / wall.z});
+            AddMesh(*g, kind, m);
+            return g;
+        };
+        const float towerH = wall.y + 1.3f, towerX = wall.x * 0.5f + 0.45f;
+        for (float side : {-1.0f, 1.0f}) {
+            part("Tower", eng::MeshKind::Cube, {side * towerX, towerH * 0.5f - wall.y * 0.5f, 0}, {1.5f, towerH, 1.5f}, stone);
+            eng::GameObject* r = part("Roof", eng::MeshKind::Named, {side * towerX, towerH - wall.y * 0.5f, 0}, {1.7f, 0.9f, 1.7f}, roof);
+            r->GetComponent<eng::MeshRenderer>()->meshName = "pyramid";
+        }
+        const int merlons = 4;
+        for (int m = 0; m < merlons; ++m) {
+            const float x = (static_cast<float>(m) + 0.5f) / merlons * wall.x - wall.x * 0.5f;
+            part("Merlon", eng::MeshKind::Cube, {x, wall.y * 0.5f + 0.2f, front * wall.z * 0.3f}, {0.7f, 0.4f, 0.6f}, stone);
+        }
+        part("Gate", eng::MeshKind::Cube, {0, -wall.y * 0.5f + wall.y * 0.32f, front * (wall.z * 0.5f + 0.02f)},
+             {1.6f, wall.y * 0.64f, 0.06f}, gate);
     }
     for (int d = 0; d < 2; ++d)
         base->debrisPS.push_back(AddEffect(*go, "DebrisPS", "smoke", 20, {0.5f, 0.45f, 0.4f, 1}, {d == 0 ? -2.0f : 2.0f, 1, 0}));
@@ -259,6 +305,23 @@ BuffArea* MakeBuffArea(Team team, const json& data, const std::string& where, en
         disc->SetActive(e == 0);
         area->areaEffects.push_back(disc);
     }
+    // The edge, always shown: a bright ring of the team's colour, lit from
+    // within so that it stands out from the floor at 3:1 or more.
+    auto* look = go->AddComponent<AreaLook>();
+    look->area = area;
+    look->ringDiameter = area->areaSize * 2.0f;
+    look->ringColor = eng::Color::Lerp(color, eng::Color::White(), 0.6f);
+    look->busyColor = busy;
+    look->ringLook = SharedMaterial(prefix + "_ring", look->ringColor);
+    look->ringLook->SetColor("_EmissionColor", {0.12f, 0.12f, 0.12f, 1});
+    look->busyLook = eng::Material::Find(prefix + "_busy");
+    eng::GameObject* ring = Child(*go, "Ring", {0, 0.03f, 0});
+    ring->transform().SetLocalScale({look->ringDiameter, 1, look->ringDiameter});
+    auto* ringMesh = ring->AddComponent<eng::MeshRenderer>();
+    ringMesh->mesh = eng::MeshKind::Named;
+    ringMesh->meshName = "ring";
+    ringMesh->SetSharedMaterial(look->ringLook);
+    look->ring = &ring->transform();
     area->bombPS = MakeBlast(*go, area->areaSize);
     return area;
 }
@@ -366,6 +429,33 @@ void BuildArenaScene(eng::Scene&) {
     eng::GameObject* floorMesh = Child(*floor, "FloorMesh");
     floorMesh->transform().SetLocalScale({fr.width / 10.0f, 1, fr.height / 10.0f});
     AddMesh(*floorMesh, eng::MeshKind::Plane, SharedMaterial("arena_floor", {0.35f, 0.5f, 0.35f, 1}));
+    // The floor's texture: big tiles of two greens, a darker border, the
+    // lanes the units walk in marked with dashes, and the midfield line.
+    auto flat = [&](const char* name, float x, float z, float sx, float sz, float lift, eng::Material* m) {
+        eng::GameObject* g = Child(*floor, name, {x, lift, z});
+        g->transform().SetLocalScale({sx / 10.0f, 1, sz / 10.0f});
+        AddMesh(*g, eng::MeshKind::Plane, m);
+    };
+    eng::Material* tile = SharedMaterial("arena_tile", {0.32f, 0.47f, 0.33f, 1});
+    eng::Material* edge = SharedMaterial("arena_edge", {0.25f, 0.37f, 0.26f, 1});
+    eng::Material* lane = SharedMaterial("arena_lane", {0.44f, 0.6f, 0.44f, 1});
+    constexpr float kTile = 4.0f;
+    const int cols = std::max(1, static_cast<int>(fr.width / kTile)), rows = std::max(1, static_cast<int>(fr.height / kTile));
+    const float tw = fr.width / static_cast<float>(cols), th = fr.height / static_cast<float>(rows);
+    for (int i = 0; i < cols; ++i)
+        for (int j = 0; j < rows; ++j)
+            if ((i + j) % 2 == 1)
+                flat("Tile", -fr.width * 0.5f + tw * (static_cast<float>(i) + 0.5f),
+                     -fr.height * 0.5f + th * (static_cast<float>(j) + 0.5f), tw, th, 0.004f, tile);
+    constexpr float kEdge = 0.5f;
+    for (float side : {-1.0f, 1.0f}) {
+        flat("Edge", side * (fr.width - kEdge) * 0.5f, 0, kEdge, fr.height, 0.006f, edge);
+        flat("Edge", 0, side * (fr.height - kEdge) * 0.5f, fr.width, kEdge, 0.006f, edge);
+    }
+    for (float side : {-1.0f, 1.0f})
+        for (float z = -fr.height * 0.5f + 3.0f; z < fr.height * 0.5f - 3.0f; z += 3.0f)
+            flat("Lane", side * fr.width / 6.0f, z + 0.7f, 0.16f, 1.4f, 0.008f, lane);
+    flat("Midfield", 0, 0, fr.width - 2 * kEdge, 0.25f, 0.008f, lane);
     for (const eng::NavObstacle& o : obstacles) {
         eng::GameObject* ob = eng::GameObject::Create("Obstacle");
         ob->transform().SetPosition(o.center);

@@ -23,6 +23,8 @@
 #include "src/progression/ui_login_screen.h"
 #include "src/progression/ui_manager.h"
 #include "src/progression/ui_matchmaker.h"
+#include "src/progression/rank_up_flourish.h"
+#include "src/progression/search_motion.h"
 #include "src/progression/ui_nuke_button.h"
 #include "src/progression/ui_pause_menu.h"
 #include "src/progression/ui_player_info.h"
@@ -110,6 +112,14 @@ UIMatchmaker* MakeMatchmaker(const UiLayout& ui, const json& ranks, const json& 
     mm->searchScreen = RectOf(ui, "SearchScreen");
     mm->linesPS = {ui.Get<eng::ParticleEffect>("VsLinesA"),
                    ui.Get<eng::ParticleEffect>("VsLinesB")};
+    mm->badgeSprites = ReadSprites(ranks.value("badgeSprites", json()));
+    mm->vsRankBadges = {ui.Get<eng::Image>("VsPlayerRank"), ui.Get<eng::Image>("VsEnemyRank")};
+    mm->vsRankNames = {ui.Get<eng::Text>("VsPlayerRankName"), ui.Get<eng::Text>("VsEnemyRankName")};
+    if (eng::GameObject* search = ui.Find("SearchScreen")) {
+        auto* motion = search->AddComponent<SearchMotion>();
+        motion->waves = {RectOf(ui, "SearchWave0"), RectOf(ui, "SearchWave1"), RectOf(ui, "SearchWave2")};
+        motion->sweep = RectOf(ui, "SearchSweep");
+    }
     tuning.Apply(data, "matchmaker", {*mm});
     return mm;
 }
@@ -204,6 +214,11 @@ void MakeGameOver(const UiLayout& ui, const json& ranks, const json& cheerData, 
     over->rankEmblems = ReadSprites(ranks.value("badgeSprites", json()));
     over->lblWhy = ui.Get<eng::Text>("ResultWhy");
     over->lblStats = ui.Get<eng::Text>("ResultStats");
+    auto* flourish = go->AddComponent<RankUpFlourish>();
+    flourish->screen = over;
+    flourish->emblem = RectOf(ui, "ResultEmblem");
+    flourish->glow = RectOf(ui, "RankUpGlow");
+    flourish->rays = RectOf(ui, "RankUpRays");
 
     if (auto* restart = ui.Get<eng::Button>("RestartButton")) {
         eng::Ref<eng::Button> ref(restart);

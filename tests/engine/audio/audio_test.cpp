@@ -24,6 +24,10 @@ public:
     void PlayEffect(eng::SoundId id, float) override { effects.push_back(id); }
     void PlayMusic(eng::SoundId id) override { musicStarts.push_back(id); }
     void StopMusic() override { ++musicStops; }
+    std::vector<bool> holds;
+    std::vector<float> gains;
+    void PauseMusic(bool paused) override { holds.push_back(paused); }
+    void SetMusicGain(float gain) override { gains.push_back(gain); }
 };
 
 class AudioTest : public ::testing::Test {
@@ -95,6 +99,33 @@ TEST_F(AudioTest, AMissingFileOrNoBackendIsSilentAndNoCrash) {
     eng::Audio::Play(tap);
     EXPECT_EQ(eng::Audio::playCount(tap), 1);  // counted, not heard
     eng::Audio::PlayMusic(eng::Audio::MusicClip("music_menu"));
+}
+
+// A full-screen ad holds the music where it is; a pause menu turns it down;
+// the mixer hears of each change once, also while the engine is covered.
+TEST_F(AudioTest, TheMusicHoldsUnderACoverAndDucksUnderAPause) {
+    eng::Audio::PlayMusic(eng::Audio::MusicClip("music_menu"));
+    engine.Step();
+    EXPECT_TRUE(backend.holds.empty());
+    EXPECT_TRUE(backend.gains.empty());
+    struct Case {
+        bool covered, paused;
+        std::vector<bool> holds;
+        std::vector<float> gains;
+    } cases[] = {
+        {true, false, {true}, {}},
+        {false, false, {true, false}, {}},
+        {false, true, {true, false}, {eng::Audio::kDuckedMusicGain}},
+        {false, false, {true, false}, {eng::Audio::kDuckedMusicGain, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        eng::Application::SetCovered(c.covered);
+        eng::Time::SetPaused(c.paused);
+        engine.Step();
+        engine.Step();
+        EXPECT_EQ(backend.holds, c.holds) << "covered " << c.covered << ", paused " << c.paused;
+        EXPECT_EQ(backend.gains, c.gains) << "covered " << c.covered << ", paused " << c.paused;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/sdl/artwork.h"
+#include "src/art/artwork.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "engine/core/resources.h"
 #include "engine/render/texture.h"
 
-namespace ba::sdl {
+namespace ba {
 
 using eng::Color;
 
@@ -147,6 +147,36 @@ Painter PauseIcon(Color c) {
     };
 }
 
+// A radar's sweep: a quarter of a disc, brightest on its leading edge and
+// fading behind it, with a rim.
+Painter Sweep(Color c) {
+    return [c](float x, float y) {
+        const float r = std::sqrt(x * x + y * y);
+        float a = std::atan2(y, x);  // the leading edge lies along +x; the trail behind it, anticlockwise
+        if (a < 0) a += 2 * eng::kPi;
+        const float trail = a < eng::kPi / 2 ? 1.0f - a / (eng::kPi / 2) : 0.0f;
+        const float inside = Cover(Circle(x, y, 0.98f));
+        Color out{c.r, c.g, c.b, c.a * inside * trail * trail * 0.9f};
+        out = Over(out, c, Cover(std::fabs(r - 0.96f) - 0.02f) * 0.6f);
+        return out;
+    };
+}
+
+Painter Ring(Color c) {
+    return [c](float x, float y) { return Color{c.r, c.g, c.b, c.a * Cover(std::fabs(Circle(x, y, 0.86f)) - 0.12f)}; };
+}
+
+// Rays: twelve soft spokes from the middle, for a burst behind an emblem.
+Painter Rays(Color c) {
+    return [c](float x, float y) {
+        const float r = std::sqrt(x * x + y * y);
+        const float a = std::atan2(y, x);
+        const float spoke = std::pow(std::fabs(std::cos(6.0f * a)), 6.0f);
+        const float fade = eng::Clamp01(1.0f - r) * eng::Clamp01(r * 4.0f);
+        return Color{c.r, c.g, c.b, c.a * spoke * fade};
+    };
+}
+
 Painter Disc(Color c) {
     return [c](float x, float y) { return Color{c.r, c.g, c.b, c.a * Cover(Circle(x, y, 0.98f))}; };
 }
@@ -245,17 +275,20 @@ int RegisterArtwork() {
         else if (name == "nuke_ready") make(name, Nuke(c, true));
         else if (name == "hand") make(name, Hand(c));
         else if (name == "pause") make(name, PauseIcon(c));
-        else if (name == "circle") make(name, Disc(c));  // round images tint it: dots, emblems, fills
+        else if (name == "circle") make(name, Disc(c));
+        else if (name == "sweep") make(name, Sweep(c));
+        else if (name == "ring") make(name, Ring(c));
+        else if (name == "rays") make(name, Rays(c));  // round images tint it: dots, emblems, fills
         else if (name.rfind("cheer_", 0) == 0) make(name, Cheer(c, n));
         else make(name, Plate(c), 34);
     }
     // Plain white shapes for images that want a round or ringed look, tinted by their colour.
     make("circle", [](float x, float y) { return Color{1, 1, 1, Cover(Circle(x, y, 0.98f))}; });
-    make("ring", [](float x, float y) { return Color{1, 1, 1, Cover(std::fabs(Circle(x, y, 0.86f)) - 0.12f)}; });
+    make("ring", Ring(Color::White()));
     make("console_log", ConsoleIcon({0.35f, 0.55f, 0.85f, 1}, 'i'));
     make("console_warning", ConsoleIcon({0.95f, 0.7f, 0.1f, 1}, '!'));
     make("console_error", ConsoleIcon({0.85f, 0.2f, 0.2f, 1}, 'x'));
     return made;
 }
 
-}  // namespace ba::sdl
+}  // namespace ba
