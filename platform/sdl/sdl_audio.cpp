@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/alsa_quiet.h"
+
 #if BA_HAVE_SDL_MIXER
 #include <SDL2/SDL_mixer.h>
 #endif
@@ -22,6 +24,7 @@ T* At(std::vector<void*>& v, eng::SoundId id) {
 
 bool SdlAudio::Open(std::string* reason) {
     if (open_) return true;
+    QuietAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (reason) *reason = SDL_GetError();
         return false;
