@@ -122,6 +122,20 @@ class Run:
     def status(page):
         return page.evaluate(STATUS)
 
+    def wait_game_frames(self, page, frames, what, timeout=60):
+        """Waits until the game has stepped `frames` more frames: its tweens
+        and timers run on the game's clock, whatever the machine's load."""
+        start = self.status(page)["frames"]
+        return page.wait_for("%s.frames >= %d && %s" % (STATUS, start + frames, STATUS), timeout, what)
+
+    @staticmethod
+    def wait_page_frames(page, frames, what, timeout=60):
+        """Waits for `frames` of the page's own animation frames (which run
+        while the game is paused)."""
+        page.evaluate("window.__ticks = 0; (function f() { __ticks++; if (__ticks < %d) requestAnimationFrame(f); })(); 0"
+                      % frames)
+        page.wait_for("__ticks >= %d" % frames, timeout, what)
+
     def wait_screen(self, page, screen, timeout):
         page.wait_for("Module.timings.firstFrame > 0", 20, "the first frame")
         return page.wait_for("%s.screen == %s && %s" % (STATUS, json.dumps(screen), STATUS), timeout,
@@ -181,16 +195,15 @@ class Run:
     def drag_moves_buff_area(self, page, scale):
         """A finger drag up the screen moves the player's buff area up, as the
         screenshots before and after show."""
-        time.sleep(1.5)  # the versus panels slide away
-        s = self.status(page)
+        s = self.wait_game_frames(page, 45, "the versus panels sliding away")  # 1.5 s of the game's clock
         w, h = s["screenSize"]
         before_at = s["targets"]["buffArea"]
         before = self.buff_area_centre(self.shot(page, "match"), (before_at[0], h - before_at[1]))
         self.check(before is not None, "the buff area is not to be seen in the match screenshot")
         vw, vh = page.evaluate("[innerWidth, innerHeight]")
         page.drag((vw / 2, vh * 0.62), (vw / 2, vh * 0.40), steps=15)
-        time.sleep(1.2)
-        s = self.status(page)
+        # The area follows the finger and comes to rest a moment later.
+        s = self.wait_game_frames(page, 36, "the buff area following the drag")
         after_at = s["targets"]["buffArea"]
         after = self.buff_area_centre(self.shot(page, "dragged"), (after_at[0], h - after_at[1]))
         self.check(after is not None, "the buff area is not to be seen after the drag")
@@ -251,7 +264,7 @@ class Run:
         # frame, and the page's animation frames around it.
         page.evaluate("window.__raf = []; (function f(t) { __raf.push(t); if (__raf.length < 400)"
                       " requestAnimationFrame(f); })(performance.now()); 0")
-        time.sleep(5)
+        page.wait_for("__raf.length >= 400", 60, "400 animation frames of the match")
         stamps = page.evaluate("__raf")
         s = self.status(page)
         gaps = sorted(b - a for a, b in zip(stamps, stamps[1:]))
@@ -268,17 +281,19 @@ class Run:
         page.evaluate("Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});"
                       "Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});"
                       "document.dispatchEvent(new Event('visibilitychange')); 0")
-        time.sleep(0.3)
+        page.wait_for("%s.hidden" % STATUS, 10, "the game seeing the tab hidden")
         frames = self.status(page)["frames"]
-        time.sleep(1.0)
+        self.wait_page_frames(page, 30, "the page's frames while the tab is hidden")
         s = self.status(page)
         self.check(s["hidden"] and s["frames"] == frames, "the game went on while the tab was hidden")
         self.check(page.evaluate("Module.SDL2.audioContext.state") == "suspended", "the sound went on while hidden")
         self.check(page.wait_for("Module.dataFolder.flushes > %d" % flushes, 5, "a save when hidden"), "no save")
         page.evaluate("delete document.hidden; delete document.visibilityState;"
                       "document.dispatchEvent(new Event('visibilitychange')); 0")
-        time.sleep(0.5)
-        s = self.status(page)
+        try:
+            s = page.wait_for("(s => !s.hidden && s.frames > %d && s)(%s)" % (frames, STATUS), 10, "the game resuming")
+        except cdp.CdpError:
+            s = self.status(page)
         self.check(not s["hidden"] and s["frames"] > frames, "the game did not resume when the tab showed again")
         self.check(page.evaluate("Module.SDL2.audioContext.state") == "running", "the sound did not come back")
 
@@ -395,8 +410,8 @@ class Run:
         self.drag_moves_buff_area(page, 2.625)
         # A player's page (no ?dev): the same swipe leaves the match on screen.
         page.swipe((120, 240), 180, 480)
-        time.sleep(1.5)
-        self.check(self.status(page)["screen"] == "match", "a two-finger swipe opened the developer overlay without ?dev")
+        s = self.wait_game_frames(page, 45, "the frames after the swipe")
+        self.check(s["screen"] == "match", "a two-finger swipe opened the developer overlay without ?dev")
         page.close()
 
     def landscape(self, browser, site):
@@ -411,7 +426,7 @@ class Run:
         self.check(image.pixel(20, image.height // 2) == (0, 0, 0), "no black bar beside the game")
         self.tap_target(page, "play")
         self.wait_screen(page, "match", 40)
-        time.sleep(2)  # the versus panels slide away
+        self.wait_game_frames(page, 60, "the versus panels sliding away")  # 2 s of the game's clock
         self.shot(page, "match")
         page.close()
 
@@ -426,7 +441,7 @@ class Run:
         self.shot(page, "login")
         self.tap_target(page, "play")
         self.wait_screen(page, "match", 40)
-        time.sleep(2)  # the versus panels slide away
+        self.wait_game_frames(page, 60, "the versus panels sliding away")  # 2 s of the game's clock
         self.shot(page, "match")
 
     def storage_full(self, browser, site):
@@ -443,7 +458,7 @@ class Run:
         self.check("Saving stopped" in text, "the message says: %s" % text)
         self.tap_target(page, "play")
         self.wait_screen(page, "match", 40)
-        time.sleep(2)  # the versus panels slide away
+        self.wait_game_frames(page, 60, "the versus panels sliding away")  # 2 s of the game's clock
         self.shot(page, "match")
 
     def corrupt_save(self, browser, site):
