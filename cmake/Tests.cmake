@@ -83,6 +83,12 @@ add_test(NAME layers COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/test
 add_test(NAME layers_checker COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/layers/check_layers_test.py)
 set_tests_properties(layers layers_checker PROPERTIES LABELS layers TIMEOUT 60)
 
+# The README's command blocks, pasted into a scratch copy of the tree (it
+# builds a Release tree there: label readme, run by scripts/test on its own).
+add_test(NAME readme_blocks COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/app/readme_test.py
+  --source-dir ${PROJECT_SOURCE_DIR})
+set_tests_properties(readme_blocks PROPERTIES LABELS readme TIMEOUT 1800 RUN_SERIAL ON)
+
 # Every script's --help, which must do none of the script's work.
 add_test(NAME scripts_help COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/scripts_help_test.sh ${PROJECT_SOURCE_DIR})
 set_tests_properties(scripts_help PROPERTIES TIMEOUT 60)
