@@ -153,7 +153,8 @@ BUFFARENA_DATA_DIR="$work/env-sim" "$bin" sim --seed 1 >/dev/null 2>&1
 "$bin" sim --seed 1 --data-dir "$work/sim-after" >/dev/null 2>&1
 [ "$(games "$work/sim-after")" = 1 ] || fail "sim ignored --data-dir after the command"
 BUFFARENA_DATA_DIR="$work/env-game" "$bin" >/dev/null 2>"$work/err"
-grep -q "playing one headless match instead" "$work/err" || fail "no display: the fallback did not say so"
+grep -q "playing one headless match instead, on the profile in $work/env-game" "$work/err" ||
+    fail "no display: the fallback did not say so, and whose profile it played on: $(head -2 "$work/err")"
 [ "$(games "$work/env-game")" = 1 ] || fail "the no-display fallback ignored BUFFARENA_DATA_DIR"
 for _ in 1 2; do "$bin" --data-dir "$work/player" >/dev/null 2>&1; done
 [ "$(games "$work/player")" = 2 ] || fail "the no-display fallback did not keep its matches in --data-dir"
