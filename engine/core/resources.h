@@ -7,8 +7,8 @@
 // variable BUFFARENA_ASSETS_DIR, PREFIX/share/buffarena/assets for a program
 // installed as PREFIX/bin/buffarena, an "assets" folder next to the
 // executable (or up to three folders above it), the source tree's "assets"
-// folder, and "./assets". Each engine keeps its own root (the calls below use the current
-// engine's).
+// folder, and "./assets". Each engine keeps its own root (the calls below
+// use the current engine's).
 #include <filesystem>
 #include <optional>
 #include <string>
