@@ -152,7 +152,8 @@ class Run:
         s = page.wait_for("(%s.targets || {})[%s] && %s" % (STATUS, json.dumps(target), STATUS), 20,
                           "the %s control" % target)
         x, y = self.to_css(page, s, s["targets"][target])
-        page.tap(x, y)
+        # Down for a few of the game's frames, so that its input sees the finger on any machine.
+        page.tap(x, y, hold=lambda: self.wait_game_frames(page, 3, "the game seeing the finger down"))
 
     def check(self, condition, what):
         if not condition:
