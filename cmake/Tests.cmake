@@ -88,6 +88,9 @@ set_tests_properties(layers layers_checker PROPERTIES LABELS layers TIMEOUT 60)
 add_test(NAME readme_blocks COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/app/readme_test.py
   --source-dir ${PROJECT_SOURCE_DIR})
 set_tests_properties(readme_blocks PROPERTIES LABELS readme TIMEOUT 1800 RUN_SERIAL ON)
+# ... and that runner against small READMEs with known faults.
+add_test(NAME readme_runner COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/app/readme_test_test.py)
+set_tests_properties(readme_runner PROPERTIES TIMEOUT 300)
 
 # Every script's --help, which must do none of the script's work.
 add_test(NAME scripts_help COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/scripts_help_test.sh ${PROJECT_SOURCE_DIR})

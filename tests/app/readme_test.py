@@ -83,16 +83,17 @@ def main():
             env["CMAKE_BUILD_PARALLEL_LEVEL"] = os.environ["BA_JOBS"]
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
-        built = False
+        play_skipped = False
         for line, text in blocks(readme):
             reason = skip_reason(text)
             if reason:
                 print(f"README:{line}: skipped ({reason})")
+                play_skipped = play_skipped or reason.startswith("scripts/play")
                 continue
             script = text
-            if not built:
+            if play_skipped:  # what the blocks after it expect to find
                 script = AS_AFTER_PLAY + "\n" + text
-                built = True
+                play_skipped = False
             started = time.monotonic()
             run = subprocess.run(["bash", "-e", "-o", "pipefail", "-c", script], cwd=tree, env=env,
                                  capture_output=True, text=True, timeout=1800)
@@ -101,7 +102,7 @@ def main():
                 failures.append(f"README:{line}: exit {run.returncode} after {took:.0f} s\n"
                                 f"{text}--- output ---\n{(run.stdout + run.stderr)[-3000:]}")
                 print(f"README:{line}: FAIL (exit {run.returncode})")
-                break  # the blocks after it build on it
+                break  # the blocks after it build on it (and a failure is told once)
             touched = changed(tree)
             if touched:
                 failures.append(f"README:{line}: changed tracked files:\n{touched}")
