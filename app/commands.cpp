@@ -12,11 +12,10 @@
 #include "app/man_page.h"
 #include "app/profile_access.h"
 #include "app/terminal_prompt.h"
-#include "engine/core/scene.h"
+#include "platform/boot/game_commands.h"
+#include "platform/boot/game_session.h"
 #include "platform/headless/balance_command.h"
-#include "platform/headless/game_commands.h"
 #include "platform/sdl/pref_folder.h"
-#include "src/scenes/scenes.h"
 
 namespace app {
 
@@ -61,8 +60,7 @@ int RunInvocation(const Invocation& inv, const CLI::App& root, std::ostream& out
             const bool person = lines && lines->interactive();
             return ba::RunConsoleCommand(inv.console, out, err, [&err, person] {
                 if (!person && !OpenProfileReadOnly("console", err)) return false;
-                ba::RegisterGameScenes();
-                eng::SceneManager::LoadSceneNow(0);
+                ba::LoadGameScenes();
                 ba::AddGameCommands();
                 return true;
             }, lines.get());

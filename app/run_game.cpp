@@ -8,13 +8,13 @@
 #include "app/commands.h"
 #include "app/profile_access.h"
 #include "engine/core/data_folder.h"
-#include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/io/output_file.h"
-#include "platform/headless/game_boot.h"
+#include "platform/boot/game_session.h"
+#include "platform/collector/analytics_uplink.h"
+#include "platform/desktop/desktop_notifications.h"
 #include "platform/headless/sim.h"
 #include "platform/sdl/window.h"
-#include "src/scenes/arena_catalog.h"
 
 namespace app {
 
@@ -47,17 +47,22 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
         return ba::RunSimCommand(sim, out, err);
     }
 
-    eng::Engine engine;
-    if (std::string why; !ba::SelectArena(options.arena, &why)) {
-        err << "buffarena: " << why << "\n";
+    // The player's own folder; the window brings its own input. Fresh
+    // installs differ (names, first opponents); the seed is printed so that
+    // --seed plays the session again.
+    ba::GameSession session({.seed = options.seed, .dataDir = eng::DataFolder::Default(), .arena = options.arena,
+                             .scriptedInput = false});
+    if (!session.ok()) {
+        err << "buffarena: " << session.error() << "\n";
         return 1;
     }
-    // Fresh installs differ (names, first opponents); the seed is printed so
-    // that --seed plays the session again.
-    out << "buffarena: session seed " << ba::SeedSession(options.seed) << "\n";
-    ba::GameBoot boot;
-    if (!boot.Start(engine, {.developerOverlay = options.dev})) return 1;
-    const int code = ba::sdl::RunWindow(engine, options.window);
+    out << "buffarena: session seed " << session.seed() << "\n";
+    // Analytics to a collector once the player agrees; reminders on the desktop.
+    if (!session.Start({.developerOverlay = options.dev,
+                        .uplinks = {ba::collector::AnalyticsUplink::FromEnvironment(false),
+                                    std::make_shared<ba::desktop::DesktopUplink>()}}))
+        return 1;
+    const int code = ba::sdl::RunWindow(session.engine(), options.window);
     if (code != 0 && !picture.empty()) err << "buffarena: the final screenshot was not written to " << picture << "\n";
     return ExitCodeAfterWrites(code, "buffarena", err);
 }

@@ -2,34 +2,26 @@
 // in which the bot player plays as a player would, up to a game time or to
 // the first frame where a named screen is fully shown.
 
-#include <filesystem>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/commands.h"
 #include "app/profile_access.h"
-#include "platform/headless/game_boot.h"
-#include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
-#include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/io/output_file.h"
-#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
+#include "platform/boot/game_session.h"
+#include "platform/boot/screen_probe.h"
 #include "platform/headless/bot_player.h"
-#include "platform/headless/run_folder.h"
-#include "platform/headless/screen_probe.h"
 #include "platform/sdl/screenshot.h"
 #include "src/console/console.h"
 #include "src/console/debugger_controller.h"
 #include "src/match/level_manager.h"
 #include "src/progression/ui_login_screen.h"
-#include "src/scenes/arena_catalog.h"
 
 namespace app {
 namespace {
@@ -64,36 +56,24 @@ int RunScreenshotCommand(const ScreenshotOptions& o, const std::string& dataDir,
     if (!o.screen.empty()) ba::ParseShotScreen(o.screen, screen);  // the parser has checked the name
     const int width = o.width, height = o.height;
     const std::string& file = o.out;
-    // A named profile is pictured as it is and never changed; without one
-    // the run has a scratch folder of its own.
-    std::optional<ba::RunFolder> scratch;
-    if (dataDir.empty()) {
-        scratch.emplace("", "buffarena-shot");
-        if (!scratch->error().empty()) {
-            err << "screenshot: " << scratch->error() << "\n";
-            return 1;
-        }
-    }
-    eng::Engine engine;  // a fresh launch of the game: the login screen comes first
-    if (std::string why; !ba::SelectArena(o.arena, &why)) {
-        err << "screenshot: " << why << "\n";
+    // A fresh launch of the game: the login screen comes first. A named
+    // profile is pictured as it is and never changed; without one the run
+    // has a scratch folder of its own. A picture wider than portrait shows
+    // the game in a portrait column, as a window does.
+    ba::GameSession session({.seed = o.seed, .dataDir = dataDir, .scratchPrefix = "buffarena-shot", .arena = o.arena,
+                             .width = width, .height = height});
+    if (!session.ok()) {
+        err << "screenshot: " << session.error() << "\n";
         return 1;
     }
-    eng::DataFolder::Set(dataDir.empty() ? scratch->path() : std::filesystem::path(dataDir));
     if (!dataDir.empty() && !OpenProfileReadOnly("screenshot", err)) return 1;
-    eng::Random::Seed(o.seed);
-    eng::ScriptedInputSource input;
-    // A picture wider than portrait shows the game in a portrait column, as a window does.
-    input.SetWindow(width, height);
-    eng::Input::Attach(engine, &input);
-    const eng::ScreenArea area = eng::Screen::GameArea(width, height);
-    eng::Camera::SetScreenSize(area.width, area.height);
+    eng::Engine& engine = session.engine();
+    eng::ScriptedInputSource& input = session.input();
     int code = 1;
     {
-        ba::GameBoot boot;
         // A picture of the overlay is asked for by name: it opens in any build.
         const bool overlay = screen == ba::ShotScreen::Debugger || screen == ba::ShotScreen::Console;
-        if (boot.Start(engine, {.rank = o.rank, .headless = true, .developerOverlay = overlay})) {
+        if (session.Start({.rank = o.rank, .headless = true, .developerOverlay = overlay})) {
             ba::BotPlayer bot(input, ba::PlayerPolicy::Bot);
             bool askedForDebugger = false, consoleReady = false;
             bool shown = false;
@@ -133,7 +113,6 @@ int RunScreenshotCommand(const ScreenshotOptions& o, const std::string& dataDir,
             }
         }
     }
-    eng::Input::Detach();
     return code;
 }
 

@@ -51,6 +51,18 @@ else()
   message(STATUS "libedit not found: buffarena console reads standard input without a prompt")
 endif()
 
+# libcurl sends analytics to a collector, and sd-bus (libsystemd) talks to
+# the desktop's notification service (native builds; a page has its own).
+if(NOT EMSCRIPTEN)
+  find_package(CURL REQUIRED)
+  add_library(ba_third_curl INTERFACE)
+  target_link_libraries(ba_third_curl INTERFACE CURL::libcurl)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(SDBUS REQUIRED IMPORTED_TARGET libsystemd)
+  add_library(ba_third_sdbus INTERFACE)
+  target_link_libraries(ba_third_sdbus INTERFACE PkgConfig::SDBUS)
+endif()
+
 find_package(SDL2 QUIET)
 find_package(SDL2_ttf QUIET)
 find_library(SDL2_TTF_LIB SDL2_ttf)

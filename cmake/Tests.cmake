@@ -81,7 +81,12 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME layers COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/layers/check_layers.py
   --root ${PROJECT_SOURCE_DIR})
 add_test(NAME layers_checker COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/layers/check_layers_test.py)
-set_tests_properties(layers layers_checker PROPERTIES LABELS layers TIMEOUT 60)
+# Every runner (app, platform, bench, tests) builds its game session through
+# platform/boot's GameSession, never by hand; and that checker against trees with known faults.
+add_test(NAME sessions COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/layers/check_sessions.py
+  --root ${PROJECT_SOURCE_DIR})
+add_test(NAME sessions_checker COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/layers/check_sessions_test.py)
+set_tests_properties(layers layers_checker sessions sessions_checker PROPERTIES LABELS layers TIMEOUT 60)
 
 # The README's command blocks, pasted into a scratch copy of the tree (it
 # builds a Release tree there: label readme, run by scripts/test on its own).

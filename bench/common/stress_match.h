@@ -6,34 +6,21 @@
 // a steady crowd: base bars that never run empty, both spawners at the
 // arena's own interval without a spawn limit, and a warm-up long enough for
 // every pool unit to have been in play and every list to reach its size.
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
-#include "engine/core/random.h"
-#include "engine/core/resources.h"
-#include "engine/core/scene.h"
-#include "engine/input/input.h"
-#include "engine/input/scripted_input_source.h"
-#include "engine/render/camera.h"
+#include "platform/boot/game_session.h"
 #include "platform/headless/bot_player.h"
 #include "platform/sdl/artwork.h"
 #include "src/match/character.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
-#include "src/profile/stored_keys.h"
 #include "src/progression/health_bar.h"
 #include "src/progression/ui_manager.h"
-#include "src/saver/save_manager.h"
-#include "src/scenes/arena_catalog.h"
-#include "src/scenes/arena_scene.h"
-#include "src/scenes/scenes.h"
 
 namespace ba_bench {
 
@@ -44,28 +31,17 @@ public:
     // error() is empty when the match runs.
     explicit StressMatch(int units, float warmUpSeconds = 60.0f) {
         const std::string arena = "units-" + std::to_string(units);
-        std::filesystem::remove_all(folder_);
-        engine_ = std::make_unique<eng::Engine>();  // its own assets, folder, seed and arena
-        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
-        if (!ba::SelectArena(arena, &error_)) return;
-        eng::DataFolder::Set(folder_);
-        eng::Random::Seed(7);
-        input_.SetScreen(kWidth, kHeight);
-        eng::Input::Attach(*engine_, &input_);
-        eng::Camera::SetScreenSize(kWidth, kHeight);
-        ba::SaveManager::Init();
-        // Both nukes in play; on disk, since the arena's save component reads the file again.
-        ba::SaveManager::Save(ba::StoredKeys::CurrentRank, static_cast<std::int32_t>(2), "");
-        ba::SaveManager::SaveAll();
+        // Its own assets, scratch folder, seed and arena; both nukes in play.
+        session_ = std::make_unique<ba::GameSession>(ba::SessionOptions{
+            .seed = 7, .scratchPrefix = "ba-bench-stress", .assetsDir = std::filesystem::path(BA_SOURCE_DIR) / "assets",
+            .arena = arena, .width = kWidth, .height = kHeight});
         ba::sdl::RegisterArtwork();
-        ba::RegisterGameScenes();
-        eng::SceneManager::LoadSceneNow(0);
-        bot_ = std::make_unique<ba::BotPlayer>(input_, ba::PlayerPolicy::Bot);
-        Step();
-        if (!ba::LevelManager::INS) {
-            error_ = arena + ": the arena was not built";
+        if (!session_->StartScenes(2)) {
+            error_ = arena + ": " + session_->error();
             return;
         }
+        bot_ = std::make_unique<ba::BotPlayer>(session_->input(), ba::PlayerPolicy::Bot);
+        Step();
         // The arena's own spawn intervals, before the opponent's rank slows one.
         std::vector<float> intervals;
         for (auto& s : ba::LevelManager::INS->spawners) intervals.push_back(s->spawnInterval);
@@ -88,12 +64,8 @@ public:
         for (int i = 0; i < static_cast<int>(warmUpSeconds * 30.0f); ++i) Step();
     }
     ~StressMatch() {
-        if (engine_) {
-            eng::Input::Detach();
-            engine_.reset();
-        }
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
+        bot_.reset();
+        session_.reset();
     }
     StressMatch(const StressMatch&) = delete;
     StressMatch& operator=(const StressMatch&) = delete;
@@ -103,7 +75,7 @@ public:
     // One frame of the simulation, the bot's hand included.
     void Step() {
         bot_->BeforeFrame();
-        engine_->Step();
+        session_->engine().Step();
     }
 
     int UnitsInPlay() const {
@@ -120,11 +92,8 @@ private:
         return lm && !lm->gameOver && !lm->spawners.empty() && lm->spawners[0] && lm->spawners[0]->canSpawn;
     }
 
-    std::filesystem::path folder_ =
-        std::filesystem::temp_directory_path() / ("ba-bench-stress-" + std::to_string(::getpid()));
     std::string error_;
-    std::unique_ptr<eng::Engine> engine_;
-    eng::ScriptedInputSource input_;
+    std::unique_ptr<ba::GameSession> session_;
     std::unique_ptr<ba::BotPlayer> bot_;
 };
 

@@ -11,15 +11,9 @@
 #include "bench/common/stress_match.h"
 #include "engine/render/renderer.h"
 #include "platform/sdl/sdl_renderer.h"
-#include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
-#include "engine/core/resources.h"
-#include "engine/core/scene.h"
-#include "engine/input/input.h"
-#include "engine/input/scripted_input_source.h"
-#include "engine/render/camera.h"
+#include "platform/boot/game_session.h"
 #include "platform/headless/bot_player.h"
 #include "platform/headless/sim.h"
 #include "src/match/character.h"
@@ -28,17 +22,10 @@
 #include "src/profile/player_stats.h"
 #include "src/progression/health_bar.h"
 #include "src/progression/ui_manager.h"
-#include "src/saver/save_manager.h"
-#include "src/scenes/arena_scene.h"
-#include "src/scenes/ui_scene.h"
 
 namespace {
 
-// The current engine's assets are the source tree's.
-void UseSourceAssets() {
-    eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
-    eng::Log::SetEcho(eng::Log::Echo::Errors);
-}
+std::filesystem::path SourceAssets() { return std::filesystem::path(BA_SOURCE_DIR) / "assets"; }
 
 int InPlay(ba::CharacterSpawner& s) {
     int n = 0;
@@ -51,20 +38,14 @@ int InPlay(ba::CharacterSpawner& s) {
 // the nuke button: after the warm-up every pool unit has been in play and
 // every list has grown to its working size.
 void BM_MatchFrame(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / "ba-bench-match";
-    std::filesystem::remove_all(dir);
-    auto engine = std::make_unique<eng::Engine>();
-    UseSourceAssets();
-    eng::DataFolder::Set(dir);
-    eng::Random::Seed(1);
-    eng::ScriptedInputSource input;
-    input.SetScreen(1080, 1920);
-    eng::Input::Attach(*engine, &input);
-    eng::Camera::SetScreenSize(1080, 1920);
-    ba::SaveManager::Init();
-    eng::SceneManager::Register(0, "Arena", ba::BuildArenaScene);
-    eng::SceneManager::Register(1, "UI", ba::BuildUiScene);
-    eng::SceneManager::LoadSceneNow(0);
+    eng::Log::SetEcho(eng::Log::Echo::Errors);
+    auto session = std::make_unique<ba::GameSession>(ba::SessionOptions{.seed = 1, .scratchPrefix = "ba-bench-match",
+                                                                        .assetsDir = SourceAssets()});
+    if (!session->StartScenes()) {
+        state.SkipWithError(session->error().c_str());
+        return;
+    }
+    eng::Engine* engine = &session->engine();
     engine->Step();
     ba::LevelManager& lm = *ba::LevelManager::INS;
     // Bars that never run empty keep the match going for ever.
@@ -79,7 +60,7 @@ void BM_MatchFrame(benchmark::State& state) {
         s->spawnInterval = 0.3f;
         s->maxSpawnQuantity = 0;
     }
-    ba::BotPlayer bot(input, ba::PlayerPolicy::Bot);
+    ba::BotPlayer bot(session->input(), ba::PlayerPolicy::Bot);
     for (int i = 0; i < 30 * 600; ++i) {
         bot.BeforeFrame();
         engine->Step();
@@ -95,8 +76,6 @@ void BM_MatchFrame(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
     state.counters["units_in_play"] = static_cast<double>(units) / static_cast<double>(frames);
-    engine.reset();
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
 

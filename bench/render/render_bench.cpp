@@ -9,61 +9,38 @@
 #include <chrono>
 #include <cstdlib>
 
-#include <filesystem>
 #include <memory>
-
-#include <unistd.h>
 
 #include "bench/common/alloc_counter.h"
 #include "bench/common/stress_match.h"
-#include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
-#include "engine/core/random.h"
-#include "engine/core/resources.h"
-#include "engine/core/scene.h"
-#include "engine/input/input.h"
-#include "engine/input/scripted_input_source.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "platform/boot/game_session.h"
 #include "platform/headless/bot_player.h"
 #include "platform/sdl/artwork.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
-#include "src/profile/stored_keys.h"
 #include "src/progression/health_bar.h"
 #include "src/progression/ui_login_screen.h"
 #include "src/progression/ui_manager.h"
-#include "src/saver/save_manager.h"
-#include "src/scenes/scenes.h"
 
 namespace {
 
 // The game, started and played by the bot for a while, ready to draw.
 struct Match {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("ba-bench-render-" + std::to_string(::getpid()));
-    std::unique_ptr<eng::Engine> engine;
-    eng::ScriptedInputSource input;
+    std::unique_ptr<ba::GameSession> session;
     std::unique_ptr<ba::BotPlayer> bot;
 
     // Plays playSeconds into the match, or with untilOver to 3 s past its end
     // (the game-over screen fully shown).
     Match(int width, int height, float playSeconds, bool untilOver = false) : holdAtEnd(untilOver) {
-        std::filesystem::remove_all(folder);
-        engine = std::make_unique<eng::Engine>();
-        eng::DataFolder::Set(folder);
-        eng::Random::Seed(7);
-        input.SetScreen(width, height);
-        eng::Input::Attach(*engine, &input);
-        eng::Camera::SetScreenSize(width, height);
-        ba::SaveManager::Init();
-        // Ranked, so the nuke button shows; on disk, since the arena's save component reads the file again.
-        ba::SaveManager::Save(ba::StoredKeys::CurrentRank, static_cast<std::int32_t>(2), "");
-        ba::SaveManager::SaveAll();
+        session = std::make_unique<ba::GameSession>(
+            ba::SessionOptions{.seed = 7, .scratchPrefix = "ba-bench-render", .width = width, .height = height});
         ba::sdl::RegisterArtwork();
-        ba::RegisterGameScenes();
-        eng::SceneManager::LoadSceneNow(0);
-        bot = std::make_unique<ba::BotPlayer>(input, ba::PlayerPolicy::Bot);
+        session->StartScenes(2);  // ranked, so the nuke button shows
+        bot = std::make_unique<ba::BotPlayer>(session->input(), ba::PlayerPolicy::Bot);
         // Through the login and matchmaking screens, then into the fight.
         float started = -1, over = -1;
         for (int i = 0; i < 30 * 900; ++i) {
@@ -83,15 +60,14 @@ struct Match {
             }
     }
     ~Match() {
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
+        bot.reset();
+        session.reset();
     }
     void Step() {
         // After the end the bot keeps its hands off, so the game-over screen stays.
         ba::LevelManager* lm = ba::LevelManager::INS.get();
         if (!(holdAtEnd && lm && lm->gameOver)) bot->BeforeFrame();
-        engine->Step();
+        session->engine().Step();
     }
     bool holdAtEnd = false;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/screen_metrics.h"
 
 namespace eng {
 namespace {
@@ -83,6 +84,7 @@ void Input::Attach(Engine& engine, InputSource* source) {
     InputState& s = engine.Subsystem<InputState>();
     s.Clear();
     s.source = source;
+    if (ScreenMetrics screen; source && source->ReportedScreen(screen)) ScreenMetrics::Set(engine, screen);
 }
 
 void Input::Detach() {
@@ -112,6 +114,9 @@ void Input::Sample() {
     if (s.frame.textLength < 0 || s.frame.textLength > kMaxTextPerFrame) s.frame.textLength = 0;
     if (s.frame.screenWidth <= 0) s.frame.screenWidth = 1;
     if (s.frame.screenHeight <= 0) s.frame.screenHeight = 1;
+    // The source's screen is the engine's (a quiet frame leaves it as it is).
+    if (s.source)
+        ScreenMetrics::Set({s.frame.screenWidth, s.frame.screenHeight, s.frame.windowWidth, s.frame.windowHeight});
     Derive(s);
 }
 
@@ -203,10 +208,16 @@ ScreenArea Screen::GameArea(int windowWidth, int windowHeight) {
     return {(windowWidth - widest) / 2, 0, widest, windowHeight};
 }
 
-int Screen::width() { return S().frame.screenWidth; }
-int Screen::height() { return S().frame.screenHeight; }
-int Screen::windowWidth() { return S().frame.windowWidth > 0 ? S().frame.windowWidth : S().frame.screenWidth; }
-int Screen::windowHeight() { return S().frame.windowHeight > 0 ? S().frame.windowHeight : S().frame.screenHeight; }
+int Screen::width() { return ScreenMetrics::Current().width; }
+int Screen::height() { return ScreenMetrics::Current().height; }
+int Screen::windowWidth() {
+    const ScreenMetrics& m = ScreenMetrics::Current();
+    return m.windowWidth > 0 ? m.windowWidth : m.width;
+}
+int Screen::windowHeight() {
+    const ScreenMetrics& m = ScreenMetrics::Current();
+    return m.windowHeight > 0 ? m.windowHeight : m.height;
+}
 ScreenOrientation Screen::orientation() { return S().frame.orientation; }
 float Screen::dpi() { return S().frame.dpi; }
 bool Screen::IsPortrait() {

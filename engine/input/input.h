@@ -78,6 +78,7 @@ struct ScreenArea {
 // window wider than kMaxAspect (width over height) shows it in a centred
 // portrait column with bars at the sides (a pillarbox); a phone or a tablet
 // held upright uses the whole window. The platform maps input and drawing.
+// The sizes are the engine's ScreenMetrics, which the cameras read too.
 struct Screen {
     static constexpr float kMaxAspect = 0.75f;  // 3:4, a tablet held upright
     static ScreenArea GameArea(int windowWidth, int windowHeight);

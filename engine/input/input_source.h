@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/screen_metrics.h"
 #include "engine/input/input_types.h"
 
 namespace eng {
@@ -15,6 +16,13 @@ public:
     // state on entry (screen size, held keys, ...); the source overwrites what
     // it knows and must reset the per-poll edges and text it reports.
     virtual void Poll(InputFrame& frame) = 0;
+    // The screen the source will report, known before its first poll; the
+    // input model takes it when the source is attached, so that the game's
+    // first frame already has it. False: none until the first poll.
+    virtual bool ReportedScreen(ScreenMetrics& screen) const {
+        (void)screen;
+        return false;
+    }
 
     // The system clipboard's text (UTF-8). A source without one keeps it
     // here, so that a copy and a paste within one run still meet.

@@ -190,6 +190,11 @@ void ScriptedInputSource::SetWindow(int width, int height) {
     next_.windowHeight = height;
 }
 
+bool ScriptedInputSource::ReportedScreen(ScreenMetrics& screen) const {
+    screen = {next_.screenWidth, next_.screenHeight, next_.windowWidth, next_.windowHeight};
+    return true;
+}
+
 void ScriptedInputSource::Poll(InputFrame& frame) {
     // Everything but the touches comes from the script's pending state.
     frame.mousePresent = next_.mousePresent;

@@ -59,6 +59,7 @@ public:
     void SetWindow(int width, int height);
 
     void Poll(InputFrame& frame) override;
+    bool ReportedScreen(ScreenMetrics& screen) const override;
 
 private:
     struct Finger {

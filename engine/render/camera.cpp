@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/screen_metrics.h"
 #include "engine/render/render_registry.h"
 
 namespace eng {
@@ -24,13 +25,8 @@ Camera* Camera::main() {
     return tagged ? tagged : any;
 }
 
-void Camera::SetScreenSize(int width, int height) {
-    RenderRegistry& r = RenderRegistry::Get();
-    r.screenWidth = width < 1 ? 1 : width;
-    r.screenHeight = height < 1 ? 1 : height;
-}
-int Camera::screenWidth() { return RenderRegistry::Get().screenWidth; }
-int Camera::screenHeight() { return RenderRegistry::Get().screenHeight; }
+int Camera::screenWidth() { return ScreenMetrics::Current().width; }
+int Camera::screenHeight() { return ScreenMetrics::Current().height; }
 float Camera::aspect() const { return static_cast<float>(screenWidth()) / static_cast<float>(screenHeight()); }
 
 Vec3 Camera::viewPosition() const { return transform().position() + transform().rotation() * shakePosition_; }

@@ -2,7 +2,7 @@
 // A perspective camera looking along its transform's forward (+z), y up.
 //
 // Screen coordinates are pixels with the origin at the bottom-left corner, as
-// the input model reports them; the platform sets the screen size. A camera
+// the input model reports them, on the engine's one screen (ScreenMetrics). A camera
 // shake offset (written by a VirtualCamera) moves the view without moving the
 // transform.
 #include "engine/core/component.h"
@@ -27,9 +27,8 @@ public:
     // first enabled camera of all; nullptr when there is none.
     static Camera* main();
 
-    // The current engine's screen size in pixels (at least 1 x 1); set by the
-    // platform. Default 1080 x 1920.
-    static void SetScreenSize(int width, int height);
+    // The current engine's screen (eng::ScreenMetrics: the game area) in
+    // pixels, at least 1 x 1; the input model's screen is the same.
     static int screenWidth();
     static int screenHeight();
     float aspect() const;

@@ -1,7 +1,7 @@
 #pragma once
-// Internal: the lists behind RenderWorld, the shots in flight and the screen
-// size of the cameras, one set per engine (Engine::Subsystem). Components add
-// themselves when constructed and leave when freed (swap-remove, O(1)).
+// Internal: the lists behind RenderWorld and the shots in flight, one set per
+// engine (Engine::Subsystem). Components add themselves when constructed and
+// leave when freed (swap-remove, O(1)).
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -50,7 +50,6 @@ struct RenderRegistry {
         int next = 0;
     };
     TracerRing tracers;  // a fixed ring: a shot never allocates
-    int screenWidth = 1080, screenHeight = 1920;
     std::uint64_t particleEffectsMade = 0;  // seeds each effect's own generator
 };
 

@@ -220,4 +220,16 @@ struct ServiceBackends {
     IClock* clock = nullptr;
 };
 
+// Sends a session's service calls on beyond the backends it was given (to a
+// real collector or the desktop's notification service, say): Wrap returns
+// the same set with some entries replaced by its own, which pass every call
+// on to the entry they replaced. The uplink must outlive the set it
+// returned. Tick runs once a frame on the engine's thread and must not block.
+class IServiceUplink {
+public:
+    virtual ~IServiceUplink() = default;
+    virtual ServiceBackends Wrap(ServiceBackends inner) = 0;
+    virtual void Tick() {}
+};
+
 }  // namespace eng

@@ -2,15 +2,9 @@
 
 #include <filesystem>
 
-#include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/resources.h"
-#include "engine/input/input.h"
-#include "engine/input/scripted_input_source.h"
-#include "platform/headless/game_boot.h"
-#include "platform/headless/run_folder.h"
-#include "src/scenes/arena_catalog.h"
+#include "platform/boot/game_session.h"
 
 namespace ba {
 
@@ -76,33 +70,21 @@ JobOutcome PlayJob(const BalanceOptions& options, const LabJob& job) {
 std::string CheckAssets(const std::string& dir, const std::string& arena) {
     std::error_code ec;
     if (!dir.empty() && !std::filesystem::is_directory(dir, ec)) return dir + " is not a folder";
-    const RunFolder scratch("", "buffarena-check");
-    if (!scratch.error().empty()) return scratch.error();
+    // A session of its own: its folders go with it.
+    GameSession session({.seed = 1, .scratchPrefix = "buffarena-check", .assetsDir = dir, .arena = arena});
+    if (!session.ok()) return session.error();
     std::string problem;
-    {
-        // An engine of its own: its folders go with it.
-        eng::Engine engine;
-        eng::DataFolder::Set(scratch.path());
-        if (!dir.empty()) eng::Resources::SetRoot(dir);
-        // Whatever the scenes log as an error while they build and settle.
-        const eng::Log::HandlerId id =
-            eng::Log::Subscribe([&problem](const std::string& message, const std::string&, eng::LogType type) {
-                if (problem.empty() && (type == eng::LogType::Error || type == eng::LogType::Exception))
-                    problem = message;
-            });
-        eng::ScriptedInputSource input;
-        input.SetScreen(1080, 1920);
-        eng::Input::Attach(engine, &input);
-        if (SelectArena(arena, &problem)) {
-            GameBoot boot;
-            if (boot.Start(engine, {.headless = true}))
-                for (int frame = 0; frame < 3; ++frame) engine.Step();
-            else if (problem.empty())
-                problem = "the arena scene could not be built";
-        }
-        eng::Input::Detach();
-        eng::Log::Unsubscribe(id);
-    }
+    // Whatever the scenes log as an error while they build and settle.
+    const eng::Log::HandlerId id =
+        eng::Log::Subscribe([&problem](const std::string& message, const std::string&, eng::LogType type) {
+            if (problem.empty() && (type == eng::LogType::Error || type == eng::LogType::Exception))
+                problem = message;
+        });
+    if (session.Start({.headless = true}))
+        for (int frame = 0; frame < 3; ++frame) session.engine().Step();
+    else if (problem.empty())
+        problem = session.error();
+    eng::Log::Unsubscribe(id);
     return problem;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/headless/bot_player.h"
 
-#include "platform/headless/screen_probe.h"
+#include "platform/boot/screen_probe.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"

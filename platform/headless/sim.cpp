@@ -8,22 +8,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/real_text.h"
-#include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/io/output_file.h"
-#include "engine/input/input.h"
-#include "engine/input/scripted_input_source.h"
 #include "engine/io/data_folder_access.h"
-#include "engine/render/camera.h"
+#include "platform/boot/game_session.h"
+#include "platform/collector/analytics_uplink.h"
 #include "platform/headless/bot_player.h"
-#include "platform/headless/game_boot.h"
 #include "platform/headless/match_report.h"
-#include "platform/headless/run_folder.h"
 #include "src/match/character.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
@@ -34,8 +28,6 @@
 #include "src/progression/ui_manager.h"
 #include "src/progression/ui_matchmaker.h"
 #include "src/saver/save_manager.h"
-#include "src/scenes/arena_catalog.h"
-#include "src/scenes/scenes.h"
 
 namespace ba {
 
@@ -123,40 +115,23 @@ void DrawProgress(std::ostream& err, int done, int total) {
 bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::string* error,
                    std::ostream* progress) {
     const bool drawProgress = options.progressBar && progress;
-    RunFolder folder(options.dataDir, "buffarena-sim");
-    if (!folder.error().empty()) {
-        if (error) *error = folder.error();
-        return false;
-    }
-    // Each run is a fresh launch of the game in an engine of its own, with
+    // Each run is a fresh launch of the game in a session of its own, with
     // its own world, data folder, resources, seed and arena: runs on other
-    // threads do not touch it. The arena is one of the resources' arenas.
-    eng::Engine engine;
-    if (!options.assetsDir.empty()) eng::Resources::SetRoot(options.assetsDir);
-    if (!SelectArena(options.arena, error)) return false;
-    eng::DataFolder::Set(folder.path());
-    // One writer per folder: a game or another sim using it keeps it.
-    std::string lockMessage;
-    if (!eng::DataFolderAccess::Lock(&lockMessage)) {
-        if (error) *error = lockMessage;
-        return false;
-    }
-    eng::Random::Seed(options.seed);
-    eng::ScriptedInputSource input;
-    input.SetScreen(1080, 1920);
-    eng::Input::Attach(engine, &input);
-    eng::Camera::SetScreenSize(1080, 1920);
+    // threads do not touch it. One writer per folder: a game or another sim
+    // using it keeps it.
+    GameSession session({.seed = options.seed, .dataDir = options.dataDir, .scratchPrefix = "buffarena-sim",
+                         .requireLock = true, .assetsDir = options.assetsDir, .arena = options.arena});
     // A fresh launch shows the login screen first; a run may go straight to matchmaking.
-    UILoginScreen::FirstMatch = options.skipLogin;
-
-    GameBoot boot;
-    if (!boot.Start(engine, {.rank = options.rank, .headless = true})) {
-        if (error) *error = "the arena scene could not be built (see the log above)";
-        eng::Input::Detach();
+    if (session.ok()) UILoginScreen::FirstMatch = options.skipLogin;
+    // A tool's run: the collector's address, when set, is the consent to send to it.
+    if (!session.Start({.rank = options.rank, .headless = true,
+                        .uplinks = {collector::AnalyticsUplink::FromEnvironment(true)}})) {
+        if (error) *error = session.error();
         return false;
     }
+    eng::Engine& engine = session.engine();
 
-    BotPlayer bot(input, options.player);
+    BotPlayer bot(session.input(), options.player);
     bool finished = false;  // the last match is over
     for (int m = 0; m < options.matches && !finished; ++m) {
         eng::Ref<LevelManager> lm = LevelManager::INS;
@@ -224,13 +199,11 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
         if (drawProgress) DrawProgress(*progress, m + 1, options.matches);
         if (!finished && !LevelManager::INS) {
             if (error) *error = "the arena did not come back after match " + std::to_string(m + 1);
-            eng::Input::Detach();
             return false;
         }
     }
     if (drawProgress) *progress << "\n";
     SaveManager::SaveAll();  // a failure is counted with the folder's other failed writes
-    eng::Input::Detach();
     return true;
 }
 

@@ -42,6 +42,7 @@ void BackendBundle::EngineGone() {
 }
 
 eng::ServiceBackends BackendBundle::Backends() {
+    if (!uplinks_.empty()) return wrapped_;
     eng::ServiceBackends b;
     b.ads = &ads;
     b.designAnalytics = &designAnalytics;
@@ -54,6 +55,13 @@ eng::ServiceBackends BackendBundle::Backends() {
     b.haptics = &haptics;
     b.clock = &clock;
     return b;
+}
+
+void BackendBundle::AddUplink(std::shared_ptr<eng::IServiceUplink> uplink) {
+    if (!uplink) return;
+    const eng::ServiceBackends inner = Backends();
+    wrapped_ = uplink->Wrap(inner);
+    uplinks_.push_back(std::move(uplink));
 }
 
 void BackendBundle::Attach(eng::Engine& engine) {
@@ -74,6 +82,7 @@ void BackendBundle::Detach() {
 void BackendBundle::Tick() {
     ads.Tick(eng::Time::realtimeSinceStartup());
     review.Tick();
+    for (const auto& uplink : uplinks_) uplink->Tick();
 }
 
 }  // namespace ba::sdk

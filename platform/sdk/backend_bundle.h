@@ -7,6 +7,8 @@
 // Detaches itself when destroyed, unless its engine went first (which takes
 // the hook along); whoever handed its backends out takes them back first.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/services/service_backends.h"
@@ -23,8 +25,12 @@ public:
     BackendBundle(const BackendBundle&) = delete;
     BackendBundle& operator=(const BackendBundle&) = delete;
 
-    // The whole set, every entry one of the members below.
+    // The whole set: every entry one of the members below, or what an added
+    // uplink put in its place (passing its calls on to that member).
     eng::ServiceBackends Backends();
+    // Sends the set's calls on beyond the simulation too; kept, and ticked
+    // with the bundle, until the bundle goes.
+    void AddUplink(std::shared_ptr<eng::IServiceUplink> uplink);
     void Attach(eng::Engine& engine);
     void Detach();
     // Called by the engine's side of the link when the engine goes first.
@@ -47,6 +53,9 @@ public:
 private:
     void Link(eng::Engine& engine);
 
+    // Declared after the members they wrap, so that they go first.
+    std::vector<std::shared_ptr<eng::IServiceUplink>> uplinks_;
+    eng::ServiceBackends wrapped_;  // the set the uplinks made; used once there is one
     eng::Engine* engine_ = nullptr;  // attached to; null once it is gone
     eng::Engine::HookId hook_ = 0;
     bool hooked_ = false;

@@ -19,9 +19,10 @@ bool WriteSurfacePng(SDL_Surface* surface, const std::string& path, std::string&
 // A picture wider than portrait shows the game in a centred portrait column
 // (eng::Screen::GameArea), as a window of that size does.
 //
-// NOTE: the UI lays out for the input model's screen size; a caller that
-// wants the UI at this size runs its frames with an input source reporting
-// a window of the same width and height (ScriptedInputSource::SetWindow).
+// NOTE: the game lays out its UI and projects its world for the engine's
+// screen (eng::ScreenMetrics); a caller that wants them at this size runs its
+// frames with an input source reporting a window of the same width and
+// height (a GameSession of that size).
 bool SaveFramePng(const std::string& path, int width, int height, std::string* error);
 
 // The command-line form: 0 written, 1 failed (message on stderr).

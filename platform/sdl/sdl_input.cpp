@@ -18,6 +18,11 @@ void SdlInputSource::SetScreenSize(int width, int height) {
     area_ = eng::Screen::GameArea(width_, height_);
 }
 
+bool SdlInputSource::ReportedScreen(eng::ScreenMetrics& screen) const {
+    screen = {area_.width, area_.height, width_, height_};
+    return true;
+}
+
 void SdlInputSource::RefreshSize() {
     if (!window_) return;
     int ww = 0, wh = 0, dw = 0, dh = 0;

@@ -29,6 +29,7 @@ public:
 
     void Handle(const SDL_Event& event);
     void SetScreenSize(int width, int height);
+    bool ReportedScreen(eng::ScreenMetrics& screen) const override;
     void Poll(eng::InputFrame& frame) override;
     // SDL's clipboard once SDL's video is up; the source's own before.
     void SetClipboardText(std::string_view text) override;

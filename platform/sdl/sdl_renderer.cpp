@@ -60,11 +60,6 @@ void SdlRenderer::BeginFrame(int width, int height) {
     width_ = width;
     height_ = height;
     if (eng::Engine::HasCurrent()) textures_->UploadNew();
-    // The camera projects with the size of what is drawn now; EndFrame gives
-    // the game back its own screen size (a screenshot may be drawn at another).
-    savedW_ = eng::Camera::screenWidth();
-    savedH_ = eng::Camera::screenHeight();
-    eng::Camera::SetScreenSize(width, height);
     eng::Color bg{0.08f, 0.09f, 0.12f, 1};
     if (const eng::Camera* cam = eng::Camera::main()) bg = cam->backgroundColor;
     SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
@@ -84,7 +79,6 @@ void SdlRenderer::DrawUi() { ui_->Draw(renderer_, width_, height_); }
 
 void SdlRenderer::EndFrame() {
     texts_->EndFrame();
-    eng::Camera::SetScreenSize(savedW_, savedH_);
 }
 
 int SdlRenderer::sceneTriangles() const { return scene_->lastTriangleCount(); }

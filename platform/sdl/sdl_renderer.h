@@ -46,7 +46,6 @@ public:
 private:
     SDL_Renderer* renderer_;
     int width_ = 0, height_ = 0;
-    int savedW_ = 1, savedH_ = 1;
     std::unique_ptr<Fonts> fonts_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<TextCache> texts_;

@@ -9,7 +9,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
-#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/audio/audio.h"
 #include "platform/sdl/sdl_audio.h"
@@ -172,9 +171,7 @@ bool GameWindow::Frame(int steps) {
     if (!impl_->running || eng::Application::quitRequested()) return false;
     int dw = 0, dh = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &dw, &dh);
-    // The game's camera works in the game area's pixels, as its input does.
-    const eng::ScreenArea area = eng::Screen::GameArea(dw, dh);
-    eng::Camera::SetScreenSize(area.width, area.height);
+    // The input source reports the game area of this size as the screen.
     for (int i = 0; i < steps && !eng::Application::quitRequested(); ++i)
         impl_->engine->Step(static_cast<float>(FrameSeconds()));
     impl_->drawer->DrawWindowFrame(dw, dh);

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/camera.h"
-#include "platform/headless/screen_probe.h"
+#include "platform/boot/screen_probe.h"
 #include "platform/web/web_haptics.h"
 #include "platform/web/web_loop.h"
 #include "src/match/level_manager.h"
@@ -43,7 +43,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ba_web_status() {
         if (ba::TargetOnScreen(target, at)) targets[name] = {at.x, at.y};
     }
     s["targets"] = targets;
-    if (ba::LevelManager* lm = ba::LevelManager::INS.get()) s["gamesPlayed"] = lm->Stats().GamesPlayed();
+    if (ba::LevelManager* lm = ba::LevelManager::INS.get()) {
+        s["gamesPlayed"] = lm->Stats().GamesPlayed();
+        s["playerName"] = lm->Stats().PlayerName();
+    }
     if (g_loop) {
         s["frames"] = g_loop->frames();
         s["speed"] = g_loop->speed();

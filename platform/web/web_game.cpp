@@ -3,13 +3,16 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "platform/headless/game_boot.h"
+#include "platform/boot/game_session.h"
 #include "platform/sdl/window.h"
 #include "platform/web/page_status.h"
 #include "platform/web/web_haptics.h"
@@ -41,10 +44,31 @@ bool DevFrom(int argc, char** argv) {
     return false;
 }
 
+// 64 bits from the browser's cryptographic generator.
+EM_JS(double, BrowserRandomHalf, (), {
+    var word = new Uint32Array(1);
+    crypto.getRandomValues(word);
+    return word[0];
+});
+
+// --seed N (the page's ?seed=N) repeats a session; else a fresh seed from
+// crypto.getRandomValues, so that every new player gets a name and an
+// opponent of their own.
+std::uint64_t SeedFrom(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) != "--seed") continue;
+        const std::string text = argv[i + 1];
+        std::uint64_t seed = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+        if (ec == std::errc() && end == text.data() + text.size() && !text.empty()) return seed;
+        eng::Log::Warning("Ignoring --seed " + text + ": give a whole number from 0 to 18446744073709551615");
+    }
+    return (static_cast<std::uint64_t>(BrowserRandomHalf()) << 32) | static_cast<std::uint64_t>(BrowserRandomHalf());
+}
+
 // Everything the page's lifetime holds; never freed (the page ends first).
 struct WebGame {
-    eng::Engine engine;
-    ba::GameBoot boot;
+    std::unique_ptr<ba::GameSession> session;
     ba::sdl::GameWindow window;
     std::unique_ptr<ba::web::WebHaptics> haptics;
     std::unique_ptr<ba::web::WebLoop> loop;
@@ -69,9 +93,17 @@ int StartGame(int argc, char** argv) {
     setenv("BUFFARENA_DATA_DIR", kDataFolder, 1);
 
     auto* game = new WebGame;
-    ba::GameBoot::Options boot;
-    boot.developerOverlay = DevFrom(argc, argv);
-    if (!game->boot.Start(game->engine, boot)) return 1;
+    // The canvas's window brings its own input.
+    game->session = std::make_unique<ba::GameSession>(
+        ba::SessionOptions{.seed = SeedFrom(argc, argv), .dataDir = kDataFolder, .scriptedInput = false});
+    // On the page's console, as a window prints it on the terminal.
+    std::printf("buffarena: session seed %llu (?seed=%llu in the address plays it again)\n",
+                static_cast<unsigned long long>(game->session->seed()),
+                static_cast<unsigned long long>(game->session->seed()));
+    if (!game->session->Start({.developerOverlay = DevFrom(argc, argv)})) {
+        eng::Log::Error("The game could not start: " + game->session->error());
+        return 1;
+    }
     // The browser's vibration in place of the simulated one; the rest stays.
     eng::ServiceBackends backends = ba::Services();
     game->haptics = std::make_unique<ba::web::WebHaptics>(*backends.haptics);
@@ -83,7 +115,7 @@ int StartGame(int argc, char** argv) {
     // the window follows the canvas.
     options.width = 360;
     options.height = 640;
-    if (!game->window.Open(game->engine, options)) return 1;
+    if (!game->window.Open(game->session->engine(), options)) return 1;
     game->loop = std::make_unique<ba::web::WebLoop>(game->window, SpeedFrom(argc, argv));
     ba::web::SetStatusSources(game->loop.get(), game->haptics.get());
     emscripten_set_visibilitychange_callback(game->loop.get(), EM_FALSE, OnVisibility);

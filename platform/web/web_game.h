@@ -6,6 +6,8 @@
 //
 // Arguments (from the page's URL, see shell/page.js):
 //   --speed N   N engine steps per frame, 1 to 16 (a test-only fast-forward)
+//   --dev       the developer overlay on
+//   --seed N    the session's seed (else one from crypto.getRandomValues)
 namespace ba::web {
 
 // Starts the game and hands its frames to the browser; returns at once (0),

@@ -1,17 +1,10 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
-#include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
-#include "engine/core/random.h"
-#include "engine/core/resources.h"
-#include "engine/input/input.h"
-#include "engine/input/scripted_input_source.h"
-#include "engine/render/camera.h"
-#include "platform/headless/game_boot.h"
+#include "platform/boot/game_session.h"
 #include "platform/sdk/ad_overlay_view.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
@@ -31,26 +24,12 @@ bool AdShown() {
 class AdBreakTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::remove_all(dir_);
-        eng::DataFolder::Set(dir_);
-        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
-        eng::Random::Seed(5);
-        input_.SetScreen(1080, 1920);
-        eng::Input::Attach(engine_, &input_);
-        eng::Camera::SetScreenSize(1080, 1920);
         UILoginScreen::FirstMatch = true;  // straight to matchmaking, as in a later match of a run
-        ASSERT_TRUE(boot_.Start(engine_, {.headless = true}));
-    }
-    void TearDown() override {
-        eng::Input::Detach();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        ASSERT_TRUE(session_.Start({.headless = true})) << session_.error();
     }
 
-    std::filesystem::path dir_ = std::filesystem::temp_directory_path() / ("ba-adbreak-" + std::to_string(::getpid()));
-    eng::Engine engine_;
-    eng::ScriptedInputSource input_;
-    GameBoot boot_;
+    GameSession session_{{.seed = 5, .assetsDir = std::filesystem::path(BA_SOURCE_DIR) / "assets"}};
+    eng::Engine& engine_ = session_.engine();
 };
 
 TEST_F(AdBreakTest, TheAdStopsBothClocksAndTheNextSceneWaitsForItToClose) {

@@ -7,14 +7,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/resources.h"
-#include "engine/input/input.h"
-#include "engine/input/scripted_input_source.h"
 #include "engine/io/player_prefs.h"
-#include "platform/headless/game_boot.h"
+#include "platform/boot/game_session.h"
 #include "src/console/actions.h"
 #include "src/console/actions_variable.h"
 #include "src/console/console.h"
@@ -34,33 +30,25 @@ protected:
         std::filesystem::remove_all(dir_);
     }
     void TearDown() override {
-        boot_.reset();
-        if (engine_) eng::Input::Detach();
-        engine_.reset();
+        session_.reset();
         eng::Log::SetEcho(eng::Log::Echo::Errors);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
     // A fresh engine on the test's data folder (what a new run of the game gets).
     void NewEngine() {
-        boot_.reset();
-        if (engine_) eng::Input::Detach();
-        engine_.reset();
-        engine_.emplace();
-        eng::DataFolder::Set(dir_);
-        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
-        input_.SetScreen(1080, 1920);
-        eng::Input::Attach(*engine_, &input_);
+        session_.reset();
+        session_.emplace(ba::SessionOptions{
+            .seed = 1, .dataDir = dir_, .assetsDir = std::filesystem::path(BA_SOURCE_DIR) / "assets"});
         booted_ = false;
     }
     // The game started on the engine (a fresh one when this engine has run a game).
     ba::MorloDebugger& Boot(ba::GameBoot::Options options = {}) {
-        if (!engine_ || booted_) NewEngine();
+        if (!session_ || booted_) NewEngine();
         options.headless = true;
-        boot_.emplace();
-        EXPECT_TRUE(boot_->Start(*engine_, options));
+        EXPECT_TRUE(session_->Start(options)) << session_->error();
         booted_ = true;
-        engine_->Step();
+        session_->engine().Step();
         return *ba::MorloDebugger::instance;
     }
     // The rows the line itself writes (the game's own, of later frames, aside).
@@ -79,9 +67,7 @@ protected:
     std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
                                  ("ba-overlay-" + std::to_string(::getpid()) + "-" +
                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::optional<eng::Engine> engine_;
-    eng::ScriptedInputSource input_;
-    std::optional<ba::GameBoot> boot_;
+    std::optional<ba::GameSession> session_;
     bool booted_ = false;
 };
 
@@ -135,20 +121,20 @@ TEST_F(GameOverlayTest, TheOverlayOpensWhereTheBuildTheSettingOrDevAllowIt) {
         if (c.stored < 0) eng::PlayerPrefs::DeleteKey(ba::DeveloperOverlay::kSettingKey);
         else eng::PlayerPrefs::SetInt(ba::DeveloperOverlay::kSettingKey, c.stored);
         ba::MorloDebugger& d = Boot({.developerOverlay = c.dev});
-        input_.TapKey(d.toggleKey);
-        engine_->Step();
+        session_->input().TapKey(d.toggleKey);
+        session_->engine().Step();
         EXPECT_EQ(d.showing, c.opens) << "stored " << c.stored << ", --dev " << c.dev;
     }
     // The settings' switch applies to the running overlay at once.
     ba::MorloDebugger& d = Boot();
     ba::DeveloperOverlay::SetAllowed(false);
-    input_.TapKey(d.toggleKey);
-    engine_->Step();
+    session_->input().TapKey(d.toggleKey);
+    session_->engine().Step();
     EXPECT_FALSE(d.showing);
     EXPECT_EQ(eng::PlayerPrefs::GetInt(ba::DeveloperOverlay::kSettingKey, -1), 0);
     ba::DeveloperOverlay::SetAllowed(true);
-    input_.TapKey(d.toggleKey);
-    engine_->Step();
+    session_->input().TapKey(d.toggleKey);
+    session_->engine().Step();
     EXPECT_TRUE(d.showing);
 }
 

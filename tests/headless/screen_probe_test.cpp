@@ -1,21 +1,14 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
-#include "engine/core/random.h"
-#include "engine/core/resources.h"
-#include "engine/input/input.h"
-#include "engine/input/scripted_input_source.h"
-#include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
+#include "platform/boot/game_session.h"
+#include "platform/boot/screen_probe.h"
 #include "platform/headless/bot_player.h"
-#include "platform/headless/game_boot.h"
-#include "platform/headless/screen_probe.h"
 #include "src/match/level_manager.h"
 #include "src/progression/ui_login_screen.h"
 #include "src/progression/ui_matchmaker.h"
@@ -23,23 +16,17 @@
 namespace ba::test {
 namespace {
 
+const std::filesystem::path kAssets = std::filesystem::path(BA_SOURCE_DIR) / "assets";
+
 // `screenshot --screen match` used to catch the versus curtain still on the
 // screen: the match is running a few frames before the curtain has gone.
 TEST(ScreenProbeTest, TheMatchIsShownOnlyOnceTheVersusCurtainHasGone) {
-    const auto dir = std::filesystem::temp_directory_path() / ("ba-probe-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
     {
-        eng::Engine engine;
-        eng::DataFolder::Set(dir);
-        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
-        eng::Random::Seed(3);
-        eng::ScriptedInputSource input;
-        input.SetScreen(1080, 1920);
-        eng::Input::Attach(engine, &input);
+        GameSession session({.seed = 3, .assetsDir = kAssets});
+        eng::Engine& engine = session.engine();
         UILoginScreen::FirstMatch = false;
-        GameBoot boot;
-        ASSERT_TRUE(boot.Start(engine, {.headless = true}));
-        BotPlayer bot(input, PlayerPolicy::Bot);
+        ASSERT_TRUE(session.Start({.headless = true})) << session.error();
+        BotPlayer bot(session.input(), PlayerPolicy::Bot);
         int runningFrames = 0, frames = 0;
         for (; frames < 30 * 60 && !ScreenShown(ShotScreen::Match); ++frames) {
             if (MatchRunning()) ++runningFrames;
@@ -51,9 +38,7 @@ TEST(ScreenProbeTest, TheMatchIsShownOnlyOnceTheVersusCurtainHasGone) {
         auto* matchmaker = engine.FindObjectOfType<UIMatchmaker>();
         ASSERT_NE(matchmaker, nullptr);
         EXPECT_LE(matchmaker->canvasGroup->alpha(), 0.001f);
-        eng::Input::Detach();
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ScreenProbeTest, ScreenNamesAreParsed) {
@@ -82,23 +67,14 @@ TEST(ScreenProbeTest, NamesReadBackAsTheirScreens) {
 // come one after the other, each once, and nothing else is reported shown;
 // each screen's control is where a finger can reach it.
 TEST(ScreenProbeTest, AFirstRunShowsLoginMatchmakingMatchAndGameOverInTurn) {
-    const auto dir = std::filesystem::temp_directory_path() / ("ba-probe-run-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
     std::vector<ShotScreen> seen;
     bool playOnLogin = false, areaInMatch = false, restartAfterGameOver = false, playInMatch = false;
     int afterGameOver = 0;
     {
-        eng::Engine engine;
-        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
-        eng::DataFolder::Set(dir);
-        eng::Random::Seed(5);
-        eng::ScriptedInputSource input;
-        input.SetScreen(360, 640);
-        eng::Input::Attach(engine, &input);
-        eng::Camera::SetScreenSize(360, 640);
-        GameBoot boot;
-        ASSERT_TRUE(boot.Start(engine, {.headless = true}));
-        BotPlayer bot(input, PlayerPolicy::Bot);
+        GameSession session({.seed = 5, .assetsDir = kAssets, .width = 360, .height = 640});
+        eng::Engine& engine = session.engine();
+        ASSERT_TRUE(session.Start({.headless = true})) << session.error();
+        BotPlayer bot(session.input(), PlayerPolicy::Bot);
         for (int frame = 0; frame < 30 * 900 && afterGameOver < 30 * 5; ++frame) {
             const ShotScreen s = ShownScreen();
             if (s != ShotScreen::None && (seen.empty() || seen.back() != s)) seen.push_back(s);
@@ -120,9 +96,7 @@ TEST(ScreenProbeTest, AFirstRunShowsLoginMatchmakingMatchAndGameOverInTurn) {
             engine.Step();
             if (LevelManager::INS.get() != before) bot.Reset();
         }
-        eng::Input::Detach();
     }
-    std::filesystem::remove_all(dir);
     EXPECT_EQ(seen, (std::vector<ShotScreen>{ShotScreen::Login, ShotScreen::Matchmaking, ShotScreen::Match, ShotScreen::GameOver}));
     EXPECT_TRUE(playOnLogin);
     EXPECT_TRUE(areaInMatch);

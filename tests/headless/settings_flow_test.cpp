@@ -5,11 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/data_folder.h"
-#include "engine/core/engine.h"
-#include "engine/core/resources.h"
 #include "engine/io/player_prefs.h"
-#include "platform/headless/game_boot.h"
+#include "platform/boot/game_session.h"
 #include "src/match/level_manager.h"
 #include "src/profile/game_settings.h"
 #include "src/progression/ui_login_screen.h"
@@ -31,13 +28,10 @@ TEST(SettingsFlowTest, VibrationFollowsTheStoredSettingAcrossRuns) {
     const auto dir = std::filesystem::temp_directory_path() / ("ba-settings-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     for (const bool secondRun : {false, true}) {
-        eng::Engine engine;
-        eng::DataFolder::Set(dir);
-        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
+        GameSession session({.seed = 1, .dataDir = dir, .assetsDir = std::filesystem::path(BA_SOURCE_DIR) / "assets"});
         UILoginScreen::FirstMatch = false;
-        GameBoot boot;
-        ASSERT_TRUE(boot.Start(engine, {.headless = true}));
-        engine.Step();
+        ASSERT_TRUE(session.Start({.headless = true})) << session.error();
+        session.engine().Step();
         const int before = Vibrations(dir);
         LevelManager::INS->DeployNukeEffect();
         if (!secondRun) {

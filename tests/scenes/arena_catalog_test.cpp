@@ -11,19 +11,19 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
-#include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "platform/boot/game_session.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
-#include "src/saver/save_manager.h"
 #include "src/scenes/arena_catalog.h"
 #include "src/scenes/arena_scene.h"
-#include "src/scenes/scenes.h"
 #include "tests/common/log_capture.h"
 
 namespace ba::test {
 namespace {
+
+const std::filesystem::path kAssets = std::filesystem::path(BA_SOURCE_DIR) / "assets";
 
 class ArenaCatalogTest : public ::testing::Test {
 protected:
@@ -43,7 +43,7 @@ protected:
     void MakeEngine() {
         engine.reset();
         engine = std::make_unique<eng::Engine>();
-        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
+        eng::Resources::SetRoot(kAssets);
         eng::DataFolder::Set(data);
     }
     static nlohmann::json Arena() {
@@ -76,14 +76,12 @@ TEST_F(ArenaCatalogTest, EveryStressArenaIsBuiltWithTheShippedAreaPerUnit) {
         const int units = std::stoi(name.substr(name.find('-') + 1));
         EXPECT_NEAR(AreaPerUnit(a), shippedArea, 0.01f * shippedArea) << name;
 
+        engine.reset();  // the arena is played in a session of its own
         ba_test::LogCapture errors(eng::LogType::Error), warnings(eng::LogType::Warning);
         {
-            eng::Camera::SetScreenSize(1080, 1920);
-            SaveManager::Init();
-            RegisterGameScenes();
-            eng::SceneManager::LoadSceneNow(0);
-            engine->Step();
-            ASSERT_TRUE(LevelManager::INS) << name;
+            GameSession session({.seed = 1, .scratchPrefix = "ba-arenas", .assetsDir = kAssets, .arena = name});
+            ASSERT_TRUE(session.StartScenes()) << name << ": " << session.error();
+            session.engine().Step();
             int pooled = 0;
             const float x0 = a["floor"]["x"], z0 = a["floor"]["z"], w = a["floor"]["width"], h = a["floor"]["height"];
             for (auto& s : LevelManager::INS->spawners) {

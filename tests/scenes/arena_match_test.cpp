@@ -1,20 +1,16 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
-#include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/random.h"
-#include "engine/core/resources.h"
 #include "engine/core/scene.h"
-#include "engine/input/input.h"
-#include "engine/input/scripted_input_source.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "platform/boot/game_session.h"
 #include "src/match/character.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
@@ -24,7 +20,6 @@
 #include "src/progression/ui_login_screen.h"
 #include "src/progression/ui_manager.h"
 #include "src/saver/save_manager.h"
-#include "src/scenes/scenes.h"
 
 namespace ba::test {
 namespace {
@@ -32,31 +27,23 @@ namespace {
 // Both real scenes, as the game runs them.
 class GameScenesTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir;
-    std::unique_ptr<eng::Engine> engine;
-    eng::ScriptedInputSource input;
+    std::unique_ptr<GameSession> session;
+    eng::Engine* engine = nullptr;
 
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              (std::string("ba-scenes-") + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        // A fresh engine is a fresh launch: FirstMatch is false, so the login
-        // screen waits for its button and the test starts the match.
-        engine = std::make_unique<eng::Engine>();
-        eng::DataFolder::Set(dir);
-        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
-        eng::Random::Seed(5);
-        eng::Input::Attach(*engine, &input);
-        SaveManager::Init();
-        RegisterGameScenes();
-    }
-    void TearDown() override {
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    void Load() {
-        eng::SceneManager::LoadSceneNow(0);
+    void TearDown() override { session.reset(); }
+    // The arena on a screen of width x height; again: the arena reloaded.
+    void Load(int width = 1080, int height = 1920) {
+        if (!session) {
+            // A fresh session is a fresh launch: FirstMatch is false, so the
+            // login screen waits for its button and the test starts the match.
+            session = std::make_unique<GameSession>(SessionOptions{
+                .seed = 5, .scratchPrefix = "ba-scenes", .assetsDir = std::filesystem::path(BA_SOURCE_DIR) / "assets",
+                .width = width, .height = height});
+            engine = &session->engine();
+            ASSERT_TRUE(session->StartScenes()) << session->error();
+        } else {
+            eng::SceneManager::LoadSceneNow(0);
+        }
         engine->Step();
         ASSERT_TRUE(LevelManager::INS);
         ASSERT_TRUE(UIManager::INS) << "the arena loads the user-interface scene on top";
@@ -137,7 +124,6 @@ TEST_F(GameScenesTest, TheAISpawnerIsSlowedAgainstWeakOpponentRanks) {
 // A first match: the hand's fingertip presses on the player's buff area and
 // drags over to the player's units, round after round.
 TEST_F(GameScenesTest, TheFirstMatchHandDragsTheBuffAreaOverThePlayersUnits) {
-    input.SetScreen(1080, 1920);
     Load();
     Start(0);
     UIManager& hud = *UIManager::INS;
@@ -161,9 +147,7 @@ TEST_F(GameScenesTest, TheFirstMatchHandDragsTheBuffAreaOverThePlayersUnits) {
 // screen every unit look stands at least 16 pixels tall wherever it walks,
 // from the player's base to the far one.
 TEST_F(GameScenesTest, UnitsStandAtLeastSixteenPixelsTallOnASmallPhone) {
-    input.SetScreen(360, 640);
-    eng::Camera::SetScreenSize(360, 640);
-    Load();
+    Load(360, 640);
     engine->Step();
     const eng::Camera* cam = eng::Camera::main();
     ASSERT_NE(cam, nullptr);
@@ -187,7 +171,6 @@ TEST_F(GameScenesTest, UnitsStandAtLeastSixteenPixelsTallOnASmallPhone) {
             EXPECT_GE(highest - lowest, 16.0f) << look->gameObject().name() << " at z " << z;
         }
     }
-    eng::Camera::SetScreenSize(1080, 1920);
 }
 
 }  // namespace

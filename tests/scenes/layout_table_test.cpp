@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,20 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
-#include "engine/core/random.h"
-#include "engine/core/resources.h"
 #include "engine/input/input.h"
-#include "engine/input/scripted_input_source.h"
-#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw.h"
-#include "platform/headless/game_boot.h"
+#include "platform/boot/game_session.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/screenshot.h"
 #include "src/console/debugger_controller.h"
@@ -211,23 +205,15 @@ protected:
 TEST_F(LayoutTableTest, EveryScreenFitsEverySizeWithoutOverlaps) {
     for (const ScreenSize size : kSizes) {
         SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("ba-layout-" + std::to_string(::getpid()) + "-" + std::to_string(size.w));
-        std::filesystem::remove_all(dir);
         {
-            eng::Engine engine;
-            eng::DataFolder::Set(dir);
-            eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
+            GameSession session({.seed = 11, .scratchPrefix = "ba-layout",
+                                 .assetsDir = std::filesystem::path(BA_SOURCE_DIR) / "assets", .width = size.w,
+                                 .height = size.h});
+            eng::Engine& engine = session.engine();
             eng::Text::SetMeasurer(measurer_.get());  // the real font's widths, in this engine's UI
-            eng::Random::Seed(11);
-            eng::ScriptedInputSource input;
-            input.SetWindow(size.w, size.h);
-            eng::Input::Attach(engine, &input);
-            const eng::ScreenArea area = eng::Screen::GameArea(size.w, size.h);
-            eng::Camera::SetScreenSize(area.width, area.height);
             UILoginScreen::FirstMatch = false;
-            GameBoot boot;
-            ASSERT_TRUE(boot.Start(engine, {.rank = 2, .headless = true, .developerOverlay = true}));  // on in a release build too
+            // The overlay on in a release build too.
+            ASSERT_TRUE(session.Start({.rank = 2, .headless = true, .developerOverlay = true})) << session.error();
             // A returning player with the widest name there is, close to a rank-up.
             SaveManager::Save(StoredKeys::Username, std::string("WWWWWWWWWWWWWWW"), "");
             SaveManager::Save(StoredKeys::TutorialCompleted, true, "");
@@ -288,9 +274,7 @@ TEST_F(LayoutTableTest, EveryScreenFitsEverySizeWithoutOverlaps) {
             engine.RunFor(3.0f);
 
             Check("defeat", size, {"DefeatTitle", "ResultName", "ResultRank", "DefeatLine", "RestartButton", "RestartLabel"});
-            eng::Input::Detach();
         }
-        std::filesystem::remove_all(dir);
     }
 }
 

@@ -12,13 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
-#include "engine/core/resources.h"
-#include "engine/core/scene.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider_components.h"
 #include "engine/render/camera.h"
+#include "platform/boot/game_session.h"
 #include "src/match/buff_area.h"
 #include "src/match/character.h"
 #include "src/match/character_data.h"
@@ -35,7 +33,6 @@
 #include "src/joypad/touch_joypad.h"
 #include "src/saver/save_manager.h"
 #include "src/services/sdk_manager.h"
-#include "src/scenes/scenes.h"
 #include "tests/common/log_capture.h"
 
 namespace ba::test {
@@ -47,7 +44,8 @@ using nlohmann::json;
 class TuningDataTest : public ::testing::Test {
 public:
     std::filesystem::path root, data;
-    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<GameSession> session;
+    eng::Engine* engine = nullptr;
     ba_test::LogCapture errors{eng::LogType::Error};
     ba_test::LogCapture warnings{eng::LogType::Warning};
 
@@ -62,7 +60,7 @@ public:
         MakeEngine();
     }
     void TearDown() override {
-        engine.reset();
+        session.reset();
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
         std::filesystem::remove_all(data, ec);
@@ -77,18 +75,16 @@ public:
         spoil(j);
         Write(file, j.dump());
     }
-    // A fresh engine reading the copy of the assets, with its own data folder.
+    // A fresh session reading the copy of the assets, with its own data folder.
     void MakeEngine() {
-        engine = std::make_unique<eng::Engine>();
-        eng::Resources::SetRoot(root);
-        eng::DataFolder::Set(data);
+        session = std::make_unique<GameSession>(SessionOptions{.seed = 1, .dataDir = data, .assetsDir = root});
+        engine = &session->engine();
     }
-    // Both scenes, as the game builds them (in a fresh engine once one went).
+    // Both scenes, as the game builds them (in a fresh session once one went);
+    // a spoilt arena builds none.
     void Build() {
-        if (!engine) MakeEngine();
-        SaveManager::Init();
-        RegisterGameScenes();
-        eng::SceneManager::LoadSceneNow(0);
+        if (!session) MakeEngine();
+        session->StartScenes();
         engine->Step();
     }
     template <class T>
@@ -265,7 +261,7 @@ TEST_F(TuningDataTest, WithoutTwoTeamsOrAnObjectTheArenaStaysEmpty) {
         Build();
         EXPECT_FALSE(LevelManager::INS) << c.what;
         EXPECT_TRUE(Says(errors, c.says)) << c.what << ": " << ::testing::PrintToString(errors.lines);
-        engine.reset();
+        session.reset();
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/screen_metrics.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -97,7 +98,7 @@ TEST(SceneCrowd, EveryOneOfAThousandUnitsIsDrawn) {
         }
 
     const int w = 1080, h = 1920;
-    eng::Camera::SetScreenSize(w, h);
+    eng::ScreenMetrics::Set({w, h});
     Canvas canvas(w, h);
     LogCount growth("Scene drawer: room for");
     canvas.Draw();
@@ -116,7 +117,7 @@ protected:
     eng::Engine engine;
     eng::Camera* cam = sdltest::TopCamera();  // at (0, 30, -18) looking down at 60 degrees
     Canvas canvas{W, H};
-    void SetUp() override { eng::Camera::SetScreenSize(W, H); }
+    void SetUp() override { eng::ScreenMetrics::Set({W, H}); }
 };
 
 TEST_F(SceneCulling, ShapesOutOfViewAreSkippedWholeAndShapesAcrossTheEdgeAreDrawn) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "engine/core/screen_metrics.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/tracers.h"
 #include "engine/render/world_bar.h"
@@ -49,7 +50,7 @@ protected:
         sdltest::Shape("floor", eng::MeshKind::Plane, {0, 0, 0}, {4, 1, 6}, {0, 0.5f, 0, 1});
         red = sdltest::Shape("block", eng::MeshKind::Cube, {-6, 1, 4}, {3, 2, 3}, {1, 0, 0, 1});
         blue = sdltest::Shape("unit", eng::MeshKind::Sphere, {6, 1, -4}, {2, 2, 2}, {0, 0, 1, 1});
-        eng::Camera::SetScreenSize(W, H);
+        eng::ScreenMetrics::Set({W, H});
     }
     void TearDown() override {
         if (shot) SDL_FreeSurface(shot);
@@ -77,11 +78,11 @@ TEST_F(SdlSceneTest, DrawsFloorAndShapesWhereTheCameraSeesThem) {
 }
 
 TEST_F(SdlSceneTest, DrawingAtAnotherSizeLeavesTheGamesScreenSizeAlone) {
-    eng::Camera::SetScreenSize(1080, 1920);
+    eng::ScreenMetrics::Set({1080, 1920});
     shot = sdltest::DrawFrame(W, H);
     EXPECT_EQ(eng::Camera::screenWidth(), 1080);
     EXPECT_EQ(eng::Camera::screenHeight(), 1920);
-    eng::Camera::SetScreenSize(W, H);
+    eng::ScreenMetrics::Set({W, H});
     EXPECT_GT(At({0, 0, 0}).g, 60) << "the picture itself was drawn at its own size";
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/ray.h"
+#include "engine/core/screen_metrics.h"
 #include "engine/input/input.h"
 #include "platform/sdl/window.h"
 #include "tests/sdl/sdl_test_scene.h"
@@ -61,7 +62,7 @@ TEST(WindowDrag, RealMouseEventsDragAnObjectAcrossTheFloor) {
     EXPECT_GT(p.z, -20.0f) << "the puck was put on the floor under the pointer";
     // Dragging up the screen goes away from the camera (+z for this camera).
     eng::Camera* cam = eng::Camera::main();
-    eng::Camera::SetScreenSize(270, 480);
+    eng::ScreenMetrics::Set({270, 480});
     eng::Ray down = cam->ScreenPointToRay(eng::Vec2{135, 480 - 420});
     eng::Vec3 start = down.GetPoint(eng::RayPlaneY(down, 0).value_or(0));
     EXPECT_GT(p.z, start.z + 2.0f);

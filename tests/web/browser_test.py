@@ -15,6 +15,8 @@ touch emulation (fingers only, no mouse), driven over the DevTools protocol.
   - 412x915: login, PLAY, drag, a swipe opens no overlay without ?dev; on its side (915x412): pillarboxed and playable
   - storage blocked, or full: the message shows and the game plays
   - a corrupt save.dat in storage: set aside, a fresh profile, the game plays
+  - fresh browser profiles: each its own seed (logged) and player name;
+    ?seed=N gives two of them the same
 
 Prints the figures: download size, first interactive frame, frame times.
 A failure keeps the screenshots and the browser console logs in --out.
@@ -489,6 +491,35 @@ class Run:
         self.tap_target(page, "play")
         self.wait_screen(page, "match", 40)
 
+    def first_visit(self, name, query=""):
+        """The seed and the player's name of a first visit in a fresh browser."""
+        got = {}
+
+        def body(browser, site):
+            page = self.page(browser, name, 360, 640, 1)
+            page.navigate(site.url(query))
+            got["name"] = self.wait_screen(page, "login", 20).get("playerName", "")
+            seeds = [line for line in page.console if "session seed " in line]
+            self.check(seeds, "the page's console does not give the session's seed")
+            got["seed"] = seeds[0].split("session seed ", 1)[1].split()[0]
+        self.in_fresh_browser(name, body)
+        return got["seed"], got["name"]
+
+    def fresh_profiles(self):
+        """Every new player is seeded afresh, so players do not all share one
+        name and one first opponent; a seed in the address repeats a session."""
+        (seed_a, name_a), (seed_b, name_b) = self.first_visit("fresh-a"), self.first_visit("fresh-b")
+        self.check(name_a.startswith("AnonPlayer#"), "the first visit's name is %r" % name_a)
+        self.check(seed_a != seed_b, "two fresh profiles were given the same seed %s" % seed_a)
+        if name_a == name_b:
+            # Names are drawn from 9999: a third profile makes a chance match of three unlikely
+            _, name_c = self.first_visit("fresh-c")
+            self.check(name_c != name_a, "three fresh profiles all got the name %s" % name_a)
+        self.figure("fresh profiles: %s (seed %s), %s (seed %s)" % (name_a, seed_a, name_b, seed_b))
+        (seed_c, name_c), (seed_d, name_d) = self.first_visit("seeded-a", "?seed=4242"), self.first_visit("seeded-b", "?seed=4242")
+        self.check(seed_c == seed_d == "4242", "?seed=4242 gave the seeds %s and %s" % (seed_c, seed_d))
+        self.check(name_c == name_d, "?seed=4242 gave two names: %s and %s" % (name_c, name_d))
+
     def in_fresh_browser(self, name, body, prefs=None):
         """body(browser, site) in a browser and on a site of its own."""
         browser = self.browser(name, prefs)
@@ -519,6 +550,7 @@ class Run:
                       lambda: self.in_fresh_browser("full", self.storage_full))
         self.scenario("a corrupt save is set aside, the game starts afresh",
                       lambda: self.in_fresh_browser("corrupt", self.corrupt_save))
+        self.scenario("fresh profiles: a seed and a name each; ?seed=N repeats one", self.fresh_profiles)
         for name, lines in self.consoles.items():
             with open(os.path.join(self.out, "console-%s.log" % name), "w", encoding="utf-8") as f:
                 f.write("\n".join(lines) + "\n")

@@ -41,11 +41,13 @@
 
   // The game reads its arguments from the page's address: ?timescale=N runs
   // N game frames per screen frame (for tests; never on by default); ?dev
-  // turns the developer overlay on, as --dev does on the desktop.
+  // turns the developer overlay on, as --dev does on the desktop; ?seed=N
+  // plays the session of that seed again (the game logs each session's).
   var args = [];
   var query = new URLSearchParams(location.search);
   if (query.has("timescale")) args.push("--speed", query.get("timescale"));
   if (query.has("dev")) args.push("--dev");
+  if (query.has("seed")) args.push("--seed", query.get("seed"));
 
   var started = performance.now();
   window.Module = {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/screen_metrics.h"
 #include "engine/input/scripted_input_source.h"
 
 namespace {
@@ -185,6 +186,28 @@ TEST_F(InputTest, ScreenFollowsTheSourceAndRefusesNonsense) {
     engine.Step();
     EXPECT_EQ(eng::Screen::width(), 2000);
     EXPECT_FALSE(eng::Screen::IsPortrait());
+}
+
+// The screen is the engine's one ScreenMetrics: a source's is taken when it
+// is attached and at every poll; without a source it stays as it was set.
+TEST(InputScreenTest, TheSourcesScreenIsTheEnginesFromTheAttachOn) {
+    eng::Engine engine;
+    eng::ScriptedInputSource source;
+    source.SetWindow(1600, 1000);
+    Input::Attach(engine, &source);
+    const eng::ScreenMetrics wide{750, 1000, 1600, 1000};
+    EXPECT_EQ(eng::ScreenMetrics::Current(), wide) << "known before the first frame";
+    EXPECT_EQ(eng::Screen::windowWidth(), 1600);
+    source.SetScreen(720, 1280);
+    engine.Step();
+    EXPECT_EQ(eng::ScreenMetrics::Current(), (eng::ScreenMetrics{720, 1280, 720, 1280}));
+    Input::Detach();
+    engine.Step();
+    EXPECT_EQ(eng::Screen::width(), 720) << "a quiet frame keeps the screen";
+    eng::ScreenMetrics::Set({300, 0, -4, 0});  // no source: a test sets it; nonsense is clamped
+    engine.Step();
+    EXPECT_EQ(eng::ScreenMetrics::Current(), (eng::ScreenMetrics{300, 1, 0, 0}));
+    EXPECT_EQ(eng::Screen::windowHeight(), 1) << "no window: the game area";
 }
 
 TEST_F(InputTest, MoreTouchesThanSupportedAreDropped) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/screen_metrics.h"
 #include "engine/render/camera.h"
 #include "engine/render/virtual_camera.h"
 
@@ -13,7 +14,7 @@ protected:
     eng::Engine engine;
     eng::Camera* cam = nullptr;
     void SetUp() override {
-        eng::Camera::SetScreenSize(1080, 1920);
+        eng::ScreenMetrics::Set({1080, 1920});
         auto* go = eng::GameObject::Create("Main Camera");
         go->SetTag("MainCamera");
         // Above the arena, looking down and forward, as the match camera does.
@@ -53,13 +54,13 @@ TEST_F(CameraTest, ScreenPointToRayPassesThroughTheProjectedPoint) {
 TEST_F(CameraTest, ViewportScalesWithScreenSizeAndFieldOfView) {
     Vec3 w{3, 0, 6};
     Vec3 v1 = cam->WorldToViewportPoint(w);
-    eng::Camera::SetScreenSize(540, 960);  // same aspect, half the pixels
+    eng::ScreenMetrics::Set({540, 960});  // same aspect, half the pixels
     Vec3 s = cam->WorldToScreenPoint(w);
     EXPECT_NEAR(s.x, v1.x * 540, 1e-3f);
     EXPECT_NEAR(s.y, v1.y * 960, 1e-3f);
     cam->fieldOfView = 30;  // narrower: the same point sits further from the centre
     EXPECT_GT(std::abs(cam->WorldToViewportPoint(w).x - 0.5f), std::abs(v1.x - 0.5f));
-    eng::Camera::SetScreenSize(0, -5);
+    eng::ScreenMetrics::Set({0, -5});
     EXPECT_EQ(eng::Camera::screenWidth(), 1);
     EXPECT_EQ(eng::Camera::screenHeight(), 1);
 }

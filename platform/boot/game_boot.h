@@ -2,23 +2,17 @@
 // Start-up of the game as a player gets it, in a window or headless: the
 // outside services and their front first, the save front, the developer
 // overlay, then the arena scene (which loads the user-interface scene).
-#include <cstdint>
 #include <memory>
-#include <optional>
+#include <vector>
 
 namespace eng {
 class Engine;
+class IServiceUplink;
 }
 namespace ba {
 namespace sdk {
 class BackendBundle;
 }
-
-// Seeds the one generator for a session a player starts: with seed when
-// given (to repeat a session), else from the operating system's entropy, so
-// that fresh installs differ (their names, their first opponents). Logs the
-// seed and returns it. `sim` and `screenshot` seed explicitly instead.
-std::uint64_t SeedSession(std::optional<std::uint64_t> seed);
 
 class GameBoot {
 public:
@@ -27,8 +21,12 @@ public:
         bool headless = false;  // nobody taps an ad's close control: ads close by themselves
         // The developer overlay opens whatever the build and the setting say (--dev).
         bool developerOverlay = false;
+        // Where the services' calls go beyond the simulated backends, if
+        // anywhere (a collector for analytics, the desktop's notifications);
+        // kept for the session. Null entries are skipped.
+        std::vector<std::shared_ptr<eng::IServiceUplink>> uplinks;
     };
-    // The data folder must be set before. Returns false when the arena could
+    // The data folder must be set before (GameSession does it). Returns false when the arena could
     // not be built (the reason is in the log).
     // When another process holds the data folder, the game plays without
     // saving and shows so on screen.

@@ -1,4 +1,4 @@
-#include "platform/headless/screen_probe.h"
+#include "platform/boot/screen_probe.h"
 
 #include <cmath>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "platform/headless/game_commands.h"
+#include "platform/boot/game_commands.h"
 
 #include <string>
 

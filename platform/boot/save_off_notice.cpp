@@ -1,4 +1,4 @@
-#include "platform/headless/save_off_notice.h"
+#include "platform/boot/save_off_notice.h"
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"

@@ -2,20 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/data_folder.h"
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/random.h"
-#include "engine/core/resources.h"
-#include "engine/input/input.h"
-#include "engine/input/scripted_input_source.h"
-#include "engine/render/camera.h"
 #include "engine/ui/text.h"
-#include "platform/headless/game_boot.h"
-#include "platform/headless/save_off_notice.h"
+#include "platform/boot/game_session.h"
+#include "platform/boot/save_off_notice.h"
 #include "src/match/level_manager.h"
 #include "src/profile/player_stats.h"
 #include "src/saver/saver.h"
@@ -23,18 +17,20 @@
 
 namespace {
 
-// The game started on a profile folder, as a player starts it.
 class BootTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
-        eng::DataFolder::Set(folder_.path);
-        eng::Random::Seed(1);
-        input_.SetScreen(1080, 1920);
-        eng::Input::Attach(engine_, &input_);
-        eng::Camera::SetScreenSize(1080, 1920);
+    void SetUp() override { Use(folder_.path); }
+    // A session on a profile folder, as a player's.
+    void Use(const std::filesystem::path& folder) {
+        session_.reset();
+        session_.emplace(ba::SessionOptions{
+            .seed = 1, .dataDir = folder, .assetsDir = std::filesystem::path(BA_SOURCE_DIR) / "assets"});
     }
-    void TearDown() override { eng::Input::Detach(); }
+    // The game started in it, as a player starts it.
+    ba::GameSession& Start(const ba::GameBoot::Options& options) {
+        EXPECT_TRUE(session_->Start(options)) << session_->error();
+        return *session_;
+    }
 
     // A profile of rank 3, written as an earlier run left it.
     void WriteProfile() {
@@ -47,7 +43,7 @@ protected:
                                                                            static_cast<std::streamsize>(cipher.size()));
     }
     void Play(int frames) {
-        for (int i = 0; i < frames; ++i) engine_.Step();
+        for (int i = 0; i < frames; ++i) session_->engine().Step();
     }
     const eng::Text* Notice() const {
         eng::GameObject* reason = eng::GameObject::Find("SaveOffText");
@@ -55,8 +51,7 @@ protected:
     }
 
     ba_test::ScratchFolder folder_{"ba-boot"};
-    eng::Engine engine_;
-    eng::ScriptedInputSource input_;
+    std::optional<ba::GameSession> session_;
 };
 
 // A second game on the same profile: it plays with the profile as it found
@@ -66,9 +61,7 @@ TEST_F(BootTest, ASecondGameSaysSoOnScreenAndPlaysWithoutSaving) {
     const std::string before = ba_test::ReadText(folder_.path / "save.dat");
     ba_test::ForeignLock firstGame(folder_.path);
     ASSERT_TRUE(firstGame.held());
-    ba::GameBoot boot;
-    ASSERT_TRUE(boot.Start(engine_, {.headless = true}));
-    EXPECT_TRUE(boot.savesOff());
+    EXPECT_TRUE(Start({.headless = true}).boot().savesOff());
     ASSERT_TRUE(ba::LevelManager::INS);
     EXPECT_EQ(ba::LevelManager::INS->Stats().CurrentRank(), 3);
     Play(90);  // scene hooks, the services' start, the save timer
@@ -83,20 +76,17 @@ TEST_F(BootTest, ASecondGameSaysSoOnScreenAndPlaysWithoutSaving) {
 // A folder that cannot be made at all (here: under a file) says why too.
 TEST_F(BootTest, AFolderThatCannotBeWrittenSaysSoOnScreen) {
     ba_test::WriteText(folder_.path / "file", "x");
-    eng::DataFolder::Set(folder_.path / "file" / "profile");
-    ba::GameBoot boot;
-    ASSERT_TRUE(boot.Start(engine_, {.headless = true}));
-    EXPECT_TRUE(boot.savesOff());
+    Use(folder_.path / "file" / "profile");
+    EXPECT_TRUE(Start({.headless = true}).boot().savesOff());
     Play(5);
     ASSERT_TRUE(Notice());
     EXPECT_EQ(Notice()->text(), ba::kSaveFailsNotice);
 }
 
 TEST_F(BootTest, TheOnlyGameSavesAndShowsNoNotice) {
-    ba::GameBoot boot;
-    ASSERT_TRUE(boot.Start(engine_, {.rank = 2, .headless = true}));
+    ba::GameSession& session = Start({.rank = 2, .headless = true});
     Play(30);
-    EXPECT_FALSE(boot.savesOff());
+    EXPECT_FALSE(session.boot().savesOff());
     EXPECT_EQ(Notice(), nullptr);
     EXPECT_TRUE(std::filesystem::exists(folder_.path / "save.dat"));
     EXPECT_TRUE(std::filesystem::exists(folder_.path / "services.jsonl"));

@@ -1,14 +1,15 @@
-#include "platform/headless/game_boot.h"
+#include "platform/boot/game_boot.h"
+
+#include <cstdint>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/io/data_folder_access.h"
-#include "platform/headless/save_off_notice.h"
+#include "platform/boot/game_commands.h"
+#include "platform/boot/save_off_notice.h"
 #include "platform/sdk/ad_overlay_view.h"
 #include "platform/sdk/backend_bundle.h"
-#include "platform/headless/game_commands.h"
 #include "src/console/console.h"
 #include "src/console/debugger_controller.h"
 #include "src/console/debugger_overlay.h"
@@ -23,14 +24,6 @@
 
 namespace ba {
 
-std::uint64_t SeedSession(std::optional<std::uint64_t> seed) {
-    const std::uint64_t chosen = seed ? *seed : eng::Random::EntropySeed();
-    eng::Random::Seed(chosen);
-    eng::Log::Message("Session seed: " + std::to_string(chosen) + " (--seed " + std::to_string(chosen) +
-                      " plays this session again)");
-    return chosen;
-}
-
 GameBoot::GameBoot() = default;
 GameBoot::~GameBoot() {
     // The services front must not reach the simulated backends once they go.
@@ -44,6 +37,7 @@ bool GameBoot::Start(eng::Engine& engine, const Options& options) {
     if (savesOff_) eng::Log::Warning("Playing without saving: " + busy);
     using Ads = sdk::SimAdMediation;
     services_ = std::make_unique<sdk::BackendBundle>(options.headless ? Ads::Config::Headless() : Ads::Config{});
+    for (const auto& uplink : options.uplinks) services_->AddUplink(uplink);
     InstallServiceBackends(services_->Backends());
     services_->Attach(engine);
     sdk::AdOverlayView::Create(services_->ads);

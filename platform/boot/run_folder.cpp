@@ -1,4 +1,4 @@
-#include "platform/headless/run_folder.h"
+#include "platform/boot/run_folder.h"
 
 #include <stdlib.h>
 

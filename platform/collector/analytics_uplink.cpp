@@ -1,0 +1,92 @@
+#include "platform/collector/analytics_uplink.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <random>
+
+#include "engine/core/data_folder.h"
+#include "engine/core/log.h"
+#include "engine/core/engine.h"
+#include "engine/io/player_prefs.h"
+
+namespace ba::collector {
+namespace {
+
+// One exporter per process and endpoint, alive while a session uses it.
+std::shared_ptr<Exporter> SharedExporter(const std::string& endpoint, const UplinkOptions& options) {
+    static std::mutex mutex;
+    static std::weak_ptr<Exporter> current;
+    static std::string currentEndpoint;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto alive = current.lock(); alive && currentEndpoint == endpoint) return alive;
+    ExporterConfig config;
+    config.resource.serviceVersion = eng::Application::version();
+    config.resource.instanceId = options.installId;
+    config.queueFile = options.queueFile;
+    auto made = std::make_shared<Exporter>(std::move(config), MakeHttpTransport(endpoint));
+    current = made;
+    currentEndpoint = endpoint;
+    return made;
+}
+
+}  // namespace
+
+std::string NewInstallId() {
+    std::random_device entropy;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 8; ++i) {
+        const unsigned word = entropy();
+        for (int nibble = 0; nibble < 4; ++nibble) id += kHex[(word >> (4 * nibble)) & 0xf];
+    }
+    return id;
+}
+
+std::unique_ptr<AnalyticsUplink> AnalyticsUplink::Open(const UplinkOptions& options) {
+    if (options.address.empty()) return nullptr;
+    const std::string endpoint = LogsEndpoint(options.address);
+    if (endpoint.empty()) {
+        eng::Log::Warning(std::string("Analytics: ") + kAddressVariable +
+                          " is not an http:// or https:// address; nothing is sent");
+        return nullptr;
+    }
+    ConsentCheck consent;
+    if (options.consentImplied) consent = [] { return true; };
+    else consent = [] { return eng::PlayerPrefs::GetInt(kConsentKey, 0) == 1; };
+    eng::Log::Message("Analytics: events go to " + endpoint +
+                      (options.consentImplied ? std::string() : std::string(" while usage data may be shared")));
+    return std::unique_ptr<AnalyticsUplink>(new AnalyticsUplink(SharedExporter(endpoint, options), std::move(consent)));
+}
+
+std::unique_ptr<AnalyticsUplink> AnalyticsUplink::FromEnvironment(bool headless) {
+    UplinkOptions options;
+    if (const char* address = std::getenv(kAddressVariable)) options.address = address;
+    if (options.address.empty()) return nullptr;
+    options.consentImplied = headless;
+    if (headless) {
+        options.installId = NewInstallId();  // a tool's run is nobody's install
+    } else {
+        options.installId = eng::PlayerPrefs::GetString(kInstallIdKey);
+        if (options.installId.empty()) {
+            options.installId = NewInstallId();
+            eng::PlayerPrefs::SetString(kInstallIdKey, options.installId);
+        }
+        options.queueFile = eng::DataFolder::Path() / kQueueFileName;
+    }
+    return Open(options);
+}
+
+AnalyticsUplink::AnalyticsUplink(std::shared_ptr<Exporter> exporter, ConsentCheck consent)
+    : exporter_(std::move(exporter)), consent_(std::move(consent)) {}
+
+eng::ServiceBackends AnalyticsUplink::Wrap(eng::ServiceBackends inner) {
+    design_ = std::make_unique<CollectedDesignAnalytics>(inner.designAnalytics, *exporter_, consent_);
+    custom_ = std::make_unique<CollectedCustomAnalytics>(inner.customAnalytics, *exporter_, consent_);
+    publisher_ = std::make_unique<CollectedPublisher>(inner.publisher, *exporter_, consent_);
+    inner.designAnalytics = design_.get();
+    inner.customAnalytics = custom_.get();
+    inner.publisher = publisher_.get();
+    return inner;
+}
+
+}  // namespace ba::collector

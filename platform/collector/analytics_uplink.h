@@ -1,0 +1,59 @@
+#pragma once
+// Where the services front's analytics go beyond the device, for one
+// session: the collector named by BUFFARENA_ANALYTICS_URL (an OpenTelemetry
+// Collector's OTLP/HTTP address, e.g. "http://127.0.0.1:4318"), and only
+// while the player agrees ("ShareUsageData" = 1 in stored preferences, off
+// until they say so). The headless tools (sim, balance) have no player to
+// ask: setting the address for them is the consent.
+//
+// The sessions of one process share one exporter; it sends what is left when
+// the last of them ends. A player's session keeps unsent events in
+// "analytics-queue.json" in the data folder until the collector is reached.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/services/service_backends.h"
+#include "platform/collector/collector_analytics.h"
+
+namespace ba::collector {
+
+inline constexpr const char kAddressVariable[] = "BUFFARENA_ANALYTICS_URL";
+inline constexpr const char kConsentKey[] = "ShareUsageData";
+inline constexpr const char kInstallIdKey[] = "AnalyticsInstallId";
+inline constexpr const char kQueueFileName[] = "analytics-queue.json";
+
+struct UplinkOptions {
+    std::string address;              // the collector's address; empty: nothing leaves the device
+    bool consentImplied = false;      // a headless tool: the address is the consent
+    std::filesystem::path queueFile;  // empty: unsent events live in memory only
+    std::string installId;            // random, never tied to the player
+};
+
+class AnalyticsUplink final : public eng::IServiceUplink {
+public:
+    // Null when no address is set or it is not an http(s) URL (said in the log).
+    static std::unique_ptr<AnalyticsUplink> Open(const UplinkOptions& options);
+    // From the environment and the data folder; for a player's session the
+    // install id is made once and kept in stored preferences.
+    static std::unique_ptr<AnalyticsUplink> FromEnvironment(bool headless);
+
+    // The same set with its analytics backends sent on through this uplink.
+    eng::ServiceBackends Wrap(eng::ServiceBackends inner) override;
+    Exporter& exporter() { return *exporter_; }
+
+private:
+    explicit AnalyticsUplink(std::shared_ptr<Exporter> exporter, ConsentCheck consent);
+
+    std::shared_ptr<Exporter> exporter_;
+    ConsentCheck consent_;
+    std::unique_ptr<CollectedDesignAnalytics> design_;
+    std::unique_ptr<CollectedCustomAnalytics> custom_;
+    std::unique_ptr<CollectedPublisher> publisher_;
+};
+
+// A random install id: 32 hex digits from the system's entropy (never the
+// game's generator, which a seed fixes).
+std::string NewInstallId();
+
+}  // namespace ba::collector
