@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/engine.h"
 #include "engine/io/player_prefs.h"
 #include "platform/collector/analytics_uplink.h"
 #include "platform/boot/game_session.h"
