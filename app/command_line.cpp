@@ -146,6 +146,9 @@ void CommandLine::DeclareSim() {
         ->type_name("bot|idle")
         ->check(OneOf("bot|idle"))
         ->capture_default_str();
+    c.add_option("--control", simControl_, "how the player's drag moves the buff area (default: as the settings say)")
+        ->type_name("glide|follow")
+        ->check(OneOf("glide|follow"));
     c.add_option("--max-seconds", o.maxSeconds, "game seconds after which a match is called off (and the run fails)")
         ->type_name("T")
         ->check(Number(0, 86400, false))
@@ -188,6 +191,10 @@ void CommandLine::DeclareBalance() {
     c.add_option("--policies", balancePolicies_, "who plays the player's side, one column of cells each")
         ->type_name("LIST")
         ->check(ListOf(ba::PolicyNames()))
+        ->capture_default_str();
+    c.add_option("--control", balanceControl_, "how the player's drag moves the buff area in every match")
+        ->type_name("glide|follow")
+        ->check(OneOf("glide|follow"))
         ->capture_default_str();
     c.add_option("--matches", o.matches, "matches per cell")
         ->type_name("N")
@@ -406,6 +413,7 @@ std::string CommandLine::Finish() {
         case Command::Sim:
             inv.sim.seed = seedValue;
             inv.sim.player = ba::PolicyNamed(playerMode_).value_or(ba::PlayerPolicy::Bot);
+            if (!simControl_.empty()) inv.sim.control = ba::ControlModeNamed(simControl_);
             inv.sim.dataDir = inv.dataDir;
             if (inv.sim.jsonFile == "-" && inv.sim.csvFile == "-") return "--json and --csv cannot both be -";
             break;
@@ -413,6 +421,7 @@ std::string CommandLine::Finish() {
             ba::BalanceOptions& b = inv.balance;
             b.seed = seedValue;
             ParseWholeRange(balanceRanks_, 0, ba::kLabTopRank, b.rankMin, b.rankMax);
+            b.control = ba::ControlModeNamed(balanceControl_).value_or(ba::ControlMode::Glide);
             b.policies.clear();
             for (const std::string& word : SplitList(balancePolicies_))
                 if (const auto policy = ba::PolicyNamed(word)) b.policies.push_back(*policy);

@@ -62,6 +62,8 @@ private:
     std::string sizeText_;        // the game's --size
     std::string screenshotSize_;  // screenshot's --size
     std::string playerMode_ = "bot";
+    std::string simControl_;                 // empty: as the settings say
+    std::string balanceControl_ = "glide";
     std::string balanceRanks_ = "0-5";
     std::string balancePolicies_ = "bot,idle,bot-no-nuke";
     struct SaveFiles {

@@ -15,6 +15,7 @@
 #include "platform/desktop/desktop_notifications.h"
 #include "platform/headless/sim.h"
 #include "platform/sdl/window.h"
+#include "src/profile/game_settings.h"
 
 namespace app {
 
@@ -59,7 +60,7 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
     out << "buffarena: session seed " << session.seed() << "\n";
     // Analytics to a collector once the player agrees; reminders on the desktop.
     if (!session.Start({.developerOverlay = options.dev,
-                        .uplinks = {ba::collector::AnalyticsUplink::FromEnvironment(false),
+                        .uplinks = {ba::collector::AnalyticsUplink::ForPlayer(&ba::GameSettings::UsageDataShared),
                                     std::make_shared<ba::desktop::DesktopUplink>()}}))
         return 1;
     const int code = ba::sdl::RunWindow(session.engine(), options.window);

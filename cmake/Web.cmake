@@ -22,30 +22,61 @@ foreach(font ${BA_WEB_FONT} ${BA_WEB_FONT_BOLD})
   endif()
 endforeach()
 
+# The fonts cut to the characters the game shows (platform/web/subset_fonts.py
+# with Debian's python3-fonttools): about a tenth of their size, most of the
+# download otherwise. The Python that has fontTools (and brotli, for
+# pack_site.py) is looked for, as a
+# pyenv or venv python3 first on the PATH may not see Debian's modules.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(BA_WEB_PYTHON "")
+foreach(py ${Python3_EXECUTABLE} python3 /usr/bin/python3)
+  execute_process(COMMAND ${py} -c "import fontTools.subset, brotli" RESULT_VARIABLE bad OUTPUT_QUIET ERROR_QUIET)
+  if(bad EQUAL 0)
+    set(BA_WEB_PYTHON ${py})
+    break()
+  endif()
+endforeach()
+if(NOT BA_WEB_PYTHON)
+  message(FATAL_ERROR "No Python with fontTools and brotli for the web build (fonts cut, files precompressed): install python3-fonttools python3-brotli (scripts/web does)")
+endif()
+file(GLOB_RECURSE BA_WEB_TEXTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.json
+     ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h)
+set(BA_WEB_FONT_OUT ${CMAKE_BINARY_DIR}/fonts/DejaVuSans.ttf)
+set(BA_WEB_FONT_BOLD_OUT ${CMAKE_BINARY_DIR}/fonts/DejaVuSans-Bold.ttf)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fonts)
+add_custom_command(OUTPUT ${BA_WEB_FONT_OUT} ${BA_WEB_FONT_BOLD_OUT}
+  COMMAND ${BA_WEB_PYTHON} -B ${BA_WEB_DIR}/subset_fonts.py --text ${BA_WEB_TEXTS}
+          --font ${BA_WEB_FONT} ${BA_WEB_FONT_OUT} --font ${BA_WEB_FONT_BOLD} ${BA_WEB_FONT_BOLD_OUT}
+  DEPENDS ${BA_WEB_DIR}/subset_fonts.py ${BA_WEB_FONT} ${BA_WEB_FONT_BOLD} ${BA_WEB_TEXTS}
+  COMMENT "Cutting the fonts to the game's characters" VERBATIM)
+add_custom_target(web_fonts DEPENDS ${BA_WEB_FONT_OUT} ${BA_WEB_FONT_BOLD_OUT})
+
 add_executable(buffarena_web ${PROJECT_SOURCE_DIR}/app/web_main.cpp)
 set_target_properties(buffarena_web PROPERTIES OUTPUT_NAME buffarena SUFFIX ".js")
 target_link_libraries(buffarena_web PRIVATE platform_web)
+add_dependencies(buffarena_web web_fonts)
 ba_target_defaults(buffarena_web)
 
 file(GLOB_RECURSE BA_WEB_ASSETS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 target_link_options(buffarena_web PRIVATE
+  # Code size over speed at link time (binaryen): the download is most of a
+  # phone's wait, and the frame has time to spare.
+  -Oz
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_ba_web_status
+  -sEXPORTED_FUNCTIONS=_main,_ba_web_status,_ba_web_set_turned,_ba_web_text_input,_ba_web_text_focus,_ba_web_text_value
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
-  -lidbfs.js
   "SHELL:--js-library ${BA_WEB_DIR}/page_library.js"
   "SHELL:--pre-js ${BA_WEB_DIR}/data_folder.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${BA_WEB_FONT}@/fonts/DejaVuSans.ttf"
-  "SHELL:--preload-file ${BA_WEB_FONT_BOLD}@/fonts/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${BA_WEB_FONT_OUT}@/fonts/DejaVuSans.ttf"
+  "SHELL:--preload-file ${BA_WEB_FONT_BOLD_OUT}@/fonts/DejaVuSans-Bold.ttf")
 set_property(TARGET buffarena_web APPEND PROPERTY LINK_DEPENDS
-  ${BA_WEB_DIR}/data_folder.js ${BA_WEB_DIR}/page_library.js ${BA_WEB_ASSETS} ${BA_WEB_FONT} ${BA_WEB_FONT_BOLD})
+  ${BA_WEB_DIR}/data_folder.js ${BA_WEB_DIR}/page_library.js ${BA_WEB_ASSETS} ${BA_WEB_FONT_OUT} ${BA_WEB_FONT_BOLD_OUT})
 
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 file(GLOB BA_WEB_SHELL CONFIGURE_DEPENDS ${BA_WEB_DIR}/shell/*)
 add_custom_target(web_site ALL
-  COMMAND ${Python3_EXECUTABLE} -B ${BA_WEB_DIR}/pack_site.py --game $<TARGET_FILE_DIR:buffarena_web>
+  COMMAND ${BA_WEB_PYTHON} -B ${BA_WEB_DIR}/pack_site.py --game $<TARGET_FILE_DIR:buffarena_web>
           --shell ${BA_WEB_DIR}/shell --out ${BA_WEB_SITE_DIR}
   DEPENDS buffarena_web ${BA_WEB_SHELL} ${BA_WEB_DIR}/pack_site.py
   COMMENT "Packing the site into ${BA_WEB_SITE_DIR}")

@@ -1,8 +1,10 @@
 #include "engine/ui/canvas_group.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/ui_components.h"
 
 namespace eng {
@@ -24,6 +26,14 @@ void WalkGroups(const GameObject& object, F&& fn) {
 }
 
 }  // namespace
+
+void CanvasGroup::SetInteractable(bool on) {
+    if (on == interactable_) return;
+    interactable_ = on;
+    std::vector<Selectable*> controls;
+    gameObject().GetComponentsInChildren(controls);
+    for (Selectable* c : controls) c->RefreshState();
+}
 
 void CanvasGroup::SetAlpha(float a) { alpha_ = std::isnan(a) ? 0.0f : Clamp01(a); }
 

@@ -14,7 +14,9 @@ public:
     float alpha() const { return alpha_; }
     void SetAlpha(float a);  // clamped to [0, 1]
     bool interactable() const { return interactable_; }
-    void SetInteractable(bool on) { interactable_ = on; }
+    // A change re-tints the controls beneath at once: a control made while
+    // its group was not interactable would keep its disabled look.
+    void SetInteractable(bool on);
     bool blocksRaycasts() const { return blocksRaycasts_; }
     void SetBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
     bool ignoreParentGroups() const { return ignoreParentGroups_; }

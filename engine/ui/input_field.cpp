@@ -1,10 +1,17 @@
 #include "engine/ui/input_field.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/utf.h"
 #include "engine/input/input.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_builder.h"
 
 namespace eng {
 namespace {
@@ -54,6 +61,7 @@ void InputField::Assign(std::string_view t, bool notify) {
         return;
     }
     text_.swap(scratch_);
+    caretSince_ = Time::unscaledTimeExact();  // an edit shows the caret at once
     UpdateLabel();
     if (notify) onValueChanged.Raise(text_);
 }
@@ -95,13 +103,51 @@ void InputField::UpdateLabel() {
 void InputField::ActivateInputField() {
     if (!IsActiveAndEnabled()) return;
     focused_ = true;
+    caretSince_ = Time::unscaledTimeExact();
     Select();
+    UpdateCaret();
 }
 
 void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
+    UpdateCaret();
     onEndEdit.Raise(text_);
+}
+
+void InputField::UpdateCaret() {
+    Text* label = label_.get();
+    // On for 0.55 s of every second, starting on at the focus and at each edit.
+    const bool on = focused_ && label && std::fmod(Time::unscaledTimeExact() - caretSince_, 1.0) < 0.55;
+    if (!caret_ && !on) return;
+    if (!caret_ && label) {
+        caret_ = UiBuilder::CreateImage("Caret", &label->transform(), {}, {4, 10}, label->color());
+        caret_->SetRaycastTarget(false);
+    }
+    Image* caret = caret_.get();
+    if (!caret) return;
+    if (caret->gameObject().activeSelf() != on) caret->gameObject().SetActive(on);
+    if (!on) return;
+    // After the text's end, at the size the text is drawn (best fit may shrink it).
+    const float shown = static_cast<float>(label->shownFontSize());
+    const float width = label->preferredSize().x * shown / static_cast<float>(std::max(1, label->fontSize()));
+    float anchorX = 0.5f, x = width * 0.5f;
+    switch (label->alignment()) {
+        case TextAnchor::UpperLeft: case TextAnchor::MiddleLeft: case TextAnchor::LowerLeft:
+            anchorX = 0;
+            x = width;
+            break;
+        case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight:
+            anchorX = 1;
+            x = 0;
+            break;
+        default: break;
+    }
+    RectTransform& r = caret->rectTransform();
+    r.SetAnchors({anchorX, 0.5f}, {anchorX, 0.5f});
+    r.SetSizeDelta({std::max(3.0f, shown * 0.07f), shown * 1.1f});
+    r.SetAnchoredPosition({x + shown * 0.08f, 0});
+    caret->SetColor(label->color());
 }
 
 void InputField::ProcessTyped(std::string_view utf8) {
@@ -142,6 +188,7 @@ void InputField::Update() {
     if (!focused_) return;
     ProcessTyped(Input::inputString());
     if (focused_ && Input::GetKeyDown(KeyCode::Escape)) DeactivateInputField();
+    UpdateCaret();
 }
 
 void InputField::OnDisable() {

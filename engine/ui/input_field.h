@@ -3,7 +3,8 @@
 // focused it takes the text typed on the keyboard each frame
 // (Input::inputString): printable characters are appended, '\b' removes the
 // last character, '\n' or '\r' or the Escape key end the edit (onEndEdit).
-// Clicking elsewhere also ends the edit.
+// Clicking elsewhere also ends the edit. While focused, a caret blinks after
+// the text (a thin bar in the label's colour, made on the first focus).
 //
 // The text is limited to characterLimit UTF-16 units (0: no limit), cut
 // between whole characters, and, for the number content types, to the
@@ -21,6 +22,7 @@ namespace eng {
 
 class Text;
 class Graphic;
+class Image;
 
 class InputField final : public Selectable, public IPointerClickHandler {
 public:
@@ -69,6 +71,8 @@ private:
     void Filter(std::string_view t, std::string& out) const;
     void Assign(std::string_view t, bool notify);
     void UpdateLabel();
+    // Shows, places and blinks the caret while focused; hides it otherwise.
+    void UpdateCaret();
 
     std::string text_;
     std::string scratch_;
@@ -78,6 +82,8 @@ private:
     bool focused_ = false;
     Ref<Text> label_;
     Ref<Graphic> placeholder_;
+    Ref<Image> caret_;
+    double caretSince_ = 0;  // unscaled time the caret last started blinking
 };
 
 }  // namespace eng

@@ -50,6 +50,9 @@ public:
     void Select();
     // Drops the pressed, highlighted and selected looks at once.
     void InstantClearState();
+    // Tints the target for the state of the moment (after a group above
+    // changed whether it may be used).
+    void RefreshState() { ApplyState(); }
 
     void OnPointerDown(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;

@@ -50,29 +50,37 @@ std::unique_ptr<AnalyticsUplink> AnalyticsUplink::Open(const UplinkOptions& opti
                           " is not an http:// or https:// address; nothing is sent");
         return nullptr;
     }
-    ConsentCheck consent;
-    if (options.consentImplied) consent = [] { return true; };
-    else consent = [] { return eng::PlayerPrefs::GetInt(kConsentKey, 0) == 1; };
-    eng::Log::Message("Analytics: events go to " + endpoint +
-                      (options.consentImplied ? std::string() : std::string(" while usage data may be shared")));
-    return std::unique_ptr<AnalyticsUplink>(new AnalyticsUplink(SharedExporter(endpoint, options), std::move(consent)));
+    eng::Log::Message("Analytics: events go to " + endpoint);
+    return std::unique_ptr<AnalyticsUplink>(new AnalyticsUplink(SharedExporter(endpoint, options), options.consent));
 }
 
-std::unique_ptr<AnalyticsUplink> AnalyticsUplink::FromEnvironment(bool headless) {
+namespace {
+std::string AddressFromEnvironment() {
+    const char* address = std::getenv(kAddressVariable);
+    return address ? address : "";
+}
+}  // namespace
+
+std::unique_ptr<AnalyticsUplink> AnalyticsUplink::ForTool() {
     UplinkOptions options;
-    if (const char* address = std::getenv(kAddressVariable)) options.address = address;
+    options.address = AddressFromEnvironment();
     if (options.address.empty()) return nullptr;
-    options.consentImplied = headless;
-    if (headless) {
-        options.installId = NewInstallId();  // a tool's run is nobody's install
-    } else {
-        options.installId = eng::PlayerPrefs::GetString(kInstallIdKey);
-        if (options.installId.empty()) {
-            options.installId = NewInstallId();
-            eng::PlayerPrefs::SetString(kInstallIdKey, options.installId);
-        }
-        options.queueFile = eng::DataFolder::Path() / kQueueFileName;
+    options.consent = [] { return true; };
+    options.installId = NewInstallId();  // a tool's run is nobody's install
+    return Open(options);
+}
+
+std::unique_ptr<AnalyticsUplink> AnalyticsUplink::ForPlayer(ConsentCheck playerConsent) {
+    UplinkOptions options;
+    options.address = AddressFromEnvironment();
+    if (options.address.empty()) return nullptr;
+    options.consent = std::move(playerConsent);
+    options.installId = eng::PlayerPrefs::GetString(kInstallIdKey);
+    if (options.installId.empty()) {
+        options.installId = NewInstallId();
+        eng::PlayerPrefs::SetString(kInstallIdKey, options.installId);
     }
+    options.queueFile = eng::DataFolder::Path() / kQueueFileName;
     return Open(options);
 }
 

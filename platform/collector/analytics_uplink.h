@@ -2,9 +2,9 @@
 // Where the services front's analytics go beyond the device, for one
 // session: the collector named by BUFFARENA_ANALYTICS_URL (an OpenTelemetry
 // Collector's OTLP/HTTP address, e.g. "http://127.0.0.1:4318"), and only
-// while the player agrees ("ShareUsageData" = 1 in stored preferences, off
-// until they say so). The headless tools (sim, balance) have no player to
-// ask: setting the address for them is the consent.
+// while the player agrees (the game's consent check, asked at each event).
+// The headless tools (sim, balance) have no player to ask: setting the
+// address for them is the consent.
 //
 // The sessions of one process share one exporter; it sends what is left when
 // the last of them ends. A player's session keeps unsent events in
@@ -19,13 +19,12 @@
 namespace ba::collector {
 
 inline constexpr const char kAddressVariable[] = "BUFFARENA_ANALYTICS_URL";
-inline constexpr const char kConsentKey[] = "ShareUsageData";
 inline constexpr const char kInstallIdKey[] = "AnalyticsInstallId";
 inline constexpr const char kQueueFileName[] = "analytics-queue.json";
 
 struct UplinkOptions {
     std::string address;              // the collector's address; empty: nothing leaves the device
-    bool consentImplied = false;      // a headless tool: the address is the consent
+    ConsentCheck consent;             // asked at each event; none: nothing is sent
     std::filesystem::path queueFile;  // empty: unsent events live in memory only
     std::string installId;            // random, never tied to the player
 };
@@ -34,9 +33,12 @@ class AnalyticsUplink final : public eng::IServiceUplink {
 public:
     // Null when no address is set or it is not an http(s) URL (said in the log).
     static std::unique_ptr<AnalyticsUplink> Open(const UplinkOptions& options);
-    // From the environment and the data folder; for a player's session the
-    // install id is made once and kept in stored preferences.
-    static std::unique_ptr<AnalyticsUplink> FromEnvironment(bool headless);
+    // From the environment and the data folder. A tool's run (sim, balance)
+    // sends whenever the address is set; a player's session only while
+    // playerConsent says yes (none: never), and its install id is made once
+    // and kept in stored preferences.
+    static std::unique_ptr<AnalyticsUplink> ForTool();
+    static std::unique_ptr<AnalyticsUplink> ForPlayer(ConsentCheck playerConsent);
 
     // The same set with its analytics backends sent on through this uplink.
     eng::ServiceBackends Wrap(eng::ServiceBackends inner) override;

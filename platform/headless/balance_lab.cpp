@@ -57,6 +57,7 @@ JobOutcome PlayJob(const BalanceOptions& options, const LabJob& job) {
     sim.maxSeconds = options.maxSeconds;
     sim.assetsDir = job.variant == 0 ? options.assetsDir : options.compareDir;
     sim.arena = options.arena;
+    sim.control = options.control;
     // A career meets whom matchmaking finds, as a player's does.
     sim.opponentRank = career ? -1 : options.opponentRank;
     sim.skipLogin = true;

@@ -27,6 +27,7 @@ struct BalanceOptions {
     std::vector<PlayerPolicy> policies{PlayerPolicy::Bot, PlayerPolicy::Idle, PlayerPolicy::BotNoNuke};
     int matches = 100;         // per cell
     std::string arena = "standard";  // the arena every match plays on (one of ArenaNames())
+    ControlMode control = ControlMode::Glide;  // how the player's drag moves the buff area
     std::string assetsDir;     // tuning variant A; empty: the game's own resources
     std::string compareDir;    // tuning variant B; empty: no comparison
     float maxSeconds = 600;    // a match still running after this many game seconds is a draw

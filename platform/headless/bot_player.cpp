@@ -12,6 +12,7 @@
 #include "src/match/character_spawner.h"
 #include "src/match/input_manager.h"
 #include "src/match/level_manager.h"
+#include "src/profile/game_settings.h"
 
 namespace ba {
 
@@ -123,11 +124,15 @@ void BotPlayer::Drag() {
     want.y = 0;
 
     const float dt = eng::Engine::Current().config().fixedDeltaTime;
-    const float gain = lm->buffAreaSpee * area->screenDiv;  // the area's step per unit of finger travel and second
     const float maxStep = kAreaSpeed * dt;
     if (want.Length() > maxStep) want = want.Normalized() * maxStep;
-    // The finger travel on the floor that makes the area step by want this frame.
-    const eng::Vec3 travel = gain > 0 ? want / (gain * dt) : eng::Vec3{};
+    // The finger travel on the floor that makes the area step by want this
+    // frame: Follow moves it 1:1; Glide by the travel times its gain.
+    eng::Vec3 travel = want;
+    if (GameSettings::Controls() == ControlMode::Glide) {
+        const float gain = lm->buffAreaSpee * area->screenDiv;  // the area's step per unit of finger travel and second
+        travel = gain > 0 ? want / (gain * dt) : eng::Vec3{};
+    }
 
     const eng::Vec2 center{static_cast<float>(eng::Camera::screenWidth()) * 0.5f,
                            static_cast<float>(eng::Camera::screenHeight()) * 0.5f};

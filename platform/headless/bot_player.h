@@ -1,6 +1,7 @@
 #pragma once
 // A scripted player for headless matches: it drives the real drag input with
-// a synthetic finger so that the player's buff area follows its own units,
+// a synthetic finger so that the player's buff area follows its own units
+// (with either Controls mode: the finger travels what the mode asks),
 // taps the real nuke button when it is armed, and presses the start buttons
 // of the screens before a match. Everything goes through the input model.
 // A policy ties some of its hands (player_policy.h).

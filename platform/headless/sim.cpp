@@ -125,12 +125,13 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
     if (session.ok()) UILoginScreen::FirstMatch = options.skipLogin;
     // A tool's run: the collector's address, when set, is the consent to send to it.
     if (!session.Start({.rank = options.rank, .headless = true,
-                        .uplinks = {collector::AnalyticsUplink::FromEnvironment(true)}})) {
+                        .uplinks = {collector::AnalyticsUplink::ForTool()}})) {
         if (error) *error = session.error();
         return false;
     }
     eng::Engine& engine = session.engine();
 
+    if (options.control) GameSettings::OverrideControls(*options.control);
     BotPlayer bot(session.input(), options.player);
     bool finished = false;  // the last match is over
     for (int m = 0; m < options.matches && !finished; ++m) {

@@ -6,10 +6,12 @@
 // that another game or tool is using).
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/headless/player_policy.h"
+#include "src/profile/game_settings.h"
 
 namespace ba {
 
@@ -18,6 +20,9 @@ struct SimOptions {
     int matches = 1;
     int rank = -1;              // -1: keep the profile's rank
     PlayerPolicy player = PlayerPolicy::Bot;
+    // How the player's drag moves the buff area in this run (the bot plays
+    // either); unset: as the data folder's settings say. Never stored.
+    std::optional<ControlMode> control;
     std::string jsonFile;       // empty: no JSON report; "-": standard output
     std::string csvFile;        // empty: no CSV table, one row per match; "-": standard output
     std::string dataDir;        // empty: a fresh folder for this run

@@ -54,8 +54,9 @@ void AdOverlayView::Build() {
     caption->SetAlignment(eng::TextAnchor::MiddleCenter);
     caption_ = caption;
     eng::Text* hint = eng::UiBuilder::CreateText("Hint", &body->transform(), {0, -80}, {900, 120},
-                                                 "a simulated ad: tap it to click, X to close", 36);
+                                                 kHint, 36);
     hint->SetAlignment(eng::TextAnchor::MiddleCenter);
+    hint_ = hint;
 
     // Inside the portrait phone area's corner on any screen shape.
     const float inset = kCloseSize / 2 + 30;
@@ -77,6 +78,7 @@ void AdOverlayView::Build() {
 void AdOverlayView::Show(bool visible) {
     if (eng::GameObject* panel = panel_.get()) panel->SetActive(visible);
     if (visible && caption_) caption_->SetText(ads_->overlay().rewarded ? "REWARDED AD" : "ADVERTISEMENT");
+    if (visible && hint_) hint_->SetText(kHint);
 }
 
 
@@ -85,7 +87,9 @@ void AdOverlayView::CloseAd() {
 }
 
 void AdOverlayView::ClickAd() {
-    if (ads_ && ads_->overlay().visible) ads_->Click();
+    if (!ads_ || !ads_->overlay().visible) return;
+    ads_->Click();
+    if (hint_) hint_->SetText(kClickedHint);
 }
 
 }  // namespace ba::sdk

@@ -170,8 +170,33 @@ void SceneDrawer::AddViewPolygon(const Vec3* in, int n, SDL_Color color, int lay
     AddScreenPolygon(screen, m, color, layer, layer == 0 ? groundHeight : depth / static_cast<float>(m));
 }
 
-void SceneDrawer::AddMesh(const eng::MeshRenderer& r, const SceneMesh& fullMesh) {
-    const eng::Mat4 m = r.transform().LocalToWorld();
+void SceneDrawer::RememberPoses() {
+    const auto& renderers = eng::RenderWorld::MeshRenderers();
+    if (poses_.size() < renderers.size()) poses_.resize(renderers.size() + renderers.size() / 2);
+    for (std::size_t i = 0; i < poses_.size(); ++i) {
+        if (i >= renderers.size() || !renderers[i]->isVisible()) {
+            poses_[i] = {};
+            continue;
+        }
+        const eng::Mat4& m = renderers[i]->transform().LocalToWorld();
+        poses_[i] = {renderers[i], {m.at(0, 3), m.at(1, 3), m.at(2, 3)}};
+    }
+}
+
+void SceneDrawer::AddMesh(const eng::MeshRenderer& r, const SceneMesh& fullMesh, std::size_t index) {
+    eng::Mat4 m = r.transform().LocalToWorld();
+    if (blend_ < 1 && index < poses_.size() && poses_[index].renderer == &r) {
+        // Further than this in one step is a jump (a respawn), not a glide.
+        constexpr float kLongestGlide = 2.0f;
+        const Vec3 now{m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+        const Vec3 before = poses_[index].position;
+        if ((now - before).Length() < kLongestGlide) {
+            const Vec3 p = before + (now - before) * blend_;
+            m.at(0, 3) = p.x;
+            m.at(1, 3) = p.y;
+            m.at(2, 3) = p.z;
+        }
+    }
     const Vec3 ax = m.MultiplyVector({1, 0, 0}), ay = m.MultiplyVector({0, 1, 0}), az = m.MultiplyVector({0, 0, 1});
     const Vec3 origin = m.MultiplyPoint({0, 0, 0});
 
@@ -367,7 +392,8 @@ void SceneDrawer::Draw(SDL_Renderer* renderer, const eng::Camera& camera, int wi
     if (visible_.capacity() < renderers.size()) visible_.reserve(renderers.size() + renderers.size() / 2);
     visible_.clear();
     std::size_t most = 0;
-    for (eng::MeshRenderer* r : renderers) {
+    for (std::size_t index = 0; index < renderers.size(); ++index) {
+        eng::MeshRenderer* r = renderers[index];
         if (!r->isVisible()) continue;
         bool unknown = false;
         const SceneMesh& mesh = meshes.For(*r, &unknown);
@@ -375,7 +401,7 @@ void SceneDrawer::Draw(SDL_Renderer* renderer, const eng::Camera& camera, int wi
             unknownMeshes_.push_back(r->meshName);
             eng::Log::Error("No mesh named \"" + r->meshName + "\" (on \"" + r->gameObject().name() + "\"); drawing a cube");
         }
-        visible_.push_back({r, &mesh});
+        visible_.push_back({r, &mesh, index});
         most += MostTriangles(mesh);
     }
     for (eng::ParticleEffect* fx : eng::RenderWorld::ParticleEffects()) {
@@ -387,7 +413,7 @@ void SceneDrawer::Draw(SDL_Renderer* renderer, const eng::Camera& camera, int wi
     }
     if (most > keys_.capacity()) Reserve(most + most / 2);
 
-    for (const Visible& v : visible_) AddMesh(*v.renderer, *v.mesh);
+    for (const Visible& v : visible_) AddMesh(*v.renderer, *v.mesh, v.index);
     AddParticles();
     lastTriangles_ = static_cast<int>(keys_.size());
     if (!keys_.empty()) Submit(renderer);

@@ -70,14 +70,28 @@ public:
     // Triangles the buffers hold now without growing.
     int triangleCapacity() const { return static_cast<int>(keys_.capacity()); }
 
+    // Drawing between fixed steps: RememberPoses before each engine step
+    // keeps where every mesh renderer was; SetBlend(b) then draws each at b
+    // of the way (0..1) from there to where it is now. 1 (the default) draws
+    // the current state. Shapes that jumped (a pooled unit sent back to its
+    // spawn point) are drawn where they are. Nothing grows once the scene's
+    // renderers are known.
+    void RememberPoses();
+    void SetBlend(float blend) { blend_ = blend < 0 ? 0 : (blend > 1 ? 1 : blend); }
+
 private:
     struct Visible {
         const eng::MeshRenderer* renderer;
         const SceneMesh* mesh;
+        std::size_t index;  // in the render world's list
+    };
+    struct Pose {
+        const eng::MeshRenderer* renderer = nullptr;
+        eng::Vec3 position{};
     };
     void Prepare(const eng::Camera& camera, int width, int height);
     void Reserve(std::size_t triangles);
-    void AddMesh(const eng::MeshRenderer& r, const SceneMesh& fullMesh);
+    void AddMesh(const eng::MeshRenderer& r, const SceneMesh& fullMesh, std::size_t index);
     void AddParticles();
     void AddShockwave(const eng::ParticleEffect& fx);
     // A nuke's blast: a bright ring that sweeps out to the blast's reach and
@@ -99,6 +113,8 @@ private:
     std::vector<eng::Vec3> viewCorners_;      // a mesh's corners in view space
     std::vector<SDL_FPoint> screenCorners_;   // and on screen
     std::vector<std::string> unknownMeshes_;
+    std::vector<Pose> poses_;  // per render-world index, before the last step
+    float blend_ = 1;
     int lastTriangles_ = 0;
     int lastShapes_ = 0;
 };

@@ -56,6 +56,9 @@ void SdlRenderer::DrawWindowFrame(int windowWidth, int windowHeight) {
     }
 }
 
+void SdlRenderer::NoteStep() { scene_->RememberPoses(); }
+void SdlRenderer::SetBlend(float blend) { scene_->SetBlend(blend); }
+
 void SdlRenderer::BeginFrame(int width, int height) {
     width_ = width;
     height_ = height;

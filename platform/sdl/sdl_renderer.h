@@ -33,6 +33,11 @@ public:
     // and the UI, the bars beside it (a pillarbox on a wide window) black.
     void DrawWindowFrame(int windowWidth, int windowHeight);
 
+    // Between fixed steps (GameWindow::Draw): NoteStep before each engine
+    // step, SetBlend before drawing; see SceneDrawer::RememberPoses.
+    void NoteStep();
+    void SetBlend(float blend);
+
     void BeginFrame(int width, int height) override;
     void DrawScene(const eng::Camera* camera) override;
     void DrawUi() override;

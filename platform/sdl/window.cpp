@@ -133,7 +133,14 @@ bool GameWindow::Open(eng::Engine& engine, const WindowOptions& options) {
         eng::Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's animation frames pace the drawing (platform/web).
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+#else
+    // Vertical sync paces the drawing at the display's rate where the driver has it.
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+#endif
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         eng::Log::Error(std::string("Cannot draw in the window: ") + SDL_GetError());
@@ -158,6 +165,13 @@ bool GameWindow::Open(eng::Engine& engine, const WindowOptions& options) {
 }
 
 bool GameWindow::Frame(int steps) {
+    if (!PumpEvents()) return false;
+    Step(steps);
+    Draw(1.0f);
+    return impl_->running && !eng::Application::quitRequested();
+}
+
+bool GameWindow::PumpEvents() {
     if (!impl_ || !impl_->running) return false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -168,18 +182,28 @@ bool GameWindow::Frame(int steps) {
         if (e.type == SDL_APP_WILLENTERBACKGROUND) eng::Application::NotifyPause(true);
         if (e.type == SDL_APP_DIDENTERFOREGROUND) eng::Application::NotifyPause(false);
     }
-    if (!impl_->running || eng::Application::quitRequested()) return false;
-    int dw = 0, dh = 0;
-    SDL_GetRendererOutputSize(impl_->renderer, &dw, &dh);
-    // The input source reports the game area of this size as the screen.
-    for (int i = 0; i < steps && !eng::Application::quitRequested(); ++i)
-        impl_->engine->Step(static_cast<float>(FrameSeconds()));
-    impl_->drawer->DrawWindowFrame(dw, dh);
-    SDL_RenderPresent(impl_->renderer);
     const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - impl_->started) /
                            static_cast<double>(SDL_GetPerformanceFrequency());
     if (impl_->options.quitAfterSeconds > 0 && elapsed >= impl_->options.quitAfterSeconds) impl_->running = false;
     return impl_->running && !eng::Application::quitRequested();
+}
+
+void GameWindow::Step(int steps) {
+    if (!impl_) return;
+    // The input source reports the game area of the window as the screen.
+    for (int i = 0; i < steps && !eng::Application::quitRequested(); ++i) {
+        impl_->drawer->NoteStep();
+        impl_->engine->Step(static_cast<float>(FrameSeconds()));
+    }
+}
+
+void GameWindow::Draw(float blend) {
+    if (!impl_) return;
+    int dw = 0, dh = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &dw, &dh);
+    impl_->drawer->SetBlend(blend);
+    impl_->drawer->DrawWindowFrame(dw, dh);
+    SDL_RenderPresent(impl_->renderer);
 }
 
 bool GameWindow::Close() {
@@ -207,14 +231,32 @@ bool GameWindow::Close() {
 int RunWindow(eng::Engine& engine, const WindowOptions& options) {
     GameWindow window;
     if (!window.Open(engine, options)) return 1;
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 next = SDL_GetPerformanceCounter();
-    while (window.Frame()) {
-        // Hold the requested rate; if a frame ran late, do not try to catch up.
-        next += static_cast<Uint64>(GameWindow::FrameSeconds() * static_cast<double>(freq));
-        Uint64 now = SDL_GetPerformanceCounter();
-        if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / freq));
-        else next = now;
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    // Frames are drawn at the display's rate (the renderer waits for its
+    // vertical sync where it can; a display that does not say is taken as
+    // 60 Hz and held with a delay); the game steps at its own fixed rate,
+    // and what is drawn between two steps is blended from them.
+    SDL_DisplayMode mode{};
+    const int hz = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    const double drawSeconds = 1.0 / hz;
+    Uint64 last = SDL_GetPerformanceCounter();
+    double owed = GameWindow::FrameSeconds();  // the first frame steps at once
+    while (window.PumpEvents()) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        owed += static_cast<double>(now - last) / freq;
+        last = now;
+        const double step = GameWindow::FrameSeconds();
+        int steps = 0;
+        // A frame that ran late is not caught up beyond a few steps.
+        while (owed >= step && steps < 4) {
+            owed -= step;
+            ++steps;
+        }
+        if (owed > step) owed = step;
+        window.Step(steps);
+        window.Draw(static_cast<float>(owed / step));
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+        if (spent < drawSeconds * 0.9) SDL_Delay(static_cast<Uint32>((drawSeconds - spent) * 1000.0));
     }
     return window.Close() ? 0 : 1;
 }

@@ -44,6 +44,15 @@ public:
     // draws the result. Returns false once the window was closed or the game
     // quit; the caller then calls Close.
     bool Frame(int steps = 1);
+    // The same in its three parts, for a host that draws more often than
+    // the game steps (a 60 Hz screen, a game at 30 steps a second):
+    // PumpEvents reads the pending events into the input model (false once
+    // the window closed or the game quit), Step runs engine steps, Draw
+    // draws and shows the frame, `blend` of the way (0..1) from the step
+    // before the last one to the last one (see SdlRenderer::SetBlend).
+    bool PumpEvents();
+    void Step(int steps);
+    void Draw(float blend);
     // Seconds of one frame at the frame rate the game requests.
     static double FrameSeconds();
     // Writes options.finalScreenshot if set, detaches input, closes. False

@@ -2,10 +2,14 @@
 """Assembles the web build's site: the page, the game's .js/.wasm/.data, the
 web app manifest, its icons (drawn here) and the service worker, whose cache
 name is the hash of everything it serves, so each new build replaces the last.
+Every file also gets a brotli (.br) and a gzip (.gz) copy beside it, which the
+server sends to browsers that take them (serve.py), and the page learns the
+sizes of the game's files for its loading bar (@GAME_SIZES@ in page.js).
 
 usage: pack_site.py --game DIR --shell DIR --out DIR
 """
 import argparse
+import gzip
 import hashlib
 import json
 import math
@@ -72,6 +76,23 @@ def draw_icon(size, maskable):
     return png(size, size, rows)
 
 
+def precompress(path):
+    """Writes path.br and path.gz beside path (compressed once per build)."""
+    import brotli  # Debian's python3-brotli
+    with open(path, "rb") as f:
+        data = f.read()
+    sizes = {}
+    for suffix, pack in ((".br", lambda d: brotli.compress(d, quality=11)),
+                         (".gz", lambda d: gzip.compress(d, 9, mtime=0))):
+        packed = pack(data)
+        with open(path + suffix + ".tmp", "wb") as f:
+            f.write(packed)
+        os.replace(path + suffix + ".tmp", path + suffix)
+        sizes[suffix[1:]] = len(packed)
+    sizes["raw"] = len(data)
+    return sizes
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--game", required=True, help="folder with buffarena.js/.wasm/.data")
@@ -85,8 +106,15 @@ def main():
         if not os.path.isfile(src):
             sys.exit("pack_site: %s is missing; the game was not built" % src)
         shutil.copyfile(src, os.path.join(a.out, name))
+    # What the loading bar counts: the game's code and data, as read and as sent.
+    sizes = {name: precompress(os.path.join(a.out, name)) for name in GAME_FILES}
     for name in SHELL_FILES:
-        shutil.copyfile(os.path.join(a.shell, name), os.path.join(a.out, name))
+        with open(os.path.join(a.shell, name), "rb") as f:
+            data = f.read()
+        if name == "page.js":
+            data = data.replace(b"@GAME_SIZES@", json.dumps(sizes, sort_keys=True).encode())
+        with open(os.path.join(a.out, name), "wb") as f:
+            f.write(data)
     for name, size, maskable in ICONS:
         path = os.path.join(a.out, name)
         if not os.path.isfile(path):  # the drawing never changes: drawn once per build folder
@@ -94,6 +122,7 @@ def main():
                 f.write(draw_icon(size, maskable))
 
     served = SHELL_FILES + GAME_FILES + [name for name, _, _ in ICONS]
+
     digest = hashlib.sha256()
     for name in served:
         with open(os.path.join(a.out, name), "rb") as f:
@@ -103,6 +132,8 @@ def main():
     worker = worker.replace("@BUILD@", digest.hexdigest()[:16]).replace("@FILES@", json.dumps(["./"] + served))
     with open(os.path.join(a.out, "sw.js"), "w", encoding="utf-8") as f:
         f.write(worker)
+    for name in SHELL_FILES + ["sw.js"]:
+        precompress(os.path.join(a.out, name))
 
 
 if __name__ == "__main__":

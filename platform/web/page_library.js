@@ -10,6 +10,17 @@ mergeInto(LibraryManager.library, {
   // must ask for by name.
   ba_page_first_frame__deps: ["$autoResumeAudioContext", "$dynCall"],
 
+  // Where the page's text input goes over the login's name field (canvas
+  // pixels from the bottom left; width 0: the field is gone).
+  ba_page_place_text_field: function (x, y, width, height, maxUnits) {
+    if (Module.onTextField) Module.onTextField(x, y, width, height, maxUnits);
+  },
+
+  // A match started (1) or ended (0): the page keeps the screen awake in one.
+  ba_page_match_running: function (running) {
+    if (Module.onMatchRunning) Module.onMatchRunning(!!running);
+  },
+
   // The Vibration API, where the browser has it: 1 when the phone buzzed.
   ba_page_vibrate: function (ms) {
     try {

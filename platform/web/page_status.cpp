@@ -49,6 +49,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ba_web_status() {
     }
     if (g_loop) {
         s["frames"] = g_loop->frames();
+        s["steps"] = g_loop->steps();
+        s["turned"] = g_loop->turned();
         s["speed"] = g_loop->speed();
         s["hidden"] = g_loop->hidden();
         const auto& t = g_loop->times();

@@ -1,25 +1,87 @@
 #!/usr/bin/env python3
 """Serves the web build's folder over HTTP: the right types for .wasm and the
-manifest, and no caching by the browser (the service worker keeps the
-offline copy), so a rebuilt game shows on the next visit.
+manifest, the precompressed copy (.br, else .gz) that the browser's
+Accept-Encoding takes, and no caching by the browser (the service worker
+keeps the offline copy), so a rebuilt game shows on the next visit.
 
 usage: serve.py DIR [--port PORT] [--host ADDRESS]
 """
 import argparse
 import functools
+import os
 import http.server
 import socket
 import sys
 
 TYPES = {".wasm": "application/wasm", ".webmanifest": "application/manifest+json", ".js": "text/javascript",
-         ".data": "application/octet-stream", ".png": "image/png", ".html": "text/html; charset=utf-8"}
+         ".data": "application/octet-stream", ".png": "image/png", ".html": "text/html; charset=utf-8",
+         ".json": "application/json"}
+# Preferred first: brotli is about a quarter smaller than gzip on the game's code.
+ENCODINGS = [("br", ".br"), ("gzip", ".gz")]
+
+
+def accepted(header):
+    """The content codings an Accept-Encoding header allows (q=0 refuses one)."""
+    taken = set()
+    for part in (header or "").split(","):
+        fields = [f.strip() for f in part.split(";")]
+        if not fields[0]:
+            continue
+        q = 1.0
+        for f in fields[1:]:
+            if f.startswith("q="):
+                try:
+                    q = float(f[2:])
+                except ValueError:
+                    q = 0.0
+        if q > 0:
+            taken.add(fields[0].lower())
+    return taken
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
 
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        self._encoding = None
+        if os.path.isfile(path):
+            taken = accepted(self.headers.get("Accept-Encoding"))
+            for coding, suffix in ENCODINGS:
+                if coding in taken and os.path.isfile(path + suffix):
+                    return self._send_encoded(path, coding, suffix)
+        return super().send_head()
+
+    def _send_encoded(self, path, coding, suffix):
+        try:
+            f = open(path + suffix, "rb")
+        except OSError:
+            return super().send_head()
+        st = os.fstat(f.fileno())
+        size = st.st_size
+        # A browser that has this copy asks whether it changed: it did not.
+        modified = self.date_time_string(int(os.stat(path).st_mtime))
+        if self.headers.get("If-Modified-Since") == modified:
+            f.close()
+            self.send_response(304)
+            self.send_header("Last-Modified", modified)
+            self.end_headers()
+            return None
+        self.send_response(200)
+        self.send_header("Last-Modified", modified)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", coding)
+        self.send_header("Content-Length", str(size))
+        self._encoding = coding
+        self.end_headers()
+        return f
+
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
+        # One address, several bodies: caches must key on the coding asked for.
+        self.send_header("Vary", "Accept-Encoding")
         super().end_headers()
 
     def log_message(self, fmt, *args):
@@ -27,9 +89,17 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(fmt, *args)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser that stops reading (a reload mid-download) is no fault.
+        if isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def make_server(folder, host="127.0.0.1", port=0, verbose=False):
     """A threaded server of `folder`; port 0 picks a free one (server.server_address[1])."""
-    server = http.server.ThreadingHTTPServer((host, port), functools.partial(Handler, directory=folder))
+    server = Server((host, port), functools.partial(Handler, directory=folder))
     server.daemon_threads = True
     server.verbose = verbose
     return server

@@ -15,6 +15,7 @@
 #include "platform/boot/game_session.h"
 #include "platform/sdl/window.h"
 #include "platform/web/page_status.h"
+#include "platform/web/text_field_bridge.h"
 #include "platform/web/web_haptics.h"
 #include "platform/web/web_loop.h"
 #include "src/services/installed_backends.h"
@@ -72,6 +73,7 @@ struct WebGame {
     ba::sdl::GameWindow window;
     std::unique_ptr<ba::web::WebHaptics> haptics;
     std::unique_ptr<ba::web::WebLoop> loop;
+    ba::web::TextFieldBridge textField;
 };
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* loop) {
@@ -117,6 +119,7 @@ int StartGame(int argc, char** argv) {
     options.height = 640;
     if (!game->window.Open(game->session->engine(), options)) return 1;
     game->loop = std::make_unique<ba::web::WebLoop>(game->window, SpeedFrom(argc, argv));
+    game->loop->SetTextField(&game->textField);
     ba::web::SetStatusSources(game->loop.get(), game->haptics.get());
     emscripten_set_visibilitychange_callback(game->loop.get(), EM_FALSE, OnVisibility);
     game->loop->Start();

@@ -7,7 +7,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "platform/boot/screen_probe.h"
 #include "platform/sdl/window.h"
+#include "platform/web/text_field_bridge.h"
 
 namespace ba::web {
 
@@ -38,36 +40,78 @@ double FrameTimes::Max() const {
     return m;
 }
 
-// The page learns of the first frame drawn (page_library.js).
+// The page's side (page_library.js): the first frame is drawn; a match
+// started or ended (the screen is kept awake during one).
 extern "C" void ba_page_first_frame();
+extern "C" void ba_page_match_running(int running);
+
+namespace {
+WebLoop* g_started = nullptr;  // the page's loop, for the page's calls
+}  // namespace
 
 WebLoop::WebLoop(sdl::GameWindow& window, int speed) : window_(window), speed_(std::max(1, speed)) {}
 
 void WebLoop::Start() {
+    g_started = this;
     // 0 frames a second: the browser's animation frames.
     emscripten_set_main_loop_arg(&WebLoop::Tick, this, 0, false);
 }
 
 void WebLoop::Tick(void* self) { static_cast<WebLoop*>(self)->Frame(emscripten_get_now()); }
 
+void WebLoop::Pause(bool paused) {
+    // Saving happens on the pause notice (the save component listens for it).
+    eng::Application::NotifyPause(paused);
+    // Back: carry on from now, do not catch up the time away.
+    if (!paused) lastMs_ = 0;
+}
+
 void WebLoop::SetHidden(bool hidden) {
     if (hidden == hidden_) return;
+    const bool was = hidden_ || turned_;
     hidden_ = hidden;
-    // Saving happens on the pause notice (the save component listens for it).
-    eng::Application::NotifyPause(hidden);
-    // Back from hiding: carry on from now, do not catch up the time away.
-    if (!hidden) dueMs_ = 0;
+    if (was != (hidden_ || turned_)) Pause(hidden_ || turned_);
+}
+
+void WebLoop::SetTurned(bool turned) {
+    if (turned == turned_) return;
+    const bool was = hidden_ || turned_;
+    turned_ = turned;
+    if (was != (hidden_ || turned_)) Pause(hidden_ || turned_);
+}
+
+void WebLoop::NoteMatch() {
+    const bool now = MatchRunning();
+    if (now == inMatch_) return;
+    inMatch_ = now;
+    ba_page_match_running(now ? 1 : 0);
 }
 
 void WebLoop::Frame(double nowMs) {
     if (!running_ || hidden_) return;
-    const double frameMs = 1000.0 * sdl::GameWindow::FrameSeconds();
-    // Animation frames come at the screen's rate; a frame is due when the
-    // game's own rate says so. Half a screen frame of slack keeps 30 steps a
-    // second on a 60 Hz screen from slipping to every third frame on jitter.
-    if (dueMs_ > 0 && nowMs < dueMs_ - 8.0) return;
-    dueMs_ = dueMs_ > 0 && nowMs - dueMs_ < frameMs ? dueMs_ + frameMs : nowMs + frameMs;
-    const bool open = window_.Frame(speed_);
+    // Input is read every displayed frame, so no touch waits for a step.
+    bool open = window_.PumpEvents();
+    int steps = 0;
+    if (open && !turned_) {
+        const double stepMs = 1000.0 * sdl::GameWindow::FrameSeconds();
+        owedMs_ = lastMs_ > 0 ? owedMs_ + (nowMs - lastMs_) : stepMs;
+        lastMs_ = nowMs;
+        // A frame that ran late (a slow phone, a busy tab) is not caught up
+        // beyond a few steps: the game slows down rather than jumping.
+        while (owedMs_ >= stepMs && steps < 4) {
+            owedMs_ -= stepMs;
+            ++steps;
+        }
+        if (owedMs_ > stepMs) owedMs_ = stepMs;
+        window_.Step(steps * speed_);
+        steps_ += steps;
+        open = !eng::Application::quitRequested();
+        if (open) window_.Draw(static_cast<float>(owedMs_ / stepMs));
+    } else if (open) {
+        window_.Draw(1.0f);  // paused under the prompt, but sized to the screen
+    }
+    if (textField_) textField_->Frame();
+    NoteMatch();
     const double spent = emscripten_get_now() - nowMs;
     times_.Add(spent);
     if (++frames_ == 1) ba_page_first_frame();
@@ -80,3 +124,8 @@ void WebLoop::Frame(double nowMs) {
 }
 
 }  // namespace ba::web
+
+// The page's call (page.js): its "turn your phone" prompt shows (1) or went (0).
+extern "C" EMSCRIPTEN_KEEPALIVE void ba_web_set_turned(int turned) {
+    if (ba::web::g_started) ba::web::g_started->SetTurned(turned != 0);
+}

@@ -1,9 +1,12 @@
 #pragma once
 // The browser's frame loop: the page's animation frames (requestAnimationFrame)
-// drive the game window, one engine step per frame of the rate the game asks
-// for (30 a second on a 60 Hz screen: every other animation frame). A hidden
-// tab pauses the game, which saves; a visible one resumes it. No ASYNCIFY:
-// the loop returns to the browser after every frame.
+// drive the game window. Every animation frame reads the input and draws
+// (60 a second on a 60 Hz screen); the engine steps at the fixed rate the
+// game asks for (30 a second: on every other frame), and the frames between
+// two steps draw positions blended from them, so the simulation is the same
+// whatever the screen's rate. A hidden tab, or a phone turned on its side,
+// pauses the game, which saves; back in view or upright it resumes. No
+// ASYNCIFY: the loop returns to the browser after every frame.
 #include <array>
 #include <cstdint>
 
@@ -31,6 +34,8 @@ private:
     int next_ = 0;
 };
 
+class TextFieldBridge;
+
 class WebLoop {
 public:
     // speed: engine steps per frame (a test-only fast-forward; 1 in play).
@@ -38,22 +43,35 @@ public:
     // Hands the loop to the browser; returns at once.
     void Start();
     void SetHidden(bool hidden);
+    // The page's "turn your phone" prompt is up: no steps until it goes.
+    void SetTurned(bool turned);
     bool hidden() const { return hidden_; }
+    bool turned() const { return turned_; }
+    // The login's name field on the page's text input, when there is one.
+    void SetTextField(TextFieldBridge* bridge) { textField_ = bridge; }
+    std::int64_t steps() const { return steps_; }
     int speed() const { return speed_; }
-    std::int64_t frames() const { return frames_; }
+    std::int64_t frames() const { return frames_; }  // frames drawn
     const FrameTimes& times() const { return times_; }
     FrameTimes& times() { return times_; }
 
 private:
     static void Tick(void* self);
     void Frame(double nowMs);
+    void Pause(bool paused);
+    void NoteMatch();
 
     sdl::GameWindow& window_;
+    TextFieldBridge* textField_ = nullptr;
     int speed_;
     bool hidden_ = false;
+    bool turned_ = false;
     bool running_ = true;
-    double dueMs_ = 0;
+    bool inMatch_ = false;
+    double lastMs_ = 0;  // the last frame's time; 0: none since (re)starting
+    double owedMs_ = 0;  // game time not yet stepped
     std::int64_t frames_ = 0;
+    std::int64_t steps_ = 0;
     FrameTimes times_;
 };
 

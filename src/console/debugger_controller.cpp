@@ -92,7 +92,9 @@ void MorloDebugger::SetEnabled(bool on) {
 }
 
 void MorloDebugger::Update() {
-    if (!owner_ || !enabled) return;
+    if (!owner_) return;
+    KeepParked();
+    if (!enabled) return;
     TrackSwipe();
     if (toggleKey != eng::KeyCode::None && eng::Input::GetKeyDown(toggleKey)) {
         if (showing) HideDebugger();
@@ -134,6 +136,16 @@ void MorloDebugger::TrackSwipe() {
             HideDebugger();
         }
     }
+}
+
+void MorloDebugger::KeepParked() {
+    // Hidden means just above the top edge, wherever that is now: a screen
+    // that grew (an address bar hiding, a phone turned) would otherwise show
+    // the overlay's lower edge as a band over the top of the game.
+    if (showing || !container || eng::Tweens::IsTweening(slide_)) return;
+    const eng::Vec2 parked{0, container->size().y};
+    if (container->anchoredPosition().x != parked.x || container->anchoredPosition().y != parked.y)
+        container->SetAnchoredPosition(parked);
 }
 
 void MorloDebugger::ShowDebugger() {

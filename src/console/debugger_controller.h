@@ -78,6 +78,8 @@ private:
     void Prepare();
     void OnSceneLoaded(eng::Scene* scene, eng::LoadSceneMode mode);
     void TrackSwipe();
+    // Keeps the hidden overlay parked above the top edge as the screen changes size.
+    void KeepParked();
 
     bool owner_ = false;  // false for a second copy that is destroying itself
     eng::TweenId slide_ = 0;

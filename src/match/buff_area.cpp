@@ -15,6 +15,7 @@
 #include "src/match/level_manager.h"
 #include "src/match/slow_motion.h"
 #include "src/match/unit_lookup.h"
+#include "src/profile/game_settings.h"
 
 namespace ba {
 
@@ -42,28 +43,69 @@ void BuffArea::OnEnable() {
     canBuff = true;
     checkTime = eng::Time::time() + checkInterval;
     if (isAI_) return;
-    if (InputManager* input = InputManager::INS.get()) {
-        input->OnDrag.Add(this, &BuffArea::OnDrag);
-        input->OnRelease.Add(this, &BuffArea::OnRelease);
-    }
-    if (LevelManager* lm = LevelManager::INS.get()) lm->OnGameOver.Add(this, &BuffArea::OnGameOverHandler);
+    Subscribe(true);
     subscribed_ = true;
     screenDiv = static_cast<float>(eng::Screen::width()) / static_cast<float>(std::max(1, eng::Screen::height()));
 }
 
 void BuffArea::OnDestroy() {
-    if (!subscribed_) return;
+    if (subscribed_) Subscribe(false);
+}
+
+void BuffArea::Subscribe(bool add) {
     if (InputManager* input = InputManager::INS.get()) {
-        input->OnDrag.Remove(this, &BuffArea::OnDrag);
-        input->OnRelease.Remove(this, &BuffArea::OnRelease);
+        if (add) {
+            input->OnDrag.Add(this, &BuffArea::OnDrag);
+            input->OnRelease.Add(this, &BuffArea::OnRelease);
+            input->OnPressFloor.Add(this, &BuffArea::OnPressFloor);
+            input->OnDragFloor.Add(this, &BuffArea::OnDragFloor);
+        } else {
+            input->OnDrag.Remove(this, &BuffArea::OnDrag);
+            input->OnRelease.Remove(this, &BuffArea::OnRelease);
+            input->OnPressFloor.Remove(this, &BuffArea::OnPressFloor);
+            input->OnDragFloor.Remove(this, &BuffArea::OnDragFloor);
+        }
     }
-    if (LevelManager* lm = LevelManager::INS.get()) lm->OnGameOver.Remove(this, &BuffArea::OnGameOverHandler);
+    if (LevelManager* lm = LevelManager::INS.get()) {
+        if (add) lm->OnGameOver.Add(this, &BuffArea::OnGameOverHandler);
+        else lm->OnGameOver.Remove(this, &BuffArea::OnGameOverHandler);
+    }
 }
 
 void BuffArea::OnGameOverHandler(int) { canBuff = false; }
 
-void BuffArea::OnDrag(eng::Vec3 delta) { dragDelta = {delta.x, 0, delta.z}; }
-void BuffArea::OnRelease() { dragDelta = {}; }
+namespace {
+bool Follows() { return GameSettings::Controls() == ControlMode::Follow; }
+}  // namespace
+
+void BuffArea::OnDrag(eng::Vec3 delta) {
+    // Follow moves by the finger's floor points, not by steps.
+    dragDelta = Follows() ? eng::Vec3{} : eng::Vec3{delta.x, 0, delta.z};
+}
+
+void BuffArea::OnRelease() {
+    dragDelta = {};
+    grabbed_ = false;
+}
+
+void BuffArea::OnPressFloor(eng::Vec3 point) {
+    if (isAI_ || !Follows()) return;
+    const eng::Vec3 here = MyTransform().position();
+    grabOffset_ = {here.x - point.x, 0, here.z - point.z};
+    grabbed_ = true;
+}
+
+void BuffArea::OnDragFloor(eng::Vec3 point) {
+    if (isAI_ || !grabbed_ || !canBuff || !Follows()) return;
+    const LevelManager* lm = LevelManager::INS.get();
+    if (!lm) return;
+    // Held at the arena's edge rather than refused: the finger may run past
+    // it, and the area comes back with it, at the same offset.
+    const eng::Vec3 lo = lm->arenaBounds.min(), hi = lm->arenaBounds.max();
+    eng::Transform& tr = MyTransform();
+    tr.SetPosition({std::clamp(point.x + grabOffset_.x, lo.x, hi.x), tr.position().y,
+                    std::clamp(point.z + grabOffset_.z, lo.z, hi.z)});
+}
 
 void BuffArea::Update() {
     if (!canBuff) return;

@@ -1,6 +1,9 @@
 #pragma once
 // A team's movable circle: own units inside it are buffed, and lose the buff
-// when they leave, die or arrive. The player's area follows drags; the AI's
+// when they leave, die or arrive. The player's area follows drags as the
+// player's Controls setting says (GameSettings): Glide takes the drag's last
+// step as a velocity, Follow keeps the area's offset to the finger on the
+// floor from the press on and moves it 1:1 (held inside the arena). The AI's
 // area is steered by the AI opponent.
 #include <array>
 #include <vector>
@@ -48,6 +51,11 @@ public:
 
     void OnDrag(eng::Vec3 delta);
     void OnRelease();
+    // Follow: the finger's point on the floor at a press and at each step.
+    void OnPressFloor(eng::Vec3 point);
+    void OnDragFloor(eng::Vec3 point);
+    // Follow: a finger holds the area (from a press on the floor to the release).
+    bool IsGrabbed() const { return grabbed_; }
     void AIMove(eng::Vec3 pos);
     void DeployNuke();
     void ToggleAreaEffect(bool toggle);
@@ -65,7 +73,10 @@ protected:
 
 private:
     void OnGameOverHandler(int team);
+    void Subscribe(bool add);
     bool isAI_ = false;
+    bool grabbed_ = false;
+    eng::Vec3 grabOffset_{};  // the area's centre less the finger's floor point, y 0
     bool firstEnabled_ = false;
     bool subscribed_ = false;
 };

@@ -61,6 +61,12 @@ void Character::Init(eng::Vec3 spawnPos, eng::Quat rotation, eng::Transform* _en
         return;
     }
     onBase_ = canRespawn_ = isDead_ = false;
+    diedAt_ = -1;
+    if (eng::MeshRenderer* dead = markedDead_.get()) {
+        deathBlock_.Clear();
+        dead->SetPropertyBlock(deathBlock_);
+    }
+    markedDead_ = nullptr;
     SetEnabled(false);
     if (shrinkTween != 0) eng::Tweens::Cancel(shrinkTween);
     shrinkTween = 0;
@@ -247,6 +253,13 @@ void Character::Die() {
     hasTarget = false;
     currentHealth = 0;
     isDead_ = true;
+    diedAt_ = eng::Time::time();
+    if (eng::MeshRenderer* shown = mesh.get()) {
+        shown->GetPropertyBlock(deathBlock_);
+        deathBlock_.SetFloat(kDiedAtProperty, diedAt_);
+        shown->SetPropertyBlock(deathBlock_);
+        markedDead_ = shown;
+    }
     if (deathPS) {
         deathPS->gameObject().SetActive(true);
         deathPS->Play();
@@ -255,6 +268,8 @@ void Character::Die() {
     Invoke("EnableRespawn", 2.0f);
     OnDead.Raise(this);
 }
+
+float Character::SecondsDead() const { return isDead_ && diedAt_ >= 0 ? eng::Time::time() - diedAt_ : -1.0f; }
 
 void Character::EnableRespawn() {
     TargetFinder* f = Finder();

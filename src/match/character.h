@@ -8,6 +8,11 @@
 // glow of that colour and a ring on the ground, it never pales the unit), a
 // health bar over it once hurt, a white flash at each hit, a burst of its
 // colour when it dies; its shots fly as tracers (TargetFinder).
+//
+// A dead unit says so to the drawer at once: its shown mesh carries the
+// property "_DiedAt" (the game clock at its death) until it spawns again, so
+// that it can fall or fade from that moment on while it waits its 2 s before
+// it shrinks away for the pool.
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +20,7 @@
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
 #include "engine/core/tween.h"
+#include "engine/render/material.h"
 #include "src/match/character_data.h"
 #include "src/match/team.h"
 #include "src/tools/cached_transform.h"
@@ -33,6 +39,9 @@ class WorldBar;
 namespace ba {
 
 class TargetFinder;
+
+// The mesh property that holds the game clock at a unit's death.
+inline constexpr const char* kDiedAtProperty = "_DiedAt";
 
 class Character : public CachedTransform {
 public:
@@ -90,6 +99,9 @@ public:
     eng::Color TeamColor() const;
     // Health over the most the unit can hold now (more while buffed).
     float HealthFraction() const;
+    // Game seconds since the unit died; -1 while it lives.
+    float SecondsDead() const;
+
 
     eng::NavMeshAgent* Agent();
     TargetFinder* Finder();
@@ -143,6 +155,9 @@ private:
     eng::Material* buffedMat_ = nullptr;  // owned copies, made at the first Init
     eng::Material* hitMat_ = nullptr;
     eng::Vec3 lastDestination_{1e30f, 1e30f, 1e30f};  // last point asked of the agent
+    float diedAt_ = -1;                             // game clock at death, -1 alive
+    eng::MaterialPropertyBlock deathBlock_;          // kept: a death allocates nothing once warm
+    eng::Ref<eng::MeshRenderer> markedDead_;        // the mesh that carries deathBlock_
 };
 
 }  // namespace ba

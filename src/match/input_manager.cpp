@@ -23,6 +23,8 @@ void InputManager::Awake() {
     if (!INS.Claim(*this)) return;
     OnDrag.Reserve(4);
     OnRelease.Reserve(4);
+    OnPressFloor.Reserve(2);
+    OnDragFloor.Reserve(2);
 }
 
 bool InputManager::RayToFloor(eng::Vec3& point) const {
@@ -57,8 +59,10 @@ void InputManager::Update() {
     // Press (not over the user interface; the UI is only searched for a press).
     if ((mouseDown || (touches > 0 && phase0 == eng::TouchPhase::Began)) && !MorloUtilities::MouseOverUI()) {
         eng::Vec3 p;
-        if (RayToFloor(p)) startPos = p;
+        const bool onFloor = RayToFloor(p);
+        if (onFloor) startPos = p;
         released = false;
+        if (onFloor) OnPressFloor.Raise(p);
         return;
     }
     // Release (a cancelled touch is not one).
@@ -71,7 +75,8 @@ void InputManager::Update() {
     // Drag.
     if (mouseHeld || (touches > 0 && phase0 != eng::TouchPhase::Stationary)) {
         eng::Vec3 p;
-        if (!RayToFloor(p)) {
+        const bool onFloor = RayToFloor(p);
+        if (!onFloor) {
             const eng::Vec2 s = eng::Input::mousePosition();
             p = {s.x, s.y, 0};
         }
@@ -80,6 +85,7 @@ void InputManager::Update() {
         delta = {dead(delta.x), dead(delta.y), dead(delta.z)};
         OnDrag.Raise(delta);
         startPos = p;
+        if (onFloor) OnDragFloor.Raise(p);
     }
 }
 

@@ -28,6 +28,11 @@ public:
 
     eng::Event<eng::Vec3> OnDrag;
     eng::Event<> OnRelease;
+    // Where the finger is on the floor, for a buff area that follows it: at a
+    // registered press whose ray hits the floor, and at each drag step whose
+    // ray does (no dead zone, no screen-point stand-in).
+    eng::Event<eng::Vec3> OnPressFloor;
+    eng::Event<eng::Vec3> OnDragFloor;
 
     // Lets go of the drag (a pause): the player's area stops gliding.
     void LetGo();

@@ -69,6 +69,7 @@ void LevelManager::OnEnable() {
     rankProgress_ = PlayerRankProgression::Load();
     isNukeArmed = true;
     OnNuke.Reserve(4);
+    OnNukeBlast.Reserve(4);
     OnGameOver.Reserve(8);
 }
 
@@ -80,6 +81,7 @@ void LevelManager::StartGame() {
         return;
     }
     matchStarted_ = true;
+    startedAt = eng::Time::time();
     Sounds::MatchMusic();
     for (auto& s : spawners)
         if (s) s->Init();
@@ -130,6 +132,7 @@ void LevelManager::GameOver(int team) {
         return;
     }
     if (gameOver) return;
+    endedAt = eng::Time::time();
     for (auto& s : spawners)
         if (s) s->Stop();
     if (InputManager::INS) InputManager::INS->SetCheckInputs(false);
@@ -149,6 +152,12 @@ void LevelManager::GameOver(int team) {
     losingTeam = team;
     OnGameOver.Raise(team);
     gameOver = true;
+}
+
+void LevelManager::Forfeit() {
+    if (gameOver) return;
+    forfeited = true;
+    GameOver(ToInt(Team::allies));
 }
 
 void LevelManager::GrantVictory() {

@@ -59,6 +59,9 @@ public:
     eng::Event<bool> OnNukeReady;    // true once charged, false when fired
     eng::Event<int, int> OnBaseHit;  // the Team value of the side whose base was hit, points lost
     eng::Event<> OnNextLevel;        // NextLevel: the screen cover fades in
+    // A nuke went off: the firing side's Team value, the blast's centre and
+    // how many enemy units it destroyed.
+    eng::Event<int, eng::Vec3, int> OnNukeBlast;
 
     LevelManager();
     ~LevelManager() override;
@@ -74,6 +77,8 @@ public:
     void StartGame();  // once per scene; later calls are logged and ignored
     bool MatchStarted() const { return matchStarted_; }
     void GameOver(int team);
+    // The player leaves the match: a defeat like any other, remembered as left.
+    void Forfeit();
     void NextLevel();
     void RestartLevel();
     void DeployNuke();
@@ -84,6 +89,9 @@ public:
     // Counters for summaries and tests (not part of the match rules).
     int nukesFired = 0;
     int losingTeam = -1;  // the Team value GameOver was called with, -1 before
+    float startedAt = 0;  // game clock at StartGame
+    float endedAt = 0;    // game clock at GameOver
+    bool forfeited = false;  // the player left (Forfeit)
 
     static void Reflect(eng::TypeBuilder<LevelManager>& t);
 

@@ -49,11 +49,14 @@ void NukeLauncher::OnDestroy() {
 
 void NukeLauncher::DeployNuke() {
     ++fired;
+    lastDestroyed = 0;
     ApplyNukeEffects();
     GetAliveCharacters();
     eng::Bounds group;
     if (FindGroup(group)) DeployAtTargetsInBounds(group);
     else DeployAtRandomTarget();
+    // After the damage: the HUD counts what went.
+    if (LevelManager* lm = LevelManager::INS.get()) lm->OnNukeBlast.Raise(ToInt(team), lastBlast, lastDestroyed);
 }
 
 void NukeLauncher::ApplyNukeEffects() {
@@ -100,7 +103,9 @@ void NukeLauncher::Blast(eng::Vec3 center) {
                                                   CharacterMask());
     for (int i = 0; i < found; ++i) {
         Character* unit = CharacterOf(possibleTargets[static_cast<std::size_t>(i)]);
-        if (unit && !unit->IsDead() && unit->CurrentTeam() != team) unit->Damage(9999.0f);
+        if (!unit || unit->IsDead() || unit->CurrentTeam() == team) continue;
+        unit->Damage(9999.0f);
+        if (unit->IsDead()) ++lastDestroyed;
     }
 }
 

@@ -37,6 +37,7 @@ public:
 
     int fired = 0;            // counters for summaries
     eng::Vec3 lastBlast{};    // where the last blast was centred
+    int lastDestroyed = 0;    // enemy units the last firing killed
 
     void DeployNuke();
     void GetAliveCharacters();

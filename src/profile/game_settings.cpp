@@ -5,12 +5,27 @@
 #include "engine/io/player_prefs.h"
 #include "src/profile/stored_keys.h"
 
+namespace ba {
+
+const char* ControlModeName(ControlMode mode) { return mode == ControlMode::Follow ? "follow" : "glide"; }
+const char* ControlModeLabel(ControlMode mode) { return mode == ControlMode::Follow ? "FOLLOW FINGER" : "GLIDE"; }
+
+std::optional<ControlMode> ControlModeNamed(std::string_view name) {
+    for (ControlMode m : {ControlMode::Glide, ControlMode::Follow})
+        if (name == ControlModeName(m)) return m;
+    return std::nullopt;
+}
+
+}  // namespace ba
+
 namespace ba::GameSettings {
 namespace {
 
 struct Values {
     bool loaded = false;
     bool sound = true, music = true, haptics = true;
+    ControlMode controls = ControlMode::Glide;
+    std::optional<ControlMode> overridden;
 };
 
 // Each engine reads its own data folder's preferences.
@@ -27,6 +42,8 @@ Values& Current() {
         v.sound = Read(StoredKeys::SoundOn);
         v.music = Read(StoredKeys::MusicOn);
         v.haptics = Read(StoredKeys::HapticsOn);
+        // Anything but the one known other value reads as the default.
+        v.controls = eng::PlayerPrefs::GetInt(StoredKeys::Controls, 0) == 1 ? ControlMode::Follow : ControlMode::Glide;
         v.loaded = true;
     }
     return v;
@@ -60,8 +77,32 @@ void SetHapticsOn(bool on) {
     Write(StoredKeys::HapticsOn, on);
 }
 
+ControlMode Controls() {
+    const Values& v = Current();
+    return v.overridden ? *v.overridden : v.controls;
+}
+
+void SetControls(ControlMode mode) {
+    Values& v = Current();
+    v.controls = mode;
+    v.overridden.reset();
+    eng::PlayerPrefs::SetInt(StoredKeys::Controls, mode == ControlMode::Follow ? 1 : 0);
+    eng::PlayerPrefs::Save();
+}
+
+void OverrideControls(ControlMode mode) { Current().overridden = mode; }
+
+// Read afresh each time: asked rarely (an analytics event, a menu), and a
+// consent must never lag behind what the player chose.
+bool UsageDataShared() { return eng::PlayerPrefs::GetInt(StoredKeys::ShareUsageData, 0) == 1; }
+void SetUsageDataShared(bool on) { Write(StoredKeys::ShareUsageData, on); }
+bool UsageDataAsked() { return eng::PlayerPrefs::GetInt(StoredKeys::ShareUsageDataAsked, 0) == 1; }
+void SetUsageDataAsked() { Write(StoredKeys::ShareUsageDataAsked, true); }
+
 void Load() {
+    const std::optional<ControlMode> overridden = V().overridden;
     V().loaded = false;
+    Current().overridden = overridden;
     eng::Audio::SetSoundsOn(SoundOn());
     eng::Audio::SetMusicOn(MusicOn());
 }

@@ -20,6 +20,13 @@ inline constexpr const char* NukeTutorialCompleted =
 inline constexpr const char* SoundOn = "SoundOn";
 inline constexpr const char* MusicOn = "MusicOn";
 inline constexpr const char* HapticsOn = "HapticsOn";
+// How a drag moves the buff area: 0 glide (absent: glide), 1 follow the finger.
+inline constexpr const char* Controls = "Controls";
+// Whether analytics may leave the device: 1 yes; 0 or absent: no (off until
+// the player says so). Asked once, after the first match: then the second key
+// is 1.
+inline constexpr const char* ShareUsageData = "ShareUsageData";
+inline constexpr const char* ShareUsageDataAsked = "ShareUsageDataAsked";
 
 // Stored preferences (services front), followed by the day number 1, 3, 5 or 7.
 inline constexpr const char* NotificationIdPrefix = "ID_NOTIFICATION_DAY_";      // 32-bit integer

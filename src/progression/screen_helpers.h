@@ -4,6 +4,7 @@
 // that begin after a delay from the value their target holds then.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/function.h"
@@ -12,9 +13,19 @@
 #include "engine/core/routine.h"
 #include "engine/core/tween.h"
 
+namespace eng {
+class RectTransform;
+class Text;
+}
+
 namespace ba {
 
 class PlayerStats;
+
+// Sets label's text, cut short with "..." when it is wider than the label's
+// rectangle at the label's font size (a long name stays readable on its
+// plate instead of being drawn smaller). Cuts fall between whole characters.
+void SetClippedText(eng::Text* label, std::string_view text);
 
 // The match controller's profile, or none while no arena scene is loaded.
 PlayerStats* MatchStats();
@@ -33,6 +44,10 @@ T RankEntry(const std::vector<T>& table, std::int32_t rank) {
     const auto i = static_cast<std::size_t>(rank);
     return i < table.size() ? table[i] : table.back();
 }
+
+// The anchored position (centre-anchored in its parent) that puts rect's
+// centre over a world point as the main camera shows it.
+eng::Vec2 CanvasPositionOf(const eng::RectTransform& rect, eng::Vec3 world);
 
 // Runs start after delay seconds on the tween clock, cancelled with target.
 // Used for delayed UI tweens whose start value must be read when they begin.

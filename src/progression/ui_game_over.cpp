@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -55,7 +56,38 @@ void UIGameOver::OnDestroy() {
 }
 
 void UIGameOver::Init(int loser) {
+    if (const LevelManager* level = LevelManager::INS.get()) tally_ = TallyMatch(*level);
     Invoke(0.8f, [this, loser] { Present(loser); });
+}
+
+void UIGameOver::ShowWhyAndTally(bool victory) {
+    const int mine = tally_.breakIns[ToInt(Team::allies)], theirs = tally_.breakIns[ToInt(Team::enemies)];
+    auto units = [](int n) { return std::to_string(n) + (n == 1 ? " unit" : " units"); };
+    if (lblWhy) {
+        const LevelManager* level = LevelManager::INS.get();
+        if (level && level->forfeited) lblWhy->SetText("You left the match");
+        else if (victory) lblWhy->SetText(mine > 0 ? units(mine) + " of yours broke into the enemy base" : "The enemy base fell");
+        else lblWhy->SetText(theirs > 0 ? units(theirs) + " of theirs broke into your base" : "Your base fell");
+    }
+    if (!lblStats) return;
+    const int seconds = static_cast<int>(std::lround(std::max(0.0f, tally_.seconds)));
+    char clock[16];
+    std::snprintf(clock, sizeof clock, "%d:%02d", seconds / 60, seconds % 60);
+    lblStats->SetText("Units lost " + std::to_string(tally_.lost[ToInt(Team::allies)]) + " \u00b7 destroyed " +
+                      std::to_string(tally_.lost[ToInt(Team::enemies)]) + "\nNukes " +
+                      std::to_string(tally_.nukes[ToInt(Team::allies)]) + " \u00b7 Time " + clock);
+}
+
+void UIGameOver::ShowNextRank(std::int32_t rank) {
+    const LevelManager* level = LevelManager::INS.get();
+    if (!lblProgress || !level) return;
+    const PlayerRankProgression& table = level->RankProgress();
+    if (table.IsTopRank(rank)) {
+        lblProgress->SetText("TOP RANK");
+        return;
+    }
+    // Experience restarts from 0 at a rank-up.
+    lblProgress->SetText("0 / " + std::to_string(table.XPForNextLevel(rank)) + " XP to " + RankName(rank + 1));
 }
 
 void UIGameOver::Present(int loser) {
@@ -71,7 +103,7 @@ void UIGameOver::Present(int loser) {
 
     if (imgUsername) imgUsername->SetSprite(RankEntry(rankSprites, r));
     if (imgRankEmblem) imgRankEmblem->SetSprite(RankEntry(rankEmblems, r));
-    if (lblUsername) lblUsername->SetText(stats->PlayerName());
+    SetClippedText(lblUsername.get(), stats->PlayerName());
     if (imgRanksIcons[0]) imgRanksIcons[0]->SetSprite(RankEntry(rankIcons, r));
     if (imgRanksIcons[1]) imgRanksIcons[1]->SetSprite(RankEntry(rankIcons, r + 1));
     if (imgXPBar) {
@@ -80,6 +112,7 @@ void UIGameOver::Present(int loser) {
     }
 
     ShowNumbers(victory, r, requirement);
+    ShowWhyAndTally(victory);
     if (topRank) {
         // Nothing to fill toward: the bar stands full and no burst follows.
         if (imgXPBar) imgXPBar->SetFillAmount(1.0f);
@@ -184,6 +217,7 @@ void UIGameOver::RankUpEffect() {
             if (imgRankEmblem) imgRankEmblem->SetSprite(RankEntry(rankEmblems, n));
             if (rankUpBanner)
                 eng::Tweens::Scale(&rankUpBanner->transform(), eng::Vec3::One(), 0.3f).SetEase(eng::Ease::OutElastic);
+            ShowNextRank(n);
         }
         onRankUp = true;
     }

@@ -13,6 +13,11 @@
 // progression table), a RANK UP banner when the rank rose, a line that says
 // a defeat earns nothing. At the top of the table the bar shows full in the
 // rank's colour and reads TOP RANK: no burst, as nothing rises.
+//
+// Below the bar the screen says why the match ended (whose units broke into
+// whose base, how often) and what happened in it: units lost and destroyed,
+// nukes fired, the time. After a rank-up the bar stays full, and the line
+// beside it turns to the way ahead: the experience toward the next rank.
 #include <array>
 #include <vector>
 
@@ -21,6 +26,7 @@
 #include "engine/core/reflection.h"
 #include "engine/render/texture.h"
 #include "engine/ui/gradient.h"
+#include "src/match/match_tally.h"
 #include "src/progression/screen_helpers.h"
 
 namespace eng {
@@ -63,6 +69,8 @@ public:
     eng::Ref<eng::Text> lblDefeat;            // shown at a defeat
     eng::Ref<eng::Image> imgRankEmblem;       // the rank's emblem on the badge; the rank-up burst circles it
     std::vector<const eng::Sprite*> rankEmblems;  // by rank
+    eng::Ref<eng::Text> lblWhy;               // why the match ended
+    eng::Ref<eng::Text> lblStats;             // units lost and destroyed, nukes, time
 
     bool onRankUp = false;     // the rank-up burst has been played
     bool topRank = false;      // the victory was won at the top of the table
@@ -87,8 +95,11 @@ private:
     void ShowNumbers(bool victory, std::int32_t rank, float requirement);
     void ShowRank(std::int32_t rank);
     void StartBar(float target);
+    void ShowWhyAndTally(bool victory);
+    void ShowNextRank(std::int32_t rank);
 
     bool subscribed_ = false;
+    MatchTally tally_;  // taken at the game over: frozen units may still shoot after it
 };
 
 }  // namespace ba

@@ -312,6 +312,10 @@ eng::GameObject* UiLayout::BuildNode(const json& node, eng::Transform* parent, e
     if (auto it = node.find("input"); it != node.end()) {
         auto* field = go->AddComponent<eng::InputField>();
         field->SetCharacterLimit(static_cast<int>(Num(*it, "limit", 0)));
+        // Focused (typing goes there): a cool tint over the field's plate.
+        eng::ColorBlock colors = field->colors();
+        colors.selectedColor = {0.78f, 0.88f, 1.0f, 1};
+        field->SetColors(colors);
         if (const std::string label = Str(*it, "label"); !label.empty())
             if (eng::GameObject* l = Find(label))
                 field->SetTextComponent(l->GetComponent<eng::Text>());

@@ -17,6 +17,7 @@
 #include "src/profile/player_stats.h"
 #include "src/profile/stored_keys.h"
 #include "src/progression/screen_helpers.h"
+#include "src/progression/setting_toggles.h"
 #include "src/progression/ui_manager.h"
 #include "src/saver/save_manager.h"
 #include "src/tools/extensions.h"
@@ -93,8 +94,13 @@ void UILoginScreen::Start() {
         }
         if (lblGamesWon) lblGamesWon->SetText(std::to_string(stats->GamesWon()));
     }
+    ShowControls(lblControls.get(), GameSettings::Controls());
     if (FirstMatch) {
         StartMatchMaker();
+        // Nobody sees this screen after the run's first match: gone at once,
+        // or its title would show through the cover fading out over the new
+        // scene (after an ad, too) for the slide's 0.3 s.
+        if (handedOver_) Hide();
         // A stored name that fails the check cannot hand over: show the
         // screen so that it can be mended, rather than leave the run stuck.
         if (!handedOver_) Invoke("Init", 0.4f);
@@ -130,6 +136,11 @@ void UILoginScreen::EndIntro() {
         startQueued_ = false;
         StartMatchMaker();
     }
+}
+
+void UILoginScreen::ToggleControls() {
+    SwitchControls();
+    ShowControls(lblControls.get(), GameSettings::Controls());
 }
 
 void UILoginScreen::Init() {

@@ -49,6 +49,7 @@ public:
     eng::Ref<eng::RectTransform> startGameRect;
     eng::Ref<eng::RectTransform> infoPanelRect;
     eng::Ref<eng::Text> lblNameProblem;  // under the field: the rule an invalid name breaks
+    eng::Ref<eng::Text> lblControls;     // the Controls choice, above the start button
 
     bool onTutorial = false;  // the click-me pulse was started
 
@@ -57,6 +58,8 @@ public:
     void OnClickInput();
     void StartMatchMaker();
     void Hide();
+    // The other Controls mode (stored), shown at once.
+    void ToggleControls();
 
     static bool IsValidName(const std::string& name);
     // What the player reads about an invalid name; empty for a valid one.

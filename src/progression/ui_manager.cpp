@@ -1,11 +1,14 @@
 #include "src/progression/ui_manager.h"
 
+#include <cstdio>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/tween.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "src/match/buff_area.h"
 #include "src/match/character.h"
@@ -28,10 +31,11 @@ eng::SingleInstance<UIManager> UIManager::INS;
 const eng::RegisterAtStart<UIManager> kUIManagerType;
 
 namespace {
-// The hand sprite's fingertip, from the centre of its 130-unit rectangle.
-constexpr eng::Vec2 kFingertip{21, 58};
 // One demonstration: press, drag, lift, rest (seconds of game time).
 constexpr float kPress = 0.15f, kDrag = 0.9f, kLift = 0.15f, kRest = 0.35f;
+
+// When the game-over screen comes in after the game over (seconds).
+constexpr float kResultScreenDelay = 0.8f;
 
 void EndMatch(int loser) {
     if (LevelManager* level = LevelManager::INS.get()) level->GameOver(loser);
@@ -60,6 +64,14 @@ void UIManager::Start() {
     if (teamHealthBars[1]) teamHealthBars[1]->OnDepleted.Add(+[] { EndMatch(1); });
 }
 
+void UIManager::Update() {
+    // The lesson's line waits under the pause menu rather than show through it.
+    if (eng::GameObject* line = tutorialLine.get()) {
+        const bool shown = onBoardingRoutine != 0 && !eng::Time::paused();
+        if (line->activeSelf() != shown) line->SetActive(shown);
+    }
+}
+
 void UIManager::ListenToMatch() {
     LevelManager* level = LevelManager::INS.get();
     if (!level || match_.get() == level || INS.get() != this) return;
@@ -71,10 +83,15 @@ void UIManager::ListenToMatch() {
     level->OnBaseHit.Add(this, &UIManager::DamageBaseBar);
     level->OnNextLevel.Add(this, &UIManager::ShowObscurer);
     level->OnGameOver.Add(this, &UIManager::HideMatchControls);
+    level->OnNukeBlast.Add(this, &UIManager::ShowNukeCount);
 }
 
 void UIManager::OnDestroy() {
-    if (InputManager* input = dragInput_.get()) input->OnDrag.Remove(this, &UIManager::OnPlayerDrag);
+    if (InputManager* input = dragInput_.get()) {
+        input->OnDrag.Remove(this, &UIManager::OnPlayerDrag);
+        input->OnPressFloor.Remove(this, &UIManager::OnPlayerPress);
+        input->OnRelease.Remove(this, &UIManager::OnPlayerRelease);
+    }
     LevelManager* level = match_.get();
     if (!level) return;
     level->OnMatchStarted.Remove(this, &UIManager::ShowOnBoarding);
@@ -84,6 +101,7 @@ void UIManager::OnDestroy() {
     level->OnBaseHit.Remove(this, &UIManager::DamageBaseBar);
     level->OnNextLevel.Remove(this, &UIManager::ShowObscurer);
     level->OnGameOver.Remove(this, &UIManager::HideMatchControls);
+    level->OnNukeBlast.Remove(this, &UIManager::ShowNukeCount);
 }
 
 void UIManager::HideMatchControls(int) {
@@ -93,6 +111,37 @@ void UIManager::HideMatchControls(int) {
     for (auto& badge : playersInfo)
         if (badge) badge->gameObject().SetActive(false);
     EndOnBoarding();
+    // The bars stay while the last hit drains them, and go as the result
+    // screen (which does not cover the whole screen) comes in.
+    Invoke(kResultScreenDelay, [this] { HideBars(); });
+}
+
+void UIManager::HideBars() {
+    for (auto& bar : teamHealthBars)
+        if (bar) {
+            eng::Transform* panel = bar->transform().parent();
+            (panel ? panel->gameObject() : bar->gameObject()).SetActive(false);
+        }
+}
+
+void UIManager::ShowNukeCount(int team, eng::Vec3 centre, int destroyed) {
+    eng::Text* label = nukeCount.get();
+    if (!label) return;
+    auto* rect = label->GetComponent<eng::RectTransform>();
+    if (!rect) return;
+    // Built once per blast into the label's kept storage.
+    char text[24];
+    std::snprintf(text, sizeof text, "\u00d7%d", destroyed);
+    label->SetText(text);
+    label->SetColor(team == ToInt(Team::allies) ? eng::Color{1, 0.85f, 0.3f, 1} : eng::Color{1, 0.42f, 0.36f, 1});
+    rect->SetAnchoredPosition(CanvasPositionOf(*rect, centre) + eng::Vec2{0, 120});
+    eng::Transform* tr = &label->transform();
+    eng::Tweens::Cancel(tr);
+    tr->SetLocalScale(eng::Vec3::Zero());
+    // On the game clock, which the blast's slow motion slows too: the count
+    // comes in as the blast settles and stays a good second.
+    eng::Tweens::Scale(tr, eng::Vec3::One(), 0.2f).SetEase(eng::Ease::OutBack);
+    eng::Tweens::Scale(tr, eng::Vec3::Zero(), 0.2f).SetDelay(1.4f).SetEase(eng::Ease::InBack);
 }
 
 void UIManager::SetOpponentStats(AIStats stats) {
@@ -109,18 +158,28 @@ void UIManager::ShowOnBoarding() {
     if (SaveManager::HasKey(StoredKeys::TutorialCompleted)) return;
     if (onBoardingRoutine != 0) StopRoutine(onBoardingRoutine);
     onBoardingRoutine = StartRoutine(TutorialHandAnim());
+    if (tutorialLine) tutorialLine->SetActive(true);
     // The lesson is learnt with the first drag of the area, not with any tap.
     if (InputManager* input = InputManager::INS.get(); input && dragInput_.get() != input) {
         input->OnDrag.Add(this, &UIManager::OnPlayerDrag);
+        input->OnPressFloor.Add(this, &UIManager::OnPlayerPress);
+        input->OnRelease.Add(this, &UIManager::OnPlayerRelease);
         dragInput_ = input;
     }
 }
 
+// A press over a control is not registered, yet the drag input measures
+// the frames after it as a drag: only a gesture that began on the floor
+// is the player dragging the circle.
+void UIManager::OnPlayerPress(eng::Vec3) { pressedOnFloor_ = true; }
+void UIManager::OnPlayerRelease() { pressedOnFloor_ = false; }
+
 void UIManager::OnPlayerDrag(eng::Vec3 delta) {
-    if (onBoardingRoutine != 0 && delta.SqrLength() > 0) EndOnBoarding();
+    if (onBoardingRoutine != 0 && pressedOnFloor_ && delta.SqrLength() > 0) EndOnBoarding();
 }
 
 void UIManager::EndOnBoarding() {
+    if (tutorialLine) tutorialLine->SetActive(false);
     if (onBoardingRoutine == 0) return;
     if (tutorialHand)
         eng::Tweens::Scale(&tutorialHand->transform(), eng::Vec3::Zero(), 0.2f).SetEase(eng::Ease::InCirc);
@@ -129,14 +188,8 @@ void UIManager::EndOnBoarding() {
 }
 
 eng::Vec2 UIManager::HandPositionOf(eng::Vec3 world) const {
-    const eng::Camera* cam = eng::Camera::main();
-    const eng::RectTransform* parent = tutorialHand ? tutorialHand->parentRect() : nullptr;
-    if (!cam || !parent) return {};
-    const eng::Vec3 screen = cam->WorldToScreenPoint(world);
-    const eng::Rect area = parent->WorldRect();
-    const float unitsPerPixel = area.width > 0 ? parent->rect().width / area.width : 1.0f;
-    const eng::Vec2 centre = area.Center();
-    return eng::Vec2{(screen.x - centre.x) * unitsPerPixel, (screen.y - centre.y) * unitsPerPixel} - kFingertip;
+    if (!tutorialHand) return {};
+    return CanvasPositionOf(*tutorialHand, world) - kHandFingertip;
 }
 
 eng::Vec2 UIManager::HandDragStart() const {

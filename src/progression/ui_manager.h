@@ -7,8 +7,14 @@
 //
 // The arena hand of a first match shows what to do: it presses on the
 // player's buff area and drags it over the player's units (their spawn
-// line while none is out yet), again and again, until the player first
-// drags the area; a tap elsewhere does not end it.
+// line while none is out yet), again and again, with a line that says it
+// ("Drag your circle over your units to power them up"), until the player
+// first drags the area: a drag that began with a press on the arena floor.
+// A tap elsewhere (the pause button, the nuke) does not end it.
+//
+// After each nuke the number of enemy units it destroyed pops up over the
+// blast ("×N"). At the game over the match's controls and both bars leave
+// the screen to the game-over screen.
 #include <array>
 
 #include "engine/core/component.h"
@@ -20,7 +26,9 @@
 
 namespace eng {
 class CanvasGroup;
+class GameObject;
 class RectTransform;
+class Text;
 }  // namespace eng
 
 namespace ba {
@@ -31,6 +39,9 @@ class LevelManager;
 class UIMatchmaker;
 class UINukeButton;
 class UIPlayerInfo;
+
+// The tutorial hand sprite's fingertip, from the centre of its 130-unit rectangle.
+inline constexpr eng::Vec2 kHandFingertip{21, 58};
 
 class UIManager : public eng::Component {
 public:
@@ -44,6 +55,8 @@ public:
     std::array<eng::Ref<UIPlayerInfo>, 2> playersInfo;  // 0: the player, 1: the opponent
     eng::Ref<eng::CanvasGroup> obscurerCanvas;
     eng::Ref<eng::RectTransform> tutorialHand;
+    eng::Ref<eng::GameObject> tutorialLine;  // the first match's words for the hand
+    eng::Ref<eng::Text> nukeCount;           // "×N" over the last blast
 
     // The running TutorialHandAnim, 0 for none.
     eng::RoutineId onBoardingRoutine = 0;
@@ -75,6 +88,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -85,12 +99,17 @@ private:
     // The match ended: the match's controls leave the screen to the game-over screen.
     void HideMatchControls(int loser);
     void OnPlayerDrag(eng::Vec3 delta);
+    void OnPlayerPress(eng::Vec3 floorPoint);
+    void OnPlayerRelease();
+    void ShowNukeCount(int team, eng::Vec3 centre, int destroyed);
+    void HideBars();
     // A world point as the tutorial hand's anchored position (fingertip on it).
     eng::Vec2 HandPositionOf(eng::Vec3 world) const;
 
     AIStats opponentStats_;
     eng::Ref<LevelManager> match_;
     eng::Ref<InputManager> dragInput_;  // listened to while the hand shows
+    bool pressedOnFloor_ = false;       // the gesture began on the arena floor
 };
 
 }  // namespace ba

@@ -62,7 +62,7 @@ void UIMatchmaker::SearchForOpponent() {
     if (PlayerStats* stats = Stats()) {
         if (imgPlayerUsername)
             imgPlayerUsername->SetSprite(RankEntry(inputSprites, stats->CurrentRank()));
-        if (lblUsername) lblUsername->SetText(stats->PlayerName());
+        SetClippedText(lblUsername.get(), stats->PlayerName());
     }
     routine = StartRoutine(SearchingAnim());
     // Both ends included; a configured bound below 1 s searches for 1 s.
@@ -104,7 +104,7 @@ void UIMatchmaker::OpponentFound() {
     oppStat = AIStats(MorloUtilities::GenerateRandomName(), r);
 
     if (imgEnemyUsername) imgEnemyUsername->SetSprite(RankEntry(inputSprites, r));
-    if (lblEnemyUsername) lblEnemyUsername->SetText(oppStat.name);
+    SetClippedText(lblEnemyUsername.get(), oppStat.name);
     if (vsBackgrounds[0]) vsBackgrounds[0]->SetSprite(RankEntry(vsRankSprites, playerRank));
     if (vsBackgrounds[1]) vsBackgrounds[1]->SetSprite(RankEntry(vsRankSprites, r));
 

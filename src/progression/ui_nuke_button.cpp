@@ -30,6 +30,7 @@ eng::Button* UINukeButton::ButtonScript() {
 
 void UINukeButton::Update() {
     if (readyEffect_) NukeReadyEffect();
+    if (hintWanted_) ShowHint(true);
     if (!nukeFill) return;
     const float fill = nukeFill->fillAmount();
     nukeFill->SetFillAmount(fill +
@@ -43,6 +44,7 @@ void UINukeButton::ToggleButton(bool toggle) {
     transform().SetLocalScale(eng::Vec3::One());
     StopAllRoutines();
     readyEffect_ = false;
+    ShowHint(false);
     if (!toggle) {
         if (nukeBackground) nukeBackground->SetSprite(nukeSprites[0]);
         return;
@@ -50,6 +52,7 @@ void UINukeButton::ToggleButton(bool toggle) {
     if (routine == 0 && SaveManager::HasKey(StoredKeys::TutorialCompleted) &&
         !SaveManager::HasKey(StoredKeys::NukeTutorialCompleted)) {
         routine = StartRoutine(NukeOnBoarding());
+        ShowHint(true);
     }
     if (nukeBackground) nukeBackground->SetSprite(nukeSprites[1]);
     readyEffect_ = true;
@@ -69,6 +72,7 @@ void UINukeButton::OnClick() {
             handCanvas->SetAlpha(0);
         }
         SaveManager::Save(StoredKeys::NukeTutorialCompleted, true);
+        ShowHint(false);
     }
     if (LevelManager* level = LevelManager::INS.get()) level->DeployNuke();
     currentValue = 0;
@@ -110,6 +114,24 @@ eng::Routine UINukeButton::NukeOnBoarding() {
         eng::UiTweens::Alpha(handCanvas.get(), 0.0f, 0.2f).SetEase(eng::Ease::InSine);
         due += 1.0;
         co_await WaitUntil(due);
+    }
+}
+
+void UINukeButton::ShowHint(bool shown) {
+    hintWanted_ = shown;
+    shown = shown && !eng::Time::paused();
+    if (eng::GameObject* line = hint.get(); line && line->activeSelf() != shown) line->SetActive(shown);
+}
+
+// Hidden with the button (an unranked player's match, the game over): the
+// line and the hand sit beside it, not on it.
+void UINukeButton::OnDisable() {
+    ShowHint(false);
+    // The hand beside it too, mid-fade as it may be (its routine ends with the button).
+    if (hand) eng::Tweens::Cancel(&hand->transform());
+    if (handCanvas) {
+        eng::Tweens::Cancel(handCanvas.get());
+        handCanvas->SetAlpha(0);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The nuke button: its fill eases toward the charge the HUD copies into
 // currentValue from the match controller; armed, it pulses and may show the
-// onboarding hand; a click fires the nuke through the match controller.
+// onboarding hand with its line ("Tap: destroy the biggest enemy group"); a
+// click fires the nuke through the match controller.
 #include <array>
 
 #include "engine/core/component.h"
@@ -12,6 +13,7 @@
 namespace eng {
 class Button;
 class CanvasGroup;
+class GameObject;
 class Image;
 class RectTransform;
 }  // namespace eng
@@ -26,6 +28,7 @@ public:
     eng::Ref<eng::Image> nukeBackground;
     eng::Ref<eng::RectTransform> hand;
     eng::Ref<eng::CanvasGroup> handCanvas;
+    eng::Ref<eng::GameObject> hint;  // the line beside the hand, shown while it runs
 
     // Charge target in [0, 1] (the fill clamps), written each frame of a
     // charge from the match controller's OnNukeCharge.
@@ -45,6 +48,7 @@ public:
 
 protected:
     void Update() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -54,8 +58,10 @@ private:
     void NukeReadyEffect();
     eng::Routine NukeOnBoarding();
     void Pulse();
+    void ShowHint(bool shown);
 
     eng::Ref<eng::Button> _ButtonScript;
+    bool hintWanted_ = false;  // the onboarding runs; the line hides under the pause menu
     bool readyEffect_ = false;
     bool secondPulse_ = false;
     double nextPulse_ = 0;

@@ -8,8 +8,8 @@
 #include "engine/ui/text.h"
 #include "src/match/input_manager.h"
 #include "src/match/level_manager.h"
-#include "src/match/team.h"
 #include "src/profile/game_settings.h"
+#include "src/progression/setting_toggles.h"
 #include "src/progression/ui_login_screen.h"
 
 namespace ba {
@@ -93,6 +93,17 @@ void UIPauseMenu::ToggleHaptics() {
     RefreshLabels();
 }
 
+void UIPauseMenu::ToggleControls() {
+    SwitchControls();
+    RefreshLabels();
+}
+
+void UIPauseMenu::ToggleUsageData() {
+    GameSettings::SetUsageDataShared(!GameSettings::UsageDataShared());
+    GameSettings::SetUsageDataAsked();  // the player has answered: never asked again
+    RefreshLabels();
+}
+
 void UIPauseMenu::AskQuit() {
     if (!open_) return;
     confirming_ = true;
@@ -109,18 +120,17 @@ void UIPauseMenu::ConfirmQuit() {
     Resume();
     LevelManager* level = LevelManager::INS.get();
     if (!level || level->gameOver) return;
-    level->GameOver(ToInt(Team::allies));  // the player's side loses: a forfeit
+    level->Forfeit();  // the player's side loses
     UILoginScreen::FirstMatch = false;     // the menu: the next scene opens on the login screen
     level->NextLevel();
 }
 
 void UIPauseMenu::RefreshLabels() {
-    auto label = [](eng::Text* t, const char* what, bool on) {
-        if (t) t->SetText(std::string(what) + (on ? ": ON" : ": OFF"));
-    };
-    label(lblSound.get(), "SOUND", GameSettings::SoundOn());
-    label(lblMusic.get(), "MUSIC", GameSettings::MusicOn());
-    label(lblHaptics.get(), "VIBRATION", GameSettings::HapticsOn());
+    ShowToggle(togglePlates[0].get(), lblSound.get(), "SOUND", GameSettings::SoundOn());
+    ShowToggle(togglePlates[1].get(), lblMusic.get(), "MUSIC", GameSettings::MusicOn());
+    ShowToggle(togglePlates[2].get(), lblHaptics.get(), "VIBRATION", GameSettings::HapticsOn());
+    ShowToggle(togglePlates[3].get(), lblUsageData.get(), "SHARE USAGE DATA", GameSettings::UsageDataShared());
+    ShowControls(lblControls.get(), GameSettings::Controls());
 }
 
 }  // namespace ba

@@ -12,7 +12,7 @@ void UIPlayerInfo::Reflect(eng::TypeBuilder<UIPlayerInfo>& t) {
 
 void UIPlayerInfo::ShowPlayerInfo(std::int32_t rank, std::string_view username) {
     if (rankImage) rankImage->SetSprite(RankEntry(rankSprites, rank));
-    if (lblUsername) lblUsername->SetText(username);
+    SetClippedText(lblUsername.get(), username);
 }
 
 }  // namespace ba

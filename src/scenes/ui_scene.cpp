@@ -85,6 +85,7 @@ UINukeButton* MakeNukeButton(const UiLayout& ui, const json& hud) {
     nuke->nukeBackground = go->GetComponent<eng::Image>();
     nuke->hand = RectOf(ui, "NukeHand");
     nuke->handCanvas = ui.Get<eng::CanvasGroup>("NukeHand");
+    nuke->hint = ui.Find("NukeHint");
     if (auto* button = go->GetComponent<eng::Button>())
         button->onClick.Add(nuke, &UINukeButton::OnClick);
     return nuke;
@@ -128,6 +129,9 @@ void MakeLogin(const UiLayout& ui, const json& ranks) {
     login->startGameRect = RectOf(ui, "StartPanel");
     login->infoPanelRect = RectOf(ui, "InfoPanel");
     login->lblNameProblem = ui.Get<eng::Text>("NameProblem");
+    login->lblControls = ui.Get<eng::Text>("LoginControlsLabel");
+    if (auto* controls = ui.Get<eng::Button>("LoginControlsButton"))
+        controls->onClick.Add(login, &UILoginScreen::ToggleControls);
     eng::Ref<UILoginScreen> ref(login);
     if (auto* field = login->txtUsername.get()) {
         field->onValueChanged.AddCallback([ref](const std::string&) {
@@ -151,10 +155,16 @@ void MakePauseMenu(const UiLayout& ui) {
     menu->lblSound = ui.Get<eng::Text>("SoundToggleLabel");
     menu->lblMusic = ui.Get<eng::Text>("MusicToggleLabel");
     menu->lblHaptics = ui.Get<eng::Text>("HapticsToggleLabel");
+    menu->lblControls = ui.Get<eng::Text>("ControlsToggleLabel");
+    menu->lblUsageData = ui.Get<eng::Text>("UsageDataToggleLabel");
+    menu->togglePlates = {ui.Get<eng::Image>("SoundToggle"), ui.Get<eng::Image>("MusicToggle"),
+                          ui.Get<eng::Image>("HapticsToggle"), ui.Get<eng::Image>("UsageDataToggle")};
     const std::pair<const char*, void (UIPauseMenu::*)()> actions[] = {
         {"PauseButton", &UIPauseMenu::Open},          {"ResumeButton", &UIPauseMenu::Resume},
         {"SoundToggle", &UIPauseMenu::ToggleSound},   {"MusicToggle", &UIPauseMenu::ToggleMusic},
-        {"HapticsToggle", &UIPauseMenu::ToggleHaptics}, {"QuitButton", &UIPauseMenu::AskQuit},
+        {"HapticsToggle", &UIPauseMenu::ToggleHaptics}, {"ControlsToggle", &UIPauseMenu::ToggleControls},
+        {"UsageDataToggle", &UIPauseMenu::ToggleUsageData},
+        {"QuitButton", &UIPauseMenu::AskQuit},
         {"QuitConfirmYes", &UIPauseMenu::ConfirmQuit}, {"QuitConfirmNo", &UIPauseMenu::CancelQuit},
     };
     for (const auto& [name, action] : actions)
@@ -192,6 +202,8 @@ void MakeGameOver(const UiLayout& ui, const json& ranks, const json& cheerData, 
     over->lblDefeat = ui.Get<eng::Text>("DefeatLine");
     over->imgRankEmblem = ui.Get<eng::Image>("ResultEmblem");
     over->rankEmblems = ReadSprites(ranks.value("badgeSprites", json()));
+    over->lblWhy = ui.Get<eng::Text>("ResultWhy");
+    over->lblStats = ui.Get<eng::Text>("ResultStats");
 
     if (auto* restart = ui.Get<eng::Button>("RestartButton")) {
         eng::Ref<eng::Button> ref(restart);
@@ -254,6 +266,8 @@ void BuildUiScene(eng::Scene& scene) {
                             MakeBadge(ui, "OpponentBadge", ranks)};
     manager->obscurerCanvas = ui.Get<eng::CanvasGroup>("Obscurer");
     manager->tutorialHand = RectOf(ui, "TutorialHand");
+    manager->tutorialLine = ui.Find("TutorialLine");
+    manager->nukeCount = ui.Get<eng::Text>("NukeCount");
     manager->matchmaker = MakeMatchmaker(ui, ranks, Section(layout, "matchmaker"), tuning);
     MakeLogin(ui, ranks);
     MakeGameOver(ui, ranks, Section(layout, "cheer"), tuning);

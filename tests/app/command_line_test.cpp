@@ -97,6 +97,8 @@ TEST_F(CommandLineTest, BadUsageIsRefusedWithTwoAndSaysWhy) {
         {{"sim", "--seed", "18446744073709551616"}, "buffarena sim", "to 18446744073709551615"},
         {{"sim", "--rank", "6"}, "buffarena sim", "--rank: wants a whole number from 0 to 5"},
         {{"sim", "--player", "robot"}, "buffarena sim", "--player: wants one of bot|idle"},
+        {{"sim", "--control", "drag"}, "buffarena sim", "--control: wants one of glide|follow"},
+        {{"balance", "--control", "swipe"}, "buffarena balance", "--control: wants one of glide|follow"},
         {{"sim", "--seed", "12x"}, "buffarena sim", "not \"12x\""},
         {{"sim", "--max-seconds", "-1"}, "buffarena sim", "--max-seconds: wants a number above 0"},
         {{"sim", "--max-seconds", "2s"}, "buffarena sim", "not \"2s\""},
@@ -257,6 +259,9 @@ TEST_F(CommandLineTest, EachCommandGetsItsOptions) {
         EXPECT_FLOAT_EQ(d.maxSeconds, 600.0f);
         EXPECT_EQ(d.arena, "standard");
         EXPECT_EQ(Parse({"sim", "--arena=units-50"}).invocation.sim.arena, "units-50");
+        EXPECT_FALSE(d.control.has_value()) << "as the settings say";
+        EXPECT_EQ(Parse({"sim", "--control", "follow"}).invocation.sim.control, ba::ControlMode::Follow);
+        EXPECT_EQ(Parse({"sim", "--control=glide"}).invocation.sim.control, ba::ControlMode::Glide);
     }
     {
         const Parsed p = Parse({"balance", "--ranks=2-4", "--policies", "nuke-only,idle", "--vs", "6", "--matches", "40",
@@ -283,6 +288,8 @@ TEST_F(CommandLineTest, EachCommandGetsItsOptions) {
         EXPECT_EQ(b.csvFile, "m.csv");
         EXPECT_EQ(b.plotFile, "lab.PNG");
         EXPECT_EQ(b.arena, "units-50");
+        EXPECT_EQ(b.control, ba::ControlMode::Glide) << "the default";
+        EXPECT_EQ(Parse({"balance", "--control", "follow"}).invocation.balance.control, ba::ControlMode::Follow);
         const ba::BalanceOptions d = Parse({"balance", "--ranks", "3"}).invocation.balance;
         EXPECT_EQ(d.rankMin, 3);
         EXPECT_EQ(d.rankMax, 3) << "one rank alone";

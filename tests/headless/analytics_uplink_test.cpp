@@ -15,6 +15,7 @@
 #include "engine/io/player_prefs.h"
 #include "platform/collector/analytics_uplink.h"
 #include "platform/boot/game_session.h"
+#include "src/profile/game_settings.h"
 #include "platform/headless/sim.h"
 #include "tests/collector/loopback_collector.h"
 #include "tests/common/scratch_folders.h"
@@ -73,8 +74,8 @@ protected:
     std::string StartAndPlay(bool agree) {
         GameSession session({.seed = 1, .dataDir = folder_.path});
         EXPECT_TRUE(session.ok()) << session.error();
-        if (agree) eng::PlayerPrefs::SetInt(collector::kConsentKey, 1);
-        EXPECT_TRUE(session.Start({.headless = true, .uplinks = {collector::AnalyticsUplink::FromEnvironment(false)}}));
+        if (agree) GameSettings::SetUsageDataShared(true);
+        EXPECT_TRUE(session.Start({.headless = true, .uplinks = {collector::AnalyticsUplink::ForPlayer(&GameSettings::UsageDataShared)}}));
         for (int i = 0; i < 60; ++i) session.engine().Step();
         return eng::PlayerPrefs::GetString(collector::kInstallIdKey);
     }

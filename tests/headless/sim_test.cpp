@@ -43,6 +43,20 @@ TEST_F(SimTest, TheSameSeedGivesTheSameMatches) {
     EXPECT_EQ(a["summary"]["matches"], 2);
 }
 
+// The bot drags with either Controls mode; a seed fixes a Follow match as it
+// does a Glide one.
+TEST_F(SimTest, TheBotPlaysFollowRepeatably) {
+    const std::string data = (dir / "data").string();
+    std::string a, b;
+    ASSERT_EQ(Run({.seed = 9, .rank = 3, .control = ControlMode::Follow, .dataDir = data}, &a), 0);
+    ASSERT_EQ(Run({.seed = 9, .rank = 3, .control = ControlMode::Follow, .dataDir = (dir / "data2").string()}, &b), 0);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a.find("winner allies"), std::string::npos) << a;
+    std::string glide;
+    ASSERT_EQ(Run({.seed = 9, .rank = 3, .control = ControlMode::Glide, .dataDir = (dir / "data3").string()}, &glide), 0);
+    EXPECT_NE(glide, a) << "the mode changes how the match goes";
+}
+
 TEST_F(SimTest, TheBotTapsTheNukeButtonOnceRanked) {
     ASSERT_EQ(Run({.seed = 2, .rank = 2, .jsonFile = (dir / "r.json").string()}), 0);
     const auto r = nlohmann::json::parse(ba_test::ReadText(dir / "r.json"));

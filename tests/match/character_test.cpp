@@ -31,10 +31,22 @@ TEST_F(CharacterTest, AHitOfTheRemainingHealthKillsAndListenersSeeTheDeath) {
     EXPECT_FLOAT_EQ(sawHealth, 0.0f);
     u->Damage(50);
     EXPECT_FLOAT_EQ(u->currentHealth, 0.0f) << "hits on a dead unit are ignored";
+    // The drawer can show it dead from the frame it died: its shown mesh
+    // carries the game clock of the death.
+    ASSERT_NE(u->mesh.get(), nullptr);
+    const float diedAt = eng::Time::time();
+    EXPECT_FLOAT_EQ(u->mesh->ResolveFloat(eng::Shader::PropertyToID(kDiedAtProperty), -1), diedAt);
+    EXPECT_FLOAT_EQ(u->SecondsDead(), 0.0f);
     RunFor(1.9f);
     EXPECT_FALSE(u->CanRespawn());
+    EXPECT_NEAR(u->SecondsDead(), 1.9f, 0.05f);
     RunFor(0.2f);
     EXPECT_TRUE(u->CanRespawn()) << "free for the pool 2 s after death";
+    RunFor(0.3f);
+    Place(Team::allies, 1, kHere);
+    EXPECT_EQ(u->SecondsDead(), -1.0f) << "alive again";
+    EXPECT_FLOAT_EQ(u->mesh->ResolveFloat(eng::Shader::PropertyToID(kDiedAtProperty), -1), -1.0f)
+        << "a spawned unit no longer looks dead";
 }
 
 TEST_F(CharacterTest, ArrivalListenersSeeTheUnitNotYetOnBase) {

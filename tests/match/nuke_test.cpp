@@ -57,11 +57,19 @@ TEST_F(NukeTest, OwnUnitsAreSparedAndEnemiesInTheBlastDie) {
     Character* farAway = Place(Team::enemies, 3, kOrigin + eng::Vec3{12, 0, 0});
     Character* own = Place(Team::allies, 1, kOrigin + eng::Vec3{0.5f, 0, 1});
     GrowAndPin();
+    int told = -1, toldTeam = -1;
+    Level().OnNukeBlast.AddCallback([&](int team, eng::Vec3, int destroyed) {
+        toldTeam = team;
+        told = destroyed;
+    });
     launcher->DeployNuke();
     EXPECT_TRUE(e1->IsDead());
     EXPECT_TRUE(e2->IsDead());
     EXPECT_FALSE(farAway->IsDead());
     EXPECT_FALSE(own->IsDead());
+    EXPECT_EQ(launcher->lastDestroyed, 2) << "the two enemies, not the own unit nor the one far away";
+    EXPECT_EQ(told, 2) << "the count goes out after the damage";
+    EXPECT_EQ(toldTeam, ToInt(Team::allies));
 }
 
 TEST_F(NukeTest, AUnitOnTheBaseIsNoTargetButIsHitInTheBlast) {
@@ -80,9 +88,12 @@ TEST_F(NukeTest, AUnitOnTheBaseIsNoTargetButIsHitInTheBlast) {
 }
 
 TEST_F(NukeTest, NothingInPlayHitsNothing) {
+    int told = -1;
+    Level().OnNukeBlast.AddCallback([&](int, eng::Vec3, int destroyed) { told = destroyed; });
     launcher->DeployNuke();
     EXPECT_EQ(launcher->fired, 1);
     EXPECT_TRUE(launcher->aliveCharacters.empty());
+    EXPECT_EQ(told, 0) << "a blast that hit nothing says so";
 }
 
 TEST_F(NukeTest, ThePlayersNukeSlowsTimeForAMoment) {

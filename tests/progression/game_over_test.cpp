@@ -126,10 +126,12 @@ TEST_F(GameOverTest, TheResultSpellsOutExperienceRankAndRankUp) {
         const char* rankAfter;
         bool banner;
         bool defeatLine;
+        const char* why;
     } cases[] = {
-        {"a victory that ranks up", 0, 15, 1, "+10 XP", "20 / 20 XP", "BRONZE", true, false},
-        {"a victory short of the rank", 1, 0, 1, "+10 XP", "10 / 25 XP", "BRONZE", false, false},
-        {"a defeat", 3, 12, 0, "", "", "GOLD", false, true},
+        // After a rank-up the bar stays full and the line beside it shows the way to the next rank.
+        {"a victory that ranks up", 0, 15, 1, "+10 XP", "0 / 25 XP to SILVER", "BRONZE", true, false, "The enemy base fell"},
+        {"a victory short of the rank", 1, 0, 1, "+10 XP", "10 / 25 XP", "BRONZE", false, false, "The enemy base fell"},
+        {"a defeat", 3, 12, 0, "", "", "GOLD", false, true, "Your base fell"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,6 +142,8 @@ TEST_F(GameOverTest, TheResultSpellsOutExperienceRankAndRankUp) {
         EXPECT_EQ(screen->lblRank->text(), c.rankAfter);
         EXPECT_EQ(screen->rankUpBanner->transform().localScale().x > 0.5f, c.banner);
         EXPECT_EQ(screen->lblDefeat->gameObject().activeSelf(), c.defeatLine);
+        EXPECT_EQ(screen->lblWhy->text(), c.why);
+        EXPECT_EQ(screen->lblStats->text(), "Units lost 0 \u00b7 destroyed 0\nNukes 0 \u00b7 Time 0:00");
     }
 }
 

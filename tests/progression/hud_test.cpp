@@ -6,6 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "hud_fixture.h"
 #include "src/match/input_manager.h"
 #include "src/progression/health_bar.h"
@@ -67,6 +68,11 @@ TEST_F(HudTest, TheArenaHandStaysThroughTapsAndEndsAtTheFirstDrag) {
     EXPECT_NE(Hud().onBoardingRoutine, 0u) << "a tap is not the lesson";
     EXPECT_GT(hand.transform().localScale().x, 0.5f);
 
+    // A press over a control is not registered, yet the frames after it
+    // are measured as a drag: that is no drag of the circle.
+    drag->OnDrag.Raise({0.5f, 0, 0});
+    EXPECT_NE(Hud().onBoardingRoutine, 0u) << "a drag that did not start on the floor";
+    drag->OnPressFloor.Raise({0, 0, 0});
     drag->OnDrag.Raise({0.5f, 0, 0});
     EXPECT_EQ(Hud().onBoardingRoutine, 0u);
     Run(0.3f);
@@ -74,6 +80,21 @@ TEST_F(HudTest, TheArenaHandStaysThroughTapsAndEndsAtTheFirstDrag) {
     const eng::Vec2 stopped = hand.anchoredPosition();
     Run(0.5f);
     EXPECT_EQ(hand.anchoredPosition(), stopped);
+}
+
+// After a blast the HUD counts what it destroyed, over the blast, for a moment.
+TEST_F(HudTest, ANukesCountPopsUpOverTheBlast) {
+    LoadArena();
+    eng::Text& count = *Hud().nukeCount;
+    EXPECT_FLOAT_EQ(count.transform().localScale().x, 0.0f) << "nothing to count yet";
+    Level().OnNukeBlast.Raise(0, {0, 0, 5}, 3);
+    EXPECT_EQ(count.text(), "\u00d73");
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(count.transform().localScale().x, 1.0f);
+    Run(1.5f);
+    EXPECT_FLOAT_EQ(count.transform().localScale().x, 0.0f) << "gone again";
+    Level().OnNukeBlast.Raise(1, {0, 0, -5}, 0);
+    EXPECT_EQ(count.text(), "\u00d70") << "a blast that hit nothing";
 }
 
 TEST_F(HudTest, APlayerWhoFinishedAMatchSeesNoArenaHand) {
@@ -159,10 +180,19 @@ TEST_F(NukeButtonTest, TheFirstReadyNukeShowsTheHandAndAClickFiresIt) {
     EXPECT_EQ(button->hand->anchoredPosition(), eng::Vec2(325, 80));
     Run(0.3f);
     EXPECT_GT(button->handCanvas->alpha(), 0.9f);
+    ASSERT_NE(button->hint.get(), nullptr);
+    EXPECT_TRUE(button->hint->activeSelf()) << "the line says what the nuke does";
+    eng::Time::SetPaused(true);
+    engine.Step();
+    EXPECT_FALSE(button->hint->activeSelf()) << "not through the pause menu";
+    eng::Time::SetPaused(false);
+    engine.Step();
+    EXPECT_TRUE(button->hint->activeSelf());
 
     Tap("NukeButton");
     EXPECT_EQ(nukes, 1);
     EXPECT_FLOAT_EQ(button->handCanvas->alpha(), 0.0f);
+    EXPECT_FALSE(button->hint->activeSelf());
     EXPECT_TRUE(SaveManager::HasKey("NukeTutorialCompleted"));
     EXPECT_FALSE(ui->interactable());
     EXPECT_EQ(button->nukeBackground->sprite(), button->nukeSprites[0]);
@@ -173,6 +203,22 @@ TEST_F(NukeButtonTest, TheFirstReadyNukeShowsTheHandAndAClickFiresIt) {
     ASSERT_TRUE(ui->interactable()) << "armed again after the longer recharge";
     Run(0.5f);
     EXPECT_FLOAT_EQ(button->handCanvas->alpha(), 0.0f) << "the hand shows once per match";
+}
+
+// The result screen does not cover the HUD: what belongs to the match goes.
+TEST_F(NukeButtonTest, TheGameOverTakesTheMatchsControlsAndBarsAway) {
+    StartRankedMatch(true, false);
+    Run(10.4f);
+    ASSERT_GT(button->handCanvas->alpha(), 0.5f);
+    ASSERT_TRUE(button->hint->activeSelf());
+    Level().GameOver(1);
+    engine.Step();
+    EXPECT_FALSE(button->gameObject().activeInHierarchy());
+    EXPECT_FLOAT_EQ(button->handCanvas->alpha(), 0.0f) << "the hand, mid-fade as it was";
+    EXPECT_FALSE(button->hint->activeSelf());
+    EXPECT_TRUE(Hud().teamHealthBars[0]->gameObject().activeInHierarchy()) << "the last hit still drains the bar";
+    Run(1.0f);
+    for (const auto& bar : Hud().teamHealthBars) EXPECT_FALSE(bar->gameObject().activeInHierarchy()) << "gone under the result";
 }
 
 TEST_F(NukeButtonTest, AClickWhileTheHandFadesInHidesItForGood) {

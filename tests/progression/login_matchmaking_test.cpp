@@ -12,7 +12,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw.h"
+#include "engine/io/player_prefs.h"
 #include "hud_fixture.h"
+#include "src/profile/game_settings.h"
+#include "src/progression/ui_manager.h"
 #include "src/progression/ui_login_screen.h"
 #include "src/progression/ui_matchmaker.h"
 #include "src/progression/ui_player_info.h"
@@ -184,13 +187,31 @@ TEST_F(LoginTest, AReturningPlayerSeesRankAndVictories) {
     EXPECT_EQ(ba::UIMatchmaker::Stats(), &Level().Stats());
 }
 
+TEST_F(LoginTest, TheControlsChoiceIsOnTheLoginToo) {
+    eng::PlayerPrefs::DeleteAll();
+    ba::GameSettings::Load();
+    LoadArena();
+    Run(0.8f);
+    EXPECT_EQ(Login().lblControls->text(), "CONTROLS: GLIDE");
+    Tap("LoginControlsButton");
+    EXPECT_EQ(Login().lblControls->text(), "CONTROLS: FOLLOW FINGER");
+    EXPECT_EQ(ba::GameSettings::Controls(), ba::ControlMode::Follow);
+    EXPECT_FALSE(ba::UIManager::INS->matchmaker->canvasGroup->alpha() > 0.5f) << "a setting, not a start";
+    Tap("LoginControlsButton");
+    EXPECT_EQ(ba::GameSettings::Controls(), ba::ControlMode::Glide);
+    eng::PlayerPrefs::DeleteAll();
+    ba::GameSettings::Load();
+}
+
 TEST_F(LoginTest, TheNextMatchOfTheRunSkipsTheLogin) {
     LoadArena();
     EXPECT_TRUE(ba::UILoginScreen::FirstMatch);
     LoadArena();  // the scene reload of the next match
     EXPECT_FLOAT_EQ(Hud().matchmaker->canvasGroup->alpha(), 1.0f) << "matchmaking shows at once";
-    Run(0.35f);
+    // Gone from the first frame: it would show through the cover (which
+    // fades out over the new scene, after an ad too) for the slide's 0.3 s.
     EXPECT_FLOAT_EQ(Login().canvasGroup->alpha(), 0.0f);
+    EXPECT_FALSE(Login().canvasGroup->blocksRaycasts());
 }
 
 TEST_F(LoginTest, AStoredNameThatFailsTheCheckKeepsTheLoginOpenForAFix) {

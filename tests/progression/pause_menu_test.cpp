@@ -5,6 +5,7 @@
 #include "engine/io/player_prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "hud_fixture.h"
 #include "src/match/input_manager.h"
@@ -113,6 +114,67 @@ TEST_F(PauseMenuTest, SettingsAreStoredMuteTheAudioAndSurviveARestart) {
     Tap("SoundToggle");
     EXPECT_TRUE(eng::Audio::soundsOn());
     EXPECT_EQ(menu->lblSound->text(), "SOUND: ON");
+}
+
+// A toggle's ON state is the brighter one, whatever the pointer did to the
+// button (a tapped button is left highlighted under a mouse).
+TEST_F(PauseMenuTest, AToggleLooksOnWhenItIsOn) {
+    StartMatch();
+    menu->Open();
+    auto brightness = [](const eng::Image& plate) {
+        const eng::Color c = plate.color(), t = plate.tint();
+        return 0.2126f * c.r * t.r + 0.7152f * c.g * t.g + 0.0722f * c.b * t.b;
+    };
+    const char* toggles[] = {"SoundToggle", "MusicToggle", "HapticsToggle"};
+    for (const auto& plate : menu->togglePlates)
+        EXPECT_EQ(plate->tint(), eng::Color::White()) << "untouched toggles look usable, not disabled (they were built hidden)";
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(toggles[i]);
+        const eng::Image& plate = *menu->togglePlates[i];
+        const float on = brightness(plate);
+        Tap(toggles[i]);
+        const float off = brightness(plate);
+        EXPECT_GT(on, 1.5f * off) << "on " << on << ", off " << off;
+        Tap(toggles[i]);
+        EXPECT_GT(brightness(plate), 1.5f * off) << "lit again";
+    }
+}
+
+TEST_F(PauseMenuTest, TheControlsChoiceIsStoredAndNamed) {
+    StartMatch();
+    menu->Open();
+    EXPECT_EQ(menu->lblControls->text(), "CONTROLS: GLIDE") << "nothing stored: glide";
+    Tap("ControlsToggle");
+    EXPECT_EQ(menu->lblControls->text(), "CONTROLS: FOLLOW FINGER");
+    EXPECT_EQ(ba::GameSettings::Controls(), ba::ControlMode::Follow);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(ba::StoredKeys::Controls, 0), 1);
+    eng::PlayerPrefs::Close();
+    ba::GameSettings::Load();
+    EXPECT_EQ(ba::GameSettings::Controls(), ba::ControlMode::Follow) << "a later run reads it back";
+    // A headless run may play another mode without storing it.
+    ba::GameSettings::OverrideControls(ba::ControlMode::Glide);
+    EXPECT_EQ(ba::GameSettings::Controls(), ba::ControlMode::Glide);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(ba::StoredKeys::Controls, 0), 1);
+    Tap("ControlsToggle");
+    EXPECT_EQ(ba::GameSettings::Controls(), ba::ControlMode::Follow) << "the player's choice ends the override";
+}
+
+// Usage data leaves the device only once the player turns the switch on;
+// answering it counts as having been asked.
+TEST_F(PauseMenuTest, UsageDataIsSharedOnlyOnceThePlayerTurnsItOn) {
+    StartMatch();
+    menu->Open();
+    EXPECT_EQ(menu->lblUsageData->text(), "SHARE USAGE DATA: OFF") << "nothing stored: off";
+    EXPECT_FALSE(ba::GameSettings::UsageDataShared());
+    EXPECT_FALSE(ba::GameSettings::UsageDataAsked());
+    Tap("UsageDataToggle");
+    EXPECT_EQ(menu->lblUsageData->text(), "SHARE USAGE DATA: ON");
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(ba::StoredKeys::ShareUsageData, 0), 1);
+    EXPECT_TRUE(ba::GameSettings::UsageDataAsked());
+    eng::PlayerPrefs::Close();
+    EXPECT_TRUE(ba::GameSettings::UsageDataShared()) << "a later run reads it back";
+    Tap("UsageDataToggle");
+    EXPECT_FALSE(ba::GameSettings::UsageDataShared()) << "and it can be taken back at once";
 }
 
 TEST_F(PauseMenuTest, QuitToTheMenuIsAForfeitAfterAConfirmation) {

@@ -10,16 +10,19 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw.h"
 #include "platform/boot/game_session.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/screenshot.h"
 #include "src/console/debugger_controller.h"
+#include "src/match/buff_area.h"
 #include "src/match/level_manager.h"
 #include "src/profile/stored_keys.h"
 #include "src/progression/ui_login_screen.h"
@@ -39,7 +42,16 @@ struct Shown {
     eng::Rect box;
     eng::Rect plate{};  // a text's drawn parent image (a name plate, a button), if any
     bool onPlate = false;
+    // In points, a point being a pixel of the 360 x 640 phone (three canvas
+    // units, at the canvas's scale): a text's drawn size, a
+    // control's smaller side. 0 for what is neither.
+    float textPoints = 0;
+    float controlPoints = 0;
 };
+
+// The smallest readable text and the smallest target a finger hits.
+constexpr float kMinTextPoints = 12;
+constexpr float kMinControlPoints = 44;
 
 bool Inside(const eng::GameObject* a, const eng::GameObject* b) {
     for (const eng::Transform* t = &a->transform(); t; t = t->parent())
@@ -85,7 +97,7 @@ eng::Rect TextBlock(const eng::UiDrawItem& item) {
     return {screen.x + x * scale, screen.y + y * scale, width * scale, height * scale};
 }
 
-// Every text and button a player can see now: drawn, not covered by an
+// Every text and control (button, field) a player can see now: drawn, not covered by an
 // opaque full-screen panel drawn after it, and clipped by its masks.
 std::vector<Shown> Visible(int w, int h) {
     struct Item {
@@ -106,14 +118,24 @@ std::vector<Shown> Visible(int w, int h) {
         } else if (item.image) {
             cover = item.color.a >= 0.97f && box.x <= 0.5f && box.y <= 0.5f && box.x + box.width >= static_cast<float>(w) - 0.5f &&
                     box.y + box.height >= static_cast<float>(h) - 0.5f;
-            if (!go.GetComponent<eng::Button>() && !cover) return;
-            what = "button";
+            if (!go.GetComponent<eng::Selectable>() && !cover) return;
+            what = "control";
         }
         if (item.clipped) {
             box = Intersect(box, item.clip);
             if (box.width <= 0.5f || box.height <= 0.5f) return;
         }
         Shown shown{&go, what + " " + go.name(), box};
+        if (const auto* rect = go.GetComponent<eng::RectTransform>(); rect && rect->rect().width > 0) {
+            // Screen pixels per canvas unit, and so per point (3 units).
+            const float unitPixels = Bounds(item.corners).width / rect->rect().width;
+            const float pointPixels = 3 * unitPixels;
+            if (item.text) {
+                shown.textPoints = static_cast<float>(item.text->shownFontSize()) * unitPixels / pointPixels;
+            } else if (go.GetComponent<eng::Selectable>()) {
+                shown.controlPoints = std::min(Bounds(item.corners).width, Bounds(item.corners).height) / pointPixels;
+            }
+        }
         // A text on an image of its own (a plate, a field, a button) must stay on it.
         if (item.text && !item.clipped)
             if (const eng::Transform* parent = go.transform().parent())
@@ -137,7 +159,7 @@ std::vector<Shown> Visible(int w, int h) {
 struct ScreenSize {
     int w, h;
 };
-const ScreenSize kSizes[] = {{360, 640}, {720, 1280}, {1080, 1920}, {1080, 2400}, {1536, 2048}, {1920, 1080}};
+const ScreenSize kSizes[] = {{360, 640}, {412, 915}, {720, 1280}, {1080, 1920}, {1080, 2400}, {1536, 2048}, {1920, 1080}};
 
 std::string Describe(eng::Rect r) {
     std::ostringstream o;
@@ -146,7 +168,7 @@ std::string Describe(eng::Rect r) {
 }
 
 // Every screen of the game at every size of the table, through the real
-// start-up and scenes: each text and button inside the game's screen, no two
+// start-up and scenes: each text and control inside the game's screen, no two
 // of them on top of each other (a label inside its own button aside).
 // BA_LAYOUT_PICTURES=DIR also writes a PNG of each screen checked.
 class LayoutTableTest : public ::testing::Test {
@@ -157,7 +179,9 @@ protected:
     }
 
     // must: objects that have to be on the screen (whole) for it to work.
-    void Check(const char* screen, ScreenSize size, std::initializer_list<const char*> must) {
+    // sized: the player's screens hold every text to 12 pt and every
+    // control to 44 pt (the developer overlay is a tool, not for players).
+    void Check(const char* screen, ScreenSize size, std::initializer_list<const char*> must, bool sized = true) {
         const int w = eng::Screen::width(), h = eng::Screen::height();
         const std::string where = std::string(screen) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h);
         std::vector<Shown> shown;
@@ -181,6 +205,16 @@ protected:
             EXPECT_TRUE(s.box.x >= -1 && s.box.y >= -1 && s.box.x + s.box.width <= static_cast<float>(w) + 1 &&
                         s.box.y + s.box.height <= static_cast<float>(h) + 1)
                 << where << ": " << s.what << " " << Describe(s.box) << " leaves the " << w << "x" << h << " screen";
+        }
+        for (const Shown& s : shown) {
+            if (!sized) break;
+            if (s.textPoints > 0) {
+                EXPECT_GE(s.textPoints, kMinTextPoints - 0.01f) << where << ": " << s.what << " is drawn at " << s.textPoints << " pt";
+            }
+            if (s.controlPoints > 0) {
+                EXPECT_GE(s.controlPoints, kMinControlPoints - 0.01f)
+                    << where << ": " << s.what << " " << Describe(s.box) << " is " << s.controlPoints << " pt across";
+            }
         }
         for (const Shown& s : shown) {
             if (!s.onPlate) continue;
@@ -224,7 +258,7 @@ TEST_F(LayoutTableTest, EveryScreenFitsEverySizeWithoutOverlaps) {
             engine.RunFor(1.2f);
             auto* login = engine.FindObjectOfType<UILoginScreen>();
             ASSERT_NE(login, nullptr);
-            Check("login", size, {"LoginTitle", "UsernameText", "RankLabel", "WinsLabel", "LoginStartButton", "LoginStartLabel"});
+            Check("login", size, {"LoginTitle", "UsernameText", "RankLabel", "WinsLabel", "LoginControlsButton", "LoginStartButton", "LoginStartLabel"});
 
             login->StartMatchMaker();
             engine.RunFor(0.8f);
@@ -243,11 +277,20 @@ TEST_F(LayoutTableTest, EveryScreenFitsEverySizeWithoutOverlaps) {
             ASSERT_TRUE(LevelManager::INS->MatchStarted());
             engine.RunFor(1.0f);
             Check("match", size, {"PlayerBadgeName", "OpponentBadgeName", "PauseButton", "NukeButton", "NukeLabel"});
+            // The nuke's first ready state: its line beside the button.
+            for (int i = 0; i < 30 * 40 && !LevelManager::INS->isNukeArmed; ++i) engine.Step();
+            ASSERT_TRUE(LevelManager::INS->isNukeArmed);
+            engine.RunFor(0.6f);
+            Check("nuke ready", size, {"NukeButton", "NukeHintText"});
 
             auto* pause = engine.FindObjectOfType<UIPauseMenu>();
             pause->Open();
             engine.Step();
-            Check("pause", size, {"PauseTitle", "ResumeButton", "SoundToggle", "MusicToggle", "HapticsToggle", "QuitButton"});
+            Check("pause", size, {"PauseTitle", "ResumeButton", "SoundToggle", "MusicToggle", "HapticsToggle", "ControlsToggle", "QuitButton"});
+            pause->ToggleControls();  // the longest label
+            engine.Step();
+            Check("pause, follow finger", size, {"ControlsToggleLabel"});
+            pause->ToggleControls();
             pause->AskQuit();
             engine.Step();
             Check("quit confirmation", size, {"QuitConfirmText", "QuitConfirmYes", "QuitConfirmNo"});
@@ -256,11 +299,11 @@ TEST_F(LayoutTableTest, EveryScreenFitsEverySizeWithoutOverlaps) {
 
             LevelManager::INS->GameOver(1);
             engine.RunFor(3.0f);
-            Check("victory with rank-up", size, {"VictoryTitle", "ResultName", "ResultRank", "RankUpBanner", "ResultXP", "ResultProgress", "RestartButton", "RestartLabel"});
+            Check("victory with rank-up", size, {"VictoryTitle", "ResultName", "ResultRank", "RankUpBanner", "ResultXP", "ResultProgress", "ResultWhy", "ResultStats", "RestartButton", "RestartLabel"});
 
             MorloDebugger::instance->ShowDebugger();
             engine.RunFor(0.6f);
-            Check("developer overlay", size, {"Console", "Info", "Actions", "Watch"});
+            Check("developer overlay", size, {"Console", "Info", "Actions", "Watch"}, false);
             MorloDebugger::instance->HideDebugger();
             engine.RunFor(0.6f);
 
@@ -273,7 +316,80 @@ TEST_F(LayoutTableTest, EveryScreenFitsEverySizeWithoutOverlaps) {
             LevelManager::INS->GameOver(0);
             engine.RunFor(3.0f);
 
-            Check("defeat", size, {"DefeatTitle", "ResultName", "ResultRank", "DefeatLine", "RestartButton", "RestartLabel"});
+            Check("defeat", size, {"DefeatTitle", "ResultName", "ResultRank", "DefeatLine", "ResultWhy", "ResultStats", "RestartButton", "RestartLabel"});
+        }
+    }
+}
+
+// A first match at every size: the line for the circle shows with the
+// hand, whose fingertip presses on the player's circle, until the player
+// first drags the circle; a tap on the pause button is no drag.
+TEST_F(LayoutTableTest, TheFirstMatchTeachesAtEverySize) {
+    for (const ScreenSize size : kSizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        {
+            GameSession session({.seed = 5, .scratchPrefix = "ba-first-match",
+                                 .assetsDir = std::filesystem::path(BA_SOURCE_DIR) / "assets", .width = size.w,
+                                 .height = size.h});
+            eng::Engine& engine = session.engine();
+            eng::ScriptedInputSource& input = session.input();
+            eng::Text::SetMeasurer(measurer_.get());
+            UILoginScreen::FirstMatch = false;
+            ASSERT_TRUE(session.Start({.rank = 0, .headless = true})) << session.error();
+            engine.RunFor(1.2f);
+            auto* login = engine.FindObjectOfType<UILoginScreen>();
+            ASSERT_NE(login, nullptr);
+            login->StartMatchMaker();
+            for (int i = 0; i < 30 * 15 && !LevelManager::INS->MatchStarted(); ++i) engine.Step();
+            ASSERT_TRUE(LevelManager::INS->MatchStarted());
+            engine.RunFor(0.25f);  // the hand has grown in and presses where the drag starts
+            Check("first match", size, {"TutorialLineText", "PauseButton"});
+
+            UIManager* hud = UIManager::INS.get();
+            ASSERT_NE(hud, nullptr);
+            BuffArea* circle = nullptr;
+            std::vector<BuffArea*> areas;
+            engine.FindObjectsOfType(areas);
+            for (BuffArea* a : areas)
+                if (!a->IsAI()) circle = a;
+            ASSERT_NE(circle, nullptr);
+            const eng::Camera* cam = eng::Camera::main();
+            const eng::Vec3 centre = circle->transform().position();
+            const eng::Vec3 c = cam->WorldToScreenPoint(centre);
+            const eng::Vec3 rim = cam->WorldToScreenPoint(centre + eng::Vec3{circle->areaSize, 0, 0});
+            const float radius = std::abs(rim.x - c.x);
+            const eng::RectTransform& hand = *hud->tutorialHand;
+            const eng::Rect handBox = hand.WorldRect();
+            const float unitPixels = handBox.width / hand.rect().width;
+            const eng::Vec2 tip = handBox.Center() + kHandFingertip * unitPixels;
+            EXPECT_LT(std::hypot(tip.x - c.x, tip.y - c.y), 0.5f * radius)
+                << "the fingertip at " << tip.x << ", " << tip.y << " presses beside the circle at " << c.x << ", "
+                << c.y << " (radius " << radius << " px)";
+
+            // A tap on pause (open and shut) keeps the lesson.
+            auto* menu = engine.FindObjectOfType<UIPauseMenu>();
+            ASSERT_NE(menu, nullptr);
+            const eng::Vec2 pause = menu->btnPause->GetComponent<eng::RectTransform>()->WorldRect().Center();
+            input.BeginTouch(0, pause);
+            engine.Step();
+            input.EndTouch(0);
+            engine.Step();
+            EXPECT_TRUE(menu->IsOpen()) << "the tap reached the pause button";
+            menu->Resume();
+            engine.Step();
+            EXPECT_NE(hud->onBoardingRoutine, 0u) << "a tap on pause ended the lesson";
+            EXPECT_TRUE(hud->tutorialLine->activeSelf()) << "a tap on pause took the line away";
+
+            // A drag of the circle ends it.
+            const eng::Vec2 at{c.x, c.y};
+            input.BeginTouch(0, at);
+            engine.Step();
+            input.MoveTouch(0, at + eng::Vec2{0, 40});
+            engine.Step();
+            input.EndTouch(0);
+            engine.Step();
+            EXPECT_EQ(hud->onBoardingRoutine, 0u) << "the first drag ends the lesson";
+            EXPECT_FALSE(hud->tutorialLine->activeSelf());
         }
     }
 }

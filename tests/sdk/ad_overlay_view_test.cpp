@@ -70,10 +70,20 @@ TEST_F(AdOverlayViewTest, TheCloseControlClosesTheAd) {
 TEST_F(AdOverlayViewTest, ATapOnTheAdIsAClickAndKeepsItOpen) {
     ads.ShowInterstitial("unit");
     engine.Step();
+    auto hint = [this] { return view->panel()->transform().Find("Hint")->gameObject().GetComponent<eng::Text>()->text(); };
+    EXPECT_EQ(hint(), ba::sdk::AdOverlayView::kHint);
     Tap({540, 960});
     EXPECT_TRUE(ads.overlay().visible);
     EXPECT_EQ(clicked, 1);
     EXPECT_EQ(hidden, 0);
+    EXPECT_EQ(hint(), ba::sdk::AdOverlayView::kClickedHint) << "the tap is answered on the ad";
+    Tap({1080 - 90, 1920 - 90});
+    ads.LoadInterstitial("unit");
+    ads.Tick(5.0);
+    ads.ShowInterstitial("unit");
+    engine.Step();
+    ASSERT_TRUE(PanelShown());
+    EXPECT_EQ(hint(), ba::sdk::AdOverlayView::kHint) << "the next ad starts unclicked";
 }
 
 // 44 pt is about 7 mm, what a finger needs; a phone is about 360 pt wide in

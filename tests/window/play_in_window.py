@@ -6,7 +6,9 @@ X input events, on a private X server (Xvfb):
      `buffarena` binary on it with a new, empty data folder;
   2. finds the window, waits for the login screen and clicks PLAY;
   3. waits for the match, drags the player's buff area sideways and checks,
-     from two window captures, that the area's blob moved that way;
+     from two window captures, that the area's blob moved that way; then
+     switches Controls to Follow finger in the pause menu and checks that a
+     drag moves the area as far as the pointer went, and no further;
   4. keeps dragging now and then until the match ends: the game-over screen
      shows and the data folder records the end (the save file counts the
      game played, or the service log gets a level complete/failed line);
@@ -42,6 +44,31 @@ WIDTH, HEIGHT = 360, 640
 
 class Failure(Exception):
     pass
+
+
+def layout_point(source_dir, name):
+    """Where the centre of a node of assets/ui.json lies in the window (x, y
+    from the top left), for a node whose parents all stretch over the screen.
+    The canvas is never smaller than 1080 x 1920 units."""
+    with open(os.path.join(source_dir, "assets", "ui.json")) as f:
+        layout = json.load(f)
+
+    def find(node, stretched):
+        if node.get("name") == name:
+            return node if stretched else None
+        for child in node.get("children", []):
+            found = find(child, stretched and (node.get("stretch", False) or "canvas" in node))
+            if found:
+                return found
+        return None
+
+    node = next(filter(None, (find(root, True) for root in layout["roots"])), None)
+    if not node:
+        raise Failure(f"assets/ui.json has no {name} under stretched parents")
+    scale = min(WIDTH / 1080, HEIGHT / 1920)
+    ax, ay = node.get("anchorMin", [0.5, 0.5])
+    px, py = node.get("pos", [0, 0])
+    return ax * WIDTH + px * scale, (1 - ay) * HEIGHT - py * scale
 
 
 def log(message):
@@ -356,6 +383,30 @@ def play(args, out_dir, data_dir):
                           f"(wanted at least {0.08 * WIDTH:.0f} px {'right' if direction > 0 else 'left'})")
         if abs(after[1] - y) > 0.05 * HEIGHT:
             raise Failure(f"a sideways drag moved the buff area up or down: {y:.0f} -> {after[1]:.0f}")
+
+        # Controls: Follow finger, chosen in the pause menu (its RESUME is the
+        # big green button while it shows).
+        window.click(*layout_point(args.source_dir, "PauseButton"))
+        resume = wait_for("the pause menu", 20, steady(game_screens.find_button))
+        window.click(*layout_point(args.source_dir, "ControlsToggle"))
+        time.sleep(0.3)
+        window.capture("3b-paused-follow")
+        window.click(resume[0], resume[1])
+        wait_for("the match again after RESUME", 20,
+                 lambda: still_running() or (game_screens.find_button(window.capture()) is None or None))
+        held = wait_for("the player's buff area at rest", 30, steady(match_area))
+        x, y = held[0], held[1]
+        direction = 1 if x < WIDTH / 2 else -1
+        reach = 0.25 * WIDTH
+        window.drag([(x + direction * reach * i / 10, y) for i in range(11)])
+        time.sleep(0.5)  # a glide would run on; a follow has stopped with the pointer
+        followed = game_screens.find_area(window.capture("3c-followed"), team)
+        if not followed:
+            raise Failure("lost sight of the player's buff area after the Follow drag")
+        moved = (followed[0] - x) * direction
+        log(f"Follow finger: the pointer went {reach:.0f} px, the buff area {moved:.0f} px")
+        if abs(moved - reach) > 0.25 * reach:
+            raise Failure(f"with Follow finger the buff area moved {moved:.0f} px for a {reach:.0f} px drag")
 
         # The end as the data folder records it: the profile counts the game,
         # or the services hear of the level's end.

@@ -10,8 +10,9 @@ var CACHE = "buffarena-" + BUILD;
 
 self.addEventListener("install", function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
-    // Fresh from the server, not from the browser's HTTP cache.
-    return cache.addAll(FILES.map(function (f) { return new Request(f, { cache: "reload" }); }));
+    // Checked with the server (the page fetched them a moment ago: the
+    // browser's copies are taken when the server says they did not change).
+    return cache.addAll(FILES.map(function (f) { return new Request(f, { cache: "no-cache" }); }));
   }).then(function () { return self.skipWaiting(); }));
 });
 

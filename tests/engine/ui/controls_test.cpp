@@ -1,6 +1,9 @@
 // Input fields, images, texts and rich text.
 #include "engine/ui/input_field.h"
 
+#include "engine/core/transform.h"
+#include "engine/ui/rect_transform.h"
+
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace {
@@ -48,6 +51,33 @@ TEST_F(InputFieldTest, ClickFocusesThenTypingEditsAndEnterEnds) {
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ends, (Strings{"Aní"}));
     EXPECT_EQ(field->text(), "Aní");
+}
+
+// Where typing goes shows: a caret after the text while focused, blinking
+// (on 0.55 s of each second, on again at once after an edit), gone after.
+TEST_F(InputFieldTest, AFocusedFieldShowsABlinkingCaretAfterItsText) {
+    auto caret = [this]() -> eng::GameObject* {
+        eng::Transform* t = field->textComponent()->transform().Find("Caret");
+        return t ? &t->gameObject() : nullptr;
+    };
+    EXPECT_EQ(caret(), nullptr) << "no caret before the first focus";
+    field->textComponent()->SetAlignment(eng::TextAnchor::MiddleCenter);
+    Tap(At(0, 0));
+    Type("Ana");
+    ASSERT_NE(caret(), nullptr);
+    EXPECT_TRUE(caret()->activeSelf());
+    const eng::Rect text = field->textComponent()->rectTransform().WorldRect();
+    const eng::Rect bar = eng::RectTransform::Of(*caret()).WorldRect();
+    EXPECT_GT(bar.x, text.x + text.width / 2) << "a centred text's caret is right of the middle";
+    EXPECT_LT(bar.width, 10.0f);
+    engine.RunFor(0.7f);
+    EXPECT_FALSE(caret()->activeSelf()) << "blinked off";
+    Type("b");
+    EXPECT_TRUE(caret()->activeSelf()) << "an edit shows it at once";
+    const eng::Rect longer = eng::RectTransform::Of(*caret()).WorldRect();
+    EXPECT_GT(longer.x, bar.x) << "the caret follows the text's end";
+    field->DeactivateInputField();
+    EXPECT_FALSE(caret()->activeSelf());
 }
 
 TEST_F(InputFieldTest, EscapeAndClickingElsewhereEndTheEdit) {
@@ -281,6 +311,22 @@ TEST_F(SelectableTest, GroupsCombineUpTheHierarchy) {
     EXPECT_FLOAT_EQ(eng::CanvasGroup::EffectiveAlpha(leaf->gameObject()), 0.5f);
     go->SetAlpha(7);
     EXPECT_FLOAT_EQ(go->alpha(), 1);
+}
+
+// A control under a group that was not interactable when the control came
+// (a menu built hidden) takes its normal look as soon as the group allows it.
+TEST_F(SelectableTest, AGroupThatBecomesInteractableReTintsItsControls) {
+    eng::RectTransform* menu = eng::UiBuilder::CreateRect("Menu", root());
+    auto* group = menu->gameObject().AddComponent<eng::CanvasGroup>();
+    group->SetInteractable(false);
+    eng::Button* button = eng::UiBuilder::CreateButton("Toggle", &menu->transform(), {0, 0}, {100, 50});
+    eng::Graphic* plate = button->targetGraphic();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->tint(), button->colors().disabledColor);
+    group->SetInteractable(true);
+    EXPECT_EQ(plate->tint(), button->colors().normalColor) << "not left looking disabled";
+    group->SetInteractable(false);
+    EXPECT_EQ(plate->tint(), button->colors().disabledColor);
 }
 
 TEST(GradientTest, EvaluatesBetweenSortedKeysAndRecoloursInPlace) {
