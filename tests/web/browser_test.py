@@ -712,6 +712,7 @@ class Run:
         self.check("Saving is off" in text, "the message says: %s" % text)
         self.check(not page.evaluate("document.getElementById('failure').textContent"), "the game stopped")
         self.tap_target(page, "play")
+        self.wait_screen(page, "match", 40)
         s = self.wait_game_frames(page, 30, "the match going on")
         self.check(s["screen"] == "match", "the match did not go on")
         page.close()
