@@ -1,14 +1,19 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <ostream>
 
 #include <CLI/CLI.hpp>
 
+#include "app/build_info.h"
+#include "app/command_tree.h"
 #include "app/help_formatter.h"
 #include "app/option_values.h"
 #include "engine/core/engine.h"
+#include "src/scenes/arena_catalog.h"
 
 namespace app {
 
@@ -46,6 +51,11 @@ constexpr const char* kRootFooter =
     "  BUFFARENA_SAVE_KEY    the save file's pass phrase (exactly 8 bytes), over the setting\n"
     "  BUFFARENA_ASSETS_DIR  the folder of the game's resources\n"
     "  BUFFARENA_FONT        a TrueType font for texts (BUFFARENA_FONT_BOLD: the bold one)\n"
+    "  BUFFARENA_AD_MEDIATION_KEY  the ad-mediation SDK's key handed to the ad backend\n"
+    "  BUFFARENA_ATTRIBUTION_TOKEN  the attribution SDK's app token\n"
+    "  SDL_VIDEODRIVER       SDL's video driver (dummy or offscreen, named here: a window nobody sees)\n"
+    "  DISPLAY, WAYLAND_DISPLAY  the display a window opens on; neither: headless\n"
+    "  NO_COLOR              when set, the console's prompt prints its rows without colour\n"
     "  BUFFARENA_ANALYTICS_URL  an OpenTelemetry collector (OTLP/HTTP) for the analytics events:\n"
     "                        the game sends once the player agrees, sim and balance whenever set\n"
     "  BUFFARENA_LISTING_URL the game's store or listing page, opened for a review request\n"
@@ -79,6 +89,13 @@ std::string VersionText() {
     return std::string("buffarena ") + eng::Application::version();
 }
 
+std::string LongVersionText() {
+    const std::string features = build_info::kFeatures;
+    return VersionText() + "\ncommit " + build_info::kCommit + "\nbuild " +
+           (*build_info::kBuildType ? build_info::kBuildType : "unnamed") + "\nfeatures: " +
+           (features.empty() ? "none" : features);
+}
+
 CommandLine::CommandLine() : root_(std::make_unique<CLI::App>(kRootDescription, "buffarena")) {
     root_->formatter(std::make_shared<HelpFormatter>());
     root_->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -91,6 +108,8 @@ CommandLine::CommandLine() : root_(std::make_unique<CLI::App>(kRootDescription, 
     DeclareConsole();
     DeclareJoypadDemo();
     DeclareCompletion();
+    DeclareHelp();
+    OfferCompletionValues();
     root_->footer(kRootFooter);  // after the commands, which would take it over otherwise
 }
 
@@ -100,7 +119,7 @@ void CommandLine::AddGlobals(CLI::App& node, bool seed, const std::string& dataD
     auto g = std::make_unique<Globals>();
     g->node = &node;
     node.set_help_flag("-h,--help", "show this help and exit");
-    node.set_version_flag("--version", VersionText(), "show the version and exit");
+    node.set_version_flag("-V,--version", LongVersionText(), "show the version, commit, build type and optional features, and exit");
     g->dataDirOption = node.add_option("--data-dir", g->dataDir, dataDirHelp)->type_name("DIR")->check(NotEmpty());
     if (seed)
         g->seedOption = node.add_option("--seed", g->seed, "the random seed; the same seed plays the same game")
@@ -284,7 +303,7 @@ void CommandLine::DeclareSave() {
     CLI::App& write = *AddCommand(save, "write", "build a save file from JSON");
     Details(write, "Builds a save file from JSON of the shape dump prints, replacing FILE.");
     AddGlobals(write, false, folderHelp);
-    write.add_option("JSON-FILE", invocation_.save.jsonFile, "the JSON to build the file from")
+    write.add_option("JSON-FILE", invocation_.save.jsonFile, "the JSON to build the file from (- for standard input)")
         ->type_name("FILE")
         ->required();
     write.add_option("FILE", saveFiles_[1].word, "the save file (default: save.dat in the data folder)")
@@ -344,6 +363,61 @@ void CommandLine::DeclareCompletion() {
         ->type_name("bash|zsh")
         ->check(OneOf("bash|zsh"))
         ->required();
+}
+
+namespace {
+std::string DidYouMean(const std::string& word, const std::vector<std::string>& names);
+std::string PathOf(const std::vector<const CLI::App*>& chain);
+}  // namespace
+
+// Values the completion scripts offer where the value's name does not list them.
+void CommandLine::OfferCompletionValues() {
+    const auto ranks = [] { return std::vector<std::string>{"0", "1", "2", "3", "4", "5"}; };
+    const auto arenas = [] {
+        std::optional<eng::Engine> scratch;  // the assets are found through an engine
+        if (!eng::Engine::HasCurrent()) scratch.emplace();
+        return ba::ArenaNames();
+    };
+    const auto policies = [] { return SplitList(ba::PolicyNames(',')); };
+    for (const CommandPath& p : AllCommands(*root_))
+        for (const CLI::Option* o : ShownOptions(*p.command)) {
+            const std::vector<std::string>& names = o->get_lnames();
+            if (names.empty()) continue;
+            if (names[0] == "rank" || names[0] == "vs") OfferValues(o, ranks);
+            else if (names[0] == "arena") OfferValues(o, arenas);
+            else if (names[0] == "policies") OfferValues(o, policies);
+        }
+}
+
+void CommandLine::DeclareHelp() {
+    help_ = AddCommand(*root_, "help", "the help of buffarena or of one of its commands");
+    Details(*help_, "buffarena help sim is buffarena sim --help; buffarena help save write that of save write.");
+    help_->set_help_flag("-h,--help", "show this help and exit");
+    help_->add_option("COMMAND", helpWords_, "the command (and its subcommand), as typed after buffarena")
+        ->type_name("COMMAND");
+}
+
+// help COMMAND...: the help of the command the words name.
+int CommandLine::Help(std::ostream& out, std::ostream& err) const {
+    std::vector<const CLI::App*> path{root_.get()};
+    for (const std::string& word : helpWords_) {
+        const CLI::App* next = nullptr;
+        for (const CLI::App* c : path.back()->get_subcommands({}))
+            if (c->get_name() == word && c != help_) next = c;
+        if (!next) {
+            std::vector<std::string> names;
+            for (const CLI::App* c : path.back()->get_subcommands({})) names.push_back(c->get_name());
+            return UsageError(std::string(path.size() == 1 ? "no command \"" : "no subcommand \"") + word + "\"" +
+                                  (path.size() == 1 ? "" : " of " + PathOf(path).substr(10)) + DidYouMean(word, names),
+                              err);
+        }
+        path.push_back(next);
+    }
+    // The formatter itself: App::help() of the root would show the help of
+    // the command given, help.
+    out << (path.size() == 1 ? root_->get_formatter()->make_help(root_.get(), "buffarena", CLI::AppFormatMode::Normal)
+                             : path.back()->help(PathOf({path.begin(), path.end() - 1})));
+    return 0;
 }
 
 std::vector<const CLI::App*> CommandLine::GivenChain() const {
@@ -455,10 +529,85 @@ std::string CommandLine::Finish() {
     return {};
 }
 
+namespace {
+
+// Edits (insertions, deletions, changes, swaps of neighbours) from a to b.
+std::size_t Distance(std::string_view a, std::string_view b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i)
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+// " (did you mean "x"?)" for the nearest of names within two edits (a third
+// of the word's length at most), or nothing.
+std::string DidYouMean(const std::string& word, const std::vector<std::string>& names) {
+    std::string best;
+    std::size_t bestDistance = std::min<std::size_t>(2, std::max<std::size_t>(1, word.size() / 3));
+    for (const std::string& n : names) {
+        const std::size_t d = Distance(word, n);
+        if (d > 0 && d <= bestDistance && (best.empty() || d < bestDistance)) {
+            best = n;
+            bestDistance = d;
+        }
+    }
+    return best.empty() ? std::string() : " (did you mean \"" + best + "\"?)";
+}
+
+// Every option word of node and of the commands above it ("--seed", "-h").
+std::vector<std::string> OptionWords(const std::vector<const CLI::App*>& chain) {
+    std::vector<std::string> words;
+    for (const CLI::App* node : chain)
+        for (const CLI::Option* o : node->get_options()) {
+            for (const std::string& l : o->get_lnames()) words.push_back("--" + l);
+            for (const std::string& s : o->get_snames()) words.push_back("-" + s);
+        }
+    return words;
+}
+
+std::vector<std::string> CommandWords(const CLI::App& node) {
+    std::vector<std::string> words;
+    for (const CLI::App* c : node.get_subcommands({})) words.push_back(c->get_name());
+    return words;
+}
+
+}  // namespace
+
+int CommandLine::Unexpected(const std::string& word, std::ostream& err) const {
+    const std::vector<const CLI::App*> chain = GivenChain();
+    const CLI::App* node = chain.back();
+    if (word.rfind('-', 0) == 0 && word.size() > 1) {
+        const std::string bare = word.substr(0, word.find('='));
+        return UsageError("unknown option \"" + bare + "\"" + DidYouMean(bare, OptionWords(chain)), err);
+    }
+    if (!node->get_subcommands({}).empty())
+        return UsageError("unknown command \"" + word + "\"" + DidYouMean(word, CommandWords(*node)), err);
+    return UsageError("unexpected argument \"" + word + "\"", err);
+}
+
 std::optional<int> CommandLine::Parse(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    // "--" ends the options: the words after it are arguments, which only a
+    // command that takes arguments (a file, a shell) may have.
+    const auto dashes = std::find(args.begin(), args.end(), "--");
+    const std::vector<std::string> afterDashes(dashes == args.end() ? args.end() : dashes + 1, args.end());
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes the words last first
     try {
         root_->parse(reversed);
+        if (help_->parsed()) return Help(out, err);
+        if (!afterDashes.empty()) {
+            const CLI::App* node = GivenChain().back();
+            bool takesArguments = false;
+            for (const CLI::Option* o : node->get_options()) takesArguments = takesArguments || o->get_positional();
+            if (!takesArguments)
+                return UsageError("unexpected argument \"" + afterDashes.front() + "\" after \"--\" (" +
+                                      PathOf(GivenChain()) + " takes none)",
+                                  err);
+        }
     } catch (const CLI::CallForHelp&) {
         const std::vector<const CLI::App*> chain = GivenChain();
         // help() names a command after the path of its parent.
@@ -468,20 +617,35 @@ std::optional<int> CommandLine::Parse(const std::vector<std::string>& args, std:
         out << v.what() << "\n";
         return 0;
     } catch (const CLI::ExtrasError&) {
-        const CLI::App* node = GivenChain().back();
-        const std::vector<std::string> extra = node->remaining();
-        const std::string word = extra.empty() ? std::string() : extra.front();
-        if (word.rfind('-', 0) == 0) return UsageError("unknown option \"" + word + "\"", err);
-        if (!node->get_subcommands({}).empty()) return UsageError("unknown command \"" + word + "\"", err);
-        return UsageError("unexpected argument \"" + word + "\"", err);
+        // The first word no command took, wherever it stood: the deepest
+        // command's leftovers first, then those of the commands above it.
+        const std::vector<const CLI::App*> chain = GivenChain();
+        std::string word;
+        for (auto it = chain.rbegin(); it != chain.rend() && word.empty(); ++it)
+            for (const std::string& w : (*it)->remaining())
+                if (!w.empty() && w != "--") {
+                    word = w;
+                    break;
+                }
+        if (word.empty())
+            for (const std::string& w : root_->remaining(true))
+                if (!w.empty() && w != "--") {
+                    word = w;
+                    break;
+                }
+        if (std::find(afterDashes.begin(), afterDashes.end(), word) != afterDashes.end())
+            return UsageError("unexpected argument \"" + word + "\" after \"--\"", err);
+        return Unexpected(word, err);
     } catch (const CLI::ParseError& e) {
         const CLI::App* node = GivenChain().back();
         if (node->get_require_subcommand_min() > 0 && node->get_subcommands().empty()) {
             std::string names;
             for (const CLI::App* c : node->get_subcommands({})) names += (names.empty() ? "" : " or ") + c->get_name();
             const std::vector<std::string> extra = node->remaining();
-            if (!extra.empty() && extra.front().rfind('-', 0) != 0)
-                return UsageError("unknown command \"" + extra.front() + "\" (give " + names + ")", err);
+            if (!extra.empty() && extra.front().rfind('-', 0) != 0) {
+                const std::string hint = DidYouMean(extra.front(), CommandWords(*node));
+                return UsageError("unknown command \"" + extra.front() + "\"" + (hint.empty() ? " (give " + names + ")" : hint), err);
+            }
             return UsageError("give a command: " + names, err);
         }
         // "--size: 1 required WxH missing" says it the parser's way.

@@ -49,16 +49,24 @@ private:
     void DeclareConsole();
     void DeclareJoypadDemo();
     void DeclareCompletion();
+    void DeclareHelp();
+    void OfferCompletionValues();
+    int Help(std::ostream& out, std::ostream& err) const;
     // The command's path under the root of the deepest command given ("save dump").
     std::vector<const CLI::App*> GivenChain() const;
     // Checks across options and fills the invocation; the problem, if any.
     std::string Finish();
     int UsageError(const std::string& message, std::ostream& err) const;
+    // The usage error for a word no command took: an unknown option or
+    // command (with the nearest known one), or an argument too many.
+    int Unexpected(const std::string& word, std::ostream& err) const;
 
     std::unique_ptr<CLI::App> root_;
     std::vector<std::unique_ptr<Globals>> globals_;
     Invocation invocation_;
     bool manPage_ = false;
+    CLI::App* help_ = nullptr;           // the help command
+    std::vector<std::string> helpWords_;  // its COMMAND words
     std::string sizeText_;        // the game's --size
     std::string screenshotSize_;  // screenshot's --size
     std::string playerMode_ = "bot";
@@ -74,5 +82,7 @@ private:
 
 // The version line --version prints.
 std::string VersionText();
+// VersionText, then the commit, the build type and the optional features, a line each.
+std::string LongVersionText();
 
 }  // namespace app

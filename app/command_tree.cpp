@@ -1,12 +1,27 @@
 #include "app/command_tree.h"
 
+#include <map>
 #include <sstream>
 
 #include "app/help_formatter.h"
 
 namespace app {
 
+namespace {
+
+std::map<const CLI::Option*, std::function<std::vector<std::string>()>>& Offered() {
+    static std::map<const CLI::Option*, std::function<std::vector<std::string>()>> offered;
+    return offered;
+}
+
+}  // namespace
+
+void OfferValues(const CLI::Option* opt, std::function<std::vector<std::string>()> values) {
+    Offered()[opt] = std::move(values);
+}
+
 ValueKind KindOf(const CLI::Option& opt) {
+    if (Offered().count(&opt)) return ValueKind::Choice;
     const std::string v = ValueName(opt);
     if (v.empty()) return ValueKind::None;
     if (v.find("DIR") != std::string::npos) return ValueKind::Folder;
@@ -16,6 +31,7 @@ ValueKind KindOf(const CLI::Option& opt) {
 }
 
 std::vector<std::string> Choices(const CLI::Option& opt) {
+    if (auto it = Offered().find(&opt); it != Offered().end()) return it->second();
     std::vector<std::string> words;
     std::istringstream in(ValueName(opt));
     for (std::string w; std::getline(in, w, '|');) words.push_back(w);

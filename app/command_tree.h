@@ -3,6 +3,7 @@
 // manual page: what each command offers and what kind of value each option
 // takes, judged by the value's name in the help ("DIR", "FILE.png",
 // "bot|idle").
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,12 @@ namespace app {
 enum class ValueKind { None, Text, File, Folder, Choice };
 
 ValueKind KindOf(const CLI::Option& opt);
-// The words of a Choice value ("bot|idle" gives bot and idle).
+// The words of a Choice value ("bot|idle" gives bot and idle, or what
+// OfferValues gave the option).
 std::vector<std::string> Choices(const CLI::Option& opt);
+// Values the completion offers for an option whose value name does not list
+// them ("R", "NAME", "LIST"); read when a script is made.
+void OfferValues(const CLI::Option* opt, std::function<std::vector<std::string>()> values);
 // Every spelling of an option ("-h", "--help").
 std::vector<std::string> Spellings(const CLI::Option& opt);
 

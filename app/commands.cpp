@@ -3,15 +3,18 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include "app/balance_plot.h"
 #include "app/completion.h"
 #include "app/man_page.h"
 #include "app/profile_access.h"
 #include "app/terminal_prompt.h"
+#include "engine/core/resources.h"
 #include "platform/boot/game_commands.h"
 #include "platform/boot/game_session.h"
 #include "platform/headless/balance_command.h"
@@ -19,7 +22,33 @@
 
 namespace app {
 
+namespace {
+
+// The assets a command plays with, checked before it makes any folder: a
+// file that nests too deep or is too large is refused here, by name, rather
+// than met by a reader on the way.
+int CheckAssets(const Invocation& inv, std::ostream& err) {
+    std::vector<std::filesystem::path> folders{eng::Resources::RootBeforeEngine()};
+    if (inv.command == Command::Balance) {
+        if (!inv.balance.assetsDir.empty()) folders.emplace_back(inv.balance.assetsDir);
+        if (!inv.balance.compareDir.empty()) folders.emplace_back(inv.balance.compareDir);
+    }
+    for (const auto& folder : folders)
+        if (const std::string problem = eng::Resources::OverLimitJson(folder); !problem.empty()) {
+            err << "buffarena: refused " << problem << "\n";
+            return 2;
+        }
+    return 0;
+}
+
+}  // namespace
+
 int RunInvocation(const Invocation& inv, const CLI::App& root, std::ostream& out, std::ostream& err) {
+    const bool playsAssets = inv.command == Command::Game || inv.command == Command::Sim ||
+                             inv.command == Command::Balance || inv.command == Command::Screenshot ||
+                             inv.command == Command::Console;
+    if (playsAssets)
+        if (const int code = CheckAssets(inv, err); code != 0) return code;
     // sim and screenshot play in a folder of their own unless given one; the
     // rest read and keep the player's data.
     // Every engine of the process reads its data folder from BUFFARENA_DATA_DIR.

@@ -82,7 +82,7 @@ CLI::Validator ListOf(const std::string& words) {
             for (std::size_t i = 0; i < given.size(); ++i) {
                 std::string word = given[i];
                 if (word.empty()) return "wants words separated by single commas, not " + Quoted(text);
-                if (const std::string problem = one(word); !problem.empty()) return problem;
+                if (std::string problem = one(word); !problem.empty()) return problem;
                 for (std::size_t j = 0; j < i; ++j)
                     if (given[j] == word) return "names " + Quoted(word) + " twice";
             }

@@ -22,7 +22,7 @@ namespace app {
 int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
     const std::string& picture = options.window.finalScreenshot;
     if (!picture.empty()) {
-        if (const std::string problem = eng::OutputFile::CheckWritable(picture); !problem.empty()) {
+        if (std::string problem; !eng::OutputFile::CheckWritable(picture, problem)) {
             err << "buffarena: " << problem << "\n";
             return 1;
         }
@@ -58,12 +58,17 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
         return 1;
     }
     out << "buffarena: session seed " << session.seed() << "\n";
-    // Analytics to a collector once the player agrees; reminders on the desktop.
-    if (!session.Start({.developerOverlay = options.dev,
-                        .uplinks = {ba::collector::AnalyticsUplink::ForPlayer(&ba::GameSettings::UsageDataShared),
-                                    std::make_shared<ba::desktop::DesktopUplink>()}}))
-        return 1;
-    const int code = ba::sdl::RunWindow(session.engine(), options.window);
+    // The game starts in the open window, so that its first scene has the
+    // window's screen. Analytics to a collector once the player agrees;
+    // reminders on the desktop.
+    const int code = ba::sdl::RunWindow(session.engine(), options.window, [&] {
+        const bool started =
+            session.Start({.developerOverlay = options.dev,
+                           .uplinks = {ba::collector::AnalyticsUplink::ForPlayer(&ba::GameSettings::UsageDataShared),
+                                       std::make_shared<ba::desktop::DesktopUplink>()}});
+        if (!started) err << "buffarena: " << session.error() << "\n";
+        return started;
+    });
     if (code != 0 && !picture.empty()) err << "buffarena: the final screenshot was not written to " << picture << "\n";
     return ExitCodeAfterWrites(code, "buffarena", err);
 }

@@ -48,7 +48,7 @@ void PrepareConsole(ba::MorloDebugger& d, const ScreenshotOptions& o) {
 }  // namespace
 
 int RunScreenshotCommand(const ScreenshotOptions& o, const std::string& dataDir, std::ostream& err) {
-    if (const std::string problem = eng::OutputFile::CheckWritable(o.out); !problem.empty()) {
+    if (std::string problem; !eng::OutputFile::CheckWritable(o.out, problem)) {
         err << "screenshot: " << problem << "\n";
         return 1;
     }

@@ -8,6 +8,28 @@ foreach(f ${BA_TEST_FILES})
   list(APPEND BA_TEST_DIRS ${d})
 endforeach()
 list(REMOVE_DUPLICATES BA_TEST_DIRS)
+# tests/common is shared by the programs, not one of them.
+list(REMOVE_ITEM BA_TEST_DIRS ${PROJECT_SOURCE_DIR}/tests/common)
+
+# A full disk on demand (tests/common/file_write_fault.h): every test program
+# links the wrappers, and the linker sends the project's own calls of these
+# system functions to them. Shipped programs call the system directly.
+add_library(ba_test_faults OBJECT ${PROJECT_SOURCE_DIR}/tests/common/file_write_fault.cpp)
+target_include_directories(ba_test_faults PRIVATE ${PROJECT_SOURCE_DIR})
+ba_target_defaults(ba_test_faults)
+set(BA_TEST_WRAPPED mkostemp open write fsync close rename)
+list(TRANSFORM BA_TEST_WRAPPED PREPEND "LINKER:--wrap=" OUTPUT_VARIABLE BA_TEST_WRAP_FLAGS)
+# What a test folder includes beyond the library it mirrors (a folder whose
+# tests include only that library needs no line). A missing entry shows as
+# an undefined reference when the test program links.
+set(BA_TEST_ALSO_console     ba_match)
+set(BA_TEST_ALSO_headless    platform_sdk)
+set(BA_TEST_ALSO_match       ba_scenes)
+set(BA_TEST_ALSO_profile     ba_scenes ba_progression)
+set(BA_TEST_ALSO_progression ba_scenes)
+set(BA_TEST_ALSO_scenes      platform_boot platform_sdl ba_joypad ba_console ba_services)
+set(BA_TEST_ALSO_services    platform_sdk)
+
 foreach(d ${BA_TEST_DIRS})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${d})
   if(rel STREQUAL "sdl" AND NOT TARGET platform_sdl)
@@ -19,18 +41,32 @@ foreach(d ${BA_TEST_DIRS})
   string(REPLACE "/" "_" tname "test_${rel}")
   file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
   add_executable(${tname} ${srcs})
-  # engine/<piece> tests link only that piece; the rest link everything.
+  # Each program links the library its folder mirrors (engine_<piece>,
+  # ba_<folder>, platform_<folder>) and the libraries of the other headers
+  # its tests include (BA_TEST_ALSO_<folder> below); their own dependencies
+  # come with them. An edit then rebuilds only the programs that can see it.
   string(REPLACE "/" "_" libname "${rel}")
-  if(rel MATCHES "^engine/" AND TARGET ${libname})
-    target_link_libraries(${tname} PRIVATE ${libname} GTest::gtest GTest::gtest_main GTest::gmock)
-  elseif(rel STREQUAL "app")
-    target_link_libraries(${tname} PRIVATE ba_app GTest::gtest GTest::gtest_main GTest::gmock)
+  set(libs "")
+  if(rel STREQUAL "app")
+    set(libs ba_app)
+  elseif(TARGET ${libname})
+    set(libs ${libname})
+  elseif(TARGET ba_${libname})
+    set(libs ba_${libname})
   elseif(TARGET platform_${libname})
-    # tests/sdl tests the window front end alone, without the game.
-    target_link_libraries(${tname} PRIVATE platform_${libname} GTest::gtest GTest::gtest_main GTest::gmock)
-  else()
-    target_link_libraries(${tname} PRIVATE ba_all GTest::gtest GTest::gtest_main GTest::gmock)
+    set(libs platform_${libname})
   endif()
+  foreach(lib ${BA_TEST_ALSO_${libname}})
+    if(TARGET ${lib})
+      list(APPEND libs ${lib})
+    endif()
+  endforeach()
+  if(NOT libs)
+    set(libs engine_core)  # tests/compat: the standard library's gaps, and the core's use of them
+  endif()
+  target_link_libraries(${tname} PRIVATE ${libs} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_sources(${tname} PRIVATE $<TARGET_OBJECTS:ba_test_faults>)
+  target_link_options(${tname} PRIVATE ${BA_TEST_WRAP_FLAGS})
   target_compile_definitions(${tname} PRIVATE BA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   ba_target_defaults(${tname})
   # Test suites named Window... open a real window: they carry the label
@@ -47,6 +83,10 @@ endforeach()
 if(TARGET buffarena)
   add_test(NAME app_cli COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/cli_test.sh $<TARGET_FILE:buffarena> ${PROJECT_VERSION})
   set_tests_properties(app_cli PROPERTIES TIMEOUT 600)
+  # What a user hands the program (assets, save files, keys, output paths) never crashes it or
+  # touches anything outside its folders.
+  add_test(NAME app_hostile_input COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/hostile_input_test.sh $<TARGET_FILE:buffarena>)
+  set_tests_properties(app_hostile_input PROPERTIES TIMEOUT 600)
   # A really full and a read-only file system (a tmpfs; skipped unless root).
   add_test(NAME app_full_disk COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/full_disk_test.sh $<TARGET_FILE:buffarena>)
   set_tests_properties(app_full_disk PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)

@@ -3,6 +3,7 @@
 
 #include "bench/common/alloc_counter.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/tween.h"
 

@@ -19,6 +19,7 @@
 
 #include "bench/common/alloc_counter.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
 

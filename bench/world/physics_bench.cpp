@@ -12,6 +12,7 @@
 
 #include "bench/common/alloc_counter.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/physics/collider_components.h"
 #include "engine/physics/physics.h"
 

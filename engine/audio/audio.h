@@ -41,6 +41,7 @@ struct Audio {
     static SoundId MusicClip(std::string_view name);
     static const std::string& ClipName(SoundId id);  // empty for an unknown id
 
+    // volume is clamped to [0, 1]; kNoSound or an unknown id plays nothing.
     static void Play(SoundId id, float volume = 1.0f);
     // Starts the loop unless it is the one already playing; it is remembered
     // while the music is off and starts when it is turned on.

@@ -52,7 +52,7 @@ struct Bounds {
 // both given, extents never negative.
 template <>
 struct SceneValue<Bounds> {
-    static bool Read(const nlohmann::json& j, Bounds& out, std::string& problem);
+    static bool Read(const SceneJson& in, Bounds& out, std::string& problem);
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/engine_state.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 

@@ -64,8 +64,11 @@ public:
     // The reflected type of this component (registered at AddComponent).
     const TypeInfo* Type() const { return type_; }
 
-    // Delayed calls on the scaled game clock. By name: a method declared in
-    // this component's reflected type (see reflection.h).
+    // Delayed calls on the scaled game clock, in seconds; due at the first
+    // frame whose clock has reached them (step 7 of a frame). By name: a
+    // method declared in this component's reflected type (see reflection.h);
+    // an unknown name logs an error and schedules nothing. repeatSeconds < 0:
+    // once. They stop with the component (CancelInvoke, or its destruction).
     void Invoke(std::string_view method, float delaySeconds);
     void InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds);
     void Invoke(float delaySeconds, InplaceFunction<void()> call);

@@ -1,5 +1,7 @@
 #include "engine/core/curve.h"
 
+#include "engine/core/scene_json.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -87,27 +89,27 @@ bool ReadKey(const nlohmann::json& k, std::size_t index, Keyframe* key, std::str
 
 }  // namespace
 
-bool AnimationCurve::FromJson(const nlohmann::json& j, AnimationCurve* out, std::string* error) {
+bool AnimationCurve::FromJson(const nlohmann::json& j, AnimationCurve& out, std::string& error) {
     const nlohmann::json* arr = &j;
     if (j.is_object()) {
         if (!j.contains("keys")) {
-            if (error) *error = "curve: expected a \"keys\" member";
+            error = "curve: expected a \"keys\" member";
             return false;
         }
         arr = &j["keys"];
     }
     if (!arr->is_array()) {
-        if (error) *error = "curve: keys must be an array";
+        error = "curve: keys must be an array";
         return false;
     }
     std::vector<Keyframe> keys;
     keys.reserve(arr->size());
     for (std::size_t i = 0; i < arr->size(); ++i) {
         Keyframe k;
-        if (!ReadKey((*arr)[i], i, &k, error)) return false;
+        if (!ReadKey((*arr)[i], i, &k, &error)) return false;
         keys.push_back(k);
     }
-    *out = AnimationCurve(std::move(keys));
+    out = AnimationCurve(std::move(keys));
     return true;
 }
 
@@ -122,9 +124,10 @@ nlohmann::json AnimationCurve::ToJson() const {
     return {{"keys", keys}};
 }
 
-bool SceneValue<AnimationCurve>::Read(const nlohmann::json& j, AnimationCurve& out, std::string& problem) {
+bool SceneValue<AnimationCurve>::Read(const SceneJson& in, AnimationCurve& out, std::string& problem) {
+    const nlohmann::json& j = in.value;
     std::string error;
-    if (AnimationCurve::FromJson(j, &out, &error)) return true;
+    if (AnimationCurve::FromJson(j, out, error)) return true;
     problem = "must be a curve {\"keys\": [[time, value], ...]} (" + error + ")";
     return false;
 }

@@ -44,8 +44,8 @@ public:
     // Accepts {"keys": [...]} or a bare array; each key either
     // {"time": t, "value": v, "inTangent": a, "outTangent": b} (tangents
     // optional, 0) or [t, v] / [t, v, in, out]. On failure returns false,
-    // leaves *out alone and says why in *error.
-    static bool FromJson(const nlohmann::json& j, AnimationCurve* out, std::string* error);
+    // leaves out alone and says why in error.
+    static bool FromJson(const nlohmann::json& j, AnimationCurve& out, std::string& error);
     nlohmann::json ToJson() const;
 
 private:
@@ -55,7 +55,7 @@ private:
 // Tuning data holds a curve in FromJson's form.
 template <>
 struct SceneValue<AnimationCurve> {
-    static bool Read(const nlohmann::json& j, AnimationCurve& out, std::string& problem);
+    static bool Read(const SceneJson& in, AnimationCurve& out, std::string& problem);
 };
 
 }  // namespace eng

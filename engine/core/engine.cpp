@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "engine/core/engine_state.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/version.h"  // generated from version.h.in
 
@@ -29,7 +30,7 @@ std::size_t detail::NewSlotIndex() { return g_nextSlotIndex.fetch_add(1, std::me
 
 EngineState::EngineState() { SeedRandom(random, 1); }
 
-Engine::Engine(const EngineConfig& config) : config_(config), state_(std::make_unique<EngineState>()) {
+Engine::Engine(const EngineConfig& config) : config_(config), state_(MakeOwner<EngineState>()) {
     if (t_current) Log::Warning("A second Engine replaces the current one on this thread");
     t_engines.push_back(this);
     SetCurrent(this);
@@ -116,7 +117,7 @@ TweenManager& Engine::tweens() { return *state_->tweens; }
 
 const std::vector<GameObject*>& Engine::AllObjects() const { return state_->all; }
 
-Engine::HookId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+Engine::HookId Engine::AddFrameHook(FramePhase phase, FrameHookFn hook) {
     HookId id = state_->nextHook++;
     auto h = std::make_unique<FrameHook>();
     h->id = id;

@@ -19,7 +19,8 @@
 //   1. frame hooks of phase Input (the input model reads its source)
 //   2. the log stream delivers messages queued from threads that run no engine
 //   3. clocks advance (scaled by the time scale)
-//   4. frame hooks of phase EarlyUpdate (collider sync, the UI event system)
+//   4. frame hooks of phase EarlyUpdate (collider sync, the UI event system,
+//      the simulated services)
 //   5. Start of every component that is due to start (a component added
 //      during a Start starts in the same pass)
 //   6. Update of every enabled component on an active object, in the order
@@ -48,18 +49,17 @@
 // the component's type and its object's name, that component is disabled for
 // good, and the frame goes on.
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/function.h"
-#include "engine/core/game_object.h"
-#include "engine/core/scene.h"
+#include "engine/core/owner.h"
 
 namespace eng {
 
+class GameObject;
 class TweenManager;
 struct EngineState;
 
@@ -109,14 +109,16 @@ public:
     void RunFor(float scaledSeconds);
 
     using HookId = std::uint32_t;
-    HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
+    using FrameHookFn = InplaceFunction<void(), 64>;
+    HookId AddFrameHook(FramePhase phase, FrameHookFn hook);
     void RemoveFrameHook(HookId id);
 
     TweenManager& tweens();
     const EngineConfig& config() const { return config_; }
 
     // This engine covered or not (see Application::SetCovered, which acts on
-    // the current engine): for a platform that knows its engine, on any thread.
+    // the current engine): for a platform that knows its engine. A plain
+    // flag: call it on the engine's own thread, as every call into it.
     void SetCovered(bool covered);
     bool covered() const;
 
@@ -132,6 +134,7 @@ public:
     }
 
     // Every live component of type T on an active object (includeInactive: all).
+    // Defined in game_object.h, which a caller includes.
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
     template <class T>
@@ -162,7 +165,7 @@ private:
     void FreeSlots();
 
     EngineConfig config_;
-    std::unique_ptr<EngineState> state_;
+    Owner<EngineState> state_;
     std::vector<detail::EngineSlot> slots_;
     std::vector<std::size_t> slotOrder_;  // indices in the order they were made
 };
@@ -226,22 +229,5 @@ struct Application {
     static void NotifyPause(bool paused);
     static void NotifyFocus(bool focused);
 };
-
-template <class T>
-void Engine::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
-    for (GameObject* go : AllObjects()) {
-        if (!go->IsAlive() || (!includeInactive && !go->activeInHierarchy())) continue;
-        go->GetComponents(out);
-    }
-}
-
-template <class T>
-T* Engine::FindObjectOfType(bool includeInactive) const {
-    for (GameObject* go : AllObjects()) {
-        if (!go->IsAlive() || (!includeInactive && !go->activeInHierarchy())) continue;
-        if (T* t = go->GetComponent<T>()) return t;
-    }
-    return nullptr;
-}
 
 }  // namespace eng

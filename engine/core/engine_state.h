@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
+#include "engine/core/scene.h"
 #include "engine/core/tween.h"
 #include "engine/core/update_list.h"
 
@@ -32,7 +33,7 @@ struct InvokeEntry {
 
 struct FrameHook {
     Engine::HookId id;
-    std::function<void()> fn;
+    Engine::FrameHookFn fn;
     bool removed = false;  // removed during a walk; dropped once no walk runs
 };
 

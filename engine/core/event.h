@@ -53,11 +53,12 @@ public:
     }
     template <class F>
     Token AddCallback(F&& f) {
+        const Token token = ++nextToken_;
         Entry e;
-        e.token = ++nextToken_;
+        e.token = token;
         e.fn = std::forward<F>(f);
         entries_.push_back(std::move(e));
-        return e.token;
+        return token;
     }
     void RemoveCallback(Token token) {
         for (std::size_t i = entries_.size(); i-- > 0;)

@@ -4,12 +4,13 @@
 // GameObject::Create or from an ObjectTemplate, remove them with Destroy.
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/core/owner.h"
 #include "engine/core/reflection.h"
 #include "engine/core/transform.h"
 
@@ -86,7 +87,7 @@ public:
     void GetComponents(std::vector<T*>& out) const;
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<Owner<Component>>& components() const { return components_; }
 
 private:
     friend class Engine;
@@ -114,13 +115,13 @@ private:
     std::size_t allIndex_ = 0;  // place in the engine's object lists
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Owner<Component>> components_;
 };
 
 template <class T, class... A>
 T* GameObject::AddComponent(A&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    auto owned = std::make_unique<T>(std::forward<A>(args)...);
+    auto owned = MakeOwner<T>(std::forward<A>(args)...);
     T* c = owned.get();
     c->gameObject_ = this;
     c->type_ = &Registry::Ensure<T>();
@@ -173,6 +174,23 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
 template <class T>
 T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();
+}
+
+template <class T>
+void Engine::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+    for (GameObject* go : AllObjects()) {
+        if (!go->IsAlive() || (!includeInactive && !go->activeInHierarchy())) continue;
+        go->GetComponents(out);
+    }
+}
+
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+    for (GameObject* go : AllObjects()) {
+        if (!go->IsAlive() || (!includeInactive && !go->activeInHierarchy())) continue;
+        if (T* t = go->GetComponent<T>()) return t;
+    }
+    return nullptr;
 }
 
 }  // namespace eng

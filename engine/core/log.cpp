@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <unordered_map>
 #include <thread>
 #include <vector>
 
@@ -49,6 +50,24 @@ struct State {
     std::vector<MainThread> mains;
     HandlerId nextId = 1;
     Echo echo = Echo::Errors;
+    // Echoed errors and warnings, in the order first seen, with how often
+    // each came again; bounded so that a run of ever new messages does not grow it.
+    std::vector<std::pair<std::string, int>> echoed;
+    std::unordered_map<std::string, std::size_t> echoedAt;
+    static constexpr std::size_t kMaxEchoed = 1000;
+
+    // True when the line is to be printed now: the first of its kind.
+    bool FirstEcho(const std::string& line) {
+        if (auto it = echoedAt.find(line); it != echoedAt.end()) {
+            ++echoed[it->second].second;
+            return false;
+        }
+        if (echoed.size() < kMaxEchoed) {
+            echoedAt.emplace(line, echoed.size());
+            echoed.emplace_back(line, 0);
+        }
+        return true;
+    }
 
     MainThread* FindMain(std::thread::id id) {
         for (MainThread& m : mains)
@@ -112,6 +131,17 @@ void ReleaseMainThread() {
         }
 }
 
+void EchoRepeats() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    for (auto& [line, again] : s.echoed) {
+        if (again == 0) continue;
+        const std::string first = line.substr(0, line.find('\n'));
+        std::fprintf(stderr, "%s (%d times in all)\n", first.c_str(), again + 1);
+        again = 0;
+    }
+}
+
 void SetEcho(Echo echo) {
     std::lock_guard lock(S().mutex);
     S().echo = echo;
@@ -123,18 +153,24 @@ void Write(LogType type, std::string_view text, std::source_location where) {
     const auto here = std::this_thread::get_id();
     std::vector<Entry> snapshot;
     Echo echo;
+    bool isError = type == LogType::Error || type == LogType::Exception || type == LogType::Assert;
+    bool print = false;
+    std::string line;
     {
         std::lock_guard lock(s.mutex);
         snapshot = s.handlers;
         echo = s.echo;
+        if (echo == Echo::All || (echo == Echo::Errors && (isError || type == LogType::Warning))) {
+            line = std::string("[") + LogTypeName(type) + "] " + p.message;
+            // Only errors and warnings repeat for one cause (a full disk fails every save).
+            print = !(isError || type == LogType::Warning) || s.FirstEcho(line);
+        }
         // A thread without an engine reports to every engine's thread.
         if (!s.FindMain(here))
             for (MainThread& m : s.mains)
                 if (s.HasSubscriberOn(m.id)) m.queue.push_back(p);
     }
-    bool isError = type == LogType::Error || type == LogType::Exception || type == LogType::Assert;
-    if (echo == Echo::All || (echo == Echo::Errors && (isError || type == LogType::Warning)))
-        std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), p.message.c_str());
+    if (print) std::fprintf(stderr, "%s\n", line.c_str());
     DeliverThreaded(snapshot, p);
     DeliverHere(snapshot, p, here);
 }

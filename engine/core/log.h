@@ -11,10 +11,11 @@
 // the other's. Threaded subscribers receive every message at once, on the
 // thread that logged it.
 #include <cstdint>
-#include <functional>
 #include <source_location>
 #include <string>
 #include <string_view>
+
+#include "engine/core/function.h"
 
 namespace eng {
 
@@ -24,7 +25,8 @@ const char* LogTypeName(LogType t);  // "error", "assert", "warning", "message",
 
 namespace Log {
 
-using Handler = std::function<void(const std::string& message, const std::string& stackTrace, LogType type)>;
+// Captures up to 64 bytes are kept inline; capture a pointer to more.
+using Handler = InplaceFunction<void(const std::string& message, const std::string& stackTrace, LogType type), 64>;
 using HandlerId = std::uint64_t;
 
 void Message(std::string_view text, std::source_location where = std::source_location::current());
@@ -54,6 +56,11 @@ void Pump();
 // Echo to standard error: off, errors only, or everything (default: errors and warnings).
 enum class Echo { None, Errors, All };
 void SetEcho(Echo echo);
+// An error or warning echoed once already is not echoed again; this prints,
+// once for each such line, its first line with how often it came in all
+// ("[error] Error while saving file: ... (26 times in all)"), for the end of
+// a command.
+void EchoRepeats();
 
 }  // namespace Log
 }  // namespace eng

@@ -2,16 +2,20 @@
 // Small vector, quaternion, colour and rectangle types of the engine.
 // World units are metres; angles in the public API are degrees unless a
 // name says radians. Y is up.
-#include <algorithm>
 #include <cmath>
 
 namespace eng {
+
+// std::min and std::max exactly (the first argument on a tie or a NaN),
+// without <algorithm> in every file that does arithmetic.
+inline constexpr float Min(float a, float b) { return b < a ? b : a; }
+inline constexpr float Max(float a, float b) { return a < b ? b : a; }
 
 inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / kPi;
 
-inline float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
+inline float Clamp(float v, float lo, float hi) { return Min(Max(v, lo), hi); }
 inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
@@ -63,8 +67,8 @@ struct Vec3 {
     }
     static constexpr Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static Vec3 Lerp(Vec3 a, Vec3 b, float t) { t = Clamp01(t); return a + (b - a) * t; }
-    static Vec3 Min(Vec3 a, Vec3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
-    static Vec3 Max(Vec3 a, Vec3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
+    static Vec3 Min(Vec3 a, Vec3 b) { return {eng::Min(a.x, b.x), eng::Min(a.y, b.y), eng::Min(a.z, b.z)}; }
+    static Vec3 Max(Vec3 a, Vec3 b) { return {eng::Max(a.x, b.x), eng::Max(a.y, b.y), eng::Max(a.z, b.z)}; }
     static constexpr Vec3 Zero() { return {0, 0, 0}; }
     static constexpr Vec3 One() { return {1, 1, 1}; }
     static constexpr Vec3 Up() { return {0, 1, 0}; }

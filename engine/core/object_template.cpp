@@ -1,3 +1,4 @@
+#include "engine/core/game_object.h"
 #include "engine/core/object_template.h"
 
 #include "engine/core/engine.h"

@@ -13,7 +13,8 @@ std::uint64_t CurrentSeed();
 std::uint64_t EntropySeed();
 // Integer in [min, max); returns min when max <= min.
 int Range(int min, int max);
-// Real in [min, max] (both ends included).
+// Real in [min, max] (both ends included); with max < min, a real in
+// [max, min] all the same (min + (max - min) * Value()).
 float Range(float min, float max);
 // Real in [0, 1].
 float Value();

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/real_text.h"
 
 namespace eng {
 namespace {
@@ -42,14 +44,14 @@ bool ParseFloats(std::string_view s, float (&out)[N]) {
 
 }  // namespace
 
-TypeInfo& Registry::Publish(std::type_index type, std::unique_ptr<TypeInfo> info) {
+TypeInfo& Registry::Publish(std::type_index type, Owner<TypeInfo> info) {
     RegistryData& d = Data();
     std::lock_guard lock(d.mutex);
     auto it = d.byType.find(type);
     if (it != d.byType.end()) return *it->second;
     TypeInfo* p = info.get();
     p->index = d.ordered.size();
-    d.byType.emplace(type, std::move(info));
+    d.byType.emplace(type, std::unique_ptr<TypeInfo>(info.release()));
     d.ordered.push_back(p);
     return *p;
 }
@@ -105,10 +107,13 @@ std::string DescribeComponent(const Component* component) {
 
 std::string FormatValue(bool v) { return v ? "true" : "false"; }
 std::string FormatValue(int v) { return std::to_string(v); }
+// The shortest text that reads back as the same value (1.23456788, not
+// %g's 1.23457), so that an edit of the text stores what it shows; whole
+// numbers without the ".0" ("2").
 std::string FormatValue(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-    return buf;
+    std::string s = RealText::Format(v);
+    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0 && s.find('e') == std::string::npos) s.resize(s.size() - 2);
+    return s;
 }
 std::string FormatValue(const std::string& v) { return v; }
 std::string FormatValue(Vec2 v) { return FormatValue(v.x) + "," + FormatValue(v.y); }

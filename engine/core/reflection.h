@@ -22,21 +22,20 @@
 // once, by whichever thread first needs it (registration is thread-safe), and
 // its description never changes afterwards. Static fields declared with
 // Static() on an EngineLocal read the current engine's value.
-#include <chrono>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <iterator>
 #include <limits>
-#include <memory>
+#include <ratio>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/function.h"
 #include "engine/core/math.h"
+#include "engine/core/owner.h"
 #include "engine/core/scene_value.h"
 
 namespace eng {
@@ -76,7 +75,7 @@ struct FieldRange {
 // The kinds of the core that tuning data can hold.
 #define BA_SCENE_VALUE(Type) \
     template <>              \
-    struct SceneValue<Type> { static bool Read(const nlohmann::json& j, Type& out, std::string& problem); }
+    struct SceneValue<Type> { static bool Read(const SceneJson& in, Type& out, std::string& problem); }
 BA_SCENE_VALUE(bool);
 BA_SCENE_VALUE(int);
 BA_SCENE_VALUE(float);
@@ -104,9 +103,9 @@ struct FieldInfo {
     FieldKind kind = FieldKind::Other;
     std::uint32_t markers = 0;
     // Components only (a plain struct's fields read "<object>" and never parse).
-    std::function<std::string(const Component&)> get;
+    InplaceFunction<std::string(const Component&)> get;
     // Parses text into the field; false (and the field unchanged) when it does not parse.
-    std::function<bool(Component&, std::string_view)> set;
+    InplaceFunction<bool(Component&, std::string_view)> set;
 
     // For the scene data loader. address: the field inside an object of the
     // declaring type. read: reads and range-checks a JSON value into the field
@@ -114,26 +113,29 @@ struct FieldInfo {
     // absent for kinds tuning data cannot hold. nested: the reflected struct
     // a field of struct type holds, read from a JSON object instead.
     FieldRange range;
-    std::function<void*(void* self)> address;
-    std::function<bool(void* field, const nlohmann::json& value, const FieldRange& range, std::string& problem)> read;
+    InplaceFunction<void*(void* self)> address;
+    InplaceFunction<bool(void* field, const SceneJson& value, const FieldRange& range, std::string& problem)> read;
     const TypeInfo* nested = nullptr;
 };
 
 struct MethodInfo {
     std::string name;
     std::uint32_t markers = 0;
-    std::function<void(Component&)> invoke;
+    InplaceFunction<void(Component&)> invoke;
 };
 
 struct StaticFieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Other;
-    std::function<std::string()> get;
+    InplaceFunction<std::string()> get;
 };
 
 struct TypeInfo {
     std::string name;      // short name, e.g. "LevelManager"
     std::string fullName;  // with its namespace, e.g. "ba.LevelManager"
+    // The name under the maker's package path, e.g. "com.Morlo.Saver.SaveManager"
+    // ("ObjectPooler" for the global path); empty when it has none.
+    std::string packageName;
     std::size_t index = 0;  // its place in the order of registration: a dense key for tables by type
     const TypeInfo* base = nullptr;
     // The object of this type inside a component (null for a plain struct).
@@ -202,9 +204,9 @@ public:
 
 private:
     template <class T>
-    static std::unique_ptr<TypeInfo> Build();
+    static Owner<TypeInfo> Build();
     // Keeps the first description of a type and returns the one kept.
-    static TypeInfo& Publish(std::type_index type, std::unique_ptr<TypeInfo> info);
+    static TypeInfo& Publish(std::type_index type, Owner<TypeInfo> info);
 };
 
 template <class T>
@@ -212,10 +214,16 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    TypeBuilder& Name(std::string fullName) {
+    TypeBuilder& Name(const std::string& fullName) {
         info_.fullName = fullName;
         auto dot = fullName.find_last_of(".:");
         info_.name = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
+        return *this;
+    }
+    // The maker's package path the type lives in ("" for the global path);
+    // call after Name.
+    TypeBuilder& Package(std::string_view path) {
+        info_.packageName = path.empty() ? info_.name : std::string(path) + "." + info_.name;
         return *this;
     }
     template <class B>
@@ -244,7 +252,7 @@ public:
         }
         f.address = [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); };
         if constexpr (SceneReadable<V>) {
-            f.read = [](void* field, const nlohmann::json& j, const FieldRange& r, std::string& problem) {
+            f.read = [](void* field, const SceneJson& j, const FieldRange& r, std::string& problem) {
                 V v{};
                 if (!SceneValue<V>::Read(j, v, problem) || !InRange(v, r, problem)) return false;
                 *static_cast<V*>(field) = std::move(v);
@@ -349,8 +357,8 @@ template <class T>
 concept SelfReflecting = requires(TypeBuilder<T>& b) { T::Reflect(b); };
 
 template <class T>
-std::unique_ptr<TypeInfo> Registry::Build() {
-    auto info = std::make_unique<TypeInfo>();
+Owner<TypeInfo> Registry::Build() {
+    auto info = MakeOwner<TypeInfo>();
     if constexpr (std::is_base_of_v<Component, T>)
         info->fromComponent = [](Component& c) -> void* { return static_cast<T*>(&c); };
     TypeBuilder<T> b(*info);

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/engine.h"
+#include "engine/core/json_limits.h"
 #include "engine/core/log.h"
 
 namespace fs = std::filesystem;
@@ -34,7 +35,7 @@ bool IsFile(const fs::path& p) {
 }
 
 fs::path ExePath() {
-    if (!S().exe.empty()) return S().exe;
+    if (Engine::HasCurrent() && !S().exe.empty()) return S().exe;
     std::error_code ec;
     fs::path p = fs::read_symlink("/proc/self/exe", ec);
     return ec ? fs::path{} : p;
@@ -44,7 +45,7 @@ fs::path ExePath() {
 fs::path SourceAssets() { return fs::path(__FILE__).parent_path().parent_path().parent_path() / "assets"; }
 
 fs::path Search() {
-    if (!S().explicitRoot.empty()) return S().explicitRoot;
+    if (Engine::HasCurrent() && !S().explicitRoot.empty()) return S().explicitRoot;
     if (const char* env = std::getenv("BUFFARENA_ASSETS_DIR"); env && *env) {
         if (!IsDir(env)) Log::Warning(std::string("BUFFARENA_ASSETS_DIR is not a folder: ") + env);
         return env;
@@ -77,6 +78,28 @@ void LineColumn(std::string_view text, std::size_t offset, std::size_t* line, st
 }
 
 }  // namespace
+
+fs::path RootBeforeEngine() { return Engine::HasCurrent() ? Root() : Search(); }
+
+std::string OverLimitJson(const fs::path& folder) {
+    std::error_code ec;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        const std::string ext = p.extension().string();
+        if ((ext != ".json" && ext != ".txt") || !it->is_regular_file(ec)) continue;
+        const std::uintmax_t size = it->file_size(ec);
+        if (ec) continue;
+        if (size > JsonLimits::kMaxBytes)
+            return p.string() + ": is " + std::to_string(size) + " bytes, more than the " +
+                   std::to_string(JsonLimits::kMaxBytes) + " allowed";
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        if (std::string problem = JsonLimits::Problem(ss.str()); !problem.empty()) return p.string() + ": " + problem;
+    }
+    return {};
+}
 
 const fs::path& Root() {
     State& s = S();
@@ -148,6 +171,10 @@ Loaded<std::string> LoadText(std::string_view resourcePath) {
 
 Loaded<nlohmann::json> ParseJson(std::string_view text, std::string_view sourceName) {
     Loaded<nlohmann::json> r;
+    if (std::string problem = JsonLimits::Problem(text); !problem.empty()) {
+        r.error = std::string(sourceName) + ": " + problem + "; it is not read";
+        return r;
+    }
     try {
         r.value = nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& e) {
@@ -158,6 +185,12 @@ Loaded<nlohmann::json> ParseJson(std::string_view text, std::string_view sourceN
         // Drop the library's own "[json.exception.parse_error.101] parse error at line 1, column 2: ".
         if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
         r.error = std::string(sourceName) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what;
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double ("1E400") is valid JSON the reader cannot hold.
+        std::string what = e.what();
+        if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+        r.value = nlohmann::json();
+        r.error = std::string(sourceName) + ": " + what;
     }
     return r;
 }

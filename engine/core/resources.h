@@ -26,16 +26,26 @@ void SetRoot(const std::filesystem::path& folder);
 // Lets the search look next to the running program (argv[0] or /proc/self/exe).
 void SetExecutablePath(const std::filesystem::path& exe);
 
-// The file a resource path names, when it exists.
+// The root that Root() would find, also before any engine exists (for a
+// check that runs before a command sets anything up).
+std::filesystem::path RootBeforeEngine();
+// The first JSON or text file under folder (recursively) that is larger or
+// nests deeper than the JSON limits allow, as "<file>: <what is wrong>";
+// empty when every file is within them. Run before a game or a tool reads
+// a folder of assets, so that no reader meets such a file.
+std::string OverLimitJson(const std::filesystem::path& folder);
+
+// The file a resource path names, when it exists (empty otherwise).
 std::optional<std::filesystem::path> Find(std::string_view resourcePath);
 // Resource paths (without extension, '/'-separated, sorted) of every file
 // directly under a resource folder, e.g. "CharacterData" -> "CharacterData/Basic".
+// Empty when the folder is missing; hidden files are left out.
 std::vector<std::string> List(std::string_view resourceFolder);
 
 // A loaded resource or the reason it could not be loaded.
 template <class T>
 struct Loaded {
-    T value{};
+    T value{};          // T{} on failure
     std::string error;  // empty on success; names the file (and line:column for JSON)
     bool ok() const { return error.empty(); }
     explicit operator bool() const { return ok(); }

@@ -1,3 +1,4 @@
+#include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 
 #include "engine/core/engine.h"

@@ -1,11 +1,14 @@
 #include "engine/core/scene_data.h"
 
+#include "engine/core/scene_json.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_limits.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -32,7 +35,8 @@ bool Numbers(const nlohmann::json& j, float (&out)[N]) {
 
 }  // namespace
 
-bool SceneValue<bool>::Read(const nlohmann::json& j, bool& out, std::string& problem) {
+bool SceneValue<bool>::Read(const SceneJson& in, bool& out, std::string& problem) {
+    const nlohmann::json& j = in.value;
     if (!j.is_boolean()) {
         problem = "must be true or false";
         return false;
@@ -41,7 +45,8 @@ bool SceneValue<bool>::Read(const nlohmann::json& j, bool& out, std::string& pro
     return true;
 }
 
-bool SceneValue<int>::Read(const nlohmann::json& j, int& out, std::string& problem) {
+bool SceneValue<int>::Read(const SceneJson& in, int& out, std::string& problem) {
+    const nlohmann::json& j = in.value;
     const bool whole = j.is_number_integer() ||
                        (j.is_number_float() && std::isfinite(j.get<double>()) && j.get<double>() == std::floor(j.get<double>()));
     if (!whole) {
@@ -57,7 +62,8 @@ bool SceneValue<int>::Read(const nlohmann::json& j, int& out, std::string& probl
     return true;
 }
 
-bool SceneValue<float>::Read(const nlohmann::json& j, float& out, std::string& problem) {
+bool SceneValue<float>::Read(const SceneJson& in, float& out, std::string& problem) {
+    const nlohmann::json& j = in.value;
     if (!Number(j, out)) {
         problem = "must be a number";
         return false;
@@ -65,7 +71,8 @@ bool SceneValue<float>::Read(const nlohmann::json& j, float& out, std::string& p
     return true;
 }
 
-bool SceneValue<std::string>::Read(const nlohmann::json& j, std::string& out, std::string& problem) {
+bool SceneValue<std::string>::Read(const SceneJson& in, std::string& out, std::string& problem) {
+    const nlohmann::json& j = in.value;
     if (!j.is_string()) {
         problem = "must be a text";
         return false;
@@ -74,7 +81,8 @@ bool SceneValue<std::string>::Read(const nlohmann::json& j, std::string& out, st
     return true;
 }
 
-bool SceneValue<Vec2>::Read(const nlohmann::json& j, Vec2& out, std::string& problem) {
+bool SceneValue<Vec2>::Read(const SceneJson& in, Vec2& out, std::string& problem) {
+    const nlohmann::json& j = in.value;
     float v[2];
     if (!Numbers(j, v)) {
         problem = "must be [x, y]";
@@ -84,7 +92,8 @@ bool SceneValue<Vec2>::Read(const nlohmann::json& j, Vec2& out, std::string& pro
     return true;
 }
 
-bool SceneValue<Vec3>::Read(const nlohmann::json& j, Vec3& out, std::string& problem) {
+bool SceneValue<Vec3>::Read(const SceneJson& in, Vec3& out, std::string& problem) {
+    const nlohmann::json& j = in.value;
     float v[3];
     if (!Numbers(j, v)) {
         problem = "must be [x, y, z]";
@@ -94,7 +103,8 @@ bool SceneValue<Vec3>::Read(const nlohmann::json& j, Vec3& out, std::string& pro
     return true;
 }
 
-bool SceneValue<Color>::Read(const nlohmann::json& j, Color& out, std::string& problem) {
+bool SceneValue<Color>::Read(const SceneJson& in, Color& out, std::string& problem) {
+    const nlohmann::json& j = in.value;
     float v[4];
     if (!Numbers(j, v)) {
         problem = "must be [r, g, b, a]";
@@ -104,7 +114,8 @@ bool SceneValue<Color>::Read(const nlohmann::json& j, Color& out, std::string& p
     return true;
 }
 
-bool SceneValue<std::vector<float>>::Read(const nlohmann::json& j, std::vector<float>& out, std::string& problem) {
+bool SceneValue<std::vector<float>>::Read(const SceneJson& in, std::vector<float>& out, std::string& problem) {
+    const nlohmann::json& j = in.value;
     problem = "must be an array of numbers";
     if (!j.is_array()) return false;
     out.clear();
@@ -129,11 +140,7 @@ SceneDataReader::SceneDataReader(std::string asset) : asset_(std::move(asset)) {
 namespace {
 
 // The value as the designer wrote it, cut short when long.
-std::string Shown(const nlohmann::json& v) {
-    std::string s = v.dump();
-    if (s.size() > 40) s = s.substr(0, 37) + "...";
-    return s;
-}
+std::string Shown(const nlohmann::json& v) { return JsonLimits::Excerpt(v, 40); }
 
 std::string Join(const std::string& object, std::string_view key) {
     return object.empty() ? std::string(key) : object + "." + std::string(key);
@@ -227,7 +234,7 @@ void SceneDataReader::ApplyOne(const nlohmann::json& data, const std::string& ob
             continue;
         }
         std::string problem;
-        if (!f->read(field, value, f->range, problem))
+        if (!f->read(field, SceneJson{value}, f->range, problem))
             Error(object, "\"" + key + "\" " + problem + ", not " + Shown(value) + "; it keeps its value");
     }
 }

@@ -1,5 +1,7 @@
 #include "engine/core/tween.h"
 
+#include "engine/core/scene_json.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -56,7 +58,8 @@ const char* EaseName(Ease ease) {
     return "Linear";
 }
 
-bool SceneValue<Ease>::Read(const nlohmann::json& j, Ease& out, std::string& problem) {
+bool SceneValue<Ease>::Read(const SceneJson& in, Ease& out, std::string& problem) {
+    const nlohmann::json& j = in.value;
     if (j.is_string() && EaseByName(j.get<std::string>(), out)) return true;
     problem = "must be the name of an easing (Linear, OutCubic, InOutBack, ...)";
     return false;

@@ -46,7 +46,7 @@ const char* EaseName(Ease ease);
 // Tuning data names an easing by its name.
 template <>
 struct SceneValue<Ease> {
-    static bool Read(const nlohmann::json& j, Ease& out, std::string& problem);
+    static bool Read(const SceneJson& in, Ease& out, std::string& problem);
 };
 
 using TweenId = std::uint32_t;

@@ -58,14 +58,13 @@ bool StillHeld(const Held& h) {
     return ::stat((h.folder / kLockFileName).c_str(), &st) == 0 && st.st_dev == h.device && st.st_ino == h.inode;
 }
 
-// Temporary files of a writer that died mid-write; the names of an older
-// build ("save.dat.tmp") count too.
+// Temporary files of a writer that died mid-write: only names of our own
+// prefix, so that nothing another program keeps here is ever taken.
 void RemoveStaleTemporaryFiles(const std::filesystem::path& folder) {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        const bool legacy = name == "save.dat.tmp" || name == "notifications.json.tmp";
-        if (!IsTemporaryFileName(name) && !legacy) continue;
+        if (!IsTemporaryFileName(name)) continue;
         std::error_code typeError;
         if (it->is_directory(typeError) && !it->is_symlink(typeError)) continue;
         std::error_code removeError;
@@ -154,7 +153,7 @@ void Release(const std::filesystem::path& folder) {
 }
 
 bool CanWrite() {
-    const std::filesystem::path folder = DataFolder::Path();
+    const std::filesystem::path& folder = DataFolder::Path();
     State& s = S();
     std::lock_guard guard(s.mutex);
     if (s.readOnly) return false;

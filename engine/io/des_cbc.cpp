@@ -70,7 +70,7 @@ bool Run(bool encrypt, std::span<const std::uint8_t> in, std::span<const std::ui
         out.clear();
         return false;
     }
-    out.resize(static_cast<std::size_t>(n1 + n2));
+    out.resize(static_cast<std::size_t>(n1) + static_cast<std::size_t>(n2));
     return true;
 }
 

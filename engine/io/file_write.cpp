@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,17 +12,11 @@
 namespace eng {
 namespace {
 
+// Temporary files carry the program's own prefix: a sweep of stale ones
+// (DataFolderAccess) can then never take another program's file.
+constexpr std::string_view kTempPrefix = ".buffarena-";
 constexpr std::string_view kTempInfix = ".tmp-";
 constexpr std::size_t kTempSuffixLength = 6;
-
-std::atomic<FileWriteFault> g_fault{FileWriteFault::None};
-
-// True (with errno set as a full disk sets it) when the seam fails this step.
-bool Injected(FileWriteFault step) {
-    if (g_fault.load(std::memory_order_relaxed) != step) return false;
-    errno = ENOSPC;
-    return true;
-}
 
 std::string Reason(const std::string& what, const std::filesystem::path& p) {
     return what + " " + p.string() + ": " + std::strerror(errno);
@@ -43,26 +36,50 @@ bool WriteAll(int fd, const char* data, std::size_t n) {
     return true;
 }
 
-// The seam's PartialWrite: half the bytes reach the file, then the disk is full.
-bool WriteAllOrFail(int fd, const char* data, std::size_t n) {
-    if (g_fault.load(std::memory_order_relaxed) == FileWriteFault::PartialWrite) {
-        WriteAll(fd, data, n / 2);
-        errno = ENOSPC;
-        return false;
-    }
-    return WriteAll(fd, data, n);
-}
-
 std::filesystem::path FolderOf(const std::filesystem::path& file) {
     return file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
 }
 
+// The process's umask. Linux shows it in /proc/self/status; elsewhere it is
+// read once by setting it (not again, while other threads may create files).
+mode_t Umask() {
+    if (FILE* f = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, f)) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(f);
+        if (found) return static_cast<mode_t>(mask);
+    }
+    static const mode_t once = [] {
+        const mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+    }();
+    return once;
+}
+
+std::string TemporaryName(const std::filesystem::path& folder, const std::filesystem::path& target) {
+    std::string tmp = (folder / (std::string(kTempPrefix) + target.filename().string())).string();
+    tmp += kTempInfix;
+    tmp.append(kTempSuffixLength, 'X');
+    return tmp;
+}
+
 }  // namespace
 
-void SetFileWriteFault(FileWriteFault fault) { g_fault.store(fault, std::memory_order_relaxed); }
+bool CanCreateFileIn(const std::filesystem::path& folder) {
+    std::string tmp = TemporaryName(folder, "check");
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return true;
+}
 
 bool IsTemporaryFileName(std::string_view name) {
-    if (name.size() <= kTempInfix.size() + kTempSuffixLength) return false;
+    if (name.size() <= kTempPrefix.size() + kTempInfix.size() + kTempSuffixLength) return false;
+    if (name.substr(0, kTempPrefix.size()) != kTempPrefix) return false;
     std::size_t at = name.size() - kTempSuffixLength - kTempInfix.size();
     if (name.substr(at, kTempInfix.size()) != kTempInfix) return false;
     for (char c : name.substr(name.size() - kTempSuffixLength))
@@ -79,10 +96,8 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::span<const st
     const std::filesystem::path folder = FolderOf(target);
     // mkostemp creates with O_CREAT | O_EXCL (mode 0600): a name that exists,
     // a symlink included, is never opened, and every writer gets its own file.
-    std::string tmp = (folder / target.filename()).string();
-    tmp += kTempInfix;
-    tmp.append(kTempSuffixLength, 'X');
-    int fd = Injected(FileWriteFault::Create) ? -1 : ::mkostemp(tmp.data(), O_CLOEXEC);
+    std::string tmp = TemporaryName(folder, target);
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
         error = Reason("cannot create a temporary file in", folder);
         return false;
@@ -93,18 +108,19 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::span<const st
         ::unlink(tmp.c_str());
         return false;
     };
-    if (mode != kPrivateFile && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) return abandon("cannot set the permissions of");
-    if (!WriteAllOrFail(fd, reinterpret_cast<const char*>(bytes.data()), bytes.size())) return abandon("cannot write");
-    if (Injected(FileWriteFault::Flush) || ::fsync(fd) != 0) return abandon("cannot flush");
+    const mode_t wanted = static_cast<mode_t>(mode) & ~Umask();
+    if (wanted != kPrivateFile && ::fchmod(fd, wanted) != 0) return abandon("cannot set the permissions of");
+    if (!WriteAll(fd, reinterpret_cast<const char*>(bytes.data()), bytes.size())) return abandon("cannot write");
+    if (::fsync(fd) != 0) return abandon("cannot flush");
     // A close can report what the flush did not (network file systems).
-    const int closed = Injected(FileWriteFault::Close) ? -1 : ::close(fd);
+    const int closed = ::close(fd);
     fd = -1;
     if (closed != 0) return abandon("cannot close");
-    if (Injected(FileWriteFault::Rename) || std::rename(tmp.c_str(), target.c_str()) != 0) return abandon("cannot replace");
+    if (std::rename(tmp.c_str(), target.c_str()) != 0) return abandon("cannot replace");
     // The rename reaches the disk with the folder's entry. File systems that
     // cannot flush a folder say EINVAL; there is nothing more to do there.
     int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool flushed = dfd >= 0 && !Injected(FileWriteFault::FolderFlush) && (::fsync(dfd) == 0 || errno == EINVAL);
+    const bool flushed = dfd >= 0 && (::fsync(dfd) == 0 || errno == EINVAL);
     if (!flushed) error = Reason("wrote the new file but cannot flush the folder", folder);
     if (dfd >= 0) ::close(dfd);
     return flushed;
@@ -123,8 +139,7 @@ void AppendFile::Close() {
 bool AppendFile::Open(const std::filesystem::path& file, std::string& error) {
     Close();
     path_ = file;
-    int fd = Injected(FileWriteFault::Create) ? -1
-                                              : ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = Reason("cannot open", file);
         return false;
@@ -160,7 +175,7 @@ bool AppendFile::Append(std::string_view bytes, std::string& error) {
         error = Reason("not open:", path_);
         return false;
     }
-    if (WriteAllOrFail(fd_, bytes.data(), bytes.size())) {
+    if (WriteAll(fd_, bytes.data(), bytes.size())) {
         size_ += bytes.size();
         return true;
     }

@@ -20,8 +20,8 @@ namespace eng {
 // False with a message when any step fails. The temporary file is removed
 // then, and the target is untouched, except after a failed flush of the
 // folder: the new file is in place but may not survive a power cut.
-// The file gets permissions `mode`: the owner's alone unless asked
-// (kSharedFile for pictures and reports the user hands on).
+// The file gets permissions `mode` less the process's umask: the owner's
+// alone unless asked (kSharedFile for pictures and reports the user hands on).
 inline constexpr int kPrivateFile = 0600;
 inline constexpr int kSharedFile = 0644;
 bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, std::string& error,
@@ -29,8 +29,12 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::span<const st
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text, std::string& error,
                          int mode = kPrivateFile);
 
+// True when a new file can be made in folder: one of the temporary files
+// above is created exclusively and removed again (errno tells why not).
+bool CanCreateFileIn(const std::filesystem::path& folder);
+
 // True for the names of WriteFileAtomically's temporary files
-// ("<target name>.tmp-" and six letters or digits).
+// (".buffarena-<target name>.tmp-" and six letters or digits).
 bool IsTemporaryFileName(std::string_view fileName);
 
 class AppendFile {
@@ -59,13 +63,5 @@ private:
     std::uint64_t size_ = 0;
     std::filesystem::path path_;
 };
-
-// Test seam: makes one step of every following write fail with "No space
-// left on device", as a full disk does (None: no failure). PartialWrite
-// writes half of the bytes first. Applies to both writers above, in the whole
-// process (a disk is full for every engine at once; the writers need no
-// engine).
-enum class FileWriteFault { None, Create, PartialWrite, Flush, Close, Rename, FolderFlush };
-void SetFileWriteFault(FileWriteFault fault);
 
 }  // namespace eng

@@ -1,8 +1,5 @@
 #include "engine/io/output_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <ostream>
@@ -16,7 +13,10 @@ bool IsStdout(std::string_view path) {
     return path == "-";
 }
 
-std::string CheckWritable(const std::filesystem::path& path) {
+namespace {
+
+// The reason a file cannot be written at path now, or empty.
+std::string WhyNotWritable(const std::filesystem::path& path) {
     if (IsStdout(path.native())) return {};
     if (path.empty()) return "no file name given";
     std::error_code ec;
@@ -24,25 +24,33 @@ std::string CheckWritable(const std::filesystem::path& path) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     if (!std::filesystem::is_directory(folder, ec))
         return "cannot write " + path.string() + ": no folder " + folder.string();
-    const bool existed = std::filesystem::exists(path, ec);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return "cannot write " + path.string() + ": " + std::strerror(errno);
-    ::close(fd);
-    if (!existed) std::filesystem::remove(path, ec);
+    // The file itself is written later as a new file renamed over the name:
+    // what counts is that the folder takes a new file. The name is never
+    // opened, so a link standing there (dangling or not) is not followed.
+    if (!eng::CanCreateFileIn(folder)) return "cannot write " + path.string() + ": " + std::strerror(errno);
     return {};
 }
 
-bool Write(const std::string& path, std::string_view text, std::ostream& out, std::string* error) {
+}  // namespace
+
+bool CheckWritable(const std::filesystem::path& path, std::string& problem) {
+    std::string why = WhyNotWritable(path);
+    if (why.empty()) return true;
+    problem = std::move(why);
+    return false;
+}
+
+bool Write(const std::string& path, std::string_view text, std::ostream& out, std::string& error) {
     if (IsStdout(path)) {
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.flush();
-        if (!out && error) *error = "cannot write to standard output";
+        if (!out) error = "cannot write to standard output";
         return static_cast<bool>(out);
     }
     // Whole or not at all: a full disk leaves the old file, never half a report.
     std::string why;
     if (eng::WriteFileAtomically(path, text, why, eng::kSharedFile)) return true;
-    if (error) *error = "cannot write " + path + ": " + why;
+    error = "cannot write " + path + ": " + why;
     return false;
 }
 

@@ -47,6 +47,23 @@ bool Prepare(sqlite3* db, const char* sql, sqlite3_stmt** out) {
     return true;
 }
 
+// "file:<path>?immutable=1", the path's bytes that a URI gives a meaning
+// to written as %XX.
+std::string ImmutableUri(const std::filesystem::path& file) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : std::filesystem::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f) {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 // Opens (or re-opens after a change of data folder or of the right to write
 // it) the database; nullptr when there is none to use. A process that may not
 // write the folder opens an existing file read-only and creates none.
@@ -62,8 +79,13 @@ Db* Open() {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(want, ec)) return nullptr;
     }
-    const int flags = writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
-    if (sqlite3_open_v2(want.c_str(), &d.db, flags, nullptr) != SQLITE_OK) {
+    // A reader that may not write the folder opens the file as immutable: no
+    // lock, no -wal or -shm file beside it (a plain read-only open of a WAL
+    // database makes both). What a running game has not yet checkpointed is
+    // not seen; an inspection shows what the file holds.
+    const int flags = writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    const std::string name = writable ? want.string() : ImmutableUri(want);
+    if (sqlite3_open_v2(name.c_str(), &d.db, flags, nullptr) != SQLITE_OK) {
         Log::Error("Stored preferences: cannot open " + want.string() + ": " + (d.db ? sqlite3_errmsg(d.db) : "out of memory"));
         d.Close();
         return nullptr;

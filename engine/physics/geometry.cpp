@@ -1,5 +1,6 @@
 #include "engine/physics/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 

@@ -18,10 +18,10 @@
 // state in the world: one thread at a time.
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <span>
 #include <vector>
 
+#include "engine/core/owner.h"
 #include "engine/core/ray.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
@@ -67,6 +67,12 @@ public:
     int colliderCount() const { return liveCount_; }
     const Settings& settings() const { return settings_; }
 
+    // Queries fill a buffer the caller owns and return how many they wrote:
+    // at most results.size(), in order of collider id, only ids above
+    // startAfter (pass the last id of a full buffer to read on). 0 when
+    // nothing touches; a negative radius or extent logs an error and finds 0.
+    // Never allocate once the world is warm. Units are metres.
+    //
     // Colliders on a layer of mask that touch the sphere.
     int OverlapSphere(Vec3 center, float radius, std::span<Collider*> results,
                       LayerMask mask = kAllLayers, ColliderId startAfter = 0) const;
@@ -76,7 +82,8 @@ public:
 
     // Nearest collider on a layer of mask that the ray enters within
     // maxDistance (unlimited by default). Colliders the ray starts inside are
-    // not hit. A zero direction hits nothing.
+    // not hit. A zero direction hits nothing. False: no hit, and hit is left
+    // as it was.
     bool Raycast(const Ray& ray, RaycastHit& hit,
                  float maxDistance = std::numeric_limits<float>::infinity(),
                  LayerMask mask = kAllLayers) const;
@@ -154,7 +161,7 @@ private:
     Settings settings_;
     float invCell_ = 0.25f;
     std::uint32_t bucketMask_ = 0;
-    std::vector<std::unique_ptr<Collider>> slots_;  // null where removed
+    std::vector<Owner<Collider>> slots_;  // null where removed
     std::vector<Proxy> proxies_;                    // per slot
     std::vector<BoxShape> boxes_;                   // per slot, used by boxes
     std::vector<std::uint32_t> freeSlots_;

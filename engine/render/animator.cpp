@@ -42,9 +42,9 @@ int AnimatorController::FindParameter(std::string_view paramName) const {
     return -1;
 }
 
-bool AnimatorController::Validate(std::string* error) const {
+bool AnimatorController::Validate(std::string& error) const {
     auto fail = [&](const std::string& why) {
-        if (error) *error = "animator controller \"" + name + "\": " + why;
+        error = "animator controller \"" + name + "\": " + why;
         return false;
     };
     if (states.empty()) return fail("no states");
@@ -69,9 +69,9 @@ bool AnimatorController::Validate(std::string* error) const {
     return true;
 }
 
-bool AnimatorController::FromJson(const nlohmann::json& j, AnimatorController* out, std::string* error) {
+bool AnimatorController::FromJson(const nlohmann::json& j, AnimatorController& out, std::string& error) {
     auto fail = [&](const std::string& why) {
-        if (error) *error = "animator controller: " + why;
+        error = "animator controller: " + why;
         return false;
     };
     if (!j.is_object()) return fail("expected an object");
@@ -109,7 +109,7 @@ bool AnimatorController::FromJson(const nlohmann::json& j, AnimatorController* o
         return fail(e.what());
     }
     if (!c.Validate(error)) return false;
-    *out = std::move(c);
+    out = std::move(c);
     return true;
 }
 
@@ -120,7 +120,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     transitions_ = 0;
     if (!controller_) return;
     std::string why;
-    if (!controller_->Validate(&why)) {
+    if (!controller_->Validate(why)) {
         Log::Error(why);
         controller_.reset();
         return;

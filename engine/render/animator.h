@@ -61,12 +61,12 @@ public:
     int FindParameter(std::string_view paramName) const;
 
     // Checks that every transition names known states and parameters;
-    // false with the first problem in *error.
-    bool Validate(std::string* error) const;
+    // false with the first problem in error.
+    bool Validate(std::string& error) const;
     // {"name":..., "states":[{"name","length","loop"}], "bools":[...] or
     //  [{"name","default"}], "triggers":[...], "transitions":[{"from","to",
     //  "conditions":[{"param","value"}], "exitTime"}]}; validated.
-    static bool FromJson(const nlohmann::json& j, AnimatorController* out, std::string* error);
+    static bool FromJson(const nlohmann::json& j, AnimatorController& out, std::string& error);
 };
 
 class Animator : public Component {

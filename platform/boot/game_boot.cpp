@@ -43,6 +43,10 @@ bool GameBoot::Start(eng::Engine& engine, const Options& options) {
     sdk::AdOverlayView::Create(services_->ads);
     CreateSDKManager(SDKManagerSettings::Defaults());
     SaveManager::Init();
+    if (!SaveManager::Unreadable().empty()) {
+        error_ = SaveManager::Unreadable();
+        return false;
+    }
     GameSettings::Load();
     if (options.rank >= 0) {
         SaveManager::Save(StoredKeys::CurrentRank, static_cast<std::int32_t>(options.rank), "");
@@ -59,6 +63,7 @@ bool GameBoot::Start(eng::Engine& engine, const Options& options) {
     eng::SceneManager::LoadSceneNow(0);
     if (!LevelManager::INS) {
         eng::Log::Error("The arena scene could not be built");
+        error_ = "the arena scene could not be built (see the log above)";
         return false;
     }
     return true;

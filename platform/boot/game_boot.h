@@ -3,6 +3,7 @@
 // outside services and their front first, the save front, the developer
 // overlay, then the arena scene (which loads the user-interface scene).
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -27,15 +28,18 @@ public:
         std::vector<std::shared_ptr<eng::IServiceUplink>> uplinks;
     };
     // The data folder must be set before (GameSession does it). Returns false when the arena could
-    // not be built (the reason is in the log).
+    // not be built (the reason is in the log) or the profile cannot be read
+    // with the pass phrase in use (it is left as it is); error() says which.
     // When another process holds the data folder, the game plays without
     // saving and shows so on screen.
     bool Start(eng::Engine& engine, const Options& options);
     GameBoot();
     ~GameBoot();
     bool savesOff() const { return savesOff_; }
+    const std::string& error() const { return error_; }
 
 private:
+    std::string error_;
     bool savesOff_ = false;
     std::unique_ptr<sdk::BackendBundle> services_;
 };

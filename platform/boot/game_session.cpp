@@ -71,7 +71,7 @@ GameSession::~GameSession() {
 bool GameSession::Start(const GameBoot::Options& options) {
     if (!ok()) return false;
     if (!boot_.Start(*engine_, options)) {
-        error_ = "the arena scene could not be built (see the log above)";
+        error_ = boot_.error();
         return false;
     }
     return true;
@@ -80,6 +80,10 @@ bool GameSession::Start(const GameBoot::Options& options) {
 bool GameSession::StartScenes(int rank) {
     if (!ok()) return false;
     SaveManager::Init();
+    if (!SaveManager::Unreadable().empty()) {
+        error_ = SaveManager::Unreadable();
+        return false;
+    }
     if (rank >= 0) {
         // On disk too: the arena's save component reads the file again.
         SaveManager::Save(StoredKeys::CurrentRank, static_cast<std::int32_t>(rank), "");

@@ -1,7 +1,7 @@
 #pragma once
 // The data folder of one headless run: the one the caller named, or a fresh
-// one made by mkdtemp (a name nobody can guess or take first, ours alone)
-// and removed at the end with its writer lock given up.
+// scratch folder (eng::ScratchFolders: ours alone, removed at the end with
+// its writer lock given up, and on SIGINT or SIGTERM).
 #include <filesystem>
 #include <string>
 
@@ -9,8 +9,9 @@ namespace ba {
 
 class RunFolder {
 public:
-    // given: the caller's folder ("" for a fresh one named <prefix>-XXXXXX
-    // in the system's temporary folder). error() tells why none was made.
+    // given: the caller's folder ("" for a fresh one named
+    // <prefix>-<process id>-XXXXXX in the system's temporary folder).
+    // error() tells why none was made.
     RunFolder(const std::string& given, const char* prefix);
     ~RunFolder();
     RunFolder(const RunFolder&) = delete;

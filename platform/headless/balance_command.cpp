@@ -81,8 +81,7 @@ int RunBalanceCommand(const BalanceOptions& o, std::ostream& out, std::ostream& 
                       LabExecutor* given) {
     for (const std::string* file : {&o.jsonFile, &o.csvFile, &o.plotFile}) {
         if (file->empty()) continue;
-        const std::string problem = eng::OutputFile::CheckWritable(*file);
-        if (!problem.empty()) {
+        if (std::string problem; !eng::OutputFile::CheckWritable(*file, problem)) {
             err << "balance: " << problem << "\n";
             return 1;
         }
@@ -129,7 +128,7 @@ int RunBalanceCommand(const BalanceOptions& o, std::ostream& out, std::ostream& 
         {&o.csvFile, o.csvFile.empty() ? std::string() : LabReportCsv(results)}};
     for (const auto& [file, text] : reports) {
         if (file->empty()) continue;
-        if (!eng::OutputFile::Write(*file, text, out, &error)) {
+        if (!eng::OutputFile::Write(*file, text, out, error)) {
             err << "balance: " << error << "\n";
             code = 1;
         }

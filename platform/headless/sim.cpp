@@ -246,8 +246,7 @@ int RunSimCommand(const SimOptions& o, std::ostream& out, std::ostream& err) {
     if (!o.dataDir.empty()) std::filesystem::create_directories(o.dataDir, ec);
     for (const std::string* file : {&o.jsonFile, &o.csvFile}) {
         if (file->empty()) continue;
-        const std::string problem = eng::OutputFile::CheckWritable(*file);
-        if (!problem.empty()) {
+        if (std::string problem; !eng::OutputFile::CheckWritable(*file, problem)) {
             err << "sim: " << problem << "\n";
             return 1;
         }
@@ -277,7 +276,7 @@ int RunSimCommand(const SimOptions& o, std::ostream& out, std::ostream& err) {
         {&o.csvFile, o.csvFile.empty() ? std::string() : SimReportCsv(results)}};
     for (const auto& [file, text] : reports) {
         if (file->empty()) continue;
-        if (!eng::OutputFile::Write(*file, text, out, &error)) {
+        if (!eng::OutputFile::Write(*file, text, out, error)) {
             err << "sim: " << error << "\n";
             code = 1;
         }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/data_folder.h"
+#include "engine/core/json_limits.h"
 #include "engine/core/log.h"
 #include "engine/io/data_folder_access.h"
 
@@ -92,6 +93,7 @@ std::vector<nlohmann::ordered_json> ServiceLog::ReadFile(const std::filesystem::
     while (std::getline(in, line)) {
         // The last line lacks its line break only when its write was cut short.
         if (in.eof()) break;
+        if (!eng::JsonLimits::Problem(line).empty()) continue;
         auto j = nlohmann::ordered_json::parse(line, nullptr, false);
         if (!j.is_discarded() && j.is_object()) out.push_back(std::move(j));
     }

@@ -4,8 +4,10 @@
 #include <fstream>
 
 #include "engine/core/data_folder.h"
+#include "engine/core/json_limits.h"
 #include "engine/core/log.h"
 #include "engine/io/data_folder_access.h"
+#include "engine/io/file_read.h"
 #include "engine/io/file_write.h"
 
 namespace ba::sdk {
@@ -34,9 +36,20 @@ void SimSocial::Initialize(std::function<void()> onInitialized, std::function<vo
 // ---- notifications ------------------------------------------------------------
 
 SimNotifications::SimNotifications(ServiceLog& log) : log_(log) {
-    std::ifstream in(FilePath());
-    if (!in) return;
-    auto j = nlohmann::json::parse(in, nullptr, false);
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(FilePath(), ec))) return;
+    // The same limits as the save file's: a huge or deeply nested file is refused before it is parsed.
+    std::string text, problem;
+    if (!eng::ReadFileWhole(FilePath(), eng::JsonLimits::kMaxBytes, text, problem, "notifications.json")) {
+        // The message names the file.
+        eng::Log::Warning("Simulated notifications: " + problem + "; starting with no schedule");
+        return;
+    }
+    if (problem = eng::JsonLimits::Problem(text); !problem.empty()) {
+        eng::Log::Warning("Simulated notifications: " + FilePath().string() + " " + problem + "; starting with no schedule");
+        return;
+    }
+    auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         eng::Log::Warning("Simulated notifications: " + FilePath().string() + " is unreadable; starting with no schedule");
         return;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/sdl/fonts.h"
+#include "platform/sdl/screenshot.h"
 
 namespace ba::sdl {
 
@@ -371,7 +372,8 @@ std::string WriteChartPng(const ChartPage& page, const std::string& path) {
     if (!problem.empty()) return problem;
     if (SDL_SoftStretchLinear(big.get(), nullptr, small.get(), nullptr) != 0)
         return std::string("cannot scale the chart: ") + SDL_GetError();
-    if (IMG_SavePNG(small.get(), path.c_str()) != 0) return "cannot write " + path + ": " + IMG_GetError();
+    // Through the atomic writer, as a screenshot: a reader never meets half a chart.
+    if (std::string why; !WriteSurfacePng(small.get(), path, why)) return "cannot write " + path + ": " + why;
     return {};
 }
 

@@ -228,9 +228,13 @@ bool GameWindow::Close() {
     return saved;
 }
 
-int RunWindow(eng::Engine& engine, const WindowOptions& options) {
+int RunWindow(eng::Engine& engine, const WindowOptions& options, const std::function<bool()>& startGame) {
     GameWindow window;
     if (!window.Open(engine, options)) return 1;
+    if (startGame && !startGame()) {
+        window.Close();
+        return 1;
+    }
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     // Frames are drawn at the display's rate (the renderer waits for its
     // vertical sync where it can; a display that does not say is taken as

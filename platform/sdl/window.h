@@ -2,6 +2,7 @@
 // The game in a window: SDL events into the input model, one fixed engine
 // step per frame at the frame rate the game requests, the frame drawn through
 // the engine's camera and UI, until the window closes or the game quits.
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -66,8 +67,12 @@ private:
 
 // Runs until the window closes or eng::Application::Quit. The engine and the
 // game in it are the caller's; the input model is attached to the window for
-// the run and detached after. Returns 0, or 1 when no window could be opened
-// or the final screenshot could not be written (the reason is logged).
-int RunWindow(eng::Engine& engine, const WindowOptions& options = {});
+// the run and detached after. startGame, when given, runs once the window is
+// open (its screen, input, sound and fonts in place) and before the first
+// frame, so that the game's first scene sees the window's screen; false from
+// it ends the run. Returns 0, or 1 when no window could be opened, the game
+// did not start or the final screenshot could not be written (the reason is
+// logged).
+int RunWindow(eng::Engine& engine, const WindowOptions& options = {}, const std::function<bool()>& startGame = {});
 
 }  // namespace ba::sdl

@@ -102,6 +102,13 @@ int StartGame(int argc, char** argv) {
     std::printf("buffarena: session seed %llu (?seed=%llu in the address plays it again)\n",
                 static_cast<unsigned long long>(game->session->seed()),
                 static_cast<unsigned long long>(game->session->seed()));
+    ba::sdl::WindowOptions options;
+    // The page sizes the canvas (a portrait shape that fills the screen);
+    // the window follows the canvas. Opened first, so that the game's first
+    // scene has the canvas's screen.
+    options.width = 360;
+    options.height = 640;
+    if (!game->window.Open(game->session->engine(), options)) return 1;
     if (!game->session->Start({.developerOverlay = DevFrom(argc, argv)})) {
         eng::Log::Error("The game could not start: " + game->session->error());
         return 1;
@@ -111,13 +118,6 @@ int StartGame(int argc, char** argv) {
     game->haptics = std::make_unique<ba::web::WebHaptics>(*backends.haptics);
     backends.haptics = game->haptics.get();
     ba::InstallServiceBackends(backends);
-
-    ba::sdl::WindowOptions options;
-    // The page sizes the canvas (a portrait shape that fills the screen);
-    // the window follows the canvas.
-    options.width = 360;
-    options.height = 640;
-    if (!game->window.Open(game->session->engine(), options)) return 1;
     game->loop = std::make_unique<ba::web::WebLoop>(game->window, SpeedFrom(argc, argv));
     game->loop->SetTextField(&game->textField);
     ba::web::SetStatusSources(game->loop.get(), game->haptics.get());

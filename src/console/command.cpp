@@ -6,7 +6,7 @@
 
 namespace ba {
 
-Command::Command(std::string trigger_, int minParameters_, int maxParameters_, Action action_)
+Command::Command(const std::string& trigger_, int minParameters_, int maxParameters_, Action action_)
     : trigger(ToLowerText(trigger_)), minParameters(minParameters_), maxParameters(maxParameters_),
       action(std::move(action_)) {}
 
@@ -37,7 +37,7 @@ void Command::ExecuteCommand(const std::vector<std::string>& parameters) const {
     }
 }
 
-Command ConfirmedCommand(std::string trigger, std::string what, std::function<void()> run) {
+Command ConfirmedCommand(const std::string& trigger, const std::string& what, const std::function<void()>& run) {
     const std::string word = ToLowerText(trigger);
     Command c(word, 0, 1, [word, what, run](const std::vector<std::string>& parameters) {
         if (parameters.empty()) {

@@ -19,7 +19,7 @@ public:
     using Action = std::function<void(const std::vector<std::string>& parameters)>;
 
     // trigger is stored in lower case, as the console matches lower-cased words.
-    Command(std::string trigger, int minParameters, int maxParameters, Action action);
+    Command(const std::string& trigger, int minParameters, int maxParameters, Action action);
 
     // Runs action when the count fits, else logs the count error. A handler
     // that throws is reported in the log as an exception; nothing escapes.
@@ -37,6 +37,6 @@ public:
 // how to confirm ("<trigger> yes"); with the single word "yes" it runs run;
 // any other word is refused and nothing happens. what names the loss, e.g.
 // "deletes save.dat and empties the profile".
-Command ConfirmedCommand(std::string trigger, std::string what, std::function<void()> run);
+Command ConfirmedCommand(const std::string& trigger, const std::string& what, const std::function<void()>& run);
 
 }  // namespace ba

@@ -131,11 +131,12 @@ void Console::Command_SUM(const std::vector<std::string>& parameters) {
 
 void Console::Command_GetGlobalVariable(const std::vector<std::string>& parameters) {
     const std::string& name = parameters.at(0);
-    // By full name only: the registry's short-name fallback would make one
-    // word reach several types.
+    // By full name (ours, "ba.SaveManager", or the maker's package path,
+    // "com.Morlo.Saver.SaveManager") only: the registry's short-name fallback
+    // would make one word reach several types.
     const eng::TypeInfo* type = nullptr;
     for (const eng::TypeInfo* t : eng::Registry::All())
-        if (t->fullName == name) { type = t; break; }
+        if (t->fullName == name || t->packageName == name) { type = t; break; }
     if (!type) throw CommandError("ggv: no type named \"" + name + "\"");
     // Copied first: reading a value may register further types.
     const std::vector<eng::StaticFieldInfo> statics = type->statics;
@@ -170,7 +171,15 @@ void Console::LogMessageReceived(const std::string& logString, const std::string
     ++rowsMade_;
     // A quarter at a time, so that dropping costs a constant per row.
     const auto limit = static_cast<std::size_t>(maxRows);
-    if (maxRows > 0 && elements.size() > limit) DropOldest(elements.size() - limit + limit / 4);
+    if (maxRows > 0 && elements.size() > limit) {
+        const std::size_t count = elements.size() - limit + limit / 4;
+        DropOldest(count);
+        rowsDropped_ += count;
+        // Said as a row of its own (this handler runs again for it, well under the cap now).
+        eng::Log::Message("Console: the oldest " + std::to_string(count) + " rows were dropped to keep at most " +
+                          std::to_string(maxRows) + " (maxRows); " + std::to_string(rowsDropped_) +
+                          " dropped in all");
+    }
 }
 
 void Console::DropOldest(std::size_t count) {

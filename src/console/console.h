@@ -5,8 +5,9 @@
 // run from a small command table. Commands answer through the log, so their
 // output comes back as rows.
 //
-// Rows are kept as data (`elements`, up to maxRows; past that the oldest
-// quarter goes, so a long session's memory stays bounded); only the rows that
+// Rows are kept as data (`elements`), every one by default; with a cap
+// (maxRows) the oldest quarter goes past it, and a row says how many went,
+// so a long session's memory can be bounded; only the rows that
 // fit the viewport are bound to a small pool of LogElement objects, so the
 // cost of a frame does not grow with the number of rows.
 // Beyond the kind filters, a search shows only the rows whose visible text
@@ -72,7 +73,7 @@ public:
     eng::Ref<ErrorNotification> errorNotification;
     eng::Ref<eng::ScrollRect> scrollRect;  // the scroll view around viewport [opt]
     float rowHeight = 56;                  // height of one row in the viewport, in UI units
-    int maxRows = 1000;                    // rows kept; 0 keeps every row (memory grows with the session)
+    int maxRows = 0;                       // rows kept; 0 (the default) keeps every row, memory growing with the session
     std::string matchColor = "#3D7EFFB0";  // the highlight behind search matches
     // The command line [opt]: while it has the focus, Up and Down browse the
     // history and Tab completes the word being typed.
@@ -160,6 +161,7 @@ private:
     void RebuildShown();
     // Drops the count oldest rows (the newest are always kept).
     void DropOldest(std::size_t count);
+    std::uint64_t rowsDropped_ = 0;
     void BindVisibleRows();
 
     eng::Log::HandlerId subscription_ = 0;

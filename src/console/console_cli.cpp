@@ -1,10 +1,8 @@
 #include "src/console/console_cli.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <istream>
 #include <ostream>
@@ -12,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/io/file_write.h"
 #include "engine/ui/rich_text.h"
 #include "src/console/console.h"
 
@@ -89,11 +88,15 @@ int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, c
 
 int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, std::ostream& err,
                       const std::function<bool()>& prepare, ConsoleLineSource* lines) {
-    std::ofstream log;
-    if (!options.logFile.empty()) {
-        log.open(options.logFile, std::ios::out | std::ios::trunc);
-        if (!log) {
-            err << "console: cannot write the log \"" << options.logFile << "\": " << std::strerror(errno) << "\n";
+    // The log is replaced whole after each line (the atomic writer): a
+    // reader, or a run cut short, finds the rows of whole lines, never a
+    // torn one. Console runs are short, so rewriting it is cheap.
+    const bool logging = !options.logFile.empty();
+    std::string log;
+    if (logging) {
+        std::string why;
+        if (!eng::WriteFileAtomically(options.logFile, log, why, eng::kSharedFile)) {
+            err << "console: cannot write the log \"" << options.logFile << "\": " << why << "\n";
             return 1;
         }
     }
@@ -116,15 +119,15 @@ int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, s
         };
         std::uint64_t logged = 0;
         const auto writeLog = [&] {
-            if (!log.is_open()) return;
+            if (!logging) return;
             const std::size_t fresh = newest(logged);
             for (std::size_t r = console->elements.size() - fresh; r < console->elements.size(); ++r)
-                log << RowLine(console->elements[r], options.markup) << '\n';
+                log += RowLine(console->elements[r], options.markup) + '\n';
             logged = console->RowsMade();
-            log.flush();
-            if (!log && !logFailed) {
+            std::string why;
+            if (!eng::WriteFileAtomically(options.logFile, log, why, eng::kSharedFile) && !logFailed) {
                 logFailed = true;
-                err << "console: writing the log \"" << options.logFile << "\" failed\n";
+                err << "console: writing the log \"" << options.logFile << "\" failed: " << why << "\n";
             }
         };
         prepared = !prepare || prepare();

@@ -14,6 +14,7 @@
 #include "src/match/input_manager.h"
 #include "src/match/match_links.h"
 #include "src/match/opp_input_manager.h"
+#include "src/match/slow_motion.h"
 #include "src/match/sounds.h"
 
 namespace ba {
@@ -50,13 +51,10 @@ void LevelManager::Reflect(eng::TypeBuilder<LevelManager>& t) {
         .Method("DeployNukeEffect", &LevelManager::DeployNukeEffect);
 }
 
-void LevelManager::SetStats(std::unique_ptr<PlayerStats> stats) {
-    if (stats) stats_ = std::move(stats);
-}
-
 void LevelManager::Awake() {
     if (!INS.Claim(*this)) return;
-    stats_ = std::make_unique<PlayerStats>();
+    EndSlowMotion();  // a quit in a nuke's slow motion must not slow the next arena
+    stats_.emplace();
 }
 
 void LevelManager::OnEnable() {
@@ -81,6 +79,7 @@ void LevelManager::StartGame() {
         return;
     }
     matchStarted_ = true;
+    EndSlowMotion();
     startedAt = eng::Time::time();
     Sounds::MatchMusic();
     for (auto& s : spawners)

@@ -4,7 +4,7 @@
 // and reloads the arena for the next match. It never calls the HUD: the HUD
 // listens to its events, raised at the moments the match changes what the
 // HUD shows.
-#include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/bounds.h"
@@ -67,7 +67,6 @@ public:
     ~LevelManager() override;
 
     PlayerStats& Stats() { return *stats_; }
-    void SetStats(std::unique_ptr<PlayerStats> stats);
     // The opponent matchmaking found (the HUD hands it over); rank 0 until then.
     const AIStats& Opponent() const { return opponent_; }
     void SetOpponent(AIStats opponent) { opponent_ = std::move(opponent); }
@@ -106,7 +105,7 @@ private:
     void OnLevelFailed();
     void GrantVictory();
 
-    std::unique_ptr<PlayerStats> stats_;
+    std::optional<PlayerStats> stats_;
     AIStats opponent_;
     PlayerRankProgression rankProgress_;
     bool firstEnabled_ = false;

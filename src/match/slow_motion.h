@@ -1,7 +1,9 @@
 #pragma once
 // The short slow motion of a nuke: the global time scale dips to 0.2 and
 // comes back. Every nuke ends with its own return to 1, so overlapping
-// blasts always leave the game at normal speed.
+// blasts always leave the game at normal speed; a scene load cancels every
+// tween, that return included, so each new arena and each match start at
+// normal speed by EndSlowMotion.
 #include "engine/core/engine.h"
 #include "engine/core/tween.h"
 
@@ -15,5 +17,7 @@ inline void PlaySlowMotion() {
         eng::Time::SetTimeScale(v);
     });
 }
+
+inline void EndSlowMotion() { eng::Time::SetTimeScale(1.0f); }
 
 }  // namespace ba

@@ -25,7 +25,7 @@ public:
     void Substract(std::int32_t quantity);
 
     static void Reflect(eng::TypeBuilder<CurrencyManager>& t) {
-        t.Name("ba.CurrencyManager").Static("MAXCURRENCY", &CurrencyManager::MAXCURRENCY);
+        t.Name("ba.CurrencyManager").Package("com.Morlo").Static("MAXCURRENCY", &CurrencyManager::MAXCURRENCY);
     }
 
 private:

@@ -8,16 +8,7 @@ namespace {
 // Calls fn on each of the ten maps, in map order.
 template <class Store, class F>
 void ForEachMap(Store& s, F&& fn) {
-    fn(s.boolSave);
-    fn(s.byteSave);
-    fn(s.shortSave);
-    fn(s.intSave);
-    fn(s.longSave);
-    fn(s.floatSave);
-    fn(s.stringSave);
-    fn(s.vector3Save);
-    fn(s.arraySave);
-    fn(s.dictionarySave);
+    s.ForEachSection([&fn](const char*, auto& map) { fn(map); });
 }
 
 template <class V>

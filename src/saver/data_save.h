@@ -31,6 +31,18 @@ public:
     OrderedMap<ArrayWrapper> arraySave;
     OrderedMap<DictionaryWrapper> dictionarySave;
 
+    // The ten sections, in the file's order, each with its name in the
+    // store's JSON form: fn(name, map) for each. The one list of them; every
+    // walk over the whole store goes through it.
+    template <class F>
+    void ForEachSection(F&& fn) {
+        ForEachSectionOf(*this, fn);
+    }
+    template <class F>
+    void ForEachSection(F&& fn) const {
+        ForEachSectionOf(*this, fn);
+    }
+
     bool HasKey(std::string_view key) const;
     bool HasTag(std::string_view tag) const;
     // Every matching key with each occurrence of "_" + tag removed, map by map.
@@ -53,6 +65,20 @@ public:
     void Deserialize(eng::BinaryReader& reader);
 
 private:
+    template <class Store, class F>
+    static void ForEachSectionOf(Store& s, F& fn) {
+        fn("bool", s.boolSave);
+        fn("byte", s.byteSave);
+        fn("short", s.shortSave);
+        fn("int", s.intSave);
+        fn("long", s.longSave);
+        fn("float", s.floatSave);
+        fn("string", s.stringSave);
+        fn("vector3", s.vector3Save);
+        fn("array", s.arraySave);
+        fn("dictionary", s.dictionarySave);
+    }
+
     void SaveBools(eng::BinaryWriter& writer) const;
     void SaveArray(eng::BinaryWriter& writer) const;
     void SaveDictionary(eng::BinaryWriter& writer) const;

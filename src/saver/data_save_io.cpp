@@ -119,30 +119,26 @@ Flags Pack(const std::vector<bool>& values, std::size_t first) {
 
 }  // namespace
 
+// Booleans, arrays and dictionaries have a layout of their own; every other
+// section is keys and values one after the other.
 void DataSave::Serialize(BinaryWriter& writer) const {
-    SaveBools(writer);
-    WriteSection(writer, byteSave);
-    WriteSection(writer, shortSave);
-    WriteSection(writer, intSave);
-    WriteSection(writer, longSave);
-    WriteSection(writer, floatSave);
-    WriteSection(writer, stringSave);
-    WriteSection(writer, vector3Save);
-    SaveArray(writer);
-    SaveDictionary(writer);
+    ForEachSection([&](const char*, const auto& map) {
+        using V = typename std::remove_cvref_t<decltype(map)>::mapped_type;
+        if constexpr (std::is_same_v<V, bool>) SaveBools(writer);
+        else if constexpr (std::is_same_v<V, ArrayWrapper>) SaveArray(writer);
+        else if constexpr (std::is_same_v<V, DictionaryWrapper>) SaveDictionary(writer);
+        else WriteSection(writer, map);
+    });
 }
 
 void DataSave::Deserialize(BinaryReader& reader) {
-    LoadBools(reader);
-    ReadSection(reader, byteSave);
-    ReadSection(reader, shortSave);
-    ReadSection(reader, intSave);
-    ReadSection(reader, longSave);
-    ReadSection(reader, floatSave);
-    ReadSection(reader, stringSave);
-    ReadSection(reader, vector3Save);
-    LoadArray(reader);
-    LoadDictionary(reader);
+    ForEachSection([&](const char*, auto& map) {
+        using V = typename std::remove_cvref_t<decltype(map)>::mapped_type;
+        if constexpr (std::is_same_v<V, bool>) LoadBools(reader);
+        else if constexpr (std::is_same_v<V, ArrayWrapper>) LoadArray(reader);
+        else if constexpr (std::is_same_v<V, DictionaryWrapper>) LoadDictionary(reader);
+        else ReadSection(reader, map);
+    });
 }
 
 // Keys first, then the values packed into the narrowest flag set that holds

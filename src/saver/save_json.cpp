@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_limits.h"
 #include "engine/core/real_text.h"
 #include "engine/core/utf.h"
 
@@ -14,8 +15,6 @@ namespace ba {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-constexpr const char* kSections[] = {"bool", "byte", "short", "int", "long", "float", "string", "vector3", "array", "dictionary"};
 
 // ---- writing ------------------------------------------------------------------
 // Straight to text: a JSON document built first would look every key up in
@@ -181,6 +180,11 @@ private:
         return true;
     }
     bool Open(Json v) {
+        if (open_.size() >= eng::JsonLimits::kMaxDepth) {
+            error_ = Where() + (Where().empty() ? "" : ": ") + "nests deeper than " +
+                     std::to_string(eng::JsonLimits::kMaxDepth) + " levels";
+            return false;
+        }
         std::string name = open_.empty() ? std::string() : (open_.back().value->is_object() ? key_ : std::string());
         Json* at = Append(std::move(v));
         open_.push_back({at, std::move(name), {}});
@@ -352,23 +356,7 @@ std::string StoreToJsonText(const DataSave& s) {
     TextWriter w;
     w.out += '{';
     auto scalar = [&w](const auto& v) { w.Value(v, 2); };
-    WriteSection(w, "bool", s.boolSave, scalar);
-    w.out += ',';
-    WriteSection(w, "byte", s.byteSave, scalar);
-    w.out += ',';
-    WriteSection(w, "short", s.shortSave, scalar);
-    w.out += ',';
-    WriteSection(w, "int", s.intSave, scalar);
-    w.out += ',';
-    WriteSection(w, "long", s.longSave, scalar);
-    w.out += ',';
-    WriteSection(w, "float", s.floatSave, scalar);
-    w.out += ',';
-    WriteSection(w, "string", s.stringSave, scalar);
-    w.out += ',';
-    WriteSection(w, "vector3", s.vector3Save, scalar);
-    w.out += ',';
-    WriteSection(w, "array", s.arraySave, [&w](const ArrayWrapper& a) {
+    auto array = [&w](const ArrayWrapper& a) {
         w.out += '{';
         w.Member("type", 3);
         w.Text(KindTag(a.type()));
@@ -377,9 +365,8 @@ std::string StoreToJsonText(const DataSave& s) {
         std::visit([&w](const auto& list) { w.List(*list, 3); }, a.array);
         w.Indent(2);
         w.out += '}';
-    });
-    w.out += ',';
-    WriteSection(w, "dictionary", s.dictionarySave, [&w](const DictionaryWrapper& d) {
+    };
+    auto dictionary = [&w](const DictionaryWrapper& d) {
         w.out += '{';
         w.Member("type", 3);
         w.Text(KindTag(d.dictionaryType()));
@@ -391,6 +378,15 @@ std::string StoreToJsonText(const DataSave& s) {
         std::visit([&w](const auto& list) { w.List(list, 3); }, d.values);
         w.Indent(2);
         w.out += '}';
+    };
+    bool first = true;
+    s.ForEachSection([&](const char* name, const auto& map) {
+        if (!first) w.out += ',';
+        first = false;
+        using V = typename std::remove_cvref_t<decltype(map)>::mapped_type;
+        if constexpr (std::is_same_v<V, ArrayWrapper>) WriteSection(w, name, map, array);
+        else if constexpr (std::is_same_v<V, DictionaryWrapper>) WriteSection(w, name, map, dictionary);
+        else WriteSection(w, name, map, scalar);
     });
     w.out += "\n}\n";
     return std::move(w.out);
@@ -405,22 +401,18 @@ bool StoreFromJsonText(std::string_view text, DataSave& store, std::string& erro
             return false;
         }
         if (!json.is_object()) Fail("save", "expected one JSON object");
-        for (const auto& [name, value] : json.items()) {
-            bool known = false;
-            for (const char* s : kSections) known = known || name == s;
-            if (!known) Fail(name, "unknown member (expected bool, byte, short, int, long, float, string, vector3, array, dictionary)");
-        }
         DataSave s;
-        ReadSection(json, "bool", s.boolSave);
-        ReadSection(json, "byte", s.byteSave);
-        ReadSection(json, "short", s.shortSave);
-        ReadSection(json, "int", s.intSave);
-        ReadSection(json, "long", s.longSave);
-        ReadSection(json, "float", s.floatSave);
-        ReadSection(json, "string", s.stringSave);
-        ReadSection(json, "vector3", s.vector3Save);
-        ReadSection(json, "array", s.arraySave);
-        ReadSection(json, "dictionary", s.dictionarySave);
+        for (const auto& member : json.items()) {
+            const std::string& name = member.key();  // a lambda may not capture a structured binding (clang)
+            bool known = false;
+            std::string expected;
+            s.ForEachSection([&](const char* section, const auto&) {
+                known = known || name == section;
+                expected += (expected.empty() ? "" : ", ") + std::string(section);
+            });
+            if (!known) Fail(name, "unknown member (expected " + expected + ")");
+        }
+        s.ForEachSection([&](const char* name, auto& map) { ReadSection(json, name, map); });
         store = std::move(s);
         return true;
     } catch (const Failure& f) {

@@ -15,6 +15,7 @@ eng::EngineLocal<std::string> SaveManager::currentTag_;
 eng::EngineLocal<SaveManager::Inspection> SaveManager::inspect_;
 eng::EngineLocal<bool> SaveManager::instantSave{false};
 eng::EngineLocal<bool> SaveManager::saveBlocked_{false};
+eng::EngineLocal<std::string> SaveManager::unreadable_;
 
 // The save system's types with static fields, registered with its front
 // (which every program that keeps data links), so that the console's ggv
@@ -41,6 +42,39 @@ void Put(std::vector<Row>& rows, std::size_t& n, const std::string& key, const V
 
 }  // namespace
 
+namespace {
+
+template <class Row>
+std::string RowsText(const std::vector<Row>& rows) {
+    std::string out = "[";
+    for (const Row& r : rows) {
+        if (out.size() > 1) out += "; ";
+        if constexpr (std::is_same_v<decltype(r.data), Vec3>)
+            out += r.key + "=" + eng::FormatValue(eng::Vec3{r.data.x, r.data.y, r.data.z});
+        else
+            out += r.key + "=" + eng::StaticText(r.data);
+    }
+    return out + "]";
+}
+
+}  // namespace
+
+void SaveManager::Reflect(eng::TypeBuilder<SaveManager>& t) {
+    t.Name("ba.SaveManager")
+        .Package("com.Morlo.Saver")
+        .Static("SaveData", [] { return std::to_string(SaveData().EntryCount()) + " entries"; })
+        .Static("CurrentTag", [] { return CurrentTag(); })
+        .Static("instantSave", &SaveManager::instantSave)
+        .Static("ShowBool", [] { return RowsText(ShowBools()); })
+        .Static("ShowInt", [] { return RowsText(ShowInts()); })
+        .Static("ShowLong", [] { return RowsText(ShowLongs()); })
+        .Static("ShowFloat", [] { return RowsText(ShowFloats()); })
+        .Static("ShowString", [] { return RowsText(ShowStrings()); })
+        .Static("ShowVector3", [] { return RowsText(ShowVector3s()); })
+        .Static("ShowArray", [] { return eng::StaticText(ShowArray()); })
+        .Static("ShowDictionary", [] { return eng::StaticText(ShowDictionary()); });
+}
+
 std::string_view SaveManager::FullKey(std::string_view key, std::string_view tag) {
     std::string& s = Scratch();
     s.assign(key);
@@ -56,6 +90,7 @@ DataSave& SaveManager::SaveData() {
 
 void SaveManager::Init() {
     saveBlocked_ = false;
+    unreadable_->clear();
     try {
         data_ = std::make_unique<DataSave>(Saver::Load());
     } catch (const SaveFileError& e) {
@@ -66,6 +101,14 @@ void SaveManager::Init() {
         if (e.reason == SaveFileError::Reason::BadKey) {
             // The file may be fine; it is our pass phrase that is unusable (and saving is too).
             eng::Log::Error(std::string("Save file not read: ") + e.what() + "; starting with an empty store");
+        } else if (e.reason != SaveFileError::Reason::Io && !Saver::UsesDefaultPassPhrase()) {
+            // Without a checksum a wrong phrase looks like a damaged file;
+            // the file is the player's profile, so it stays untouched.
+            saveBlocked_ = true;
+            *unreadable_ = "the save file " + file.string() + " cannot be read with the pass phrase in use (" +
+                           e.what() + "); it is left as it is. Run with the pass phrase it was written with (" +
+                           Saver::kKeyEnvironment + ")";
+            eng::Log::Error("Save file not read: " + *unreadable_);
         } else if (!eng::DataFolderAccess::CanWrite()) {
             // Only the folder's writer may move its files.
             saveBlocked_ = true;
@@ -92,10 +135,15 @@ bool SaveManager::SaveAll() {
         eng::Log::Error("Error while saving file: saving is disabled (an unreadable save file is in the way)\n  at ba::SaveManager::SaveAll");
         return false;
     }
-    return Saver::Save(SaveData());
+    return Saver::SaveAsked(SaveData());
 }
 
 void SaveManager::Clear() { data_ = std::make_unique<DataSave>(); }
+
+void SaveManager::Erase() {
+    Clear();
+    Saver::Clear();
+}
 
 void SaveManager::AfterSave() {
     if (instantSave) SaveAll();
@@ -105,20 +153,6 @@ void SaveManager::AfterSave() {
 void SaveManager::RebuildInspection() {
     const DataSave& d = SaveData();
     std::size_t nb = 0, ni = 0, nl = 0, nf = 0, ns = 0, nv = 0;
-    for (const auto& [k, v] : d.boolSave) Put(inspect_->bools, nb, k, v);
-    for (const auto& [k, v] : d.byteSave) Put(inspect_->ints, ni, k, static_cast<std::int32_t>(v));
-    for (const auto& [k, v] : d.shortSave) Put(inspect_->ints, ni, k, static_cast<std::int32_t>(v));
-    for (const auto& [k, v] : d.intSave) Put(inspect_->ints, ni, k, v);
-    for (const auto& [k, v] : d.longSave) Put(inspect_->longs, nl, k, v);
-    for (const auto& [k, v] : d.floatSave) Put(inspect_->floats, nf, k, v);
-    for (const auto& [k, v] : d.stringSave) Put(inspect_->strings, ns, k, v);
-    for (const auto& [k, v] : d.vector3Save) Put(inspect_->vectors, nv, k, v);
-    inspect_->bools.resize(nb);
-    inspect_->ints.resize(ni);
-    inspect_->longs.resize(nl);
-    inspect_->floats.resize(nf);
-    inspect_->strings.resize(ns);
-    inspect_->vectors.resize(nv);
     auto keysOf = [](const auto& map, std::vector<std::string>& out) {
         std::size_t n = 0;
         for (const auto& e : map) {
@@ -127,16 +161,35 @@ void SaveManager::RebuildInspection() {
         }
         out.resize(n);
     };
-    keysOf(d.arraySave, inspect_->arrays);
-    keysOf(d.dictionarySave, inspect_->dictionaries);
+    // The watch lists by kind: the three integer sections share one.
+    d.ForEachSection([&](const char*, const auto& map) {
+        using V = typename std::remove_cvref_t<decltype(map)>::mapped_type;
+        if constexpr (std::is_same_v<V, ArrayWrapper>) keysOf(map, inspect_->arrays);
+        else if constexpr (std::is_same_v<V, DictionaryWrapper>) keysOf(map, inspect_->dictionaries);
+        else
+            for (const auto& [k, v] : map) {
+                if constexpr (std::is_same_v<V, bool>) Put(inspect_->bools, nb, k, v);
+                else if constexpr (std::is_same_v<V, std::int64_t>) Put(inspect_->longs, nl, k, v);
+                else if constexpr (std::is_integral_v<V>) Put(inspect_->ints, ni, k, static_cast<std::int32_t>(v));
+                else if constexpr (std::is_same_v<V, float>) Put(inspect_->floats, nf, k, v);
+                else if constexpr (std::is_same_v<V, std::string>) Put(inspect_->strings, ns, k, v);
+                else Put(inspect_->vectors, nv, k, v);
+            }
+    });
+    inspect_->bools.resize(nb);
+    inspect_->ints.resize(ni);
+    inspect_->longs.resize(nl);
+    inspect_->floats.resize(nf);
+    inspect_->strings.resize(ns);
+    inspect_->vectors.resize(nv);
 }
 
 void SaveManager::LogMissing(std::string_view fullKey) {
     eng::Log::Error(std::string("No existe Key: ").append(fullKey));
 }
 
-void SaveManager::LogWrongKind(std::string_view fullKey, const std::string& problem) {
-    eng::Log::Error(std::string("Wrong kind for Key: ").append(fullKey).append(": ").append(problem));
+void SaveManager::ThrowWrongKind(std::string_view fullKey, const std::string& problem) {
+    throw SaveKindError(std::string("Wrong kind for Key: ").append(fullKey).append(": ").append(problem));
 }
 
 #define BA_SAVE_SCALAR(Type, map)                                            \

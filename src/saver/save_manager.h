@@ -11,10 +11,12 @@
 // here throws to its caller. Hot path: Save and Load of existing scalar keys allocate
 // nothing once the inspection lists have grown to the store's size.
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -27,6 +29,20 @@
 
 namespace ba {
 
+// A map type that may hold a key more than once (std::multimap and the
+// like): its insert answers a plain iterator, with no "was it new".
+template <class Map>
+concept AllowsRepeatedKeys = requires(Map& m, const typename Map::value_type& v) {
+    { m.insert(v) } -> std::same_as<typename Map::iterator>;
+};
+
+// A typed load of an entry that holds another kind, or a value that does
+// not convert: unlike an absent key, the caller is told by this exception.
+class SaveKindError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class SaveManager {
 public:
     // Reads the save file into a new store. A file that exists but cannot be
@@ -34,20 +50,27 @@ public:
     // that name with "-1", "-2" ... when taken; nothing is ever replaced)
     // and the front starts with an empty store. A process that may not write
     // the data folder leaves the file where it is and saves nothing.
+    // With a pass phrase other than the built-in one, a file that does not
+    // decipher or read is never moved: it is most likely sound and the
+    // phrase wrong. Init then leaves it, saves nothing and Unreadable()
+    // says why; a run should stop there rather than play a new profile.
     static void Init();
+    // Empty unless the last Init refused the file as above.
+    static const std::string& Unreadable() { return unreadable_; }
     // True when the file now holds the store.
     static bool SaveAll();
     // A new empty store; the file and the inspection lists are not touched.
     static void Clear();
+    // Clear, and the save file deleted (when this run may write the data folder).
+    static void Erase();
 
     static DataSave& SaveData();
     static const std::string& CurrentTag() { return currentTag_; }
     static void SetCurrentGlobalTag(std::string_view newTag) { currentTag_->assign(newTag); }
     static eng::EngineLocal<bool> instantSave;
 
-    static void Reflect(eng::TypeBuilder<SaveManager>& t) {
-        t.Name("ba.SaveManager").Static("instantSave", &SaveManager::instantSave);
-    }
+    // The static data of the front, as the inspection shows it.
+    static void Reflect(eng::TypeBuilder<SaveManager>& t);
 
     static void Save(std::string_view key, std::uint8_t byteDato, std::string_view tag = {});
     static void Save(std::string_view key, std::int16_t shortDato, std::string_view tag = {});
@@ -76,9 +99,12 @@ public:
     static void Save(std::string_view key, const std::vector<T>& array, std::string_view tag = {}) {
         Save<T>(key, std::make_shared<std::vector<T>>(array), tag);
     }
-    // Any map from texts to T; keys and values are copied in its order.
+    // Any map from texts to T that holds each key once; keys and values are
+    // copied in its order. A multimap does not compile: the file holds a key
+    // once per dictionary, and the reader refuses one given twice.
     template <class Map>
-        requires SaveElement<typename Map::mapped_type> && std::is_convertible_v<typename Map::key_type, std::string>
+        requires SaveElement<typename Map::mapped_type> && std::is_convertible_v<typename Map::key_type, std::string> &&
+                 (!AllowsRepeatedKeys<Map>)
     static void Save(std::string_view key, const Map& dictionary, std::string_view tag = {}) {
         using T = typename Map::mapped_type;
         DictionaryWrapper w = DictionaryWrapper::Empty(ElementKindOf<T>::value);
@@ -101,7 +127,7 @@ public:
     static Vec3 LoadVector3(std::string_view key, std::string_view tag = {});
     static BitFlag8 LoadBitFlag8(std::string_view key, std::string_view tag = {});
     // A copy of the stored elements; nullopt (and an error in the log) when
-    // absent or when the stored kind is not T.
+    // absent. Throws SaveKindError when the stored kind is not T.
     template <SaveElement T>
     static std::optional<std::vector<T>> LoadArray(std::string_view key, std::string_view tag = {});
     template <SaveElement T>
@@ -109,7 +135,7 @@ public:
     // Each value converted to T: the numeric kinds, decimals among them (with
     // booleans and characters), convert among themselves when the value fits;
     // texts only to their own kind. nullopt (and an error in the log) when
-    // absent or when a value does not convert. The map walks in the stored
+    // absent; throws SaveKindError when a value does not convert. The map walks in the stored
     // order, so saving it again keeps that order.
     template <SaveElement T>
     static std::optional<OrderedMap<T>> LoadDictionary(std::string_view key, std::string_view tag = {});
@@ -150,7 +176,7 @@ private:
     static void AfterSave();
     static void RebuildInspection();
     static void LogMissing(std::string_view fullKey);
-    static void LogWrongKind(std::string_view fullKey, const std::string& problem);
+    [[noreturn]] static void ThrowWrongKind(std::string_view fullKey, const std::string& problem);
 
     // Each engine has its own store, tag and inspection lists (see EngineLocal).
     static eng::EngineLocal<std::unique_ptr<DataSave>> data_;
@@ -159,6 +185,7 @@ private:
     // Set when an unreadable file could not be moved aside: saving would
     // destroy it, so SaveAll refuses for the rest of the run.
     static eng::EngineLocal<bool> saveBlocked_;
+    static eng::EngineLocal<std::string> unreadable_;
 };
 
 namespace detail {
@@ -177,7 +204,7 @@ std::optional<std::vector<T>> SaveManager::LoadArray(std::string_view key, std::
     }
     const auto* list = std::get_if<SharedList<T>>(&w->array);
     if (!list) {
-        LogWrongKind(full, std::string("the stored array holds ").append(KindTag(w->type())).append(", not ")
+        ThrowWrongKind(full, std::string("the stored array holds ").append(KindTag(w->type())).append(", not ")
                                .append(KindTag(ElementKindOf<T>::value)));
         return std::nullopt;
     }
@@ -203,7 +230,7 @@ std::optional<OrderedMap<T>> SaveManager::LoadDictionary(std::string_view key, s
         }
     }, w->values);
     if (problem) {
-        LogWrongKind(full, std::string("the stored value of \"").append(w->keys[at - 1]).append("\" cannot be read as ")
+        ThrowWrongKind(full, std::string("the stored value of \"").append(w->keys[at - 1]).append("\" cannot be read as ")
                                .append(KindTag(ElementKindOf<T>::value)).append(" (").append(problem).append(")"));
         return std::nullopt;
     }

@@ -1,12 +1,6 @@
 #include "src/saver/saver.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 
 #include "engine/core/data_folder.h"
@@ -16,8 +10,8 @@
 #include "engine/io/binary_writer.h"
 #include "engine/io/data_folder_access.h"
 #include "engine/io/des_cbc.h"
+#include "engine/io/file_read.h"
 #include "engine/io/file_write.h"
-#include "src/saver/save_manager.h"
 
 namespace ba {
 namespace {
@@ -45,41 +39,9 @@ eng::EngineLocal<std::vector<std::uint8_t>> g_plain;
 
 std::vector<std::uint8_t>& PlainBuffer() { return g_plain; }
 
-// Reads a regular file of at most Saver::kMaxFileBytes whole. The size is
-// checked before anything is read, so a huge file costs no memory.
+// Reads a regular file of at most Saver::kMaxFileBytes whole.
 bool ReadWholeFile(const std::filesystem::path& p, std::vector<std::uint8_t>& out, std::string& error) {
-    int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot open " + p.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    // A folder (or device) under the file's name is no save.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "not a regular file: " + p.string();
-        return false;
-    }
-    if (static_cast<std::uint64_t>(st.st_size) > Saver::kMaxFileBytes) {
-        error = p.string() + " is " + std::to_string(st.st_size) + " bytes, over the limit of " +
-                std::to_string(Saver::kMaxFileBytes) + " for a save file";
-        return false;
-    }
-    out.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < out.size()) {
-        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = "cannot read " + p.string() + (n < 0 ? std::string(": ") + std::strerror(errno) : ": it shrank while read");
-            return false;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
+    return eng::ReadFileWhole(p, Saver::kMaxFileBytes, out, error, "a save file");
 }
 
 DataSave DecodeWithKey(std::span<const std::uint8_t> cipher, std::string_view key) {
@@ -123,6 +85,8 @@ const std::string& Saver::Key() {
     return *k.resolved;
 }
 
+bool Saver::UsesDefaultPassPhrase() { return Key() == kDefaultPassPhrase; }
+
 std::filesystem::path Saver::FilePath() { return eng::DataFolder::Path() / "save.dat"; }
 
 bool Saver::Encode(const DataSave& save, std::vector<std::uint8_t>& out, std::string& error) {
@@ -156,6 +120,10 @@ bool Saver::Save(const DataSave& save) {
     // Another game holds the folder, or this run only inspects it: said once
     // already, and nothing to write.
     if (!eng::DataFolderAccess::CanWrite()) return false;
+    return SaveAsked(save);
+}
+
+bool Saver::SaveAsked(const DataSave& save) {
     std::string error;
     if (WriteTo(save, FilePath(), error)) return true;
     eng::Log::Error("Error while saving file: " + error + "\n  at ba::Saver::Save");
@@ -178,7 +146,6 @@ DataSave Saver::Load(const std::filesystem::path& file) {
 }
 
 void Saver::Clear() {
-    SaveManager::Clear();
     if (!eng::DataFolderAccess::CanWrite()) return;
     std::error_code ec;
     std::filesystem::remove(FilePath(), ec);

@@ -40,6 +40,9 @@ public:
     static void Configure(std::string passPhrase);
     // Back to the built-in default setting (what a fresh run uses).
     static void ResetPassPhrase();
+    // True when the pass phrase in use is the built-in one (files of other
+    // phrases are then unreadable for a reason that is not the phrase).
+    static bool UsesDefaultPassPhrase();
     // The data folder's "save.dat".
     static std::filesystem::path FilePath();
 
@@ -49,12 +52,15 @@ public:
     // false also when this process may not write the data folder (another
     // game holds it, or the run only inspects it), which is not logged again.
     static bool Save(const DataSave& save);
+    // Save for a caller that has just asked DataFolderAccess::CanWrite (the
+    // save front): writes and logs the same, without asking again.
+    static bool SaveAsked(const DataSave& save);
     // Reads the file into a new store; an empty store when there is no file.
     // Throws SaveFileError when the file exists but cannot be read.
     static DataSave Load();
     static DataSave Load(const std::filesystem::path& file);
-    // Forgets the save front's store and deletes the file (when this process
-    // may write the data folder).
+    // Deletes the file (when this process may write the data folder). The
+    // store in memory is the save front's: SaveManager::Erase forgets both.
     static void Clear();
 
     // Enciphers a file in place (atomically) / deciphers a file into memory.
@@ -70,6 +76,7 @@ public:
     static void Reflect(eng::TypeBuilder<Saver>& t) {
         // Neither the pass phrase in use nor its built-in default is shown.
         t.Name("ba.Saver")
+            .Package("com.Morlo.Saver")
             .Static("kKeyEnvironment", &Saver::kKeyEnvironment)
             .Static("kMaxFileBytes", &Saver::kMaxFileBytes);
     }

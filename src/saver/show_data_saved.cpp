@@ -3,12 +3,12 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "src/saver/save_manager.h"
-#include "src/saver/saver.h"
 
 namespace ba {
 
 void ShowDataSaved::Reflect(eng::TypeBuilder<ShowDataSaved>& t) {
     t.Name("ba.ShowDataSaved")
+        .Package("com.Morlo.Saver")
         .Field("enableInsantSave", &ShowDataSaved::enableInsantSave, eng::Marker::SceneData)
         .Field("timeSaving", &ShowDataSaved::timeSaving, eng::Marker::SceneData)
         .Field("saveOnSceneChange", &ShowDataSaved::saveOnSceneChange, eng::Marker::SceneData)
@@ -55,6 +55,6 @@ void ShowDataSaved::SetEnableInstantSave(bool on) {
     SaveManager::instantSave = on;
 }
 
-void ShowDataSaved::ClearSave() { Saver::Clear(); }
+void ShowDataSaved::ClearSave() { SaveManager::Erase(); }
 
 }  // namespace ba

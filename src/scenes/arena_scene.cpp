@@ -134,7 +134,7 @@ std::size_t ListenersPerUnit(int poolSize, float finderRadius, float colliderRad
     const float reach = finderRadius + r;
     const float around = 0.9069f * (reach / r) * (reach / r);
     const int chasers = std::min(poolSize, static_cast<int>(std::min(std::ceil(around), 1e6f)));
-    return static_cast<std::size_t>(4 + 2 * chasers);
+    return 4 + 2 * static_cast<std::size_t>(chasers);
 }
 
 // The data of the pooled units, read into each of them.

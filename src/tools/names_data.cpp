@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_limits.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
@@ -8,6 +9,10 @@
 namespace ba::MorloUtilities {
 
 bool ParseNamesData(std::string_view jsonText, NamesDataWrapper& out) {
+    if (const std::string problem = eng::JsonLimits::Problem(jsonText); !problem.empty()) {
+        eng::Log::Error("RandomNames: " + problem + "; it is not read");
+        return false;
+    }
     const nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
     if (doc.is_discarded()) {
         eng::Log::Error("RandomNames: not valid JSON");

@@ -55,14 +55,35 @@ TEST_F(CommandLineTest, EveryCommandHasHelpAndVersion) {
             EXPECT_EQ(p.out.rfind("usage: " + path + " ", 0), 0u) << path << " " << flag << ":\n" << p.out;
             EXPECT_EQ(p.err, "");
         }
-        std::vector<std::string> args = words;
-        args.push_back("--version");
-        const Parsed p = Parse(args);
-        EXPECT_EQ(p.code, 0) << path;
-        EXPECT_EQ(p.out, std::string("buffarena ") + eng::Application::version() + "\n") << path;
+        for (const char* flag : {"--version", "-V"}) {
+            std::vector<std::string> args = words;
+            args.push_back(flag);
+            const Parsed p = Parse(args);
+            EXPECT_EQ(p.code, 0) << path;
+            EXPECT_EQ(p.out.rfind(std::string("buffarena ") + eng::Application::version() + "\ncommit ", 0), 0u) << path;
+            EXPECT_NE(p.out.find("\nbuild "), std::string::npos) << p.out;
+            EXPECT_NE(p.out.find("\nfeatures: "), std::string::npos) << p.out;
+        }
     }
     // The help of a command is asked for with the global option before it, too.
     EXPECT_EQ(Parse({"--help", "sim"}).out.rfind("usage: buffarena sim ", 0), 0u);
+}
+
+// "help COMMAND..." prints what "COMMAND... --help" prints; "--" lets an
+// argument that looks like an option through where a command takes one.
+TEST_F(CommandLineTest, HelpIsACommandAndDashesEndTheOptions) {
+    const std::vector<std::vector<std::string>> commands = {{}, {"sim"}, {"save"}, {"save", "write"}, {"completion"}};
+    for (const auto& words : commands) {
+        std::vector<std::string> asked = words, help = {"help"};
+        asked.push_back("--help");
+        help.insert(help.end(), words.begin(), words.end());
+        const Parsed byFlag = Parse(asked), byCommand = Parse(help);
+        EXPECT_EQ(byCommand.code, 0) << Joined(help);
+        EXPECT_EQ(byCommand.out, byFlag.out) << Joined(help);
+    }
+    const Parsed dump = Parse({"save", "dump", "--", "-odd.dat"});
+    EXPECT_EQ(dump.code, std::nullopt) << dump.err;
+    EXPECT_EQ(dump.invocation.save.file, "-odd.dat");
 }
 
 // Bad usage exits with 2, a message naming the command and the problem on
@@ -163,6 +184,18 @@ TEST_F(CommandLineTest, BadUsageIsRefusedWithTwoAndSaysWhy) {
         {{"sim", "--arena", "arenas/units-50"}, "buffarena sim", "unknown arena \"arenas/units-50\""},
         {{"sim", "--arena"}, "buffarena sim", "--arena needs a value"},
         {{"screenshot", "--at", "1", "--out", "x.png", "--arena=Units-50"}, "buffarena screenshot", "unknown arena \"Units-50\""},
+        // "--" ends the options; what follows is an argument, which these commands take none of.
+        {{"--", "sim", "--matches", "1"}, "buffarena", "unexpected argument \"sim\" after \"--\""},
+        {{"sim", "--", "x"}, "buffarena sim", "unexpected argument \"x\""},
+        {{"sim", "--matches", "1", "--", "--json", "x"}, "buffarena sim", "unexpected argument \"--json\" after \"--\""},
+        // The word refused is named, with the nearest known one.
+        {{"--sed", "3", "sim"}, "buffarena sim", "unknown option \"--sed\" (did you mean \"--seed\"?)"},
+        {{"sim", "--mtches", "2"}, "buffarena sim", "unknown option \"--mtches\" (did you mean \"--matches\"?)"},
+        {{"sim", "--jsn=x"}, "buffarena sim", "unknown option \"--jsn\" (did you mean \"--json\"?)"},
+        {{"simm"}, "buffarena", "unknown command \"simm\" (did you mean \"sim\"?)"},
+        {{"save", "wrte"}, "buffarena save", "unknown command \"wrte\" (did you mean \"write\"?)"},
+        {{"help", "sav"}, "buffarena help", "no command \"sav\" (did you mean \"save\"?)"},
+        {{"help", "save", "wrte"}, "buffarena help", "no subcommand \"wrte\" of save (did you mean \"write\"?)"},
     };
     for (const Case& c : cases) {
         const Parsed p = Parse(c.args);

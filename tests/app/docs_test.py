@@ -9,12 +9,15 @@
     finds the window tests there;
   - docs/buffarena.1 is what `buffarena --man-page` prints, and roff takes it
     without a warning;
-  - the completion scripts complete commands, options and their values.
+  - the completion scripts complete commands, options and their values;
+  - every environment variable the sources read is in --help's Environment
+    section and in the manual page.
 
 Usage: docs_test.py path/to/buffarena SOURCE_DIR BUILD_DIR"""
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -146,6 +149,13 @@ def check_man_page(binary, source_dir):
     roff = subprocess.run(["groff", "-man", "-Tutf8", "-ww", "-z"], input=generated, capture_output=True, text=True)
     if roff.returncode != 0 or roff.stderr:
         fail("the manual page has roff warnings: " + roff.stderr[:300])
+    # mandoc's lint, style notes included (scripts/setup installs it).
+    if shutil.which("mandoc"):
+        lint = subprocess.run(["mandoc", "-Tlint", "-W", "style"], input=generated, capture_output=True, text=True)
+        if lint.returncode != 0 or lint.stdout or lint.stderr:
+            fail("mandoc -Tlint finds fault with the manual page: " + (lint.stdout + lint.stderr)[:400])
+    else:
+        fail("mandoc is not installed (scripts/setup installs it): the manual page went unlinted")
     for words in (["sim"], ["balance"], ["screenshot"], ["save", "dump"], ["save", "write"], ["console"], ["joypad-demo"],
                   ["completion"]):
         options, _, _, _ = help_of(binary, words)
@@ -172,6 +182,11 @@ BASH_CASES = [
     (["completion", ""], {"bash", "zsh"}),
     (["--data-dir", ""], {"folder"}),
     (["joypad-demo", "--w"], {"--window"}),
+    (["sim", "--rank", ""], {"0", "1", "2", "3", "4", "5"}),
+    (["sim", "--arena", "units-5"], {"units-50", "units-500"}),
+    (["balance", "--policies", "bot"], {"bot", "bot-no-nuke"}),
+    (["screenshot", "--screen", "m"], {"matchmaking", "match"}),
+    (["he"], {"help"}),
 ]
 
 
@@ -215,6 +230,44 @@ def check_completion(binary):
         fail("zsh is not installed (scripts/setup installs it): the zsh script went unchecked")
 
 
+# The names the sources read from the environment: getenv("NAME") and
+# SDL_getenv("NAME") calls, and every "BUFFARENA_..." literal (names kept in
+# a constant or picked at run time are spelt out that way).
+ENV_READ = re.compile(r'getenv\(\s*"([A-Z][A-Z0-9_]*)"')
+ENV_OURS = re.compile(r'"(BUFFARENA_[A-Z0-9_]+)"')
+
+
+def environment_read(source_dir):
+    names = {}
+    for top in ("engine", "src", "platform", "app"):
+        for folder, _, files in os.walk(os.path.join(source_dir, top)):
+            for name in files:
+                if not name.endswith((".cpp", ".h")):
+                    continue
+                path = os.path.join(folder, name)
+                text = open(path, encoding="utf-8").read()
+                for found in ENV_READ.findall(text) + ENV_OURS.findall(text):
+                    names.setdefault(found, os.path.relpath(path, source_dir))
+    return names
+
+
+def check_environment(binary, source_dir):
+    names = environment_read(source_dir)
+    if "BUFFARENA_DATA_DIR" not in names or "DISPLAY" not in names:
+        fail("environment: the scan of the sources found too little: " + ", ".join(sorted(names)))
+    _, _, _, root_help = help_of(binary, [])
+    section = root_help.split("Environment:", 1)[1].split("\n\n", 1)[0] if "Environment:" in root_help else ""
+    documented = set(re.findall(r"[A-Z][A-Z0-9_]{2,}", section))
+    man = open(os.path.join(source_dir, "docs", "buffarena.1"), encoding="utf-8").read()
+    man_section = man.split(".SH ENVIRONMENT", 1)[1].split(".SH ", 1)[0] if ".SH ENVIRONMENT" in man else ""
+    in_man = set(re.findall(r"[A-Z][A-Z0-9_]{2,}", man_section.replace("\\_", "_")))
+    for name, where in sorted(names.items()):
+        if name not in documented:
+            fail(f"--help: the Environment section lacks {name}, which {where} reads")
+        if name not in in_man:
+            fail(f"docs/buffarena.1: ENVIRONMENT lacks {name}, which {where} reads")
+
+
 def main():
     binary, source_dir, build_dir = sys.argv[1:4]
     readme = open(os.path.join(source_dir, "README.md")).read()
@@ -222,6 +275,7 @@ def main():
     check_window_tests_found(readme, build_dir, source_dir)
     check_man_page(binary, source_dir)
     check_completion(binary)
+    check_environment(binary, source_dir)
     if failures:
         print(f"{len(failures)} failed")
         return 1

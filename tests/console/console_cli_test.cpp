@@ -153,6 +153,30 @@ TEST(ConsoleCliTest, ALogThatCannotBeWrittenFailsTheRunBeforeAnyLine) {
         << err.str();
 }
 
+// The log is replaced whole through the atomic writer: a link where it goes
+// is replaced, never written through, and no temporary file stays.
+TEST(ConsoleCliTest, TheLogReplacesWhatIsAtItsPathAndNeverWritesThroughALink) {
+    const auto victim = ScratchPath("elsewhere.txt");
+    const auto logFile = ScratchPath("linked.log");
+    { std::ofstream(victim) << "keep"; }
+    std::filesystem::create_symlink(victim, logFile);
+    std::ostringstream out, err;
+    EXPECT_EQ(ba::RunConsoleCommand({.lines = {"sum 1 2"}, .logFile = logFile.string()}, out, err, {}, nullptr), 0)
+        << err.str();
+    EXPECT_FALSE(std::filesystem::is_symlink(logFile));
+    EXPECT_EQ(std::filesystem::file_size(victim), 4u);
+    std::ifstream in(logFile);
+    std::stringstream logged;
+    logged << in.rdbuf();
+    EXPECT_NE(logged.str().find("1+2=3"), std::string::npos) << logged.str();
+    int inFolder = 0;
+    for (const auto& e : std::filesystem::directory_iterator(logFile.parent_path()))
+        if (e.path().filename().string().rfind(logFile.filename().string() + ".tmp-", 0) == 0) ++inFolder;
+    EXPECT_EQ(inFolder, 0);
+    std::filesystem::remove(logFile);
+    std::filesystem::remove(victim);
+}
+
 // A person at the prompt: the lines go into the kept history, the rows are
 // written for reading, and the session ends well whatever was typed.
 struct TypedLines final : ba::ConsoleLineSource {

@@ -111,24 +111,37 @@ TEST_F(ConsoleTest, ADestroyedConsoleStopsListening) {
     SUCCEED();
 }
 
-// A long session keeps the newest rows only: past maxRows the oldest quarter
-// goes, the rows shown follow, and no row is lost from the newest end.
-TEST_F(ConsoleTest, PastMaxRowsTheOldestRowsGo) {
+// By default every row is kept, however long the session.
+TEST_F(ConsoleTest, EveryRowIsKeptUnlessACapIsSet) {
+    console->CleanAllLogs();
+    EXPECT_EQ(console->maxRows, 0);
+    for (int i = 0; i < 5000; ++i) console->LogMessageReceived("row " + std::to_string(i), "", LogType::Log);
+    ASSERT_EQ(console->elements.size(), 5000u);
+    EXPECT_EQ(ba_test::MessageOf(console->elements.front()), "row 0");
+}
+
+// With a cap the session keeps the newest rows only: past maxRows the oldest
+// quarter goes, a row says how many went, the rows shown follow, and no row
+// is lost from the newest end.
+TEST_F(ConsoleTest, PastACapTheOldestRowsGoAndARowSaysSo) {
     console->CleanAllLogs();
     console->maxRows = 100;
     console->showingWarnings = false;  // new warnings come hidden
     for (int i = 0; i < 101; ++i)
         console->LogMessageReceived("row " + std::to_string(i), "", i % 2 ? LogType::Warning : LogType::Log);
-    ASSERT_EQ(console->elements.size(), 75u);
+    ASSERT_EQ(console->elements.size(), 76u);
     EXPECT_EQ(ba_test::MessageOf(console->elements.front()), "row 26");
-    EXPECT_EQ(ba_test::MessageOf(console->elements.back()), "row 100");
-    ASSERT_EQ(console->VisibleRowCount(), 38u);  // the messages among them
+    EXPECT_EQ(ba_test::MessageOf(console->elements[74]), "row 100");
+    const char* said = "Console: the oldest 26 rows were dropped to keep at most 100 (maxRows); 26 dropped in all";
+    EXPECT_EQ(ba_test::MessageOf(console->elements.back()), said);
+    ASSERT_EQ(console->VisibleRowCount(), 39u);  // the messages among them, and what was dropped
     EXPECT_EQ(ba_test::MessageOf(console->VisibleRow(0)), "row 26");
     EXPECT_EQ(ba_test::MessageOf(console->VisibleRow(37)), "row 100");
+    EXPECT_EQ(ba_test::MessageOf(console->VisibleRow(38)), said);
     EXPECT_GE(console->RowsMade(), 101u);
     console->maxRows = 0;
     for (int i = 0; i < 200; ++i) console->LogMessageReceived("more", "", LogType::Log);
-    EXPECT_EQ(console->elements.size(), 275u);
+    EXPECT_EQ(console->elements.size(), 276u);
 }
 
 }  // namespace

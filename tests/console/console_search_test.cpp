@@ -112,16 +112,19 @@ TEST_F(SearchTest, CollapsingJoinsIdenticalConsecutiveRowsOfOneKind) {
 TEST_F(SearchTest, DroppedRowsLeaveTheSearchAndTheCollapsedRuns) {
     console->CleanAllLogs();
     console->maxRows = 8;
-    console->SetSearch("x");
+    console->SetSearch("q");
     console->SetCollapse(true);
-    for (int i = 0; i < 12; ++i) Add(i % 3 ? ("row " + std::to_string(i)).c_str() : ("x" + std::to_string(i)).c_str());
-    // Past 8 rows, three go (what is over, and a quarter): at the 9th and the 12th, so rows 6 to 11 stay.
-    ASSERT_EQ(console->elements.size(), 6u);
-    EXPECT_EQ(Shown(), (Rows{"x6", "x9"}));
-    for (int i = 0; i < 3; ++i) Add("x9");
-    EXPECT_EQ(Shown(), (Rows{"x9 x4"}));
+    for (int i = 0; i < 12; ++i) Add(i % 3 ? ("row " + std::to_string(i)).c_str() : ("q" + std::to_string(i)).c_str());
+    // Past 8 rows, three go (what is over, and a quarter) and a row says so:
+    // at the 9th and the 11th, so rows 6 to 11 stay beside the two notes.
+    ASSERT_EQ(console->elements.size(), 8u);
+    EXPECT_EQ(Shown(), (Rows{"q6", "q9"}));
+    // The notes take places too: the first of the next three goes past the
+    // cap again, and the oldest q9 with it.
+    for (int i = 0; i < 3; ++i) Add("q9");
+    EXPECT_EQ(Shown(), (Rows{"q9 x3"}));
     console->SetSearch("ROW 1");
-    EXPECT_EQ(Shown(), (Rows{"row 10", "row 11"}));
+    EXPECT_EQ(Shown(), (Rows{"row 11"}));
 }
 
 }  // namespace

@@ -21,6 +21,13 @@ import tempfile
 
 ACCESS = ("public", "private", "protected")
 
+# Static data that a type shows through accessors rather than fields: the save
+# front's store, its current tag and its inspection lists.
+EXTRA_ROWS = {
+    "ba.SaveManager": ["SaveData", "CurrentTag", "ShowBool", "ShowInt", "ShowLong", "ShowFloat", "ShowString",
+                       "ShowVector3", "ShowArray", "ShowDictionary"],
+}
+
 
 def strip_code(text):
     """Comments out, literal texts emptied of anything that could look like code."""
@@ -188,6 +195,9 @@ def main():
     cmd = [args.buffarena, "--data-dir", data.name, "console", "--markup"]
     for cls, _ in types:
         cmd += ["--exec", "ggv " + names[cls]]
+        # A row between the types: a type may show static data beyond its
+        # fields (EXTRA_ROWS), and each type's rows are checked on their own.
+        cmd += ["--exec", "sum 0 0"]
     # The pass phrase in use (here from the environment) and the built-in
     # default are secrets: no row may show either.
     secrets = ("Secret12", "MorloKey")
@@ -204,12 +214,28 @@ def main():
     at = 0
     checked = 0
     for cls, fields in types:
+        end = at
+        while end < len(rows) and "SUM:" not in rows[end]:
+            end += 1
+        allowed = EXTRA_ROWS.get(names[cls], [])
+        own = []  # the type's rows that are not accessor rows, in order
+        seen_extra = []
+        for r in rows[at:end]:
+            m = re.fullmatch(r"message: ([^:]+): .*", r, flags=re.S)
+            if m and m.group(1) in allowed:
+                seen_extra.append(m.group(1))
+            else:
+                own.append(r)
+        for name in allowed:
+            if name not in seen_extra:
+                problems.append(f"{names[cls]}.{name}: no row")
+        i = 0
         for field, init in fields:
-            if at >= len(rows):
-                problems.append(f"{names[cls]}.{field}: no row (output ended)")
+            if i >= len(own):
+                problems.append(f"{names[cls]}.{field}: no row (its rows ended)")
                 continue
-            row = rows[at]
-            at += 1
+            row = own[i]
+            i += 1
             m = re.fullmatch(r"message: ([^:]+): (.*?)(<size=18>\\n\(.*\)</size>)?", row)
             if not m or m.group(1) != field:
                 problems.append(f"{names[cls]}.{field}: expected its row, got {row!r}")
@@ -226,8 +252,11 @@ def main():
                 if not ok:
                     problems.append(f"{names[cls]}.{field}: reads {value!r}, the header says {init}")
             checked += 1
+        if i < len(own):
+            problems.append(f"{names[cls]}: rows beyond the fields declared: {own[i:]}")
+        at = end + 1
     if at < len(rows):
-        problems.append(f"rows beyond the fields declared: {rows[at:]}")
+        problems.append(f"rows beyond the types: {rows[at:]}")
     if problems:
         print("\n".join(problems))
         return 1

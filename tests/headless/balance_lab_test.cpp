@@ -54,7 +54,7 @@ bool HasRowStartingWith(const std::string& text, const std::vector<std::string>&
     return false;
 }
 
-LabCareer Career(std::vector<int> ranksAfter) {
+LabCareer Career(const std::vector<int>& ranksAfter) {
     LabCareer c;
     for (int r : ranksAfter) {
         MatchResult m;
@@ -204,7 +204,7 @@ protected:
     }
     // A tuning folder: the game's own with one file replaced.
     fs::path Tuning(const std::string& name, const std::string& file, const std::string& text) {
-        const fs::path t = dir / name;
+        fs::path t = dir / name;
         fs::copy(fs::path(BA_SOURCE_DIR) / "assets", t, fs::copy_options::recursive);
         std::ofstream(t / file) << text;
         return t;

@@ -9,6 +9,7 @@
 
 #include "engine/io/file_write.h"
 #include "platform/headless/sim.h"
+#include "tests/common/file_write_fault.h"
 #include "tests/common/scratch_folders.h"
 
 namespace ba::test {
@@ -113,9 +114,9 @@ TEST_F(SimTest, AFolderInUseAndFailedWritesFailTheRun) {
     }
     const auto profile = dir / "profile";
     std::string out, err;
-    eng::SetFileWriteFault(eng::FileWriteFault::PartialWrite);  // a disk with no room left
+    ba::test::SetFileWriteFault(ba::test::FileWriteFault::PartialWrite);  // a disk with no room left
     const int code = Run({.seed = 2, .jsonFile = (dir / "r.json").string(), .dataDir = profile.string()}, &out, &err);
-    eng::SetFileWriteFault(eng::FileWriteFault::None);
+    ba::test::SetFileWriteFault(ba::test::FileWriteFault::None);
     EXPECT_EQ(code, 1);
     EXPECT_NE(out.find("match 1: winner"), std::string::npos) << out;
     EXPECT_NE(err.find("cannot write " + (dir / "r.json").string()), std::string::npos) << err;

@@ -74,7 +74,8 @@ protected:
         return Rect("Blocker", &root->transform(), at, size)->gameObject().AddComponent<eng::Image>();
     }
     // Adds the manager with these joysticks and buttons and wakes the canvas.
-    ba::TouchJoypadManager* Start(std::vector<ba::TouchJoypad*> joypads, std::vector<ba::TouchJoypadButton*> buttons = {}) {
+    ba::TouchJoypadManager* Start(const std::vector<ba::TouchJoypad*>& joypads,
+                                  const std::vector<ba::TouchJoypadButton*>& buttons = {}) {
         manager = root->AddComponent<ba::TouchJoypadManager>();
         for (auto* j : joypads) manager->touchJoypads.emplace_back(j);
         for (auto* b : buttons) manager->touchJoypadButtons.emplace_back(b);

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "hud_fixture.h"
 #include "src/match/input_manager.h"
+#include "src/match/slow_motion.h"
 #include "src/profile/game_settings.h"
 #include "src/profile/stored_keys.h"
 #include "src/progression/ui_pause_menu.h"
@@ -202,6 +203,29 @@ TEST_F(PauseMenuTest, QuitToTheMenuIsAForfeitAfterAConfirmation) {
     auto* login = eng::Engine::Current().FindObjectOfType<ba::UILoginScreen>();
     ASSERT_NE(login, nullptr);
     EXPECT_FLOAT_EQ(login->canvasGroup->alpha(), 1.0f) << "the menu: the login screen";
+}
+
+// A quit within a frame of a nuke: the reload cancels the slow motion's
+// return to normal speed, and the next arena must not inherit the dip.
+TEST_F(PauseMenuTest, QuittingInANukesSlowMotionLeavesTheNextArenaAtNormalSpeed) {
+    StartMatch();
+    ba::PlaySlowMotion();
+    engine.Step();
+    ASSERT_LT(eng::Time::timeScale(), 1.0f) << "the dip has begun";
+    menu->Open();
+    Tap("QuitButton");
+    eng::Ref<ba::LevelManager> match = ba::LevelManager::INS;
+    Tap("QuitConfirmYes");
+    for (int i = 0; i < 300 && ba::LevelManager::INS.get() == match.get(); ++i) engine.Step();
+    ASSERT_TRUE(ba::LevelManager::INS);
+    ASSERT_NE(ba::LevelManager::INS.get(), match.get()) << "the arena reloads";
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+    Run(1.0f);
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f) << "and stays there";
+    // A match starts at normal speed whatever came before it.
+    eng::Time::SetTimeScale(0.4f);
+    ba::LevelManager::INS->StartGame();
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f);
 }
 
 TEST_F(PauseMenuTest, APausedMatchTakesNoDragAndLetsTheFingerGo) {

@@ -111,7 +111,7 @@ TEST_F(SaveCliTest, FailuresExitWithOneAndAMessage) {
 
 template <class T>
 bool SameBits(T a, T b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return std::memcmp(&a, &b, sizeof a) == 0;  // NOLINT(bugprone-suspicious-memory-comparison): the very bits
 }
 
 // Every edge real, in every place a real can stand, comes back bit for bit
@@ -150,18 +150,20 @@ TEST_F(SaveCliTest, EdgeRealsAndDictionaryOrderSurviveDumpAndWrite) {
 }
 
 TEST_F(SaveCliTest, KeysGivenTwiceAndRealsOutOfRangeAreNamed) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string, const char*> cases[] = {
         {R"({"int":{"a_":1,"a_":2}})", "int.a_: key appears twice"},
         {R"({"int":{},"int":{}})", "int: key appears twice"},
         {R"({"array":{"x_":{"type":"System.Int32","type":"System.Byte","values":[]}}})", "array.x_.type: key appears twice"},
         {R"({"float":{"f_":3.5e38}})", "float.f_: out of range for a 32-bit real"},
         {R"({"array":{"x_":{"type":"System.Single","values":[0.5,1e39]}}})", "array.x_[1]: out of range for a 32-bit real"},
         {R"({"int":{"i_":1.0}})", "int.i_: expected an integer"},
+        {(R"({"array":{"x_":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}}"),
+         "array.x_: nests deeper than 64 levels"},
     };
     for (const auto& [json, message] : cases) {
         { std::ofstream(dir_ / "in.json") << json; }
-        EXPECT_EQ(Run(Verb::Write, dir_ / "o.dat", dir_ / "in.json"), 1) << json;
-        EXPECT_NE(err_.str().find(message), std::string::npos) << json << "\n" << err_.str();
+        EXPECT_EQ(Run(Verb::Write, dir_ / "o.dat", dir_ / "in.json"), 1) << json.substr(0, 80);
+        EXPECT_NE(err_.str().find(message), std::string::npos) << json.substr(0, 80) << "\n" << err_.str().substr(0, 300);
     }
     EXPECT_FALSE(std::filesystem::exists(dir_ / "o.dat"));
 }
@@ -191,6 +193,30 @@ TEST_F(SaveCliTest, DumpTouchesNothingAndWriteKeepsToTheFoldersOneWriter) {
     full.setstate(std::ios::badbit);  // standard output on a full disk
     EXPECT_EQ(ba::RunSaveCommand({.verb = Verb::Dump}, full, err_), 1);
     EXPECT_NE(err_.str().find("cannot write standard output"), std::string::npos) << err_.str();
+}
+
+// A save file written into a folder that is no data folder (a download
+// folder, /tmp): the file alone appears there; other programs' temporary
+// files and names like ours but not of our prefix stay, and no lock file is
+// left behind.
+TEST_F(SaveCliTest, WriteOutsideADataFolderTouchesNothingElseThere) {
+    const auto data = dir_ / "data";
+    const auto other = dir_ / "downloads";
+    std::filesystem::create_directories(other);
+    eng::DataFolder::Set(data);
+    const std::vector<std::string> theirs = {"report.txt.tmp-Ab12Cd", "save.dat.tmp", "notifications.json.tmp",
+                                             "editor.tmp-q1w2e3"};
+    for (const std::string& name : theirs) std::ofstream(other / name) << "theirs";
+    { std::ofstream(dir_ / "in.json") << R"({"int":{"i_":1}})"; }
+    ASSERT_EQ(Run(Verb::Write, other / "save.dat", dir_ / "in.json"), 0) << err_.str();
+    std::vector<std::string> expected = theirs;
+    expected.push_back("save.dat");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ba_test::Names(other), expected);
+    EXPECT_FALSE(std::filesystem::exists(data)) << "the data folder in use is not made for a file elsewhere";
+    // In the data folder in use the writer's lock is taken, as a game takes it.
+    ASSERT_EQ(Run(Verb::Write, data / "save.dat", dir_ / "in.json"), 0) << err_.str();
+    EXPECT_TRUE(std::filesystem::exists(data / eng::DataFolderAccess::kLockFileName));
 }
 
 }  // namespace

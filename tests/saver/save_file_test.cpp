@@ -8,6 +8,7 @@
 #include "engine/io/binary_reader.h"
 #include "engine/io/binary_writer.h"
 #include "engine/io/des_cbc.h"
+#include "tests/common/file_write_fault.h"
 #include "tests/saver/saver_fixture.h"
 
 namespace {
@@ -248,10 +249,10 @@ TEST_F(SaveFileTest, AFailureAtAnyWriteStepKeepsTheOldFile) {
     ba::DataSave next;
     next.intSave.Set("CurrentRank_", 2);
     next.stringSave.Set("Username_", "PLAINTEXT-MARKER");
-    for (auto step : {eng::FileWriteFault::Create, eng::FileWriteFault::PartialWrite, eng::FileWriteFault::Flush,
-                      eng::FileWriteFault::Close, eng::FileWriteFault::Rename}) {
+    for (auto step : {ba::test::FileWriteFault::Create, ba::test::FileWriteFault::PartialWrite, ba::test::FileWriteFault::Flush,
+                      ba::test::FileWriteFault::Close, ba::test::FileWriteFault::Rename}) {
         errors_.clear();
-        eng::SetFileWriteFault(step);
+        ba::test::SetFileWriteFault(step);
         ba::Saver::Save(next);
         EXPECT_TRUE(LoggedError("Error while saving file: ")) << static_cast<int>(step);
         EXPECT_EQ(ReadFile(SaveFile()), before);
@@ -263,7 +264,7 @@ TEST_F(SaveFileTest, AFailureAtAnyWriteStepKeepsTheOldFile) {
             EXPECT_EQ(std::string(b.begin(), b.end()).find("PLAINTEXT-MARKER"), std::string::npos);
         }
     }
-    eng::SetFileWriteFault(eng::FileWriteFault::None);
+    ba::test::SetFileWriteFault(ba::test::FileWriteFault::None);
     ba::Saver::Save(next);
     EXPECT_EQ(*ba::Saver::Load().intSave.Find("CurrentRank_"), 2);
 }
@@ -343,15 +344,20 @@ TEST_F(SaveFileTest, EncryptAndDecryptFileInPlace) {
     EXPECT_THROW(ba::Saver::DencryptFile(p, "Wrong!!!"), ba::SaveFileError);
 }
 
-TEST_F(SaveFileTest, ClearDeletesTheFileAndForgetsTheStore) {
+TEST_F(SaveFileTest, EraseDeletesTheFileAndForgetsTheStoreWhileClearOnlyDeletesTheFile) {
     ba::SaveManager::Save("Gold", 5);
     ba::SaveManager::SaveAll();
     ASSERT_TRUE(std::filesystem::exists(SaveFile()));
-    ba::Saver::Clear();
+    ba::Saver::Clear();  // the file layer: the front's store stays
+    EXPECT_FALSE(std::filesystem::exists(SaveFile()));
+    EXPECT_TRUE(ba::SaveManager::HasKey("Gold"));
+    ba::SaveManager::SaveAll();
+    ASSERT_TRUE(std::filesystem::exists(SaveFile()));
+    ba::SaveManager::Erase();
     EXPECT_FALSE(std::filesystem::exists(SaveFile()));
     EXPECT_FALSE(ba::SaveManager::HasKey("Gold"));
     errors_.clear();
-    ba::Saver::Clear();  // nothing to delete: no failure
+    ba::SaveManager::Erase();  // nothing to delete: no failure
     EXPECT_TRUE(errors_.empty());
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,17 @@ using ba::SaveManager;
 
 class SaveManagerTest : public ba_test::SaverTest {
 protected:
-    // A load that failed the way a missing key fails: no value, the reason in the log, nothing thrown.
-    template <class Loaded>
-    bool Refused(const Loaded& loaded, const std::string& reason) {
-        const bool logged = LoggedError("Wrong kind for Key: ") && LoggedError(reason);
-        errors_.clear();
-        return !loaded && logged;
+    // A load of the wrong kind: unlike a missing key, the caller is told by
+    // a SaveKindError naming the key and the reason.
+    template <class Load>
+    bool Refused(Load load, const std::string& reason) {
+        try {
+            (void)load();
+        } catch (const ba::SaveKindError& e) {
+            const std::string what = e.what();
+            return what.find("Wrong kind for Key: ") == 0 && what.find(reason) != std::string::npos;
+        }
+        return false;
     }
 };
 
@@ -87,9 +93,22 @@ TEST_F(SaveManagerTest, ArraysShareTheCallersListAndCheckTheirKind) {
     EXPECT_EQ(SaveManager::LoadArray<std::int32_t>("Ids"), (std::vector<std::int32_t>{1, 2, 3}));
     EXPECT_EQ(SaveManager::LoadList<std::int32_t>("Ids"), (std::vector<std::int32_t>{1, 2, 3}));
     errors_.clear();
-    EXPECT_EQ(SaveManager::LoadArray<float>("Ids"), std::nullopt) << "a wrong kind is reported as a missing key is";
-    EXPECT_TRUE(LoggedError("Wrong kind for Key: Ids_: the stored array holds System.Int32, not System.Single"));
+    EXPECT_TRUE(Refused([] { return SaveManager::LoadArray<float>("Ids"); },
+                        "Wrong kind for Key: Ids_: the stored array holds System.Int32, not System.Single"));
+    EXPECT_TRUE(Refused([] { return SaveManager::LoadList<std::string>("Ids"); }, "not System.String"));
+    EXPECT_TRUE(errors_.empty()) << "a wrong kind is the caller's to report";
+    EXPECT_EQ(SaveManager::LoadArray<float>("Absent"), std::nullopt) << "an absent key is no error of the caller";
 }
+
+// Which maps Save takes: a multimap would write a key twice, which the reader
+// refuses, so the profile would be set aside at the next start.
+template <class Map>
+concept Saveable = requires(const Map& m) { SaveManager::Save("k", m); };
+static_assert(Saveable<std::map<std::string, std::int32_t>>);
+static_assert(Saveable<std::unordered_map<std::string, float>>);
+static_assert(Saveable<ba::OrderedMap<std::string>>);
+static_assert(!Saveable<std::multimap<std::string, std::int32_t>>);
+static_assert(!Saveable<std::unordered_multimap<std::string, std::int32_t>>);
 
 TEST_F(SaveManagerTest, DictionariesCopyAndConvertNumericKinds) {
     std::map<std::string, std::int32_t> m{{"a", 1}, {"b", 300}};
@@ -99,8 +118,8 @@ TEST_F(SaveManagerTest, DictionariesCopyAndConvertNumericKinds) {
     ASSERT_TRUE(asInt);
     EXPECT_EQ(asInt->at("a"), 1);
     EXPECT_EQ(SaveManager::LoadDictionary<double>("Scores")->at("b"), 300.0);
-    EXPECT_TRUE(Refused(SaveManager::LoadDictionary<std::uint8_t>("Scores"), "\"b\" cannot be read as System.Byte"));
-    EXPECT_TRUE(Refused(SaveManager::LoadDictionary<std::string>("Scores"), "as System.String (texts convert only to texts)"));
+    EXPECT_TRUE(Refused([] { return SaveManager::LoadDictionary<std::uint8_t>("Scores"); }, "\"b\" cannot be read as System.Byte"));
+    EXPECT_TRUE(Refused([] { return SaveManager::LoadDictionary<std::string>("Scores"); }, "as System.String (texts convert only to texts)"));
 }
 
 // Decimals are a numeric kind too: they convert to and from the others.
@@ -110,10 +129,10 @@ TEST_F(SaveManagerTest, DecimalDictionariesConvertToAndFromNumbers) {
     EXPECT_EQ(Entries(*SaveManager::LoadDictionary<std::int32_t>("Prices")),
               (std::vector<std::pair<std::string, std::int32_t>>{{"a", 2}, {"b", -4}, {"c", 7}}));  // ties to even
     EXPECT_EQ(SaveManager::LoadDictionary<double>("Prices")->at("c"), 7.25);
-    EXPECT_TRUE(Refused(SaveManager::LoadDictionary<std::uint8_t>("Prices"), "\"b\" cannot be read as System.Byte"));  // -3.5
+    EXPECT_TRUE(Refused([] { return SaveManager::LoadDictionary<std::uint8_t>("Prices"); }, "\"b\" cannot be read as System.Byte"));  // -3.5
 
     SaveManager::Save("Big", std::map<std::string, eng::Decimal>{{"x", dec("79228162514264337593543950335")}});
-    EXPECT_TRUE(Refused(SaveManager::LoadDictionary<std::int64_t>("Big"), "it does not fit"));
+    EXPECT_TRUE(Refused([] { return SaveManager::LoadDictionary<std::int64_t>("Big"); }, "it does not fit"));
 
     SaveManager::Save("Counts", std::map<std::string, std::int64_t>{{"min", INT64_MIN}, {"one", 1}});
     auto counts = SaveManager::LoadDictionary<eng::Decimal>("Counts");
@@ -121,7 +140,7 @@ TEST_F(SaveManagerTest, DecimalDictionariesConvertToAndFromNumbers) {
     EXPECT_EQ(counts->at("one").ToString(), "1");
 
     SaveManager::Save("Reals", std::map<std::string, float>{{"tenth", 0.1f}, {"huge", 1e30f}});
-    EXPECT_TRUE(Refused(SaveManager::LoadDictionary<eng::Decimal>("Reals"), "\"huge\" cannot be read as System.Decimal"));  // beyond 96 bits
+    EXPECT_TRUE(Refused([] { return SaveManager::LoadDictionary<eng::Decimal>("Reals"); }, "\"huge\" cannot be read as System.Decimal"));  // beyond 96 bits
     SaveManager::Save("Reals", std::map<std::string, float>{{"tenth", 0.1f}});
     EXPECT_EQ(SaveManager::LoadDictionary<eng::Decimal>("Reals")->at("tenth").ToString(), "0.1");  // 7 digits for a float
 }
@@ -223,26 +242,54 @@ TEST_F(SaveManagerTest, AnUnusablePassPhraseLeavesAGoodSaveWhereItIs) {
 }
 
 // A wrong pass phrase of the right length fails the padding check exactly as
-// a damaged file does, and the file carries nothing to tell the two apart: the
-// save is moved aside byte for byte, so it still opens with the pass phrase it
-// was written with, and the run carries on with a fresh file. The pass phrase
-// itself never reaches the log.
-TEST_F(SaveManagerTest, AWrongPassPhraseMovesAGoodSaveAsideIntact) {
+// a damaged file does, and the file carries nothing to tell the two apart.
+// Under a pass phrase of the player's own, the file is most likely sound:
+// it stays where it is, byte for byte, nothing is saved over it, and the
+// front says why so that the run can stop. The pass phrase itself never
+// reaches the log.
+TEST_F(SaveManagerTest, AWrongPassPhraseOfOurOwnLeavesTheSaveUntouched) {
+    ba::Saver::Configure("Setting1");
     SaveManager::Save("Gold", 7);
     SaveManager::SaveAll();
     const ba_test::Bytes good = ba_test::ReadFile(SaveFile());
     ba::Saver::Configure("Wrong!!!");
     SaveManager::Init();
-    EXPECT_TRUE(LoggedError("unreadable"));
+    EXPECT_NE(SaveManager::Unreadable().find("cannot be read with the pass phrase in use"), std::string::npos)
+        << SaveManager::Unreadable();
     EXPECT_FALSE(LoggedError("Wrong!!!"));
+    EXPECT_FALSE(LoggedError("Setting1"));
+    EXPECT_TRUE(MovedAside().empty());
+    SaveManager::Save("Gold", 1);
+    EXPECT_FALSE(SaveManager::SaveAll());
+    EXPECT_EQ(ba_test::ReadFile(SaveFile()), good);
+    // The right phrase reads it again, and a later Init forgets the refusal.
+    ba::Saver::Configure("Setting1");
+    SaveManager::Init();
+    EXPECT_TRUE(SaveManager::Unreadable().empty());
+    EXPECT_EQ(SaveManager::LoadInt("Gold"), 7);
+}
+
+// With the built-in pass phrase an unreadable file is damaged or of another
+// phrase: it is moved aside byte for byte, so it still opens with the pass
+// phrase it was written with, and the run carries on with a fresh file.
+TEST_F(SaveManagerTest, TheBuiltInPassPhraseMovesAnUnreadableSaveAsideIntact) {
+    ba::Saver::Configure("Other!!!");
+    SaveManager::Save("Gold", 7);
+    SaveManager::SaveAll();
+    const ba_test::Bytes good = ba_test::ReadFile(SaveFile());
+    ba::Saver::ResetPassPhrase();
+    SaveManager::Init();
+    EXPECT_TRUE(SaveManager::Unreadable().empty());
+    EXPECT_TRUE(LoggedError("unreadable"));
+    EXPECT_FALSE(LoggedError("Other!!!"));
     EXPECT_EQ(SaveManager::SaveData().EntryCount(), 0u);
     const auto aside = MovedAside();
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ba_test::ReadFile(aside[0]), good);
     SaveManager::Save("Gold", 1);
     SaveManager::SaveAll();
-    EXPECT_TRUE(std::filesystem::exists(SaveFile())) << "saving goes on under the new pass phrase";
-    ba::Saver::ResetPassPhrase();
+    EXPECT_TRUE(std::filesystem::exists(SaveFile())) << "saving goes on under the built-in pass phrase";
+    ba::Saver::Configure("Other!!!");
     const ba::DataSave kept = ba::Saver::Load(aside[0]);
     const std::int32_t* gold = kept.intSave.Find("Gold_");
     ASSERT_NE(gold, nullptr);

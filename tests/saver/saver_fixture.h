@@ -20,6 +20,7 @@
 #include "src/saver/move_aside.h"
 #include "src/saver/save_manager.h"
 #include "src/saver/saver.h"
+#include "tests/common/file_write_fault.h"
 
 namespace ba_test {
 
@@ -46,7 +47,7 @@ protected:
         eng::DataFolderAccess::SetReadOnly(false);  // an inspection run earlier in this process
         ::unsetenv(ba::Saver::kKeyEnvironment);
         // The file-writing fault is the process's (the file system is): off again.
-        eng::SetFileWriteFault(eng::FileWriteFault::None);
+        ba::test::SetFileWriteFault(ba::test::FileWriteFault::None);
         logId_ = eng::Log::Subscribe([this](const std::string& m, const std::string&, eng::LogType t) {
             if (t == eng::LogType::Error) errors_.push_back(m);
         });
@@ -55,7 +56,7 @@ protected:
     void TearDown() override {
         eng::Log::Unsubscribe(logId_);
         eng::Log::SetEcho(eng::Log::Echo::Errors);
-        eng::SetFileWriteFault(eng::FileWriteFault::None);
+        ba::test::SetFileWriteFault(ba::test::FileWriteFault::None);
         eng::DataFolderAccess::SetReadOnly(false);
         ::unsetenv(ba::Saver::kKeyEnvironment);
     }

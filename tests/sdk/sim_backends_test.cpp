@@ -15,6 +15,7 @@
 #include "platform/sdk/service_log.h"
 #include "platform/sdk/simulated_ads.h"
 #include "platform/sdk/simulated_backends.h"
+#include "tests/common/file_write_fault.h"
 #include "tests/common/log_capture.h"
 #include "tests/common/scratch_folders.h"
 
@@ -30,7 +31,7 @@ protected:
         eng::DataFolder::Set(dir_);
     }
     void TearDown() override {
-        eng::SetFileWriteFault(eng::FileWriteFault::None);
+        ba::test::SetFileWriteFault(ba::test::FileWriteFault::None);
         std::filesystem::remove_all(dir_);
     }
     std::vector<nlohmann::ordered_json> FileLines() const {
@@ -139,6 +140,19 @@ TEST_F(SimBackendsTest, NotificationScheduleSurvivesARestartAndUnreadableFilesAr
         ba::sdk::SimNotifications broken(log);
         EXPECT_TRUE(broken.scheduled().empty()) << text;
     }
+    // Too deep or too large is refused before it is parsed (a sparse file costs no disk).
+    {
+        std::ofstream(dir_ / "notifications.json") << R"({"nextId":3,"scheduled":)" << std::string(100'000, '[')
+                                                  << std::string(100'000, ']') << "}";
+        ba::sdk::SimNotifications deep(log);
+        EXPECT_TRUE(deep.scheduled().empty());
+        std::filesystem::resize_file(dir_ / "notifications.json", (16u << 20) + 1);
+        ba_test::LogCapture warnings(eng::LogType::Warning);
+        ba::sdk::SimNotifications large(log);
+        EXPECT_TRUE(large.scheduled().empty());
+        ASSERT_EQ(warnings.count(), 1);
+        EXPECT_NE(warnings.lines[0].find("over the limit of 16777216"), std::string::npos) << warnings.lines[0];
+    }
     // A fire time far out of the clock's range is held, not overflowed.
     { std::ofstream(dir_ / "notifications.json") << R"({"nextId":3,"scheduled":[{"id":1,"fireTime":9223372036854775807}]})"; }
     ba::sdk::SimNotifications far(log);
@@ -183,10 +197,10 @@ TEST_F(SimBackendsTest, HalfLinesAreSkippedAndNeverLeftByAFullDisk) {
 
     ba_test::LogCapture errors;
     const int failures = eng::DataFolderAccess::WriteFailures();
-    eng::SetFileWriteFault(eng::FileWriteFault::PartialWrite);
+    ba::test::SetFileWriteFault(ba::test::FileWriteFault::PartialWrite);
     publisher.LevelStart(1, 0);
     publisher.LevelStart(2, 0);
-    eng::SetFileWriteFault(eng::FileWriteFault::None);
+    ba::test::SetFileWriteFault(ba::test::FileWriteFault::None);
     publisher.LevelStart(3, 0);
     EXPECT_EQ(errors.count(), 1);  // said once, not per record
     EXPECT_EQ(eng::DataFolderAccess::WriteFailures(), failures + 2);
@@ -216,8 +230,8 @@ TEST_F(SimBackendsTest, AFailedScheduleWriteKeepsTheOldSchedule) {
     n.SendNotification({"Old", "x", "icon_s", "icon_l", {}, std::chrono::system_clock::now()}, "default_channel");
     const std::string before = ba_test::ReadText(dir_ / "notifications.json");
     ba_test::LogCapture errors;
-    for (auto fault : {eng::FileWriteFault::PartialWrite, eng::FileWriteFault::Close, eng::FileWriteFault::Rename}) {
-        eng::SetFileWriteFault(fault);
+    for (auto fault : {ba::test::FileWriteFault::PartialWrite, ba::test::FileWriteFault::Close, ba::test::FileWriteFault::Rename}) {
+        ba::test::SetFileWriteFault(fault);
         n.SendNotification({"New", "x", "icon_s", "icon_l", {}, std::chrono::system_clock::now()}, "default_channel");
         EXPECT_EQ(ba_test::ReadText(dir_ / "notifications.json"), before) << static_cast<int>(fault);
     }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -107,6 +108,31 @@ TEST_F(ChartTest, ABadSizeOrPathIsRefusedWithTheReason) {
     const std::string problem = ba::sdl::WriteChartPng(page, "/no/such/folder/chart.png");
     EXPECT_NE(problem.find("cannot write /no/such/folder/chart.png"), std::string::npos) << problem;
     EXPECT_FALSE(fs::exists(file));
+}
+
+// The chart goes through the atomic writer: a link where the chart goes is
+// replaced, never written through, and the folder holds no temporary file.
+TEST_F(ChartTest, AChartReplacesWhatIsAtItsPathWholeAndNeverWritesThroughALink) {
+    const fs::path dir = fs::temp_directory_path() / ("ba-chart-dir-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path victim = dir / "elsewhere.txt";
+    { FILE* f = std::fopen(victim.string().c_str(), "w"); ASSERT_NE(f, nullptr); std::fputs("keep", f); std::fclose(f); }
+    const fs::path chart = dir / "chart.png";
+    fs::create_symlink(victim, chart);
+    ba::sdl::ChartPage page;
+    page.panels.push_back({});
+    page.width = 400;
+    page.height = 300;
+    EXPECT_EQ(ba::sdl::WriteChartPng(page, chart.string()), "");
+    EXPECT_FALSE(fs::is_symlink(chart));
+    EXPECT_EQ(fs::file_size(victim), 4u);
+    SDL_Surface* loaded = IMG_Load(chart.string().c_str());
+    EXPECT_NE(loaded, nullptr) << IMG_GetError();
+    if (loaded) SDL_FreeSurface(loaded);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+    EXPECT_EQ(entries, 2);  // the chart and the link's old target
+    fs::remove_all(dir);
 }
 
 }  // namespace

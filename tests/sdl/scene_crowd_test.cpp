@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/screen_metrics.h"
@@ -60,7 +61,7 @@ bool Same(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == 
 struct LogCount {
     int lines = 0;
     eng::Log::HandlerId id;
-    explicit LogCount(std::string what)
+    explicit LogCount(const std::string& what)
         : id(eng::Log::Subscribe([this, what](const std::string& m, const std::string&, eng::LogType) {
               lines += m.find(what) != std::string::npos;
           })) {}

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "engine/core/game_object.h"
 #include "engine/core/screen_metrics.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/tracers.h"

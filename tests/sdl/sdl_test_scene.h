@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"

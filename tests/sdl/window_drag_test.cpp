@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/game_object.h"
 #include "engine/core/ray.h"
 #include "engine/core/screen_metrics.h"
 #include "engine/input/input.h"

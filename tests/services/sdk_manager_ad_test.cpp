@@ -21,7 +21,7 @@ protected:
     }
     ~AdUnitTest() override { eng::Log::SetEcho(eng::Log::Echo::Errors); }
     void Init(SDKManagerAd& ad) {
-        ad.Initialize(sdk_, [this](int ms, std::function<void()> call) {
+        ad.Initialize(sdk_, [this](int ms, const std::function<void()>& call) {
             delays_.push_back(ms);
             call();
         });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/ui/canvas.h"

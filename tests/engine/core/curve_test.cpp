@@ -54,14 +54,15 @@ TEST(AnimationCurve, ReadsEveryJsonFormAndRoundTrips) {
     for (const char* f : forms) {
         AnimationCurve c;
         std::string err;
-        ASSERT_TRUE(AnimationCurve::FromJson(nlohmann::json::parse(f), &c, &err)) << f << ": " << err;
+        ASSERT_TRUE(AnimationCurve::FromJson(nlohmann::json::parse(f), c, err)) << f << ": " << err;
         EXPECT_NEAR(c.Evaluate(0.5f), 0.5f, 1e-6f) << f;
         AnimationCurve back;
-        ASSERT_TRUE(AnimationCurve::FromJson(c.ToJson(), &back, &err)) << err;
+        ASSERT_TRUE(AnimationCurve::FromJson(c.ToJson(), back, err)) << err;
         EXPECT_TRUE(std::equal(c.keys().begin(), c.keys().end(), back.keys().begin(), back.keys().end()));
     }
     AnimationCurve step({Keyframe{0, 1, 0, INFINITY}, Keyframe{1, 3, 0, 0}}), back;
-    ASSERT_TRUE(AnimationCurve::FromJson(step.ToJson(), &back, nullptr));
+    std::string err;
+    ASSERT_TRUE(AnimationCurve::FromJson(step.ToJson(), back, err)) << err;
     EXPECT_TRUE(std::isinf(back.keys()[0].outTangent));
 }
 
@@ -73,7 +74,7 @@ TEST(AnimationCurve, RejectsBadJsonWithAReasonAndKeepsTheCurve) {
     for (const char* b : bad) {
         AnimationCurve c({Keyframe{0, 42}});
         std::string err;
-        EXPECT_FALSE(AnimationCurve::FromJson(nlohmann::json::parse(b), &c, &err)) << b;
+        EXPECT_FALSE(AnimationCurve::FromJson(nlohmann::json::parse(b), c, err)) << b;
         EXPECT_FALSE(err.empty()) << b;
         EXPECT_EQ(c.Evaluate(0), 42.0f) << b;
     }

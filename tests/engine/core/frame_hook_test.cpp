@@ -13,7 +13,7 @@ class FrameHookTest : public ::testing::Test {
 protected:
     eng::Engine engine;
     std::vector<std::string> calls;
-    eng::Engine::HookId Add(FramePhase phase, std::string name) {
+    eng::Engine::HookId Add(FramePhase phase, const std::string& name) {
         return engine.AddFrameHook(phase, [this, name] { calls.push_back(name); });
     }
 };

@@ -12,7 +12,7 @@ namespace {
 
 template <class T>
 bool SameBits(T a, T b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return std::memcmp(&a, &b, sizeof a) == 0;  // NOLINT(bugprone-suspicious-memory-comparison): the very bits
 }
 
 // The edge values of both widths: their text, and back to the very same bits.

@@ -53,6 +53,26 @@ TEST(ReflectionTest, FieldsReadAndWriteAsText) {
     EXPECT_FALSE(info->FindField("where")->set(*t, "4,5"));
 }
 
+// Reals show as the shortest text that reads back as the same value, so an
+// edit of what is shown stores what was there (%g showed 1.23456788 as
+// 1.23457, and an edit stored 1.23457003).
+TEST(ReflectionTest, RealsShowAsTextThatReadsBackExactly) {
+    eng::Engine engine;
+    Thing* t = eng::GameObject::Create()->AddComponent<Thing>();
+    const eng::FieldInfo* speed = t->Type()->FindField("speed");
+    const std::pair<float, const char*> cases[] = {
+        {1.23456788f, "1.2345679"}, {2.0f, "2"}, {0.1f, "0.1"}, {-0.0f, "-0"}, {3.4028235e38f, "3.4028235e+38"},
+        {1e-45f, "1e-45"}, {123456792.0f, "123456792"},
+    };
+    for (const auto& [value, text] : cases) {
+        t->speed = value;
+        EXPECT_EQ(speed->get(*t), text);
+        t->speed = 7;
+        ASSERT_TRUE(speed->set(*t, text));
+        EXPECT_EQ(t->speed, value) << text;
+    }
+}
+
 TEST(ReflectionTest, MethodsAreFoundThroughTheBase) {
     eng::Engine engine;
     Thing* t = eng::GameObject::Create()->AddComponent<Thing>();

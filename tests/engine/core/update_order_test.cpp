@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/engine_state.h"
+#include "engine/core/game_object.h"
 #include "engine/core/random.h"
 
 namespace {

@@ -79,17 +79,21 @@ TEST_F(DataFolderAccessTest, AFolderAnotherProcessHoldsStaysReadOnly) {
     EXPECT_FALSE(Access::Lock(folder));
 }
 
-// Taking the lock proves no writer is alive, so every temporary file of an
-// interrupted write goes; anything else stays.
-TEST_F(DataFolderAccessTest, TakingTheLockRemovesTemporaryFilesLeftBehind) {
+// Taking the lock proves no writer of ours is alive, so every temporary file
+// of an interrupted write goes; names without our prefix are another
+// program's and stay, as does anything else.
+TEST_F(DataFolderAccessTest, TakingTheLockRemovesOurTemporaryFilesLeftBehind) {
     const auto folder = dir_.path / "profile";
-    std::filesystem::create_directories(folder / "a.tmp-folder");
-    for (const char* name : {"save.dat", "save.dat.tmp-Ab12Cd", "notifications.json.tmp-xyzXYZ", "save.dat.tmp",
-                             "notifications.json.tmp", "keep.tmp-12", "notes.tmp"})
+    std::filesystem::create_directories(folder / ".buffarena-a.tmp-folder");
+    for (const char* name : {"save.dat", ".buffarena-save.dat.tmp-Ab12Cd", ".buffarena-notifications.json.tmp-xyzXYZ",
+                             "save.dat.tmp-Ab12Cd", "editor.txt.tmp-xyzXYZ", "save.dat.tmp", "notifications.json.tmp",
+                             "keep.tmp-12", "notes.tmp"})
         WriteText(folder / name, "x");
-    std::filesystem::create_symlink(dir_.path / "outside", folder / "services.jsonl.tmp-q1w2e3");
+    std::filesystem::create_symlink(dir_.path / "outside", folder / ".buffarena-services.jsonl.tmp-q1w2e3");
     ASSERT_TRUE(Access::Lock(folder));
-    EXPECT_EQ(Names(folder), (std::vector<std::string>{"a.tmp-folder", "buffarena.lock", "keep.tmp-12", "notes.tmp", "save.dat"}));
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{".buffarena-a.tmp-folder", "buffarena.lock", "editor.txt.tmp-xyzXYZ",
+                                                       "keep.tmp-12", "notes.tmp", "notifications.json.tmp", "save.dat",
+                                                       "save.dat.tmp", "save.dat.tmp-Ab12Cd"}));
 }
 
 TEST_F(DataFolderAccessTest, AnInspectionLocksAndCreatesNothing) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/io/file_write.h"
+#include "tests/common/file_write_fault.h"
 #include "tests/common/scratch_folders.h"
 
 namespace {
@@ -18,7 +19,7 @@ using ba_test::WriteText;
 
 class FileWriteTest : public ::testing::Test {
 protected:
-    void TearDown() override { eng::SetFileWriteFault(eng::FileWriteFault::None); }
+    void TearDown() override { ba::test::SetFileWriteFault(ba::test::FileWriteFault::None); }
     bool Write(const std::string& text, std::string* why = nullptr) {
         std::string error;
         bool ok = eng::WriteFileAtomically(target_, text, error);
@@ -46,9 +47,9 @@ TEST_F(FileWriteTest, ReplacesTheWholeFileAndLeavesNothingElse) {
 // temporary file goes.
 TEST_F(FileWriteTest, AFailedStepKeepsTheOldFile) {
     WriteText(target_, "old");
-    for (auto fault : {eng::FileWriteFault::Create, eng::FileWriteFault::PartialWrite, eng::FileWriteFault::Flush,
-                       eng::FileWriteFault::Close, eng::FileWriteFault::Rename}) {
-        eng::SetFileWriteFault(fault);
+    for (auto fault : {ba::test::FileWriteFault::Create, ba::test::FileWriteFault::PartialWrite, ba::test::FileWriteFault::Flush,
+                       ba::test::FileWriteFault::Close, ba::test::FileWriteFault::Rename}) {
+        ba::test::SetFileWriteFault(fault);
         std::string why;
         EXPECT_FALSE(Write(std::string(5000, 'n'), &why)) << static_cast<int>(fault);
         EXPECT_NE(why.find("No space left on device"), std::string::npos) << why;
@@ -56,7 +57,7 @@ TEST_F(FileWriteTest, AFailedStepKeepsTheOldFile) {
         EXPECT_EQ(Names(dir_.path), (std::vector<std::string>{"data.bin"})) << static_cast<int>(fault);
     }
     // Once the folder's entry is in, only durability is in doubt: said, new file kept.
-    eng::SetFileWriteFault(eng::FileWriteFault::FolderFlush);
+    ba::test::SetFileWriteFault(ba::test::FileWriteFault::FolderFlush);
     std::string why;
     EXPECT_FALSE(Write("new", &why));
     EXPECT_NE(why.find("cannot flush the folder"), std::string::npos) << why;
@@ -81,8 +82,12 @@ TEST_F(FileWriteTest, NeverWritesThroughASymlink) {
 
 TEST_F(FileWriteTest, TemporaryNamesAreRecognised) {
     const std::pair<const char*, bool> cases[] = {
-        {"save.dat.tmp-a1B2c3", true}, {"x.tmp-ZZZZZZ", true},  {"save.dat.tmp", false}, {"save.dat.tmp-abc", false},
-        {"save.dat.tmp-abc12$", false}, {".tmp-abcdef", false}, {"save.dat", false},     {"a.tmp-abcdefg", false},
+        {".buffarena-save.dat.tmp-a1B2c3", true}, {".buffarena-x.tmp-ZZZZZZ", true},
+        {"save.dat.tmp-a1B2c3", false},  // another program's name
+        {".buffarena-save.dat.tmp", false},       {".buffarena-save.dat.tmp-abc", false},
+        {".buffarena-save.dat.tmp-abc12$", false}, {".buffarena-.tmp-abcdef", false},
+        {".tmp-abcdef", false},                    {"save.dat", false},
+        {".buffarena-a.tmp-abcdefg", false},
     };
     for (const auto& [name, temporary] : cases) EXPECT_EQ(eng::IsTemporaryFileName(name), temporary) << name;
 }
@@ -131,10 +136,10 @@ TEST_F(AppendFileTest, AFailedRecordIsCutBackOut) {
     std::string error;
     ASSERT_TRUE(f.Open(log_, error)) << error;
     ASSERT_TRUE(f.Append("one\n", error));
-    eng::SetFileWriteFault(eng::FileWriteFault::PartialWrite);
+    ba::test::SetFileWriteFault(ba::test::FileWriteFault::PartialWrite);
     EXPECT_FALSE(f.Append("two two two two\n", error));
     EXPECT_NE(error.find("No space left"), std::string::npos) << error;
-    eng::SetFileWriteFault(eng::FileWriteFault::None);
+    ba::test::SetFileWriteFault(ba::test::FileWriteFault::None);
     ASSERT_TRUE(f.Append("three\n", error));
     EXPECT_EQ(ReadText(log_), "one\nthree\n");
     EXPECT_EQ(f.Size(), 10u);

@@ -1,6 +1,7 @@
 #include "engine/io/output_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -45,7 +46,9 @@ TEST_F(OutputFileTest, CheckingAPathLeavesTheDiskAsItWas) {
         {"", "no file name"},
     };
     for (const Case& c : cases) {
-        const std::string problem = eng::OutputFile::CheckWritable(c.path);
+        std::string problem;
+        const bool writable = eng::OutputFile::CheckWritable(c.path, problem);
+        EXPECT_EQ(writable, !*c.problem) << c.path;
         if (*c.problem) {
             EXPECT_NE(problem.find(c.problem), std::string::npos) << c.path << ": " << problem;
         } else {
@@ -60,21 +63,46 @@ TEST_F(OutputFileTest, CheckingAPathLeavesTheDiskAsItWas) {
 TEST_F(OutputFileTest, WriteReplacesTheFileOrGoesToTheStreamForADash) {
     std::ostringstream out;
     std::string error;
-    ASSERT_TRUE(eng::OutputFile::Write((dir_ / "kept.txt").string(), "new", out, &error)) << error;
+    ASSERT_TRUE(eng::OutputFile::Write((dir_ / "kept.txt").string(), "new", out, error)) << error;
     EXPECT_EQ(Read(dir_ / "kept.txt"), "new");
-    ASSERT_TRUE(eng::OutputFile::Write("-", "{\"a\":1}\n", out, &error)) << error;
+    ASSERT_TRUE(eng::OutputFile::Write("-", "{\"a\":1}\n", out, error)) << error;
     EXPECT_EQ(out.str(), "{\"a\":1}\n");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "-"));
+}
+
+// A link at the report's name is never followed: neither the check nor the
+// write creates or changes what it points to; the write puts a file of its
+// own in the link's place. Reports follow the umask.
+TEST_F(OutputFileTest, LinksAreReplacedNeverFollowedAndTheUmaskHolds) {
+    const auto target = dir_ / "elsewhere.txt";
+    std::filesystem::create_symlink(target, dir_ / "dangling.json");
+    std::string problem;
+    EXPECT_TRUE(eng::OutputFile::CheckWritable(dir_ / "dangling.json", problem)) << problem;
+    EXPECT_FALSE(std::filesystem::exists(target)) << "the check created the link's target";
+    std::filesystem::create_symlink(dir_ / "kept.txt", dir_ / "link.json");
+    std::ostringstream out;
+    std::string error;
+    const mode_t before = ::umask(027);
+    const bool wrote = eng::OutputFile::Write((dir_ / "link.json").string(), "report", out, error);
+    ::umask(before);
+    ASSERT_TRUE(wrote) << error;
+    EXPECT_FALSE(std::filesystem::is_symlink(dir_ / "link.json"));
+    EXPECT_EQ(Read(dir_ / "link.json"), "report");
+    struct stat st {};
+    ASSERT_EQ(::stat((dir_ / "link.json").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "0644 less the umask 027";
+    EXPECT_EQ(Read(dir_ / "kept.txt"), "old report");
+    EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 TEST_F(OutputFileTest, AFailedWriteSaysWhy) {
     std::ostringstream out;
     std::string error;
-    EXPECT_FALSE(eng::OutputFile::Write((dir_ / "missing" / "r.json").string(), "x", out, &error));
+    EXPECT_FALSE(eng::OutputFile::Write((dir_ / "missing" / "r.json").string(), "x", out, error));
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
     out.setstate(std::ios::badbit);
     error.clear();
-    EXPECT_FALSE(eng::OutputFile::Write("-", "x", out, &error));
+    EXPECT_FALSE(eng::OutputFile::Write("-", "x", out, error));
     EXPECT_NE(error.find("standard output"), std::string::npos) << error;
 }
 

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <vector>
 #include <string>
 
 #include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
+#include "engine/io/data_folder_access.h"
 #include "engine/io/player_prefs.h"
 
 namespace {
@@ -37,6 +41,28 @@ TEST_F(PlayerPrefsTest, TypedValuesPersistInTheDataFolder) {
     EXPECT_EQ(eng::PlayerPrefs::GetString("Name"), "Zo\xC3\xAB");
     eng::PlayerPrefs::SetInt("Money", 7);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("Money"), 7);
+}
+
+// An inspection reads the file and leaves the folder as it found it: no
+// -wal or -shm file, nothing else (the folder's name needs escaping in the
+// URI the reader opens it by).
+TEST_F(PlayerPrefsTest, AReadOnlyRunReadsWithoutSideFiles) {
+    dir_ = dir_.parent_path() / (dir_.filename().string() + " 50%?#x");
+    std::filesystem::remove_all(dir_);
+    eng::DataFolder::Set(dir_);
+    eng::PlayerPrefs::SetInt("Money", 42);
+    eng::PlayerPrefs::Save();
+    eng::PlayerPrefs::Close();
+    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2) << "prefs.sqlite and the lock";
+    eng::DataFolderAccess::SetReadOnly(true);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("Money"), 42);
+    EXPECT_FALSE(eng::PlayerPrefs::HasKey("Other"));
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    eng::PlayerPrefs::Close();
+    eng::DataFolderAccess::SetReadOnly(false);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"buffarena.lock", "prefs.sqlite"}));
 }
 
 TEST_F(PlayerPrefsTest, AbsentKeysAndOtherKindsGiveTheDefault) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/physics/collider_components.h"
 #include "engine/physics/physics.h"
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/animator.h"
 
@@ -98,7 +99,7 @@ TEST(AnimatorController, ReadsJsonAndRejectsBadDefinitions) {
                         {"from": "shoot", "to": "idle", "exitTime": 1}]})");
     eng::AnimatorController c;
     std::string err;
-    ASSERT_TRUE(eng::AnimatorController::FromJson(j, &c, &err)) << err;
+    ASSERT_TRUE(eng::AnimatorController::FromJson(j, c, err)) << err;
     EXPECT_EQ(c.states.size(), 2u);
     EXPECT_EQ(c.states[1].length, 0.3f);
     EXPECT_EQ(c.FindParameter("Shoot"), 2);
@@ -114,7 +115,7 @@ TEST(AnimatorController, ReadsJsonAndRejectsBadDefinitions) {
     };
     for (const char* b : bad) {
         std::string why;
-        EXPECT_FALSE(eng::AnimatorController::FromJson(nlohmann::json::parse(b), &c, &why)) << b;
+        EXPECT_FALSE(eng::AnimatorController::FromJson(nlohmann::json::parse(b), c, why)) << b;
         EXPECT_FALSE(why.empty()) << b;
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/screen_metrics.h"
 #include "engine/render/camera.h"
 #include "engine/render/virtual_camera.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/render/particle_effect.h"
 
