@@ -15,12 +15,13 @@ done
 failed=0
 for script in "$src"/scripts/* "$src"/.ci/run; do
   name=${script#"$src"/}
+  rm -f "$work/called"
   if ! out=$(PATH="$work/bin:$PATH" "$script" --help 2>&1); then
-    echo "FAIL: $name --help exits non-zero: $out"; failed=1; continue
+    echo "FAIL: $name --help exits non-zero: $out $(cat "$work/called" 2>/dev/null)"; failed=1; continue
   fi
   if [ "$(printf '%s\n' "$out" | wc -l)" -lt 2 ]; then echo "FAIL: $name --help says too little: $out"; failed=1; fi
   if printf '%s\n' "$out" | grep -q 'set -euo\|^#!'; then echo "FAIL: $name --help shows its code: $out"; failed=1; fi
-  if [ -s "$work/called" ]; then echo "FAIL: $name --help did work: $(cat "$work/called")"; failed=1; rm -f "$work/called"; fi
+  if [ -s "$work/called" ]; then echo "FAIL: $name --help did work: $(cat "$work/called")"; failed=1; fi
 done
 [ "$failed" -eq 0 ] && echo "scripts: every --help answers without doing the work"
 exit "$failed"
