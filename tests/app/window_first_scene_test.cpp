@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "platform/boot/game_session.h"
 #include "platform/sdl/window.h"
 #include "src/match/buff_area.h"
