@@ -379,7 +379,8 @@ void CommandLine::DeclareConsole() {
     Details(c,
             "Runs each LINE through the developer console against the loaded arena, in order, and\n"
             "prints the rows it produced, one per line, as \"<kind>: <text>\" (kinds: message,\n"
-            "warning, error, assert, exception; rich-text tags kept, line breaks written as \\n).\n"
+            "warning, error, assert, exception; plain text, line breaks written as \\n; --markup\n"
+            "keeps the rows' rich-text tags).\n"
             "Without --exec: on a terminal, an interactive prompt (line editing, Up and Down for the\n"
             "history, Tab completes command and type names, Ctrl-D ends it); otherwise the lines of\n"
             "standard input, one command per line.\n"
@@ -397,6 +398,7 @@ void CommandLine::DeclareConsole() {
     c.add_option("--log", invocation_.console.logFile, "also write every row of the run to FILE")
         ->type_name("FILE")
         ->check(NotEmpty());
+    c.add_flag("--markup", invocation_.console.markup, "rows keep their rich-text tags (<color=...>, <size=...>)");
 }
 
 void CommandLine::DeclareJoypadDemo() {

@@ -34,13 +34,15 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
                 << "For pictures headless, try: buffarena screenshot --seed 1 --at 30 --out match.png\n";
             return 1;
         }
-        err << "buffarena: " << reason << "; playing one headless match instead.\n"
-            << "For pictures of the game, try: buffarena screenshot --seed 1 --at 30 --out match.png\n";
-        // The player's own folder, so that the match counts for the profile.
+        // The player's own folder, so that the match counts for the profile
+        // (said plainly: it is the first match, the one with the tutorial).
         ba::SimOptions sim;
+        sim.dataDir = eng::DataFolder::Default().string();
+        err << "buffarena: " << reason << "; playing one headless match instead, on the profile in "
+            << sim.dataDir << "\n"
+            << "For pictures of the game, try: buffarena screenshot --seed 1 --at 30 --out match.png\n";
         // A session of the player's own: a seed of its own, unless one was given.
         sim.seed = options.seed ? *options.seed : eng::Random::EntropySeed();
-        sim.dataDir = eng::DataFolder::Default().string();
         sim.progressBar = ::isatty(2) != 0;
         sim.arena = options.arena;
         return ba::RunSimCommand(sim, out, err);

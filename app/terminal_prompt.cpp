@@ -48,6 +48,11 @@ public:
         HistEvent ev;
         history(history_, &ev, H_CLEAR);
         for (const std::string& entry : console.history.entries()) history(history_, &ev, H_ENTER, entry.c_str());
+        // el_gets writes the prompt and only then puts the terminal in raw
+        // mode, on its first read: a key typed in between would meet the
+        // cooked terminal (Ctrl-D there is an end of file, not a key).
+        // Raw mode first, then the prompt; el_gets puts the cooked mode back.
+        el_set(el_, EL_PREP_TERM, 1);
         int count = 0;
         const char* got = el_gets(el_, &count);
         if (!got || count <= 0) {

@@ -108,11 +108,19 @@ if(TARGET buffarena)
   add_test(NAME console_ggv_statics COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/console/ggv_statics_test.py
     --buffarena $<TARGET_FILE:buffarena> --source-dir ${PROJECT_SOURCE_DIR})
   set_tests_properties(console_ggv_statics PROPERTIES TIMEOUT 300)
+  # The installed program, and the Debian package on a fresh Debian root
+  # (a package of a sanitizer build is no package to ship).
+  add_test(NAME install_tree COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(install_tree PROPERTIES TIMEOUT 300)
+  if(NOT BA_SANITIZE AND NOT EMSCRIPTEN)
+    add_test(NAME install_deb COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/deb_test.sh ${CMAKE_BINARY_DIR})
+    set_tests_properties(install_deb PROPERTIES LABELS package SKIP_RETURN_CODE 77 TIMEOUT 1200 RUN_SERIAL ON)
+  endif()
   # The console's terminal prompt, typed into through a pseudo-terminal.
   if(TARGET ba_third_libedit)
     add_test(NAME console_prompt COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/console/console_prompt_test.py
       --buffarena $<TARGET_FILE:buffarena>)
-    set_tests_properties(console_prompt PROPERTIES TIMEOUT 600)
+    set_tests_properties(console_prompt PROPERTIES TIMEOUT 600 LABELS interactive)
   endif()
 endif()
 
@@ -128,3 +136,16 @@ add_test(NAME sessions COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/te
   --root ${PROJECT_SOURCE_DIR})
 add_test(NAME sessions_checker COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/layers/check_sessions_test.py)
 set_tests_properties(layers layers_checker sessions sessions_checker PROPERTIES LABELS layers TIMEOUT 60)
+
+# The README's command blocks, pasted into a scratch copy of the tree (it
+# builds a Release tree there: label readme, run by scripts/test on its own).
+add_test(NAME readme_blocks COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/app/readme_test.py
+  --source-dir ${PROJECT_SOURCE_DIR})
+set_tests_properties(readme_blocks PROPERTIES LABELS readme TIMEOUT 1800 RUN_SERIAL ON)
+# ... and that runner against small READMEs with known faults.
+add_test(NAME readme_runner COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/app/readme_test_test.py)
+set_tests_properties(readme_runner PROPERTIES TIMEOUT 300)
+
+# Every script's --help, which must do none of the script's work.
+add_test(NAME scripts_help COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/scripts_help_test.sh ${PROJECT_SOURCE_DIR})
+set_tests_properties(scripts_help PROPERTIES TIMEOUT 60)

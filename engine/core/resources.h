@@ -4,10 +4,11 @@
 // A resource path is relative to the root and may leave out the extension:
 // "RankProgress" finds "RankProgress.json" (or ".txt", or the bare name).
 // The root is, in this order: the folder given to SetRoot, the environment
-// variable BUFFARENA_ASSETS_DIR, an "assets" folder next to the executable
-// (or up to three folders above it), the source tree's "assets" folder, and
-// "./assets". Each engine keeps its own root (the calls below use the current
-// engine's).
+// variable BUFFARENA_ASSETS_DIR, PREFIX/share/buffarena/assets for a program
+// installed as PREFIX/bin/buffarena, an "assets" folder next to the
+// executable (or up to three folders above it), the source tree's "assets"
+// folder, and "./assets". Each engine keeps its own root (the calls below
+// use the current engine's).
 #include <filesystem>
 #include <optional>
 #include <string>

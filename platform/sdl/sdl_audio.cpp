@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/alsa_quiet.h"
+
 #if BA_HAVE_SDL_MIXER
 #include <SDL2/SDL_mixer.h>
 #endif
@@ -43,6 +45,7 @@ T* At(std::vector<void*>& v, eng::SoundId id) {
 
 bool SdlAudio::Open(std::string* reason) {
     if (open_) return true;
+    QuietAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (reason) *reason = SDL_GetError();
         return false;

@@ -156,7 +156,7 @@ bool GameWindow::Open(eng::Engine& engine, const WindowOptions& options) {
     // No sound device is no error: the game plays silent.
     std::string audioProblem;
     if (impl_->audio.Open(&audioProblem)) eng::Audio::SetBackend(&impl_->audio);
-    else eng::Log::Message("No sound: " + audioProblem);
+    else eng::Log::Warning("No sound (" + audioProblem + "): the game plays silently");
     impl_->input = std::make_unique<SdlInputSource>(window);
     eng::Input::Attach(engine, impl_->input.get());
     impl_->drawer = std::make_unique<SdlRenderer>(renderer);

@@ -27,7 +27,16 @@ std::string OneLine(const std::string& text) {
     return out;
 }
 
-std::string RowLine(const LogRow& row) { return std::string(eng::LogTypeName(row.logType)) + ": " + OneLine(row.text); }
+std::string PlainText(const std::string& text) {
+    std::string plain(text.size(), '\0');  // removing tags never makes a text longer
+    plain.resize(eng::RichText::StripTags(text, plain.data(), plain.size()));
+    return plain;
+}
+
+// A row for a program or a file: one line, its tags kept only when asked for.
+std::string RowLine(const LogRow& row, bool markup) {
+    return std::string(eng::LogTypeName(row.logType)) + ": " + OneLine(markup ? row.text : PlainText(row.text));
+}
 
 int Channel(float v) { return static_cast<int>(std::lround(std::fmin(1.0f, std::fmax(0.0f, v)) * 255.0f)); }
 
@@ -113,7 +122,7 @@ int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, s
             if (!logging) return;
             const std::size_t fresh = newest(logged);
             for (std::size_t r = console->elements.size() - fresh; r < console->elements.size(); ++r)
-                log += RowLine(console->elements[r]) + '\n';
+                log += RowLine(console->elements[r], options.markup) + '\n';
             logged = console->RowsMade();
             std::string why;
             if (!eng::WriteFileAtomically(options.logFile, log, why, eng::kSharedFile) && !logFailed) {
@@ -138,7 +147,7 @@ int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, s
                                        lines->colourRows())
                         << '\n';
                 else
-                    out << RowLine(row) << '\n';
+                    out << RowLine(row, options.markup) << '\n';
             }
             out.flush();
             writeLog();

@@ -1,8 +1,9 @@
 #pragma once
 // `buffarena console`: developer-console command lines without the game's
 // window. Each line runs through the console and the rows it produced are
-// printed, one per line, as "<kind>: <text>" with the row's rich-text tags
-// kept (a line break inside a row is written as "\n").
+// printed, one per line, as "<kind>: <text>": plain text, the row's
+// rich-text tags removed unless markup is set (a line break inside a row is
+// written as "\n").
 //
 // The command line's parser fills the options. The lines come from --exec
 // options, in order; without any, from a line source: a person at the
@@ -25,6 +26,7 @@ class Console;
 struct ConsoleCommandOptions {
     std::vector<std::string> lines;  // --exec, run in order
     std::string logFile;             // --log; empty: none
+    bool markup = false;             // --markup: rows keep their rich-text tags
 };
 
 // Where the lines come from when no --exec is given.

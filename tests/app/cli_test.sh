@@ -76,10 +76,13 @@ run sim --seed 1 --arena units-50 --max-seconds 300
 expect 0 "wrote .*login.png"                   -- screenshot --seed=1 --screen=login --size=360x640 --out="$work/login.png"
 is_png "$work/login.png" || fail "login.png is not a PNG"
 expect 0 "^frame 2: "                          -- joypad-demo --frames=2
-expect 0 "SUM:</color> 1\\+2=3"                -- console --exec="sum 1 2" --data-dir "$work/console"
+# Rows are plain text for a program or a pipe; --markup keeps the rich-text tags.
+expect 0 "^message: SUM: 1\\+2=3"              -- console --exec="sum 1 2" --data-dir "$work/console"
+expect 0 "SUM:</color> 1\\+2=3"                -- console --exec="sum 1 2" --markup --data-dir "$work/console"
 expect 1 "(error|exception): .*sum"            -- console --exec "sum 1 x"
-expect 0 "SUM:</color> 2\\+2=4"                -- console --exec "sum 2 2" --log "$work/console.log" --data-dir "$work/console"
-grep -q "SUM:</color> 2+2=4" "$work/console.log" 2>/dev/null || fail "console --log wrote no rows"
+expect 0 "SUM: 2\\+2=4"                        -- console --exec "sum 2 2" --log "$work/console.log" --data-dir "$work/console"
+grep -q "^message: SUM: 2+2=4" "$work/console.log" 2>/dev/null || fail "console --log wrote no rows"
+! grep -q "<color=" "$work/console.log" || fail "console --log kept the rich-text tags without --markup"
 expect 1 "cannot write the log"                -- console --exec ls --log "$work/no/console.log"
 expect 0 "clearsave yes"                       -- console --exec clearsave --data-dir "$work/console"
 # --exec only looks at the profile: a deletion is refused and save.dat stays.
@@ -150,7 +153,8 @@ BUFFARENA_DATA_DIR="$work/env-sim" "$bin" sim --seed 1 >/dev/null 2>&1
 "$bin" sim --seed 1 --data-dir "$work/sim-after" >/dev/null 2>&1
 [ "$(games "$work/sim-after")" = 1 ] || fail "sim ignored --data-dir after the command"
 BUFFARENA_DATA_DIR="$work/env-game" "$bin" >/dev/null 2>"$work/err"
-grep -q "playing one headless match instead" "$work/err" || fail "no display: the fallback did not say so"
+grep -q "playing one headless match instead, on the profile in $work/env-game" "$work/err" ||
+    fail "no display: the fallback did not say so, and whose profile it played on: $(head -2 "$work/err")"
 [ "$(games "$work/env-game")" = 1 ] || fail "the no-display fallback ignored BUFFARENA_DATA_DIR"
 for _ in 1 2; do "$bin" --data-dir "$work/player" >/dev/null 2>&1; done
 [ "$(games "$work/player")" = 2 ] || fail "the no-display fallback did not keep its matches in --data-dir"
@@ -181,7 +185,7 @@ JSON
 expect 0 "wrote 4 entries"                     -- --data-dir "$profile" save write "$work/profile.json"
 snapshot() { (cd "$profile" && find . | sort && find . -type f -exec md5sum {} + | sort); }
 before=$(snapshot)
-expect 0 "SUM:</color> 1\\+2=3"               -- --data-dir "$profile" console --exec "sum 1 2"
+expect 0 "SUM: 1\\+2=3"                       -- --data-dir "$profile" console --exec "sum 1 2"
 expect 0 "3.4028235e\\+38"                     -- --data-dir "$profile" save dump
 expect 0 "\"tiny_\": 1e-45"                     -- --data-dir "$profile" save dump
 expect 0 "\"minus_zero_\": -0.0"                -- --data-dir "$profile" save dump

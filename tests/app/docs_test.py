@@ -5,7 +5,8 @@
     option of its own `--help` spelt as the help spells it (`--matches N`), and
     no option the command lacks; the global options are told once, beside it;
   - the settings of the help's Environment section are all in the README;
-  - the README's `ctest ... -L window` finds the window tests;
+  - the README's `ctest ... -L window` looks in a tree the scripts build and
+    finds the window tests there;
   - docs/buffarena.1 is what `buffarena --man-page` prints, and roff takes it
     without a warning;
   - the completion scripts complete commands, options and their values;
@@ -113,11 +114,24 @@ def check_readme(binary, readme):
         fail("README: BUFFARENA_SAVE_KEY is not said to be 8 bytes")
 
 
-def check_window_tests_found(readme, build_dir):
-    m = re.search(r"`(ctest --test-dir build [^`]*-L window[^`]*)`", readme)
+def script_trees(source_dir):
+    """The build folders that scripts/play and scripts/test configure."""
+    trees = set()
+    for name in ("play", "test"):
+        with open(os.path.join(source_dir, "scripts", name)) as f:
+            trees |= set(re.findall(r"-B (build/[a-z]+)", f.read()))
+    return trees
+
+
+def check_window_tests_found(readme, build_dir, source_dir):
+    m = re.search(r"`(ctest --test-dir (build/[a-z]+) [^`]*-L window[^`]*)`", readme)
     if not m:
-        fail("README: no `ctest --test-dir build ... -L window` line")
+        fail("README: no `ctest --test-dir build/TREE ... -L window` line")
         return
+    # A folder no script builds would find nothing after the scripts ran (and ctest exits 0).
+    if m.group(2) not in script_trees(source_dir):
+        fail(f"README: `{m.group(1)}` looks in {m.group(2)}, which neither scripts/play nor scripts/test builds "
+             f"({', '.join(sorted(script_trees(source_dir)))})")
     words = m.group(1).split()
     words[words.index("--test-dir") + 1] = build_dir
     listed = subprocess.run(words + ["-N"], capture_output=True, text=True).stdout
@@ -259,7 +273,7 @@ def main():
     binary, source_dir, build_dir = sys.argv[1:4]
     readme = open(os.path.join(source_dir, "README.md")).read()
     check_readme(binary, readme)
-    check_window_tests_found(readme, build_dir)
+    check_window_tests_found(readme, build_dir, source_dir)
     check_man_page(binary, source_dir)
     check_completion(binary)
     check_environment(binary, source_dir)

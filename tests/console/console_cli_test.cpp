@@ -19,9 +19,9 @@ struct CliResult {
     std::string out;
 };
 
-CliResult Cli(std::vector<std::string> lines) {
+CliResult Cli(std::vector<std::string> lines, bool markup = false) {
     std::ostringstream out;
-    int code = ba::RunConsoleCommand({.lines = std::move(lines)}, out);
+    int code = ba::RunConsoleCommand({.lines = std::move(lines), .markup = markup}, out);
     return {code, out.str()};
 }
 
@@ -33,7 +33,7 @@ std::vector<std::string> Lines(const std::string& s) {
 }
 
 TEST(ConsoleCliTest, RunsLinesAndPrintsTheirRows) {
-    auto r = Cli({"ls", "Sum 1 2", "sum 1"});
+    auto r = Cli({"ls", "Sum 1 2", "sum 1"}, true);
     EXPECT_EQ(r.code, 1);  // the last line is refused
     auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 5u) << r.out;
@@ -47,6 +47,15 @@ TEST(ConsoleCliTest, RunsLinesAndPrintsTheirRows) {
     EXPECT_NE(lines[4].find(">ERROR: sum requires exactly 2 parameters</color>"), std::string::npos);
     // A row's line break is written as \n, so each row stays on one line.
     EXPECT_NE(lines[3].find("<size=18>\\n("), std::string::npos);
+}
+
+// Without --markup a program reads the rows as a person sees them: no tags.
+TEST(ConsoleCliTest, RowsArePlainTextUnlessMarkupIsAsked) {
+    const auto lines = Lines(Cli({"sum 1 2", "sum 1"}).out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("message: SUM: 1+2=3\\n(", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("error: ERROR: sum requires exactly 2 parameters\\n(", 0), 0u) << lines[1];
+    for (const std::string& line : lines) EXPECT_EQ(line.find('<'), std::string::npos) << line;
 }
 
 TEST(ConsoleCliTest, ExitCodes) {

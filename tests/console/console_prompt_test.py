@@ -59,6 +59,17 @@ class Session:
                     raise AssertionError(f"the session ended while waiting for {pattern!r}: {plain[-600:]!r}")
                 self.seen += chunk.decode("utf-8", "replace")
 
+    def read_prompt(self):
+        """Waits for the prompt, which the terminal must show in raw mode already.
+
+        A prompt written while the terminal is still cooked invites a key that
+        the cooked terminal would turn into something else; the prompt puts
+        the terminal in raw mode first, so this holds the moment it shows.
+        """
+        self.read_until(r"console> ")
+        assert not termios.tcgetattr(self.fd)[3] & termios.ICANON, \
+            "the prompt showed while the terminal was still in canonical mode"
+
     def wait_for_raw_mode(self, timeout=60):
         """Waits until the line editor has the terminal in its raw mode.
 
@@ -101,52 +112,53 @@ def main():
     data = tempfile.mkdtemp(prefix="console-prompt-")
     try:
         s = Session(args.buffarena, data)
-        s.read_until(r"console> ")
+        s.read_prompt()
         # What a line runs shows what the keys made of it. Tab completes a
         # command word, with the space its parameters need ...
         s.send("su\t1 2\r")
         s.read_until(r"SUM: 1\+2=3")
-        s.read_until(r"console> ")
+        s.read_prompt()
         # ... and a type name for ggv, in the registry's own spelling.
         s.send("ggv BA.levelm\t\r")
         s.read_until(r"INS: LevelManager \(ba\.LevelManager\)")
         s.read_until(r"ADTimer: 40")
-        s.read_until(r"console> ")
+        s.read_prompt()
         # Several choices: Tab lists them and keeps the line as typed.
         s.send("ggv ba.UI\t")
         s.read_until(r"ba\.UILoginScreen\s+ba\.UIManager")
         s.send("Manager\r")
         s.read_until(r"INS: HUD \(ba\.UIManager\)")
-        s.read_until(r"console> ")
+        s.read_prompt()
         s.send("clearsave yes\r")
         s.read_until(r"save\.dat deleted")
-        s.read_until(r"console> ")
+        s.read_prompt()
         # Up recalls the lines typed before, the confirmed deletion left out.
         s.send(UP + "\r")
         s.read_until(r"INS: HUD \(ba\.UIManager\)")
-        s.read_until(r"console> ")
+        s.read_prompt()
         s.send(UP + UP + "\r")
         s.read_until(r"ADTimer: 40")
-        s.read_until(r"console> ")
+        s.read_prompt()
         code = s.finish()
         assert code == 0, f"Ctrl-D ended the session with exit code {code}"
 
         # The next session starts from the lines of this one: the history is
         # sum, ggv ba.LevelManager, ggv ba.UIManager, ggv ba.LevelManager.
         s = Session(args.buffarena, data)
-        s.read_until(r"console> ")
+        s.read_prompt()
         s.send(UP * 4 + "\r")
         s.read_until(r"SUM: 1\+2=3")
-        s.read_until(r"console> ")
+        s.read_prompt()
         code = s.finish()
         assert code == 0, f"exit code {code}"
 
-        # Without a terminal: the lines of standard input, rows as --exec prints them.
+        # Without a terminal: the lines of standard input, rows as --exec prints them
+        # (plain text: a pipe is read by a program or a person, neither wants the tags).
         run = subprocess.run([args.buffarena, "--data-dir", data, "console"], input="sum 2 3\nls x\n",
                              capture_output=True, text=True, timeout=120)
         lines = run.stdout.splitlines()
         assert run.returncode == 1, f"an error row makes the exit code 1, not {run.returncode}"
-        assert len(lines) == 2 and lines[0].startswith("message: <color=") and "2+3=5" in lines[0], lines
+        assert len(lines) == 2 and lines[0].startswith("message: SUM: 2+3=5"), lines
         assert lines[1].startswith("error: ") and "ls requires exactly 0 parameter" in lines[1], lines
         assert "console>" not in run.stdout, "no prompt without a terminal"
     finally:

@@ -190,7 +190,9 @@ def main():
             problems.append(f"{must} is not in the program, or the symbol scan is broken")
     names = {cls: names[cls.split("::")[-1]] for cls, _ in types}
 
-    cmd = [args.buffarena, "--data-dir", tempfile.mkdtemp(prefix="ggv-"), "console"]
+    data = tempfile.TemporaryDirectory(prefix="ggv-")
+    # The rows' markup is kept: it sets a value apart from its source reference.
+    cmd = [args.buffarena, "--data-dir", data.name, "console", "--markup"]
     for cls, _ in types:
         cmd += ["--exec", "ggv " + names[cls]]
         # A row between the types: a type may show static data beyond its
@@ -201,6 +203,7 @@ def main():
     secrets = ("Secret12", "MorloKey")
     env = dict(os.environ, BUFFARENA_SAVE_KEY=secrets[0])
     run = subprocess.run(cmd, capture_output=True, text=True, timeout=300, env=env)
+    data.cleanup()
     rows = [line for line in run.stdout.splitlines() if line]
     for secret in secrets:
         if secret in run.stdout or secret in run.stderr:

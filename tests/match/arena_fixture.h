@@ -3,6 +3,7 @@
 // unless a test asks for more, a fresh data folder and a scripted input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,8 +39,11 @@ protected:
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              (std::string("ba-match-") + info->test_suite_name() + "-" + info->name());
+        // A parameterised test's names hold '/': one folder, not a tree of them
+        // whose upper levels TearDown would leave behind.
+        std::string name = std::string("ba-match-") + info->test_suite_name() + "-" + info->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dir = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(dir);
         engine = std::make_unique<eng::Engine>();
         eng::DataFolder::Set(dir);

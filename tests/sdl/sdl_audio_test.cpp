@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <SDL.h>
 
@@ -31,11 +30,23 @@ int Loudest(const std::filesystem::path& file) {
     return peak;
 }
 
+// Waits until the disk driver has written `bytes` of sound (it writes as the
+// device plays, in real time); false after a minute without them.
+bool WaitForSound(const std::filesystem::path& file, std::uintmax_t bytes) {
+    const Uint64 deadline = SDL_GetTicks64() + 60000;
+    std::error_code ec;
+    while (std::filesystem::file_size(file, ec) < bytes || ec) {
+        if (SDL_GetTicks64() > deadline) return false;
+        SDL_Delay(10);  // a poll of the file, not a wait for a time
+    }
+    return true;
+}
+
 // Through SDL2_mixer to SDL's "disk" audio driver, which writes what would
 // be heard to a file: an effect and the music come out, and the settings mute them.
 TEST(SdlAudioTest, EffectsAndMusicReachTheDeviceAndMutedSoundsDoNot) {
-    const auto dir = std::filesystem::temp_directory_path() / ("ba-audio-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const ba_test::ScratchFolder scratch("ba-audio");
+    const auto& dir = scratch.path;
     eng::Engine engine;
     eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
     struct Listen {
@@ -55,7 +66,8 @@ TEST(SdlAudioTest, EffectsAndMusicReachTheDeviceAndMutedSoundsDoNot) {
             eng::Audio::SetBackend(&audio);
             eng::Audio::Play(eng::Audio::Clip("base_hit"));
             eng::Audio::PlayMusic(eng::Audio::MusicClip("music_match"));
-            SDL_Delay(700);
+            // Half a second of 44.1 kHz 16-bit stereo: the effect and the music's start.
+            EXPECT_TRUE(WaitForSound(file, 44100 * 2 * 2 / 2)) << "the device wrote too little sound to " << file;
             eng::Audio::StopMusic();
             eng::Audio::SetBackend(nullptr);
         }
@@ -66,7 +78,6 @@ TEST(SdlAudioTest, EffectsAndMusicReachTheDeviceAndMutedSoundsDoNot) {
     eng::Audio::SetSoundsOn(true);
     eng::Audio::SetMusicOn(true);
     ::unsetenv("SDL_AUDIODRIVER");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

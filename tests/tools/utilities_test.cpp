@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "engine/core/resources.h"
 #include "src/tools/utilities.h"
 #include "tests/common/log_capture.h"
+#include "tests/common/scratch_folders.h"
 
 namespace {
 
@@ -149,9 +149,8 @@ TEST(NamesData, JsonNameComesFromTheResource) {
     eng::Random::Seed(13);
     EXPECT_EQ(util::GenerateRandomNameJson(), w.Names[static_cast<std::size_t>(r)]);
 
-    const std::filesystem::path empty = std::filesystem::temp_directory_path() / ("ba_tools_no_assets-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(empty);
-    eng::Resources::SetRoot(empty);
+    const ba_test::ScratchFolder empty("ba_tools_no_assets");
+    eng::Resources::SetRoot(empty.path);
     ba_test::LogCapture errors;
     EXPECT_EQ(util::GenerateRandomNameJson(), "");
     EXPECT_FALSE(errors.lines.empty());

@@ -164,6 +164,20 @@ class Run:
     def status(page):
         return page.evaluate(STATUS)
 
+    def wait_game_frames(self, page, frames, what, timeout=60):
+        """Waits until the game has stepped `frames` more frames: its tweens
+        and timers run on the game's clock, whatever the machine's load."""
+        start = self.status(page)["frames"]
+        return page.wait_for("%s.frames >= %d && %s" % (STATUS, start + frames, STATUS), timeout, what)
+
+    @staticmethod
+    def wait_page_frames(page, frames, what, timeout=60):
+        """Waits for `frames` of the page's own animation frames (which run
+        while the game is paused)."""
+        page.evaluate("window.__ticks = 0; (function f() { __ticks++; if (__ticks < %d) requestAnimationFrame(f); })(); 0"
+                      % frames)
+        page.wait_for("__ticks >= %d" % frames, timeout, what)
+
     def wait_screen(self, page, screen, timeout):
         page.wait_for("Module.timings.firstFrame > 0", 20, "the first frame")
         return page.wait_for("%s.screen == %s && %s" % (STATUS, json.dumps(screen), STATUS), timeout,
@@ -180,7 +194,8 @@ class Run:
         s = page.wait_for("(%s.targets || {})[%s] && %s" % (STATUS, json.dumps(target), STATUS), 20,
                           "the %s control" % target)
         x, y = self.to_css(page, s, s["targets"][target])
-        page.tap(x, y)
+        # Down for a few of the game's frames, so that its input sees the finger on any machine.
+        page.tap(x, y, hold=lambda: self.wait_game_frames(page, 3, "the game seeing the finger down"))
 
     def check(self, condition, what):
         if not condition:
@@ -225,16 +240,15 @@ class Run:
     def drag_moves_buff_area(self, page, scale):
         """A finger drag up the screen moves the player's buff area up, as the
         screenshots before and after show."""
-        time.sleep(1.5)  # the versus panels slide away
-        s = self.status(page)
+        s = self.wait_game_frames(page, 45, "the versus panels sliding away")  # 1.5 s of the game's clock
         w, h = s["screenSize"]
         before_at = s["targets"]["buffArea"]
         before = self.buff_area_centre(self.shot(page, "match"), (before_at[0], h - before_at[1]))
         self.check(before is not None, "the buff area is not to be seen in the match screenshot")
         vw, vh = page.evaluate("[innerWidth, innerHeight]")
         page.drag((vw / 2, vh * 0.62), (vw / 2, vh * 0.40), steps=15)
-        time.sleep(1.2)
-        s = self.status(page)
+        # The area follows the finger and comes to rest a moment later.
+        s = self.wait_game_frames(page, 36, "the buff area following the drag")
         after_at = s["targets"]["buffArea"]
         after = self.buff_area_centre(self.shot(page, "dragged"), (after_at[0], h - after_at[1]))
         self.check(after is not None, "the buff area is not to be seen after the drag")
@@ -332,7 +346,7 @@ class Run:
             want = [round(w * scale), round(h * scale)]
             page.wait_for("(s => Math.abs(s.screenSize[0] - %d) <= 1 && Math.abs(s.screenSize[1] - %d) <= 1)(%s)"
                           % (want[0], want[1], STATUS), 5, "the game at %dx%d" % (w, h))
-            time.sleep(0.4)
+            self.wait_game_frames(page, 12, "the HUD drawn at %dx%d" % (w, h))
             self.hud_top_shown(page, "grown-%dx%d" % (w, h))
 
     def drawn_rate(self, page, seconds=3.0):
@@ -387,7 +401,7 @@ class Run:
         # frame, and the page's animation frames around it.
         page.evaluate("window.__raf = []; (function f(t) { __raf.push(t); if (__raf.length < 400)"
                       " requestAnimationFrame(f); })(performance.now()); 0")
-        time.sleep(5)
+        page.wait_for("__raf.length >= 400", 60, "400 animation frames of the match")
         stamps = page.evaluate("__raf")
         s = self.status(page)
         gaps = sorted(b - a for a, b in zip(stamps, stamps[1:]))
@@ -413,17 +427,19 @@ class Run:
         page.evaluate("Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});"
                       "Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});"
                       "document.dispatchEvent(new Event('visibilitychange')); 0")
-        time.sleep(0.3)
+        page.wait_for("%s.hidden" % STATUS, 10, "the game seeing the tab hidden")
         frames = self.status(page)["frames"]
-        time.sleep(1.0)
+        self.wait_page_frames(page, 30, "the page's frames while the tab is hidden")
         s = self.status(page)
         self.check(s["hidden"] and s["frames"] == frames, "the game went on while the tab was hidden")
         self.check(page.evaluate("Module.SDL2.audioContext.state") == "suspended", "the sound went on while hidden")
         self.check(page.wait_for("Module.dataFolder.flushes > %d" % flushes, 5, "a save when hidden"), "no save")
         page.evaluate("delete document.hidden; delete document.visibilityState;"
                       "document.dispatchEvent(new Event('visibilitychange')); 0")
-        time.sleep(0.5)
-        s = self.status(page)
+        try:
+            s = page.wait_for("(s => !s.hidden && s.frames > %d && s)(%s)" % (frames, STATUS), 10, "the game resuming")
+        except cdp.CdpError:
+            s = self.status(page)
         self.check(not s["hidden"] and s["frames"] > frames, "the game did not resume when the tab showed again")
         self.check(page.evaluate("Module.SDL2.audioContext.state") == "running", "the sound did not come back")
 
@@ -549,8 +565,8 @@ class Run:
         self.drag_moves_buff_area(page, 2.625)
         # A player's page (no ?dev): the same swipe leaves the match on screen.
         page.swipe((120, 240), 180, 480)
-        time.sleep(1.5)
-        self.check(self.status(page)["screen"] == "match", "a two-finger swipe opened the developer overlay without ?dev")
+        s = self.wait_game_frames(page, 45, "the frames after the swipe")
+        self.check(s["screen"] == "match", "a two-finger swipe opened the developer overlay without ?dev")
         page.close()
 
     def phone_390(self, browser, site):
@@ -561,7 +577,7 @@ class Run:
         self.name_entry(page)
         self.tap_target(page, "play")
         self.wait_screen(page, "match", 40)
-        time.sleep(1.5)
+        self.wait_game_frames(page, 45, "the versus panels sliding away")  # 1.5 s of the game's clock
         self.hud_top_shown(page, "match")
         # A notch and a home bar: the game (its HUD, its buttons) stays inside the safe area.
         page.call("Emulation.setSafeAreaInsetsOverride", {"insets": {"top": 47, "bottom": 34}})
@@ -590,14 +606,17 @@ class Run:
         prompt = page.evaluate("(e => getComputedStyle(e).display != 'none' && e.textContent)(document.getElementById('turn'))")
         self.check(prompt and "Turn your phone" in prompt, "no prompt to turn the phone: %r" % prompt)
         steps = self.status(page)["steps"]
-        time.sleep(1.0)
+        self.wait_page_frames(page, 30, "the page's frames with the phone on its side")
         self.check(self.status(page)["steps"] == steps, "the game went on with the phone on its side")
         self.shot(page, "turned")
         page.phone(390, 844, 2)
         page.wait_for("!%s.turned" % STATUS, 5, "the game back upright")
         self.check(page.evaluate("getComputedStyle(document.getElementById('turn')).display") == "none",
                    "the prompt stayed upright")
-        time.sleep(0.5)
+        try:
+            page.wait_for("%s.steps > %d" % (STATUS, steps), 10, "the game going on upright")
+        except cdp.CdpError:
+            pass  # the check below says so
         self.check(self.status(page)["steps"] > steps, "the game did not go on upright")
         self.hud_top_shown(page, "upright")
         page.close()
@@ -661,7 +680,7 @@ class Run:
         self.shot(page, "login")
         self.tap_target(page, "play")
         self.wait_screen(page, "match", 40)
-        time.sleep(2)  # the versus panels slide away
+        self.wait_game_frames(page, 60, "the versus panels sliding away")  # 2 s of the game's clock
         self.shot(page, "match")
 
     def storage_full(self, browser, site):
@@ -678,7 +697,7 @@ class Run:
         self.check("Saving stopped" in text and "full" in text, "the message says: %s" % text)
         self.tap_target(page, "play")
         self.wait_screen(page, "match", 40)
-        time.sleep(2)  # the versus panels slide away
+        self.wait_game_frames(page, 60, "the versus panels sliding away")  # 2 s of the game's clock
         self.shot(page, "match")
 
     def no_indexeddb(self, browser, site):
@@ -694,8 +713,8 @@ class Run:
         self.check(not page.evaluate("document.getElementById('failure').textContent"), "the game stopped")
         self.tap_target(page, "play")
         self.wait_screen(page, "match", 40)
-        time.sleep(1)
-        self.check(self.status(page)["screen"] == "match", "the match did not go on")
+        s = self.wait_game_frames(page, 30, "the match going on")
+        self.check(s["screen"] == "match", "the match did not go on")
         page.close()
 
     def storage_slow(self, browser, site):

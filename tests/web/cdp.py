@@ -228,9 +228,14 @@ class Page:
         self.call("Input.dispatchTouchEvent", {"type": kind, "touchPoints": [
             {"x": x, "y": y, "id": i, "radiusX": 4, "radiusY": 4, "force": 1} for i, (x, y) in enumerate(points)]})
 
-    def tap(self, x, y):
+    def tap(self, x, y, hold=None):
+        """A finger down and up; hold() returns once the page has seen it down
+        (without one, the finger stays down for 0.12 s)."""
         self.touch("touchStart", [(x, y)])
-        time.sleep(0.12)
+        if hold:
+            hold()
+        else:
+            time.sleep(0.12)
         self.touch("touchEnd", [])
 
     def drag(self, start, end, steps=12, step_seconds=0.04):

@@ -318,16 +318,16 @@ def play(args, out_dir, data_dir):
                 raise Failure(f"the game exited ({game.process.returncode}) in the middle of the run")
 
         def steady(find):
-            # The same blob at the same place in two captures a moment apart:
-            # the screen has finished its first frames or its fade.
+            # The same blob at the same place in two successive captures (the
+            # polls of wait_for): the screen has finished its first frames or
+            # its fade.
+            last = [None]
+
             def check():
                 still_running()
-                first = find(window.capture())
-                if not first:
-                    return None
-                time.sleep(0.3)
-                second = find(window.capture())
-                if second and abs(first[0] - second[0]) <= 3 and abs(first[1] - second[1]) <= 3:
+                first, last[0] = last[0], find(window.capture())
+                second = last[0]
+                if first and second and abs(first[0] - second[0]) <= 3 and abs(first[1] - second[1]) <= 3:
                     return second
                 return None
             return check
@@ -362,7 +362,17 @@ def play(args, out_dir, data_dir):
         path = [(x + direction * reach * i / 12, y) for i in range(13)]
         log(f"buff area at ({x:.0f}, {y:.0f}); dragging {'right' if direction > 0 else 'left'} by {reach:.0f} px")
         window.drag(path)
-        time.sleep(0.3)
+
+        # The area follows the finger over the next frames: wait until it has
+        # come far enough (or give up and report where it is).
+        def followed():
+            still_running()
+            seen = game_screens.find_area(window.capture(), team)
+            return seen if seen and (seen[0] - x) * direction >= 0.08 * WIDTH else None
+        try:
+            wait_for("the buff area to follow the drag", 20, followed, interval=0.1)
+        except Failure:
+            pass  # the checks below say what was seen
         after = game_screens.find_area(window.capture("3-dragged"), team)
         if not after:
             raise Failure("lost sight of the player's buff area after the drag")

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -104,6 +105,34 @@ TEST(ResourcesDefaultRoot, IsTheSourceTreesAssetsFolder) {
     eng::Engine engine;  // a fresh engine searches for its root
     if (!fs::is_directory(fs::path(BA_SOURCE_DIR) / "assets")) GTEST_SKIP() << "no assets folder yet";
     EXPECT_EQ(fs::weakly_canonical(eng::Resources::Root()), fs::weakly_canonical(fs::path(BA_SOURCE_DIR) / "assets"));
+}
+
+// Where the program sits decides the root: an installed program's share
+// folder before an "assets" folder above it, a build tree's "assets" above.
+TEST(ResourcesDefaultRoot, FollowsTheProgramsPlace) {
+    ::unsetenv("BUFFARENA_ASSETS_DIR");
+    const fs::path top = fs::temp_directory_path() / ("ba_resources_exe_" + std::to_string(::getpid()));
+    struct Case {
+        const char* exe;
+        std::vector<const char*> folders;
+        const char* root;
+    };
+    const Case cases[] = {
+        {"prefix/bin/buffarena", {"prefix/share/buffarena/assets", "assets"}, "prefix/share/buffarena/assets"},
+        {"prefix/bin/buffarena", {"assets"}, "assets"},
+        {"build/release/buffarena", {"build/release/assets", "assets"}, "build/release/assets"},
+        {"build/release/buffarena", {"assets"}, "assets"},
+        // Only a bin folder is an installed program's.
+        {"prefix/tools/buffarena", {"prefix/share/buffarena/assets", "assets"}, "assets"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(top);
+        for (const char* f : c.folders) fs::create_directories(top / f);
+        eng::Engine engine;
+        eng::Resources::SetExecutablePath(top / c.exe);
+        EXPECT_EQ(eng::Resources::Root(), top / c.root) << c.exe;
+    }
+    fs::remove_all(top);
 }
 
 }  // namespace
