@@ -25,6 +25,10 @@ SKIPPED = {
     "scripts/play": "opens the game's window",
     "scripts/test": "runs the whole test suite",
     "scripts/web": "builds for the web and serves the site until stopped",
+    # The lab on a cluster: these need the cluster (tests/cluster plays the Slurm one on localhost).
+    "scripts/cluster/submit-slurm": "needs a Slurm cluster",
+    "kubectl": "needs a Kubernetes cluster",
+    "parallel": "needs the machines it names",
 }
 # What the skipped first block leaves behind: scripts/play's build.
 AS_AFTER_PLAY = ("cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBA_BUILD_TESTS=ON "
@@ -39,9 +43,11 @@ def blocks(readme):
 
 def skip_reason(text):
     for line in text.splitlines():
-        word = line.split("#")[0].split()
-        if word and word[0] in SKIPPED:
-            return f"{word[0]} {SKIPPED[word[0]]}"
+        words = line.split("#")[0].split()
+        while words and re.match(r"^[A-Za-z_][A-Za-z0-9_]*=", words[0]):
+            words = words[1:]  # VAR=value before the command
+        if words and words[0] in SKIPPED:
+            return f"{words[0]} {SKIPPED[words[0]]}"
     return None
 
 
