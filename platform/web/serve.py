@@ -47,11 +47,24 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if os.path.isdir(path):
             path = os.path.join(path, "index.html")
         self._encoding = None
+        self._etag = None
         if os.path.isfile(path):
             taken = accepted(self.headers.get("Accept-Encoding"))
-            for coding, suffix in ENCODINGS:
-                if coding in taken and os.path.isfile(path + suffix):
-                    return self._send_encoded(path, coding, suffix)
+            chosen = next(((coding, suffix) for coding, suffix in ENCODINGS
+                           if coding in taken and os.path.isfile(path + suffix)), None)
+            # The file's size and modification time to the nanosecond: a file
+            # rewritten within the second it was served (a new build put in
+            # place at once) is not taken for the copy the browser has, as
+            # Last-Modified's whole seconds would take it.
+            st = os.stat(path)
+            self._etag = '"%x-%x-%s"' % (st.st_size, st.st_mtime_ns, chosen[0] if chosen else "identity")
+            if self.headers.get("If-None-Match") == self._etag:
+                self.send_response(304)
+                self.end_headers()
+                return None
+            del self.headers["If-Modified-Since"]
+            if chosen:
+                return self._send_encoded(path, *chosen)
         return super().send_head()
 
     def _send_encoded(self, path, coding, suffix):
@@ -59,18 +72,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             f = open(path + suffix, "rb")
         except OSError:
             return super().send_head()
-        st = os.fstat(f.fileno())
-        size = st.st_size
-        # A browser that has this copy asks whether it changed: it did not.
-        modified = self.date_time_string(int(os.stat(path).st_mtime))
-        if self.headers.get("If-Modified-Since") == modified:
-            f.close()
-            self.send_response(304)
-            self.send_header("Last-Modified", modified)
-            self.end_headers()
-            return None
+        size = os.fstat(f.fileno()).st_size
         self.send_response(200)
-        self.send_header("Last-Modified", modified)
+        self.send_header("Last-Modified", self.date_time_string(int(os.stat(path).st_mtime)))
         self.send_header("Content-Type", self.guess_type(path))
         self.send_header("Content-Encoding", coding)
         self.send_header("Content-Length", str(size))
@@ -79,6 +83,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return f
 
     def end_headers(self):
+        if getattr(self, "_etag", None):
+            self.send_header("ETag", self._etag)
         self.send_header("Cache-Control", "no-cache")
         # One address, several bodies: caches must key on the coding asked for.
         self.send_header("Vary", "Accept-Encoding")

@@ -338,6 +338,10 @@
     navigator.serviceWorker.register("sw.js").then(function (reg) {
       Module.serviceWorker = "registered";
       reg.addEventListener("updatefound", function () { Module.serviceWorker = "updating"; });
+      // Registering again does not look for a newer build, and the browser's
+      // own look on navigation may come late or not at all: ask the server
+      // once per visit (offline, the question just fails).
+      reg.update().catch(function () {});
     }).catch(function (err) {
       Module.serviceWorker = "failed: " + (err && err.name || err);
       console.warn("No offline copy: " + (err && err.message || err));
