@@ -128,7 +128,7 @@ no_scratch "the run after a SIGKILL"
 
 # --- save write under a memory limit: refused with exit 1, nothing written -------
 # (A sanitized build reserves more address space than any such limit allows.)
-if ! "$bin" --version | grep -q "sanitizers"; then
+if ! grep -q "sanitizers" <<<"$("$bin" --version)"; then
     python3 -c "import sys; open(sys.argv[1], 'w').write('{\"array\":{\"a_\":{\"type\":\"System.Single\",\"values\":[' + ','.join(['0.125'] * 1500000) + ']}}}')" "$work/big.json"
     (ulimit -v 200000; "$bin" save write "$work/big.json" "$work/big.dat" >"$work/out" 2>"$work/err"; echo $? >"$work/rc")
     rc=$(cat "$work/rc")

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Every script of scripts/ and .ci/ answers --help with its description and
+# Every script of scripts/ and .ci/ (and the cluster's submit command) answers --help with its description and
 # exit code 0, and does none of its work: the tools they would run (cmake,
 # apt-get, ctest, ...) are stand-ins here that leave a mark when called.
 # usage: scripts_help_test.sh SOURCE_DIR
@@ -13,7 +13,9 @@ for tool in cmake ctest cpack ninja apt-get sudo xvfb-run emcmake emcc sox deboo
   chmod +x "$work/bin/$tool"
 done
 failed=0
-for script in "$src"/scripts/* "$src"/.ci/run; do
+# scripts/cluster holds job files for a scheduler; its one command is checked.
+for script in "$src"/scripts/* "$src"/scripts/cluster/submit-slurm "$src"/.ci/run; do
+  [ -f "$script" ] || continue
   name=${script#"$src"/}
   rm -f "$work/called"
   if ! out=$(PATH="$work/bin:$PATH" "$script" --help 2>&1); then

@@ -60,7 +60,8 @@ in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-re
   >"$root/root/install.log" 2>&1 || fail "installing the package: $(tail -n 20 "$root/root/install.log")"
 echo "package install with its dependencies: $((SECONDS - install_started)) s"
 
-in_root buffarena --version | grep -q '^buffarena ' || fail "buffarena --version in the fresh root"
+version=$(in_root buffarena --version) || fail "buffarena --version in the fresh root"
+grep -q '^buffarena ' <<<"$version" || fail "buffarena --version in the fresh root says: $version"
 in_root sh -c 'cd / && buffarena sim --matches 1' >"$root/root/sim.out" 2>&1 \
   || fail "a headless sim match: $(cat "$root/root/sim.out")"
 grep -q '^summary: 1 matches' "$root/root/sim.out" || fail "sim printed no summary: $(cat "$root/root/sim.out")"

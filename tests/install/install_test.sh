@@ -19,7 +19,10 @@ grep -q '^Exec=buffarena$' "$prefix/share/applications/buffarena.desktop" || fai
 head -c 8 "$prefix/share/icons/hicolor/256x256/apps/buffarena.png" | od -An -c | grep -q 'P   N   G' || fail "the icon is no PNG"
 
 cd "$prefix"  # far from the source tree
-env -u BUFFARENA_ASSETS_DIR HOME="$prefix" "$prefix/bin/buffarena" --version | grep -q '^buffarena ' || fail "--version"
+# Read whole before it is searched: grep -q stops at the first line, and the
+# program's later lines would then meet a closed pipe.
+version=$(env -u BUFFARENA_ASSETS_DIR HOME="$prefix" "$prefix/bin/buffarena" --version) || fail "--version"
+grep -q '^buffarena ' <<<"$version" || fail "--version says: $version"
 env -u BUFFARENA_ASSETS_DIR HOME="$prefix" "$prefix/bin/buffarena" sim --matches 1 --json - >"$prefix/sim.json" 2>"$prefix/sim.err" \
   || fail "a headless match of the installed program: $(cat "$prefix/sim.err")"
 grep -q '"summary"' "$prefix/sim.json" || fail "sim wrote no summary"
