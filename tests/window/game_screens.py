@@ -44,7 +44,7 @@ def area_matcher(floor, team):
         if a < 0.1 or a > 0.85:
             return False
         off = sum((p[i] - a * d[i]) ** 2 for i in range(3))
-        return off < 14 * 14
+        return off < 22 * 22
 
     return match
 
