@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         reader.Apply(j, "tuned", {*g_tuned});
         eng::AnimationCurve curve;
         std::string error;
-        (void)eng::AnimationCurve::FromJson(j, &curve, &error);
+        (void)eng::AnimationCurve::FromJson(j, curve, error);
     }
     ba::MorloUtilities::NamesDataWrapper names;
     (void)ba::MorloUtilities::ParseNamesData(text, names);
