@@ -155,11 +155,11 @@ ba::sdl::ChartPanel LengthPanel(const ba::BalanceOptions& o, const ba::LabResult
             const auto inBand =
                 std::count_if(seconds.begin(), seconds.end(), [](double d) { return d >= kBandFrom && d <= kBandTo; });
             if (!seconds.empty())
-                panel.notes.push_back(SeriesName(o, p, v) + ": median " + Fixed(ba::stats::Quantile(seconds, 0.5), 0) +
-                                      " s, p10-p90 " + Fixed(ba::stats::Quantile(seconds, 0.1), 0) + "-" +
-                                      Fixed(ba::stats::Quantile(seconds, 0.9), 0) + " s, " +
-                                      Fixed(100.0 * static_cast<double>(inBand) / static_cast<double>(seconds.size()), 0) +
-                                      " % in 1-3 min");
+                panel.notes.push_back(
+                    SeriesName(o, p, v) + ": median " + Fixed(ba::stats::Quantile(seconds, 0.5), 0) + " s, p10-p90 " +
+                    Fixed(ba::stats::Quantile(seconds, 0.1), 0) + "-" + Fixed(ba::stats::Quantile(seconds, 0.9), 0) +
+                    " s, " + Fixed(100.0 * static_cast<double>(inBand) / static_cast<double>(seconds.size()), 0) +
+                    " % in 1-3 min");
         }
     panel.spans.push_back({kBandFrom, kBandTo, {60, 170, 90, 40}, "1 to 3 min"});
     panel.x = {"match length (s), bins of " + Fixed(bin, 0) + " s", 0, right, Ticks(0, right, NiceStep(right, 8))};
@@ -204,7 +204,8 @@ ba::sdl::ChartPanel NukePanel(const ba::BalanceOptions& o, const ba::LabResults&
 // marks a cell whose difference is significant after Holm's adjustment.
 ba::sdl::ChartPanel DifferencePanel(const ba::BalanceOptions& o, const ba::LabResults& r, bool winRate) {
     ba::sdl::ChartPanel panel;
-    panel.title = winRate ? "B - A win rate by rank, paired 95 % intervals" : "B - A match length by rank, mean of pairs";
+    panel.title =
+        winRate ? "B - A win rate by rank, paired 95 % intervals" : "B - A match length by rank, mean of pairs";
     panel.x = {"player's rank", o.rankMin - 0.5, o.rankMax + 0.5, RankTicks(o.rankMin, o.rankMax)};
     double reach = 10;
     ba::sdl::ChartLine rings;
@@ -222,8 +223,9 @@ ba::sdl::ChartPanel DifferencePanel(const ba::BalanceOptions& o, const ba::LabRe
             if (c.policy != p) continue;
             const double x = c.rank + Shift(o, p, 0);
             const double y = winRate ? c.winRate * 100 : c.meanSeconds;
-            const ba::stats::Interval i = winRate ? ba::stats::Interval{c.winRateInterval.lo * 100, c.winRateInterval.hi * 100}
-                                                  : c.meanSecondsInterval;
+            const ba::stats::Interval i =
+                winRate ? ba::stats::Interval{c.winRateInterval.lo * 100, c.winRateInterval.hi * 100}
+                        : c.meanSecondsInterval;
             line.x.push_back(x);
             line.y.push_back(y);
             line.low.push_back(i.lo);
@@ -243,8 +245,12 @@ ba::sdl::ChartPanel DifferencePanel(const ba::BalanceOptions& o, const ba::LabRe
     panel.y = {winRate ? "B - A win rate (points)" : "B - A match length (s)", -edge, edge,
                Ticks(-edge, edge, step, "")};
     // No difference: a thin band along zero.
-    panel.bands.push_back({"", {90, 90, 90, 70}, {panel.x.min, panel.x.max}, {-edge * 0.004, -edge * 0.004},
-                           {edge * 0.004, edge * 0.004}, false});
+    panel.bands.push_back({"",
+                           {90, 90, 90, 70},
+                           {panel.x.min, panel.x.max},
+                           {-edge * 0.004, -edge * 0.004},
+                           {edge * 0.004, edge * 0.004},
+                           false});
     return panel;
 }
 
@@ -306,13 +312,14 @@ ba::sdl::ChartPanel ProgressionPanel(const ba::BalanceOptions& o, const ba::LabR
 ba::sdl::ChartPage BalanceChart(const ba::BalanceOptions& o, const ba::LabResults& r) {
     ba::sdl::ChartPage page;
     page.title = "Buff Arena balance lab";
-    page.subtitle = std::to_string(r.matchesPlayed) + " matches: " + std::to_string(o.matches) +
-                    " per cell, " + (o.opponentRank >= 0 ? "every opponent at " + ba::RankDisplayName(o.opponentRank)
-                                                          : std::string("opponents drawn by matchmaking")) +
-                    ", seed " + std::to_string(o.seed) + (o.arena == "standard" ? "" : ", arena " + o.arena) +
-                    (o.compareDir.empty() ? std::string()
-                                          : ", A: " + (o.assetsDir.empty() ? std::string("the game's tuning") : o.assetsDir) +
-                                                " (solid), B: " + o.compareDir + " (dashed)");
+    page.subtitle =
+        std::to_string(r.matchesPlayed) + " matches: " + std::to_string(o.matches) + " per cell, " +
+        (o.opponentRank >= 0 ? "every opponent at " + ba::RankDisplayName(o.opponentRank)
+                             : std::string("opponents drawn by matchmaking")) +
+        ", seed " + std::to_string(o.seed) + (o.arena == "standard" ? "" : ", arena " + o.arena) +
+        (o.compareDir.empty() ? std::string()
+                              : ", A: " + (o.assetsDir.empty() ? std::string("the game's tuning") : o.assetsDir) +
+                                    " (solid), B: " + o.compareDir + " (dashed)");
     page.width = 1600;
     page.columns = 2;
     page.panels.push_back(RankPanel(o, r, true));
@@ -329,7 +336,8 @@ ba::sdl::ChartPage BalanceChart(const ba::BalanceOptions& o, const ba::LabResult
     return page;
 }
 
-std::string WriteBalancePlot(const ba::BalanceOptions& options, const ba::LabResults& results, const std::string& file) {
+std::string WriteBalancePlot(const ba::BalanceOptions& options, const ba::LabResults& results,
+                             const std::string& file) {
     return ba::sdl::WriteChartPng(BalanceChart(options, results), file);
 }
 

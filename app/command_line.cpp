@@ -86,15 +86,13 @@ void Details(CLI::App& command, const std::string& text) {
 
 }  // namespace
 
-std::string VersionText() {
-    return std::string("buffarena ") + eng::Application::version();
-}
+std::string VersionText() { return std::string("buffarena ") + eng::Application::version(); }
 
 std::string LongVersionText() {
     const std::string features = build_info::kFeatures;
     return VersionText() + "\ncommit " + build_info::kCommit + "\nbuild " +
-           (*build_info::kBuildType ? build_info::kBuildType : "unnamed") + "\nfeatures: " +
-           (features.empty() ? "none" : features);
+           (*build_info::kBuildType ? build_info::kBuildType : "unnamed") +
+           "\nfeatures: " + (features.empty() ? "none" : features);
 }
 
 CommandLine::CommandLine() : root_(std::make_unique<CLI::App>(kRootDescription, "buffarena")) {
@@ -121,7 +119,8 @@ void CommandLine::AddGlobals(CLI::App& node, bool seed, const std::string& dataD
     auto g = std::make_unique<Globals>();
     g->node = &node;
     node.set_help_flag("-h,--help", "show this help and exit");
-    node.set_version_flag("-V,--version", LongVersionText(), "show the version, commit, build type and optional features, and exit");
+    node.set_version_flag("-V,--version", LongVersionText(),
+                          "show the version, commit, build type and optional features, and exit");
     g->dataDirOption = node.add_option("--data-dir", g->dataDir, dataDirHelp)->type_name("DIR")->check(NotEmpty());
     if (seed)
         g->seedOption = node.add_option("--seed", g->seed, "the random seed; the same seed plays the same game")
@@ -143,7 +142,10 @@ void CommandLine::DeclareGame() {
     g.add_option("--final-screenshot", invocation_.game.window.finalScreenshot, "write the last frame shown as a PNG")
         ->type_name("FILE.png")
         ->check(PngFile());
-    g.add_option("--arena", invocation_.game.arena, kArenaHelp)->type_name("NAME")->check(ArenaName())->capture_default_str();
+    g.add_option("--arena", invocation_.game.arena, kArenaHelp)
+        ->type_name("NAME")
+        ->check(ArenaName())
+        ->capture_default_str();
     g.add_flag("--dev", invocation_.game.dev,
                "the developer overlay on (a Release build keeps it off unless the settings turn it on)");
     g.add_flag("--man-page", manPage_, "print this manual as a man page (roff) and exit")->group("");
@@ -198,7 +200,8 @@ void CommandLine::DeclareReplay() {
     AddGlobals(c, false, "accepted for every command; the replay plays in a fresh folder of its own");
     c.add_option("FILE", invocation_.replay.file, "the replay")->type_name("FILE")->required();
     c.add_flag("--check", invocation_.replayCheck, "play it headless and compare the outcome with the recorded one");
-    c.add_option("--assets", invocation_.replay.assetsDir, "the tuning folder it was played with (default: the game's own)")
+    c.add_option("--assets", invocation_.replay.assetsDir,
+                 "the tuning folder it was played with (default: the game's own)")
         ->type_name("DIR")
         ->check(NotEmpty());
 }
@@ -226,7 +229,8 @@ void CommandLine::DeclareBalance() {
         ->type_name("A-B")
         ->check(WholeRange(0, ba::kLabTopRank))
         ->capture_default_str();
-    c.add_option("--vs", o.opponentRank, "every opponent of a cell at rank R (default: drawn by the matchmaking rules; careers always are)")
+    c.add_option("--vs", o.opponentRank,
+                 "every opponent of a cell at rank R (default: drawn by the matchmaking rules; careers always are)")
         ->type_name("R")
         ->check(WholeNumber(0, 6));
     c.add_option("--policies", balancePolicies_, "who plays the player's side, one column of cells each")
@@ -280,15 +284,17 @@ void CommandLine::DeclareBalance() {
                  "with --shard auto: the number of shards (Kubernetes and GNU parallel do not say it)")
         ->type_name("N")
         ->check(WholeNumber(1, 100000));
-    c.add_option("--resume", o.resumeFile,
-                 "a JSON report of this very run (stopped, or a shard's): its matches are kept, only the rest are played")
+    c.add_option(
+         "--resume", o.resumeFile,
+         "a JSON report of this very run (stopped, or a shard's): its matches are kept, only the rest are played")
         ->type_name("FILE")
         ->check(NotEmpty());
     c.add_option("--replays", o.replaysDir, "write the replays of the matches of --replay-cells into DIR")
         ->type_name("DIR")
         ->check(NotEmpty());
-    c.add_option("--replay-cells", balanceReplayCells_,
-                 "with --replays: the cells whose matches to keep, as RANK:POLICY (a CSV row's rank and policy), or all")
+    c.add_option(
+         "--replay-cells", balanceReplayCells_,
+         "with --replays: the cells whose matches to keep, as RANK:POLICY (a CSV row's rank and policy), or all")
         ->type_name("LIST")
         ->check(NotEmpty());
     c.add_flag("--progress", o.progressLines,
@@ -515,10 +521,14 @@ std::string CommandLine::Finish() {
     Invocation& inv = invocation_;
 
     // Which command, and the global options: the deepest given wins.
-    static const std::pair<const char*, Command> kCommands[] = {
-        {"sim", Command::Sim},         {"balance", Command::Balance}, {"screenshot", Command::Screenshot},  {"save", Command::Save},
-        {"console", Command::Console}, {"joypad-demo", Command::JoypadDemo}, {"completion", Command::Completion},
-        {"replay", Command::Replay}};
+    static const std::pair<const char*, Command> kCommands[] = {{"sim", Command::Sim},
+                                                                {"balance", Command::Balance},
+                                                                {"screenshot", Command::Screenshot},
+                                                                {"save", Command::Save},
+                                                                {"console", Command::Console},
+                                                                {"joypad-demo", Command::JoypadDemo},
+                                                                {"completion", Command::Completion},
+                                                                {"replay", Command::Replay}};
     inv.command = manPage_ ? Command::ManPage : Command::Game;
     for (const auto& [word, command] : kCommands)
         if (chain.size() > 1 && chain[1]->get_name() == word) inv.command = command;
@@ -567,8 +577,8 @@ std::string CommandLine::Finish() {
                 if (const auto policy = ba::PolicyNamed(word)) b.policies.push_back(*policy);
             if (b.jsonFile == "-" && b.csvFile == "-") return "--json and --csv cannot both be -";
             if (!balanceShard_.empty()) {
-                const std::string why = ba::ResolveShard(balanceShard_, balanceShardCount_, std::getenv,
-                                                         b.shardIndex, b.shardCount);
+                const std::string why =
+                    ba::ResolveShard(balanceShard_, balanceShardCount_, std::getenv, b.shardIndex, b.shardCount);
                 if (!why.empty()) return why;
             } else if (balanceShardCount_ > 0) {
                 return "--shard-count goes with --shard auto";
@@ -589,7 +599,8 @@ std::string CommandLine::Finish() {
             break;
         }
         case Command::Replay:
-            if (!inv.replayCheck) return "replay plays in a window only with a display; give --check to play it headless";
+            if (!inv.replayCheck)
+                return "replay plays in a window only with a display; give --check to play it headless";
             break;
         case Command::BalanceMerge: {
             const ba::MergeOptions& m = inv.balanceMerge;
@@ -602,9 +613,10 @@ std::string CommandLine::Finish() {
             if ((s.at >= 0) == !s.screen.empty()) return "give exactly one of --at and --screen";
             if (!screenshotSize_.empty()) ParseScreenSize(screenshotSize_, s.width, s.height);
             const CLI::App& shot = *chain[1];
-            const bool consoleOptions = shot.get_option("--exec")->count() > 0 ||
-                                        shot.get_option("--search")->count() > 0 || s.collapse;
-            if (consoleOptions && s.screen != "console") return "--exec, --search and --collapse go with --screen console";
+            const bool consoleOptions =
+                shot.get_option("--exec")->count() > 0 || shot.get_option("--search")->count() > 0 || s.collapse;
+            if (consoleOptions && s.screen != "console")
+                return "--exec, --search and --collapse go with --screen console";
             break;
         }
         case Command::Save: {
@@ -633,7 +645,8 @@ std::size_t Distance(std::string_view a, std::string_view b) {
     for (std::size_t i = 1; i <= a.size(); ++i)
         for (std::size_t j = 1; j <= b.size(); ++j) {
             d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
         }
     return d[a.size()][b.size()];
 }
@@ -738,7 +751,8 @@ std::optional<int> CommandLine::Parse(const std::vector<std::string>& args, std:
             const std::vector<std::string> extra = node->remaining();
             if (!extra.empty() && extra.front().rfind('-', 0) != 0) {
                 const std::string hint = DidYouMean(extra.front(), CommandWords(*node));
-                return UsageError("unknown command \"" + extra.front() + "\"" + (hint.empty() ? " (give " + names + ")" : hint), err);
+                return UsageError(
+                    "unknown command \"" + extra.front() + "\"" + (hint.empty() ? " (give " + names + ")" : hint), err);
             }
             return UsageError("give a command: " + names, err);
         }

@@ -66,17 +66,17 @@ private:
     std::vector<std::unique_ptr<Globals>> globals_;
     Invocation invocation_;
     bool manPage_ = false;
-    CLI::App* help_ = nullptr;           // the help command
+    CLI::App* help_ = nullptr;            // the help command
     std::vector<std::string> helpWords_;  // its COMMAND words
-    std::string sizeText_;        // the game's --size
-    std::string screenshotSize_;  // screenshot's --size
+    std::string sizeText_;                // the game's --size
+    std::string screenshotSize_;          // screenshot's --size
     std::string playerMode_ = "bot";
-    std::string simControl_;                 // empty: as the settings say
+    std::string simControl_;  // empty: as the settings say
     std::string balanceControl_ = "glide";
     std::string balanceRanks_ = "0-5";
     std::string balancePolicies_ = "bot,idle,bot-no-nuke";
-    std::string balanceShard_;   // "I/N" or "auto"
-    int balanceShardCount_ = 0;  // --shard-count; 0: not given
+    std::string balanceShard_;        // "I/N" or "auto"
+    int balanceShardCount_ = 0;       // --shard-count; 0: not given
     std::string balanceReplayCells_;  // --replay-cells
     struct SaveFiles {
         std::string word;    // FILE given as an argument

@@ -52,14 +52,11 @@ int RunInvocation(const Invocation& inv, const CLI::App& root, std::ostream& out
     // sim and screenshot play in a folder of their own unless given one; the
     // rest read and keep the player's data.
     // Every engine of the process reads its data folder from BUFFARENA_DATA_DIR.
-    const bool ownFolder =
-        inv.command == Command::Sim || inv.command == Command::Balance || inv.command == Command::BalanceMerge ||
-        inv.command == Command::Replay ||
-        inv.command == Command::Screenshot;
-    if (!inv.dataDir.empty())
-        ::setenv("BUFFARENA_DATA_DIR", inv.dataDir.c_str(), 1);
-    else if (!ownFolder)
-        ba::sdl::UsePrefPathAsDataFolder();
+    const bool ownFolder = inv.command == Command::Sim || inv.command == Command::Balance ||
+                           inv.command == Command::BalanceMerge || inv.command == Command::Replay ||
+                           inv.command == Command::Screenshot;
+    if (!inv.dataDir.empty()) ::setenv("BUFFARENA_DATA_DIR", inv.dataDir.c_str(), 1);
+    else if (!ownFolder) ba::sdl::UsePrefPathAsDataFolder();
 
     switch (inv.command) {
         case Command::Game: return RunGame(inv.game, out, err);
@@ -91,12 +88,15 @@ int RunInvocation(const Invocation& inv, const CLI::App& root, std::ostream& out
             // read and never changed; a person at the prompt works with it as
             // the game does (the history is kept, clearsave deletes).
             const bool person = lines && lines->interactive();
-            return ba::RunConsoleCommand(inv.console, out, err, [&err, person] {
-                if (!person && !OpenProfileReadOnly("console", err)) return false;
-                ba::LoadGameScenes();
-                ba::AddGameCommands();
-                return true;
-            }, lines.get());
+            return ba::RunConsoleCommand(
+                inv.console, out, err,
+                [&err, person] {
+                    if (!person && !OpenProfileReadOnly("console", err)) return false;
+                    ba::LoadGameScenes();
+                    ba::AddGameCommands();
+                    return true;
+                },
+                lines.get());
         }
         case Command::JoypadDemo: return RunJoypadDemoCommand(inv.joypad, out, err);
         case Command::Completion: out << (inv.shell == "zsh" ? ZshCompletion(root) : BashCompletion(root)); return 0;

@@ -17,9 +17,7 @@ std::string Join(const std::vector<std::string>& words, const std::string& betwe
 }
 
 // The key a command goes by in the bash script: its words after buffarena.
-std::string Key(const CommandPath& p) {
-    return Join(p.words, " ");
-}
+std::string Key(const CommandPath& p) { return Join(p.words, " "); }
 
 std::string BashValues(const CLI::Option& opt) {
     switch (KindOf(opt)) {
@@ -125,12 +123,9 @@ namespace {
 std::string ZshText(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '\'')
-            out += "'\\''";
-        else if (c == '[' || c == ']' || c == ':' || c == '\\')
-            out += std::string("\\") + c;
-        else
-            out += c;
+        if (c == '\'') out += "'\\''";
+        else if (c == '[' || c == ']' || c == ':' || c == '\\') out += std::string("\\") + c;
+        else out += c;
     }
     return out;
 }
@@ -173,8 +168,7 @@ std::string ZshCompletion(const CLI::App& root) {
         for (const CLI::Option* o : ShownOptions(*p.command)) {
             const std::string help = ZshText(o->get_description());
             for (const std::string& n : Spellings(*o)) {
-                if (KindOf(*o) == ValueKind::None)
-                    s << " \\\n        '" << n << "[" << help << "]'";
+                if (KindOf(*o) == ValueKind::None) s << " \\\n        '" << n << "[" << help << "]'";
                 else
                     s << " \\\n        '" << n << "=[" << help << "]:" << ZshText(ValueName(*o)) << ":" << ZshAction(*o)
                       << "'";

@@ -12,9 +12,7 @@ HelpFormatter::HelpFormatter() {
     column_width(30);
 }
 
-std::string ValueName(const CLI::Option& opt) {
-    return opt.get_type_size() == 0 ? std::string() : opt.get_type_name();
-}
+std::string ValueName(const CLI::Option& opt) { return opt.get_type_size() == 0 ? std::string() : opt.get_type_name(); }
 
 std::string Summary(const CLI::App& command) {
     const std::string& d = command.get_description();

@@ -17,7 +17,19 @@
 
 namespace app {
 
-enum class Command { Game, Sim, Balance, BalanceMerge, Replay, Screenshot, Save, Console, JoypadDemo, Completion, ManPage };
+enum class Command {
+    Game,
+    Sim,
+    Balance,
+    BalanceMerge,
+    Replay,
+    Screenshot,
+    Save,
+    Console,
+    JoypadDemo,
+    Completion,
+    ManPage
+};
 
 struct GameOptions {
     ba::sdl::WindowOptions window;
@@ -33,7 +45,7 @@ struct ScreenshotOptions {
     std::string out;     // a .png file
     int width = 1080;
     int height = 1920;
-    int rank = -1;  // -1: the profile's own
+    int rank = -1;                   // -1: the profile's own
     std::string arena = "standard";  // one of ba::ArenaNames()
     // With the console screen: lines typed in first, the search, collapsing.
     std::vector<std::string> lines;

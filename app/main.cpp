@@ -18,8 +18,7 @@ int main(int argc, char** argv) {
     int code = 0;
     if (const auto done = commandLine.Parse(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr))
         code = *done;
-    else
-        code = app::RunInvocation(commandLine.invocation(), commandLine.root(), std::cout, std::cerr);
+    else code = app::RunInvocation(commandLine.invocation(), commandLine.root(), std::cout, std::cerr);
     eng::Log::EchoRepeats();  // one line per cause that came again, with its count
     // Data that did not reach standard output (a full disk, a closed pipe) is a failed run.
     std::cout.flush();

@@ -25,9 +25,7 @@ bool ReadNumber(const std::string& text, double& value) {
     return !text.empty() && ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // The short form of a number for messages: 600 rather than 600.000000.
 std::string Short(double v) {

@@ -38,8 +38,8 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
         // (said plainly: it is the first match, the one with the tutorial).
         ba::SimOptions sim;
         sim.dataDir = eng::DataFolder::Default().string();
-        err << "buffarena: " << reason << "; playing one headless match instead, on the profile in "
-            << sim.dataDir << "\n"
+        err << "buffarena: " << reason << "; playing one headless match instead, on the profile in " << sim.dataDir
+            << "\n"
             << "For pictures of the game, try: buffarena screenshot --seed 1 --at 30 --out match.png\n";
         // A session of the player's own: a seed of its own, unless one was given.
         sim.seed = options.seed ? *options.seed : eng::Random::EntropySeed();
@@ -51,8 +51,8 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
     // The player's own folder; the window brings its own input. Fresh
     // installs differ (names, first opponents); the seed is printed so that
     // --seed plays the session again.
-    ba::GameSession session({.seed = options.seed, .dataDir = eng::DataFolder::Default(), .arena = options.arena,
-                             .scriptedInput = false});
+    ba::GameSession session(
+        {.seed = options.seed, .dataDir = eng::DataFolder::Default(), .arena = options.arena, .scriptedInput = false});
     if (!session.ok()) {
         err << "buffarena: " << session.error() << "\n";
         return 1;

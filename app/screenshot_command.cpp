@@ -60,8 +60,12 @@ int RunScreenshotCommand(const ScreenshotOptions& o, const std::string& dataDir,
     // profile is pictured as it is and never changed; without one the run
     // has a scratch folder of its own. A picture wider than portrait shows
     // the game in a portrait column, as a window does.
-    ba::GameSession session({.seed = o.seed, .dataDir = dataDir, .scratchPrefix = "buffarena-shot", .arena = o.arena,
-                             .width = width, .height = height});
+    ba::GameSession session({.seed = o.seed,
+                             .dataDir = dataDir,
+                             .scratchPrefix = "buffarena-shot",
+                             .arena = o.arena,
+                             .width = width,
+                             .height = height});
     if (!session.ok()) {
         err << "screenshot: " << session.error() << "\n";
         return 1;

@@ -82,7 +82,9 @@ std::from_chars_result FloatFromChars(const char* first, const char* last, T& va
         p += 3;
         if (p != last && *p == '(') {
             const char* q = p + 1;
-            while (q != last && (detail::IsDigit(*q) || (*q >= 'a' && *q <= 'z') || (*q >= 'A' && *q <= 'Z') || *q == '_')) ++q;
+            while (q != last &&
+                   (detail::IsDigit(*q) || (*q >= 'a' && *q <= 'z') || (*q >= 'A' && *q <= 'Z') || *q == '_'))
+                ++q;
             if (q != last && *q == ')') p = q + 1;
         }
         value = negative ? -std::numeric_limits<T>::quiet_NaN() : std::numeric_limits<T>::quiet_NaN();
@@ -117,7 +119,8 @@ std::to_chars_result FloatToChars(char* first, char* last, T value) {
     char out[64];
     int length = 0;
     if (std::isnan(value) || std::isinf(value)) {
-        length = std::snprintf(out, sizeof out, "%s%s", std::signbit(value) ? "-" : "", std::isnan(value) ? "nan" : "inf");
+        length =
+            std::snprintf(out, sizeof out, "%s%s", std::signbit(value) ? "-" : "", std::isnan(value) ? "nan" : "inf");
     } else {
         // The fewest significant digits that read back to the same value.
         char sci[40];
@@ -146,7 +149,8 @@ std::to_chars_result FloatToChars(char* first, char* last, T value) {
             std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(value));
             fixed = whole;
         } else if (exponent >= 0) {
-            fixed += digits.substr(0, static_cast<std::size_t>(exponent) + 1) + "." + digits.substr(static_cast<std::size_t>(exponent) + 1);
+            fixed += digits.substr(0, static_cast<std::size_t>(exponent) + 1) + "." +
+                     digits.substr(static_cast<std::size_t>(exponent) + 1);
         } else {
             fixed += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
         }

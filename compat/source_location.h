@@ -13,7 +13,8 @@
 namespace ba::compat {
 
 struct source_location {
-    static constexpr source_location current(const char* file = __builtin_FILE(), const char* function = __builtin_FUNCTION(),
+    static constexpr source_location current(const char* file = __builtin_FILE(),
+                                             const char* function = __builtin_FUNCTION(),
                                              std::uint_least32_t line = __builtin_LINE(),
                                              std::uint_least32_t column = BA_COMPAT_COLUMN()) noexcept {
         source_location s;

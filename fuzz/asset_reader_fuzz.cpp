@@ -28,8 +28,8 @@ namespace {
 struct Nested {
     std::vector<float> steps{0.5f};
     static void Reflect(eng::TypeBuilder<Nested>& t) {
-        t.Name("fuzz.Nested").Field("steps", &Nested::steps, eng::Marker::SceneData,
-                                    eng::FieldRange::Between(0, 1).WithEntries(1));
+        t.Name("fuzz.Nested")
+            .Field("steps", &Nested::steps, eng::Marker::SceneData, eng::FieldRange::Between(0, 1).WithEntries(1));
     }
 };
 

@@ -50,11 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         eng::BinaryReader r(bytes);
         plain.Deserialize(r);
         CheckRoundTrip(plain);
-    } catch (const eng::BinaryReadError&) {
-    }
+    } catch (const eng::BinaryReadError&) {}
     try {
         CheckRoundTrip(ba::Saver::Decode(bytes));
-    } catch (const ba::SaveFileError&) {
-    }
+    } catch (const ba::SaveFileError&) {}
     return 0;
 }

@@ -32,9 +32,13 @@ public:
     explicit StressMatch(int units, float warmUpSeconds = 60.0f) {
         const std::string arena = "units-" + std::to_string(units);
         // Its own assets, scratch folder, seed and arena; both nukes in play.
-        session_ = std::make_unique<ba::GameSession>(ba::SessionOptions{
-            .seed = 7, .scratchPrefix = "ba-bench-stress", .assetsDir = std::filesystem::path(BA_SOURCE_DIR) / "assets",
-            .arena = arena, .width = kWidth, .height = kHeight});
+        session_ = std::make_unique<ba::GameSession>(
+            ba::SessionOptions{.seed = 7,
+                               .scratchPrefix = "ba-bench-stress",
+                               .assetsDir = std::filesystem::path(BA_SOURCE_DIR) / "assets",
+                               .arena = arena,
+                               .width = kWidth,
+                               .height = kHeight});
         ba::RegisterArtwork();
         if (!session_->StartScenes(2)) {
             error_ = arena + ": " + session_->error();

@@ -13,8 +13,8 @@
 #include "engine/input/scripted_input_source.h"
 #include "engine/ui/rect_transform.h"
 #include "src/console/console.h"
-#include "src/console/debugger_overlay.h"
 #include "src/console/debugger_controller.h"
+#include "src/console/debugger_overlay.h"
 
 namespace {
 
@@ -25,11 +25,12 @@ void FillBusyLog(ba::Console& c, long long rows) {
     c.elements.reserve(static_cast<std::size_t>(rows));
     for (long long i = 0; i < rows; ++i) {
         if (i % 10 >= 7)
-            c.LogMessageReceived("<color=#FFB347>wave</color> " + std::to_string(i / 10) + " of the allies ready", trace,
-                                 eng::LogType::Warning);
+            c.LogMessageReceived("<color=#FFB347>wave</color> " + std::to_string(i / 10) + " of the allies ready",
+                                 trace, eng::LogType::Warning);
         else
-            c.LogMessageReceived("spawned unit " + std::to_string(i) + (i % 2 ? " of the allies' pool" : " of the enemies' pool"),
-                                 trace, eng::LogType::Log);
+            c.LogMessageReceived(
+                "spawned unit " + std::to_string(i) + (i % 2 ? " of the allies' pool" : " of the enemies' pool"), trace,
+                eng::LogType::Log);
     }
 }
 

@@ -26,8 +26,8 @@ void BM_BalanceLab(benchmark::State& state) {
     std::size_t matches = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        const std::vector<ba::JobOutcome> outcomes =
-            executor->Run(jobs, [&o](const ba::LabJob& job) { return ba::PlayJob(o, job); }, nullptr);
+        const std::vector<ba::JobOutcome> outcomes = executor->Run(
+            jobs, [&o](const ba::LabJob& job) { return ba::PlayJob(o, job); }, nullptr);
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         for (const ba::JobOutcome& out : outcomes)
             for (const ba::MatchResult& r : out.matches) {

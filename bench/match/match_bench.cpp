@@ -9,13 +9,13 @@
 
 #include "bench/common/alloc_counter.h"
 #include "bench/common/stress_match.h"
-#include "engine/render/renderer.h"
-#include "platform/sdl/sdl_renderer.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/renderer.h"
 #include "platform/boot/game_session.h"
 #include "platform/headless/bot_player.h"
 #include "platform/headless/sim.h"
+#include "platform/sdl/sdl_renderer.h"
 #include "src/match/character.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
@@ -39,8 +39,8 @@ int InPlay(ba::CharacterSpawner& s) {
 // every list has grown to its working size.
 void BM_MatchFrame(benchmark::State& state) {
     eng::Log::SetEcho(eng::Log::Echo::Errors);
-    auto session = std::make_unique<ba::GameSession>(ba::SessionOptions{.seed = 1, .scratchPrefix = "ba-bench-match",
-                                                                        .assetsDir = SourceAssets()});
+    auto session = std::make_unique<ba::GameSession>(
+        ba::SessionOptions{.seed = 1, .scratchPrefix = "ba-bench-match", .assetsDir = SourceAssets()});
     if (!session->StartScenes()) {
         state.SkipWithError(session->error().c_str());
         return;

@@ -3,10 +3,10 @@
 // store and for large mixed stores; and the front's per-frame get/set path.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "bench/common/alloc_counter.h"
@@ -47,8 +47,8 @@ ba::DataSave LargeStore(int n) {
             case 6: s.stringSave.Set(key, "value " + std::to_string(i)); break;
             case 7: s.vector3Save.Set(key, ba::Vec3(1, 2, static_cast<float>(i))); break;
             case 8:
-                s.arraySave.Set(key, ba::ArrayWrapper::Of<std::int32_t>(
-                                         std::make_shared<std::vector<std::int32_t>>(std::vector<std::int32_t>{i, i + 1, i + 2})));
+                s.arraySave.Set(key, ba::ArrayWrapper::Of<std::int32_t>(std::make_shared<std::vector<std::int32_t>>(
+                                         std::vector<std::int32_t>{i, i + 1, i + 2})));
                 break;
             default: {
                 ba::DictionaryWrapper d = ba::DictionaryWrapper::Empty(ba::ElementKind::Single);
@@ -122,7 +122,8 @@ void BM_SaveManagerFrame(benchmark::State& state) {
         ba::SaveManager::Save("Username", (played & 1) ? "Player1234" : "Player4321");
         allocs += ba_bench::AllocationCount() - before;
     }
-    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));
 }
 
 // The save tool's JSON, both ways, for stores of every kind of entry: both
@@ -146,8 +147,16 @@ void BM_StoreFromJson(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_StoreToJson)->RangeMultiplier(2)->Range(10000, 80000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
-BENCHMARK(BM_StoreFromJson)->RangeMultiplier(2)->Range(10000, 80000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_StoreToJson)
+    ->RangeMultiplier(2)
+    ->Range(10000, 80000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_StoreFromJson)
+    ->RangeMultiplier(2)
+    ->Range(10000, 80000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK(BM_SaveProfile);
 BENCHMARK(BM_LoadProfile);
 BENCHMARK(BM_SaveLarge)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN);

@@ -40,7 +40,8 @@ void BM_JoypadFrame(benchmark::State& state) {
         allocs += ba_bench::AllocationCount() - before;
     }
     benchmark::DoNotOptimize(demo.left->Direction());
-    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace

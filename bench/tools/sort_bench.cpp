@@ -58,7 +58,8 @@ void Run(benchmark::State& state, Input kind, SortFn sortFn) {
         benchmark::DoNotOptimize(work.data());
     }
     if (!std::is_sorted(work.begin(), work.end())) state.SkipWithError("not sorted");
-    state.counters["allocs_per_sort"] = benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_sort"] =
+        benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(static_cast<long long>(state.iterations()) * static_cast<long long>(n));
 }
 
@@ -71,8 +72,10 @@ void PdqSort(std::vector<int>& v) { boost::sort::pdqsort(v.begin(), v.end()); }
 // Grouped by input, so that the figures to compare stand next to each other:
 // BM_QuickSort/random/1000000, BM_PdqSort/random/1000000, ...
 const bool registered = [] {
-    const std::pair<const char*, Input> inputs[] = {
-        {"random", Input::Random}, {"sorted", Input::Sorted}, {"reversed", Input::Reversed}, {"distinct16", Input::Distinct16}};
+    const std::pair<const char*, Input> inputs[] = {{"random", Input::Random},
+                                                    {"sorted", Input::Sorted},
+                                                    {"reversed", Input::Reversed},
+                                                    {"distinct16", Input::Distinct16}};
     auto add = [](const char* sort, const char* input, Input kind, void (*fn)(std::vector<int>&)) {
         benchmark::RegisterBenchmark((std::string(sort) + "/" + input).c_str(),
                                      [kind, fn](benchmark::State& s) { Run(s, kind, fn); })

@@ -64,7 +64,7 @@ void BM_CrowdUpdate(benchmark::State& state) {
     }
     std::vector<eng::Vec3> goals;
     for (int i = 0; i < 512; ++i) goals.push_back({x(rng), 0, z(rng)});
-    engine.Step();  // components start
+    engine.Step();                                                         // components start
     for (int i = 0; i < 30; ++i) eng::NavMesh::UpdateCrowd(1.0f / 30.0f);  // paths planned, crowd moving
     std::size_t g = 0;
     std::size_t frame = 0;

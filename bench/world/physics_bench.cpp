@@ -37,10 +37,8 @@ World MakeWorld(int n, bool grid) {
     std::uniform_real_distribution<float> pos(-w.half, w.half);
     for (int i = 0; i < n; ++i) {
         Vec3 p{pos(rng), 0.9f, pos(rng)};
-        if (i % 4 == 3)
-            w.world->AddBox(p, {0.5f, 0.9f, 0.5f}, eng::kCharacterLayer);
-        else
-            w.world->AddCapsule(p, 0.4f, 1.8f, eng::kCharacterLayer);
+        if (i % 4 == 3) w.world->AddBox(p, {0.5f, 0.9f, 0.5f}, eng::kCharacterLayer);
+        else w.world->AddCapsule(p, 0.4f, 1.8f, eng::kCharacterLayer);
     }
     for (int i = 0; i < 256; ++i) w.probes.push_back({pos(rng), 0.0f, pos(rng)});
     return w;

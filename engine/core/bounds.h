@@ -28,14 +28,11 @@ struct Bounds {
     }
     bool Intersects(const Bounds& o) const {
         Vec3 a0 = min(), a1 = max(), b0 = o.min(), b1 = o.max();
-        return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z &&
-               a1.z >= b0.z;
+        return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
     }
     // Grows the box to hold p; the centre moves with it.
     void Encapsulate(Vec3 p) { SetMinMax(Vec3::Min(min(), p), Vec3::Max(max(), p)); }
-    void Encapsulate(const Bounds& o) {
-        SetMinMax(Vec3::Min(min(), o.min()), Vec3::Max(max(), o.max()));
-    }
+    void Encapsulate(const Bounds& o) { SetMinMax(Vec3::Min(min(), o.min()), Vec3::Max(max(), o.max())); }
     // Grows the size by amount on every axis (half of it on each side).
     void Expand(float amount) { extents += Vec3{amount, amount, amount} * 0.5f; }
     // Nearest point of the box to p (p itself when inside).

@@ -37,9 +37,7 @@ void Component::Fault(Lifecycle step) {
     }
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled_ && IsAlive() && gameObject_->activeInHierarchy();
-}
+bool Component::IsActiveAndEnabled() const { return enabled_ && IsAlive() && gameObject_->activeInHierarchy(); }
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -71,9 +69,7 @@ void Component::RequestDestroy() {
     Engine::Current().state().destroyComponents.push_back(this);
 }
 
-void Component::Invoke(std::string_view method, float delaySeconds) {
-    InvokeRepeating(method, delaySeconds, -1.0f);
-}
+void Component::Invoke(std::string_view method, float delaySeconds) { InvokeRepeating(method, delaySeconds, -1.0f); }
 
 void Component::InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds) {
     const MethodInfo* m = type_ ? type_->FindMethod(method) : nullptr;

@@ -118,14 +118,14 @@ private:
 
     GameObject* gameObject_ = nullptr;
     const TypeInfo* type_ = nullptr;
-    std::uint64_t order_ = 0;  // when it was added, engine-wide: the order of Update and LateUpdate
-    std::int32_t listSlot_[2] = {-1, -1};  // places in the Update and LateUpdate lists (update_list.h)
-    std::int32_t startSlot_ = -1;          // place in the start queue while queued
+    std::uint64_t order_ = 0;                   // when it was added, engine-wide: the order of Update and LateUpdate
+    std::int32_t listSlot_[2] = {-1, -1};       // places in the Update and LateUpdate lists (update_list.h)
+    std::int32_t startSlot_ = -1;               // place in the start queue while queued
     bool updates_ = true, lateUpdates_ = true;  // may override Update, LateUpdate
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool startQueued_ = false;  // in the engine's start queue
+    bool startQueued_ = false;     // in the engine's start queue
     bool enableNotified_ = false;  // OnEnable sent and OnDisable not yet
     bool destroyQueued_ = false;
     bool faulted_ = false;

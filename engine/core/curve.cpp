@@ -24,8 +24,8 @@ AnimationCurve AnimationCurve::Constant(float t0, float t1, float value) {
 }
 
 int AnimationCurve::AddKey(Keyframe key) {
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), key.time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
+    auto it =
+        std::upper_bound(keys_.begin(), keys_.end(), key.time, [](float t, const Keyframe& k) { return t < k.time; });
     it = keys_.insert(it, key);
     return static_cast<int>(it - keys_.begin());
 }
@@ -35,8 +35,8 @@ float AnimationCurve::Evaluate(float time) const {
     if (std::isnan(time)) return keys_.front().value;
     if (time <= keys_.front().time) return keys_.front().value;
     if (time >= keys_.back().time) return keys_.back().value;
-    auto right = std::upper_bound(keys_.begin(), keys_.end(), time,
-                                  [](float t, const Keyframe& k) { return t < k.time; });
+    auto right =
+        std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& b = *right;
     const Keyframe& a = *(right - 1);
     float dt = b.time - a.time;
@@ -54,12 +54,21 @@ float AnimationCurve::Evaluate(float time) const {
 namespace {
 
 bool ReadNumber(const nlohmann::json& j, float* out) {
-    if (j.is_number()) { *out = j.get<float>(); return true; }
+    if (j.is_number()) {
+        *out = j.get<float>();
+        return true;
+    }
     // JSON has no infinity; step tangents are written as strings.
     if (j.is_string()) {
         const auto& s = j.get_ref<const std::string&>();
-        if (s == "inf" || s == "Infinity") { *out = INFINITY; return true; }
-        if (s == "-inf" || s == "-Infinity") { *out = -INFINITY; return true; }
+        if (s == "inf" || s == "Infinity") {
+            *out = INFINITY;
+            return true;
+        }
+        if (s == "-inf" || s == "-Infinity") {
+            *out = -INFINITY;
+            return true;
+        }
     }
     return false;
 }
@@ -81,8 +90,10 @@ bool ReadKey(const nlohmann::json& k, std::size_t index, Keyframe* key, std::str
     if (!k.contains("time") || !ReadNumber(k["time"], &key->time)) return fail("\"time\" missing or not a number");
     if (!k.contains("value") || !ReadNumber(k["value"], &key->value)) return fail("\"value\" missing or not a number");
     key->inTangent = key->outTangent = 0;
-    if (k.contains("inTangent") && !ReadNumber(k["inTangent"], &key->inTangent)) return fail("\"inTangent\" is not a number");
-    if (k.contains("outTangent") && !ReadNumber(k["outTangent"], &key->outTangent)) return fail("\"outTangent\" is not a number");
+    if (k.contains("inTangent") && !ReadNumber(k["inTangent"], &key->inTangent))
+        return fail("\"inTangent\" is not a number");
+    if (k.contains("outTangent") && !ReadNumber(k["outTangent"], &key->outTangent))
+        return fail("\"outTangent\" is not a number");
     if (!std::isfinite(key->time) || !std::isfinite(key->value)) return fail("time and value must be finite");
     return true;
 }
@@ -120,7 +131,8 @@ nlohmann::json AnimationCurve::ToJson() const {
         return v;
     };
     for (const Keyframe& k : keys_)
-        keys.push_back({{"time", k.time}, {"value", k.value}, {"inTangent", num(k.inTangent)}, {"outTangent", num(k.outTangent)}});
+        keys.push_back(
+            {{"time", k.time}, {"value", k.value}, {"inTangent", num(k.inTangent)}, {"outTangent", num(k.outTangent)}});
     return {{"keys", keys}};
 }
 

@@ -232,10 +232,17 @@ void EngineState::RunInvokes() {
     const std::size_t count = invokes.size();
     bool anyDone = false;
     for (std::size_t i = 0; i < count; ++i) {
-        if (invokes[i].cancelled) { anyDone = true; continue; }
+        if (invokes[i].cancelled) {
+            anyDone = true;
+            continue;
+        }
         if (invokes[i].due > time) continue;
         Component* c = invokes[i].owner.get();
-        if (!c) { invokes[i].cancelled = true; anyDone = true; continue; }
+        if (!c) {
+            invokes[i].cancelled = true;
+            anyDone = true;
+            continue;
+        }
         if (invokes[i].repeat >= 0) {
             invokes[i].due += std::max(invokes[i].repeat, 1e-4f);
         } else {
@@ -259,7 +266,10 @@ void EngineState::RunRoutines() {
     bool anyDone = false;
     for (std::size_t i = 0; i < count; ++i) {
         RoutineEntry& r = routines[i];
-        if (!r.handle) { anyDone = true; continue; }
+        if (!r.handle) {
+            anyDone = true;
+            continue;
+        }
         Component* owner = r.owner.get();
         if (r.stopped || !owner || !owner->gameObject().activeInHierarchy()) {
             r.handle.destroy();
@@ -285,8 +295,9 @@ void EngineState::RunRoutines() {
         }
     }
     if (anyDone)
-        routines.erase(std::remove_if(routines.begin(), routines.end(), [](const RoutineEntry& e) { return !e.handle; }),
-                       routines.end());
+        routines.erase(
+            std::remove_if(routines.begin(), routines.end(), [](const RoutineEntry& e) { return !e.handle; }),
+            routines.end());
 }
 
 void EngineState::EndDefer() {

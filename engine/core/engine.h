@@ -183,14 +183,14 @@ T& Engine::Subsystem() {
 
 // The clocks, read anywhere during a frame.
 struct Time {
-    static float time();              // scaled seconds since start
-    static float unscaledTime();      // real seconds since start
-    static float deltaTime();         // scaled seconds of this frame
+    static float time();          // scaled seconds since start
+    static float unscaledTime();  // real seconds since start
+    static float deltaTime();     // scaled seconds of this frame
     static float unscaledDeltaTime();
     static float timeScale();
     static void SetTimeScale(float scale);  // clamped to >= 0
     static std::int64_t frameCount();
-    static double timeExact();        // scaled, in double precision
+    static double timeExact();  // scaled, in double precision
     static double unscaledTimeExact();
     // Real seconds of every frame stepped, also those the clocks were held
     // in (see Application::SetCovered): for what runs outside the game,

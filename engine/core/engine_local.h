@@ -24,7 +24,9 @@ namespace eng {
 
 namespace detail {
 template <class T>
-concept PointerLike = std::is_pointer_v<T> || requires(T& t) { t.operator->(); };
+concept PointerLike = std::is_pointer_v<T> || requires(T& t) {
+    t.operator->();
+};
 }  // namespace detail
 
 template <class T>
@@ -35,9 +37,10 @@ public:
 
     constexpr EngineLocal() = default;
     template <class... A>
-        requires(sizeof...(A) > 0 && !(std::is_same_v<std::remove_cvref_t<A>, EngineLocal> || ...) &&
-                 std::constructible_from<T, A && ...> && std::copy_constructible<T>)
-    constexpr EngineLocal(A&&... initial)  // NOLINT(google-explicit-constructor): stands in for a static
+    requires(sizeof...(A) > 0 && !(std::is_same_v<std::remove_cvref_t<A>, EngineLocal> || ...) &&
+             std::constructible_from<T, A&&...> &&
+             std::copy_constructible<T>) constexpr EngineLocal(A&&... initial)  // NOLINT(google-explicit-constructor):
+                                                                                // stands in for a static
         : initial_(std::forward<A>(initial)...), copyInitial_(true) {}
     EngineLocal(const EngineLocal&) = delete;
     EngineLocal& operator=(const EngineLocal&) = delete;
@@ -56,8 +59,7 @@ public:
     operator T&() const { return get(); }  // NOLINT(google-explicit-constructor)
 
     template <class U>
-        requires std::assignable_from<T&, U&&>
-    EngineLocal& operator=(U&& value) {
+    requires std::assignable_from<T&, U&&> EngineLocal& operator=(U&& value) {
         get() = std::forward<U>(value);
         return *this;
     }
@@ -72,11 +74,7 @@ public:
         if constexpr (detail::PointerLike<T>) return *get();
         else return get();
     }
-    explicit operator bool() const
-        requires detail::PointerLike<T>
-    {
-        return static_cast<bool>(get());
-    }
+    explicit operator bool() const requires detail::PointerLike<T> { return static_cast<bool>(get()); }
 
 private:
     std::size_t Index() const {

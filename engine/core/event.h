@@ -62,7 +62,10 @@ public:
     }
     void RemoveCallback(Token token) {
         for (std::size_t i = entries_.size(); i-- > 0;)
-            if (entries_[i].token == token && !entries_[i].removed) { Erase(i); return; }
+            if (entries_[i].token == token && !entries_[i].removed) {
+                Erase(i);
+                return;
+            }
     }
 
     void Raise(Args... args) {
@@ -86,15 +89,17 @@ public:
     }
     bool Empty() const { return Count() == 0; }
     void Clear() {
-        if (raising_) { for (Entry& e : entries_) e.removed = true; dirty_ = true; }
-        else entries_.clear();
+        if (raising_) {
+            for (Entry& e : entries_) e.removed = true;
+            dirty_ = true;
+        } else entries_.clear();
     }
     void Reserve(std::size_t n) { entries_.reserve(n); }
 
 private:
     struct Entry {
         const void* target = nullptr;
-        unsigned char key[sizeof(void (Event::*)())] = {};
+        unsigned char key[sizeof(void(Event::*)())] = {};
         Token token = 0;
         bool removed = false;
         InplaceFunction<void(Args...), 32> fn;
@@ -110,11 +115,16 @@ private:
     }
     void RemoveMatching(const Entry& probe) {
         for (std::size_t i = entries_.size(); i-- > 0;)
-            if (!entries_[i].removed && Same(entries_[i], probe)) { Erase(i); return; }
+            if (!entries_[i].removed && Same(entries_[i], probe)) {
+                Erase(i);
+                return;
+            }
     }
     void Erase(std::size_t i) {
-        if (raising_) { entries_[i].removed = true; dirty_ = true; }
-        else entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (raising_) {
+            entries_[i].removed = true;
+            dirty_ = true;
+        } else entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
     }
     void Compact() {
         std::size_t w = 0;

@@ -41,14 +41,23 @@ public:
     InplaceFunction(const InplaceFunction& o) { CopyFrom(o); }
     InplaceFunction(InplaceFunction&& o) noexcept { MoveFrom(o); }
     InplaceFunction& operator=(const InplaceFunction& o) {
-        if (this != &o) { Reset(); CopyFrom(o); }
+        if (this != &o) {
+            Reset();
+            CopyFrom(o);
+        }
         return *this;
     }
     InplaceFunction& operator=(InplaceFunction&& o) noexcept {
-        if (this != &o) { Reset(); MoveFrom(o); }
+        if (this != &o) {
+            Reset();
+            MoveFrom(o);
+        }
         return *this;
     }
-    InplaceFunction& operator=(std::nullptr_t) { Reset(); return *this; }
+    InplaceFunction& operator=(std::nullptr_t) {
+        Reset();
+        return *this;
+    }
     ~InplaceFunction() { Reset(); }
 
     explicit operator bool() const { return invoke_ != nullptr; }

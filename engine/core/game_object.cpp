@@ -160,7 +160,10 @@ void EngineState::DestroyNow(GameObject* go) {
     while (!tr.children_.empty()) DestroyNow(&tr.children_.back()->gameObject());
     for (std::size_t i = go->components_.size(); i-- > 0;) {
         Component* c = go->components_[i].get();
-        if (c->enableNotified_) { MarkDisabled(c); c->Call(Lifecycle::OnDisable); }
+        if (c->enableNotified_) {
+            MarkDisabled(c);
+            c->Call(Lifecycle::OnDisable);
+        }
         if (c->awoken_) c->Call(Lifecycle::OnDestroy);
     }
     if (tr.parent_) {
@@ -185,11 +188,15 @@ void EngineState::ProcessDestroys() {
         for (Component* c : comps) {
             GameObject& go = c->gameObject();
             if (go.destroyQueued_) continue;  // goes with its object
-            if (c->enableNotified_) { MarkDisabled(c); c->Call(Lifecycle::OnDisable); }
+            if (c->enableNotified_) {
+                MarkDisabled(c);
+                c->Call(Lifecycle::OnDisable);
+            }
             if (c->awoken_) c->Call(Lifecycle::OnDestroy);
             Forget(c);
             auto& list = go.components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
+                       list.end());
         }
         std::vector<GameObject*> objs;
         objs.swap(destroyObjects);
@@ -197,7 +204,10 @@ void EngineState::ProcessDestroys() {
             // A child whose ancestor is also queued goes with it.
             bool ancestorQueued = false;
             for (Transform* t = go->transform().parent(); t; t = t->parent())
-                if (t->gameObject().destroyQueued_) { ancestorQueued = true; break; }
+                if (t->gameObject().destroyQueued_) {
+                    ancestorQueued = true;
+                    break;
+                }
             if (!ancestorQueued) DestroyNow(go);
         }
         // Hand the storage back, so that the next destroy allocates nothing.

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
-#include <unordered_map>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -178,9 +178,7 @@ void Write(LogType type, std::string_view text, std::source_location where) {
 void CurrentException(LogType type, std::string_view context, std::source_location where) {
     try {
         throw;
-    } catch (const std::exception& e) {
-        Write(type, std::string(context) + ": " + e.what(), where);
-    } catch (...) {
+    } catch (const std::exception& e) { Write(type, std::string(context) + ": " + e.what(), where); } catch (...) {
         Write(type, std::string(context) + " with an unknown exception", where);
     }
 }
@@ -209,7 +207,10 @@ void Unsubscribe(HandlerId id) {
     std::lock_guard lock(S().mutex);
     auto& h = S().handlers;
     for (auto it = h.begin(); it != h.end(); ++it)
-        if (it->id == id) { h.erase(it); return; }
+        if (it->id == id) {
+            h.erase(it);
+            return;
+        }
 }
 
 void Pump() {

@@ -8,8 +8,8 @@
 // against the current engine's table: without an engine they read as gone.
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace eng {
@@ -76,7 +76,11 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) {  // NOLINT(google-explicit-constructor): handles stand in for pointers
-        if (p) { ptr_ = p; slot_ = p->SlotIndex(); gen_ = p->Generation(); }
+        if (p) {
+            ptr_ = p;
+            slot_ = p->SlotIndex();
+            gen_ = p->Generation();
+        }
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}

@@ -1,5 +1,5 @@
-#include "engine/core/game_object.h"
 #include "engine/core/object_template.h"
+#include "engine/core/game_object.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/engine_state.h"

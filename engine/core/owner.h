@@ -14,8 +14,8 @@ public:
     Owner() = default;
     explicit Owner(T* p) noexcept : p_(p) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Owner(Owner<U>&& o) noexcept : p_(o.release()) {}  // NOLINT(google-explicit-constructor): as unique_ptr's
+    requires std::is_convertible_v<U*, T*> Owner(Owner<U>&& o)
+    noexcept : p_(o.release()) {}  // NOLINT(google-explicit-constructor): as unique_ptr's
     Owner(Owner&& o) noexcept : p_(o.release()) {}
     Owner& operator=(Owner&& o) noexcept {
         reset(o.release());

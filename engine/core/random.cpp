@@ -19,8 +19,12 @@ std::uint32_t Rotl(std::uint32_t v, int k) { return (v << k) | (v >> (32 - k)); 
 std::uint32_t Next() {
     std::uint32_t* s = Engine::Current().state().random.s;
     std::uint32_t r = Rotl(s[1] * 5, 7) * 9, t = s[1] << 9;
-    s[2] ^= s[0]; s[3] ^= s[1]; s[1] ^= s[2]; s[0] ^= s[3];
-    s[2] ^= t; s[3] = Rotl(s[3], 11);
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = Rotl(s[3], 11);
     return r;
 }
 }  // namespace

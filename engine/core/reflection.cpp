@@ -112,7 +112,8 @@ std::string FormatValue(int v) { return std::to_string(v); }
 // numbers without the ".0" ("2").
 std::string FormatValue(float v) {
     std::string s = RealText::Format(v);
-    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0 && s.find('e') == std::string::npos) s.resize(s.size() - 2);
+    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0 && s.find('e') == std::string::npos)
+        s.resize(s.size() - 2);
     return s;
 }
 std::string FormatValue(const std::string& v) { return v; }
@@ -124,8 +125,14 @@ std::string FormatValue(Color v) {
 
 bool ParseValue(std::string_view s, bool& out) {
     s = Trim(s);
-    if (s == "true" || s == "True" || s == "1") { out = true; return true; }
-    if (s == "false" || s == "False" || s == "0") { out = false; return true; }
+    if (s == "true" || s == "True" || s == "1") {
+        out = true;
+        return true;
+    }
+    if (s == "false" || s == "False" || s == "0") {
+        out = false;
+        return true;
+    }
     return false;
 }
 bool ParseValue(std::string_view s, int& out) {
@@ -144,7 +151,10 @@ bool ParseValue(std::string_view s, float& out) {
     out = v;
     return true;
 }
-bool ParseValue(std::string_view s, std::string& out) { out = std::string(s); return true; }
+bool ParseValue(std::string_view s, std::string& out) {
+    out = std::string(s);
+    return true;
+}
 bool ParseValue(std::string_view s, Vec2& out) {
     float f[2];
     if (!ParseFloats(s, f)) return false;

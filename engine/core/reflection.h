@@ -64,8 +64,15 @@ struct FieldRange {
     static FieldRange AtLeast(double v) { return {v, std::numeric_limits<double>::infinity(), false, 0}; }
     static FieldRange Above(double v) { return {v, std::numeric_limits<double>::infinity(), true, 0}; }
     static FieldRange Between(double lo, double hi) { return {lo, hi, false, 0}; }
-    static FieldRange Entries(std::size_t n) { FieldRange r; r.minCount = n; return r; }
-    FieldRange& WithEntries(std::size_t n) { minCount = n; return *this; }
+    static FieldRange Entries(std::size_t n) {
+        FieldRange r;
+        r.minCount = n;
+        return r;
+    }
+    FieldRange& WithEntries(std::size_t n) {
+        minCount = n;
+        return *this;
+    }
 
     bool Holds(double v) const;
     // "greater than 0", "from 1 to 30", "at least 0".
@@ -73,9 +80,11 @@ struct FieldRange {
 };
 
 // The kinds of the core that tuning data can hold.
-#define BA_SCENE_VALUE(Type) \
-    template <>              \
-    struct SceneValue<Type> { static bool Read(const SceneJson& in, Type& out, std::string& problem); }
+#define BA_SCENE_VALUE(Type)                                                    \
+    template <>                                                                 \
+    struct SceneValue<Type> {                                                   \
+        static bool Read(const SceneJson& in, Type& out, std::string& problem); \
+    }
 BA_SCENE_VALUE(bool);
 BA_SCENE_VALUE(int);
 BA_SCENE_VALUE(float);
@@ -258,7 +267,7 @@ public:
                 *static_cast<V*>(field) = std::move(v);
                 return true;
             };
-        } else if constexpr (requires(TypeBuilder<V>& b) { V::Reflect(b); } && !std::is_base_of_v<Component, V>) {
+        } else if constexpr (requires(TypeBuilder<V> & b) { V::Reflect(b); } && !std::is_base_of_v<Component, V>) {
             f.nested = &Registry::Ensure<V>();
         }
         info_.fields.push_back(std::move(f));
@@ -271,8 +280,7 @@ public:
     // A public static field, read where it lives each time it is shown: a
     // plain variable, or an EngineLocal (read in the current engine).
     template <class V>
-        requires(!std::invocable<V*>)
-    TypeBuilder& Static(std::string name, V* variable) {
+    requires(!std::invocable<V*>) TypeBuilder& Static(std::string name, V* variable) {
         StaticFieldInfo s;
         s.name = std::move(name);
         if constexpr (requires { V::kEngineLocal; }) s.kind = KindOf<typename V::value_type>();
@@ -284,8 +292,7 @@ public:
     // A public static field whose value a function reads (one kept in another
     // form, or reached through an accessor).
     template <class F>
-        requires std::invocable<F>
-    TypeBuilder& Static(std::string name, F read) {
+    requires std::invocable<F> TypeBuilder& Static(std::string name, F read) {
         StaticFieldInfo s;
         s.name = std::move(name);
         s.kind = KindOf<std::remove_cvref_t<std::invoke_result_t<F>>>();
@@ -300,14 +307,24 @@ private:
 
 namespace detail {
 template <class V>
-concept ComponentPointer = std::is_pointer_v<V> && std::is_base_of_v<Component, std::remove_cv_t<std::remove_pointer_t<V>>>;
+concept ComponentPointer =
+    std::is_pointer_v<V> && std::is_base_of_v<Component, std::remove_cv_t<std::remove_pointer_t<V>>>;
 // A handle or holder read through get(): Ref, a smart pointer, a value kept per engine.
 template <class V>
-concept ReadThroughGet = requires(const V& v) { v.get(); };
+concept ReadThroughGet = requires(const V& v) {
+    v.get();
+};
 template <class V>
-concept Duration = requires { typename V::rep; typename V::period; } && requires(const V& v) { v.count(); };
+concept Duration = requires {
+    typename V::rep;
+    typename V::period;
+}
+&&requires(const V& v) { v.count(); };
 template <class V>
-concept Sequence = requires(const V& v) { std::begin(v); std::end(v); };
+concept Sequence = requires(const V& v) {
+    std::begin(v);
+    std::end(v);
+};
 
 template <class Period>
 constexpr const char* DurationUnit() {
@@ -354,7 +371,9 @@ std::string StaticText(const V& v) {
 }
 
 template <class T>
-concept SelfReflecting = requires(TypeBuilder<T>& b) { T::Reflect(b); };
+concept SelfReflecting = requires(TypeBuilder<T>& b) {
+    T::Reflect(b);
+};
 
 template <class T>
 Owner<TypeInfo> Registry::Build() {

@@ -73,7 +73,10 @@ void LineColumn(std::string_view text, std::size_t offset, std::size_t* line, st
     *line = 1;
     std::size_t lineStart = 0;
     for (std::size_t i = 0; i < offset; ++i)
-        if (text[i] == '\n') { ++*line; lineStart = i + 1; }
+        if (text[i] == '\n') {
+            ++*line;
+            lineStart = i + 1;
+        }
     *column = offset - lineStart + 1;
 }
 

@@ -36,18 +36,29 @@ public:
     explicit Routine(Handle h) : handle_(h) {}
     Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
     Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) { Reset(); handle_ = o.handle_; o.handle_ = {}; }
+        if (this != &o) {
+            Reset();
+            handle_ = o.handle_;
+            o.handle_ = {};
+        }
         return *this;
     }
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
     ~Routine() { Reset(); }
 
-    Handle Release() { Handle h = handle_; handle_ = {}; return h; }
+    Handle Release() {
+        Handle h = handle_;
+        handle_ = {};
+        return h;
+    }
     bool Valid() const { return static_cast<bool>(handle_); }
 
 private:
-    void Reset() { if (handle_) handle_.destroy(); handle_ = {}; }
+    void Reset() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
     Handle handle_{};
 };
 

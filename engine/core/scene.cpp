@@ -1,5 +1,5 @@
-#include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/game_object.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/engine_state.h"
@@ -84,7 +84,9 @@ void SceneManager::UnloadScene(int buildIndex) {
     Engine::Current().state().pendingLoads.push_back({buildIndex, LoadSceneMode::Additive, true});
 }
 
-void SceneManager::LoadSceneNow(int buildIndex, LoadSceneMode mode) { Engine::Current().state().LoadNow(buildIndex, mode); }
+void SceneManager::LoadSceneNow(int buildIndex, LoadSceneMode mode) {
+    Engine::Current().state().LoadNow(buildIndex, mode);
+}
 
 Scene* SceneManager::GetActiveScene() { return Engine::Current().state().active; }
 

@@ -47,8 +47,8 @@ bool SceneValue<bool>::Read(const SceneJson& in, bool& out, std::string& problem
 
 bool SceneValue<int>::Read(const SceneJson& in, int& out, std::string& problem) {
     const nlohmann::json& j = in.value;
-    const bool whole = j.is_number_integer() ||
-                       (j.is_number_float() && std::isfinite(j.get<double>()) && j.get<double>() == std::floor(j.get<double>()));
+    const bool whole = j.is_number_integer() || (j.is_number_float() && std::isfinite(j.get<double>()) &&
+                                                 j.get<double>() == std::floor(j.get<double>()));
     if (!whole) {
         problem = "must be a whole number";
         return false;
@@ -215,7 +215,8 @@ void SceneDataReader::ApplyOne(const nlohmann::json& data, const std::string& ob
         const TypeInfo* declaring = nullptr;
         const FieldInfo* f = FindField(targets, key, target, declaring);
         if (!f) {
-            Warning(object, "unknown key \"" + key + "\" (ignored); the tuning fields here are " + TuningFields(targets));
+            Warning(object,
+                    "unknown key \"" + key + "\" (ignored); the tuning fields here are " + TuningFields(targets));
             continue;
         }
         if (!(f->markers & Marker::SceneData)) {

@@ -34,7 +34,7 @@ public:
 
     // Null without a current engine, as a Ref reads then.
     T* get() const { return Engine::HasCurrent() ? ref_.get().get() : nullptr; }
-    operator T*() const { return get(); }  // NOLINT(google-explicit-constructor): reads as a pointer
+    operator T*() const { return get(); }              // NOLINT(google-explicit-constructor): reads as a pointer
     operator Ref<T>() const { return Ref<T>(get()); }  // NOLINT(google-explicit-constructor)
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }

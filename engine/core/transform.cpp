@@ -28,13 +28,9 @@ Vec3 Transform::position() const {
     return parent_ ? parent_->LocalToWorld().MultiplyPoint(localPosition_) : localPosition_;
 }
 
-Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
+Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
-Vec3 Transform::lossyScale() const {
-    return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_;
-}
+Vec3 Transform::lossyScale() const { return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_; }
 
 void Transform::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->WorldToLocal().MultiplyPoint(world) : world;

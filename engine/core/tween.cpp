@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <tweeny/easing.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -28,17 +28,22 @@ float Run(const Easing& easing, float t) {
 namespace {
 
 constexpr std::pair<std::string_view, Ease> kEaseNames[] = {
-    {"Linear", Ease::Linear},
-    {"InSine", Ease::InSine},       {"OutSine", Ease::OutSine},       {"InOutSine", Ease::InOutSine},
-    {"InQuad", Ease::InQuad},       {"OutQuad", Ease::OutQuad},       {"InOutQuad", Ease::InOutQuad},
-    {"InCubic", Ease::InCubic},     {"OutCubic", Ease::OutCubic},     {"InOutCubic", Ease::InOutCubic},
-    {"InQuart", Ease::InQuart},     {"OutQuart", Ease::OutQuart},     {"InOutQuart", Ease::InOutQuart},
-    {"InQuint", Ease::InQuint},     {"OutQuint", Ease::OutQuint},     {"InOutQuint", Ease::InOutQuint},
-    {"InExpo", Ease::InExpo},       {"OutExpo", Ease::OutExpo},       {"InOutExpo", Ease::InOutExpo},
-    {"InCirc", Ease::InCirc},       {"OutCirc", Ease::OutCirc},       {"InOutCirc", Ease::InOutCirc},
-    {"InBack", Ease::InBack},       {"OutBack", Ease::OutBack},       {"InOutBack", Ease::InOutBack},
-    {"InElastic", Ease::InElastic}, {"OutElastic", Ease::OutElastic}, {"InOutElastic", Ease::InOutElastic},
-    {"InBounce", Ease::InBounce},   {"OutBounce", Ease::OutBounce},   {"InOutBounce", Ease::InOutBounce},
+    {"Linear", Ease::Linear},           {"InSine", Ease::InSine},
+    {"OutSine", Ease::OutSine},         {"InOutSine", Ease::InOutSine},
+    {"InQuad", Ease::InQuad},           {"OutQuad", Ease::OutQuad},
+    {"InOutQuad", Ease::InOutQuad},     {"InCubic", Ease::InCubic},
+    {"OutCubic", Ease::OutCubic},       {"InOutCubic", Ease::InOutCubic},
+    {"InQuart", Ease::InQuart},         {"OutQuart", Ease::OutQuart},
+    {"InOutQuart", Ease::InOutQuart},   {"InQuint", Ease::InQuint},
+    {"OutQuint", Ease::OutQuint},       {"InOutQuint", Ease::InOutQuint},
+    {"InExpo", Ease::InExpo},           {"OutExpo", Ease::OutExpo},
+    {"InOutExpo", Ease::InOutExpo},     {"InCirc", Ease::InCirc},
+    {"OutCirc", Ease::OutCirc},         {"InOutCirc", Ease::InOutCirc},
+    {"InBack", Ease::InBack},           {"OutBack", Ease::OutBack},
+    {"InOutBack", Ease::InOutBack},     {"InElastic", Ease::InElastic},
+    {"OutElastic", Ease::OutElastic},   {"InOutElastic", Ease::InOutElastic},
+    {"InBounce", Ease::InBounce},       {"OutBounce", Ease::OutBounce},
+    {"InOutBounce", Ease::InOutBounce},
 };
 
 }  // namespace
@@ -123,7 +128,7 @@ struct TweenEntry {
     float duration = 0;
     float delay = 0;
     float elapsed = 0;
-    int cycles = 0;        // ping-pong cycles left; < 0 for ever; 0: one way only
+    int cycles = 0;  // ping-pong cycles left; < 0 for ever; 0: one way only
     bool pingPong = false;
     bool backwards = false;
     TweenValue from, to;
@@ -241,8 +246,7 @@ Tween TweenManager::Value(Object* target, Color from, Color to, float duration) 
 }
 
 namespace {
-Tween TransformTween(TweenManager* m, TweenManager::Impl& impl, TweenKind kind, Transform* t, Vec3 to,
-                     float duration) {
+Tween TransformTween(TweenManager* m, TweenManager::Impl& impl, TweenKind kind, Transform* t, Vec3 to, float duration) {
     if (!t) {
         Log::Error("Tween on a missing transform ignored");
         return {};
@@ -253,11 +257,15 @@ Tween TransformTween(TweenManager* m, TweenManager::Impl& impl, TweenKind kind, 
 }
 }  // namespace
 
-Tween TweenManager::Move(Transform* t, Vec3 to, float d) { return TransformTween(this, *impl_, TweenKind::Move, t, to, d); }
+Tween TweenManager::Move(Transform* t, Vec3 to, float d) {
+    return TransformTween(this, *impl_, TweenKind::Move, t, to, d);
+}
 Tween TweenManager::MoveLocal(Transform* t, Vec3 to, float d) {
     return TransformTween(this, *impl_, TweenKind::MoveLocal, t, to, d);
 }
-Tween TweenManager::Scale(Transform* t, Vec3 to, float d) { return TransformTween(this, *impl_, TweenKind::Scale, t, to, d); }
+Tween TweenManager::Scale(Transform* t, Vec3 to, float d) {
+    return TransformTween(this, *impl_, TweenKind::Scale, t, to, d);
+}
 Tween TweenManager::Rotate(Transform* t, Vec3 to, float d) {
     return TransformTween(this, *impl_, TweenKind::Rotate, t, to, d);
 }
@@ -344,18 +352,25 @@ bool Apply(TweenEntry& e, float p) {
         case TweenKind::Move:
         case TweenKind::MoveLocal:
         case TweenKind::Scale:
-        case TweenKind::Rotate:
-            WriteTransform(e.kind, *static_cast<Transform*>(target), ToVec3(v));
-            break;
+        case TweenKind::Rotate: WriteTransform(e.kind, *static_cast<Transform*>(target), ToVec3(v)); break;
         case TweenKind::Custom:
             if (e.apply) e.apply(target, v);
             break;
         default: break;
     }
     // Copies: a callback may start tweens, which can move the entry.
-    if (e.onFloat) { auto f = e.onFloat; f(v.v[0]); }
-    if (e.onVec3) { auto f = e.onVec3; f(ToVec3(v)); }
-    if (e.onColor) { auto f = e.onColor; f(ToColor(v)); }
+    if (e.onFloat) {
+        auto f = e.onFloat;
+        f(v.v[0]);
+    }
+    if (e.onVec3) {
+        auto f = e.onVec3;
+        f(ToVec3(v));
+    }
+    if (e.onColor) {
+        auto f = e.onColor;
+        f(ToColor(v));
+    }
     return true;
 }
 
@@ -366,7 +381,10 @@ void TweenManager::Advance(float scaledDelta, float unscaledDelta) {
     const std::size_t count = entries.size();  // tweens started now first run next frame
     bool anyDone = false;
     for (std::size_t i = 0; i < count; ++i) {
-        if (entries[i].done) { anyDone = true; continue; }
+        if (entries[i].done) {
+            anyDone = true;
+            continue;
+        }
         if (entries[i].hasTarget && !entries[i].target) {
             entries[i].done = true;  // target destroyed: end quietly
             anyDone = true;

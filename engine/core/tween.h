@@ -25,16 +25,36 @@ class Transform;
 
 enum class Ease {
     Linear,
-    InSine, OutSine, InOutSine,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InQuart, OutQuart, InOutQuart,
-    InQuint, OutQuint, InOutQuint,
-    InExpo, OutExpo, InOutExpo,
-    InCirc, OutCirc, InOutCirc,
-    InBack, OutBack, InOutBack,
-    InElastic, OutElastic, InOutElastic,
-    InBounce, OutBounce, InOutBounce,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InBack,
+    OutBack,
+    InOutBack,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBounce,
+    OutBounce,
+    InOutBounce,
 };
 
 // Eased progress for t in [0, 1] (0 -> 0, 1 -> 1; back and elastic overshoot).
@@ -94,12 +114,11 @@ public:
     Tween Value(Object* target, float from, float to, float duration);
     Tween Value(Object* target, Vec3 from, Vec3 to, float duration);
     Tween Value(Object* target, Color from, Color to, float duration);
-    Tween Move(Transform* t, Vec3 to, float duration);       // world position
+    Tween Move(Transform* t, Vec3 to, float duration);  // world position
     Tween MoveLocal(Transform* t, Vec3 to, float duration);
-    Tween Scale(Transform* t, Vec3 to, float duration);      // local scale
+    Tween Scale(Transform* t, Vec3 to, float duration);        // local scale
     Tween Rotate(Transform* t, Vec3 eulerTo, float duration);  // local Euler angles
-    Tween Custom(Object* target, const TweenValue& from, const TweenValue& to, float duration,
-                 TweenApplier apply);
+    Tween Custom(Object* target, const TweenValue& from, const TweenValue& to, float duration, TweenApplier apply);
     // Calls back after delay seconds (a tween with no value).
     Tween DelayedCall(Object* target, float delay, InplaceFunction<void()> call);
 

@@ -145,9 +145,7 @@ Vec2 Input::mousePosition() { return S().pointer; }
 Vec2 Input::mouseScrollDelta() { return S().frame.mouseScrollDelta; }
 
 bool Input::GetMouseButton(int button) { return ValidButton(button) && S().held[static_cast<std::size_t>(button)]; }
-bool Input::GetMouseButtonDown(int button) {
-    return ValidButton(button) && S().down[static_cast<std::size_t>(button)];
-}
+bool Input::GetMouseButtonDown(int button) { return ValidButton(button) && S().down[static_cast<std::size_t>(button)]; }
 bool Input::GetMouseButtonUp(int button) { return ValidButton(button) && S().up[static_cast<std::size_t>(button)]; }
 
 bool Input::GetKey(KeyCode key) { return ValidKey(key) && S().frame.keysHeld.test(KeyIndex(key)); }

@@ -83,7 +83,7 @@ struct Screen {
     static constexpr float kMaxAspect = 0.75f;  // 3:4, a tablet held upright
     static ScreenArea GameArea(int windowWidth, int windowHeight);
 
-    static int width();   // of the game area
+    static int width();  // of the game area
     static int height();
     static int windowWidth();  // of the whole window
     static int windowHeight();

@@ -15,9 +15,9 @@ namespace eng {
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
-    int fingerId = 0;           // stable while the finger is down
-    Vec2 position{};            // screen pixels
-    Vec2 deltaPosition{};       // moved since the previous frame
+    int fingerId = 0;      // stable while the finger is down
+    Vec2 position{};       // screen pixels
+    Vec2 deltaPosition{};  // moved since the previous frame
     TouchPhase phase = TouchPhase::Began;
     int tapCount = 1;
 };
@@ -25,12 +25,69 @@ struct Touch {
 // The keys the game, the joypad and the console read; letters and digits for text.
 enum class KeyCode : std::uint8_t {
     None = 0,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    LeftArrow, RightArrow, UpArrow, DownArrow,
-    Space, Return, Escape, Backspace, Tab, Delete, BackQuote,
-    LeftShift, RightShift, LeftControl, RightControl,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    Space,
+    Return,
+    Escape,
+    Backspace,
+    Tab,
+    Delete,
+    BackQuote,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
 
@@ -57,7 +114,7 @@ struct InputFrame {
     Vec2 mouseScrollDelta{};
 
     std::bitset<static_cast<std::size_t>(KeyCode::Count)> keysHeld;
-    std::bitset<static_cast<std::size_t>(KeyCode::Count)> keysPressed;   // edges since the last poll
+    std::bitset<static_cast<std::size_t>(KeyCode::Count)> keysPressed;  // edges since the last poll
     std::bitset<static_cast<std::size_t>(KeyCode::Count)> keysReleased;
 
     // Controller axes in [-1, 1], added to the keyboard's arrows and WASD.

@@ -47,9 +47,9 @@ public:
 
     void PressKey(KeyCode key);
     void ReleaseKey(KeyCode key);
-    void TapKey(KeyCode key);  // press and release before the next poll
+    void TapKey(KeyCode key);                        // press and release before the next poll
     void SetAxes(float horizontal, float vertical);  // controller axes
-    void TypeText(std::string_view utf8);             // '\b' backspace, '\n' submit
+    void TypeText(std::string_view utf8);            // '\b' backspace, '\n' submit
 
     // The game area and the window are both width x height.
     void SetScreen(int width, int height, ScreenOrientation orientation = ScreenOrientation::Portrait);
@@ -65,7 +65,7 @@ private:
     struct Finger {
         int id = 0;
         Vec2 position{};
-        Vec2 reported{};   // position of the last poll
+        Vec2 reported{};  // position of the last poll
         struct Report {
             TouchPhase phase;
             Vec2 position;

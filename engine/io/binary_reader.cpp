@@ -18,7 +18,8 @@ std::uint8_t BinaryReader::ReadUInt8() {
 std::uint64_t BinaryReader::ReadLE(int bytes) {
     Need(static_cast<std::size_t>(bytes));
     std::uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint64_t>(bytes_[pos_ + static_cast<std::size_t>(i)]) << (8 * i);
+    for (int i = 0; i < bytes; ++i)
+        v |= static_cast<std::uint64_t>(bytes_[pos_ + static_cast<std::size_t>(i)]) << (8 * i);
     pos_ += static_cast<std::size_t>(bytes);
     return v;
 }

@@ -71,7 +71,8 @@ void RemoveStaleTemporaryFiles(const std::filesystem::path& folder) {
         if (std::filesystem::remove(it->path(), removeError))
             Log::Message("Removed a temporary file left by an interrupted write: " + it->path().string());
         else if (removeError)
-            Log::Warning("Cannot remove the stale temporary file " + it->path().string() + ": " + removeError.message());
+            Log::Warning("Cannot remove the stale temporary file " + it->path().string() + ": " +
+                         removeError.message());
     }
 }
 

@@ -66,7 +66,8 @@ bool Run(bool encrypt, std::span<const std::uint8_t> in, std::span<const std::ui
         return false;
     }
     if (EVP_CipherFinal_ex(ctx.get(), out.data() + n1, &n2) != 1) {
-        error = encrypt ? OpenSslError("cipher failed") : (ERR_clear_error(), std::string("bad padding (wrong pass phrase or damaged data)"));
+        error = encrypt ? OpenSslError("cipher failed")
+                        : (ERR_clear_error(), std::string("bad padding (wrong pass phrase or damaged data)"));
         out.clear();
         return false;
     }
@@ -76,13 +77,13 @@ bool Run(bool encrypt, std::span<const std::uint8_t> in, std::span<const std::ui
 
 }  // namespace
 
-bool Encrypt(std::span<const std::uint8_t> plain, std::span<const std::uint8_t> key,
-             std::span<const std::uint8_t> iv, std::vector<std::uint8_t>& out, std::string& error) {
+bool Encrypt(std::span<const std::uint8_t> plain, std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+             std::vector<std::uint8_t>& out, std::string& error) {
     return Run(true, plain, key, iv, out, error);
 }
 
-bool Decrypt(std::span<const std::uint8_t> cipher, std::span<const std::uint8_t> key,
-             std::span<const std::uint8_t> iv, std::vector<std::uint8_t>& out, std::string& error) {
+bool Decrypt(std::span<const std::uint8_t> cipher, std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+             std::vector<std::uint8_t>& out, std::string& error) {
     return Run(false, cipher, key, iv, out, error);
 }
 

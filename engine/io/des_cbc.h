@@ -15,12 +15,12 @@ inline constexpr std::size_t kKeySize = 8;
 // Replaces out with the ciphertext (plain.size() rounded up to the next
 // multiple of 8, always at least one padding byte). False with a message in
 // error when the cipher is unavailable or the key/IV sizes are wrong.
-bool Encrypt(std::span<const std::uint8_t> plain, std::span<const std::uint8_t> key,
-             std::span<const std::uint8_t> iv, std::vector<std::uint8_t>& out, std::string& error);
+bool Encrypt(std::span<const std::uint8_t> plain, std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+             std::vector<std::uint8_t>& out, std::string& error);
 // Replaces out with the plaintext. False when the length is not a positive
 // multiple of 8 or the padding does not check (wrong key, damaged data).
-bool Decrypt(std::span<const std::uint8_t> cipher, std::span<const std::uint8_t> key,
-             std::span<const std::uint8_t> iv, std::vector<std::uint8_t>& out, std::string& error);
+bool Decrypt(std::span<const std::uint8_t> cipher, std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+             std::vector<std::uint8_t>& out, std::string& error);
 
 // True when the provider and cipher could be loaded.
 bool Available();

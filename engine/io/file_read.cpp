@@ -40,7 +40,8 @@ bool Read(const std::filesystem::path& p, std::uint64_t maxBytes, Buffer& out, s
         ssize_t n = ::read(fd, out.data() + got, out.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            error = "cannot read " + p.string() + (n < 0 ? std::string(": ") + std::strerror(errno) : ": it shrank while read");
+            error = "cannot read " + p.string() +
+                    (n < 0 ? std::string(": ") + std::strerror(errno) : ": it shrank while read");
             return false;
         }
         got += static_cast<std::size_t>(n);

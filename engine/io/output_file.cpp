@@ -9,9 +9,7 @@
 
 namespace eng::OutputFile {
 
-bool IsStdout(std::string_view path) {
-    return path == "-";
-}
+bool IsStdout(std::string_view path) { return path == "-"; }
 
 namespace {
 

@@ -86,21 +86,23 @@ Db* Open() {
     const int flags = writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     const std::string name = writable ? want.string() : ImmutableUri(want);
     if (sqlite3_open_v2(name.c_str(), &d.db, flags, nullptr) != SQLITE_OK) {
-        Log::Error("Stored preferences: cannot open " + want.string() + ": " + (d.db ? sqlite3_errmsg(d.db) : "out of memory"));
+        Log::Error("Stored preferences: cannot open " + want.string() + ": " +
+                   (d.db ? sqlite3_errmsg(d.db) : "out of memory"));
         d.Close();
         return nullptr;
     }
     if (sqlite3_busy_timeout(d.db, 1000) != SQLITE_OK) Log::Warning("Stored preferences: no busy timeout");
     if (writable) {
         char* err = nullptr;
-        if (sqlite3_exec(d.db,
-                         // A throwaway folder's preferences need not reach the disk.
-                         DataFolder::IsThrowaway()
-                             ? "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL;"
-                               "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
-                             : "PRAGMA journal_mode=WAL;"
-                               "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
-                         nullptr, nullptr, &err) != SQLITE_OK) {
+        if (sqlite3_exec(
+                d.db,
+                // A throwaway folder's preferences need not reach the disk.
+                DataFolder::IsThrowaway()
+                    ? "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL;"
+                      "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
+                    : "PRAGMA journal_mode=WAL;"
+                      "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+                nullptr, nullptr, &err) != SQLITE_OK) {
             Log::Error(std::string("Stored preferences: cannot set up ") + want.string() + ": " + (err ? err : "?"));
             sqlite3_free(err);
             d.Close();
@@ -110,8 +112,10 @@ Db* Open() {
     const bool prepared =
         Prepare(d.db, "SELECT kind, value FROM prefs WHERE key = ?1", &d.get) &&
         (!writable ||
-         (Prepare(d.db, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value", &d.set) &&
+         (Prepare(d.db,
+                  "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                  "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                  &d.set) &&
           Prepare(d.db, "DELETE FROM prefs WHERE key = ?1", &d.del) && Prepare(d.db, "DELETE FROM prefs", &d.delAll)));
     if (!prepared) {
         d.Close();
@@ -174,12 +178,11 @@ void Write(std::string_view key, Kind k, Bind&& bind) {
     sqlite3_reset(d->set);
     if (!BindKey(d->set, key) || sqlite3_bind_int(d->set, 2, k) != SQLITE_OK || !bind(d->set))
         WriteFailed(*d, "bind a value");
-    else if (sqlite3_step(d->set) != SQLITE_DONE)
-        WriteFailed(*d, "store a value");
+    else if (sqlite3_step(d->set) != SQLITE_DONE) WriteFailed(*d, "store a value");
     Finish(d->set);
 }
 
-void Exec(sqlite3_stmt* (Db::*which), std::string_view key, bool bindKey) {
+void Exec(sqlite3_stmt*(Db::*which), std::string_view key, bool bindKey) {
     Db* d = OpenForWriting();
     if (!d) return;
     sqlite3_stmt* s = d->*which;
@@ -219,7 +222,8 @@ void SetInt(std::string_view key, int value) {
 }
 
 void SetFloat(std::string_view key, float value) {
-    Write(key, kFloat, [&](sqlite3_stmt* s) { return sqlite3_bind_double(s, 3, static_cast<double>(value)) == SQLITE_OK; });
+    Write(key, kFloat,
+          [&](sqlite3_stmt* s) { return sqlite3_bind_double(s, 3, static_cast<double>(value)) == SQLITE_OK; });
 }
 
 void SetString(std::string_view key, std::string_view value) {

@@ -23,8 +23,8 @@ namespace {
 struct Registry {
     std::mutex mutex;
     std::vector<std::filesystem::path> live;
-    bool installed = false;            // the signal cleanup is set up
-    std::vector<std::string> swept;    // prefixes whose stale folders went
+    bool installed = false;          // the signal cleanup is set up
+    std::vector<std::string> swept;  // prefixes whose stale folders went
 };
 
 // The handler's word to the cleanup thread: which signal came (sem_post is
@@ -63,8 +63,7 @@ extern "C" void OnStopSignal(int sig) {
 // nothing), then the signal is raised again with its default action, so the
 // process ends as the signal says.
 void CleanupThread() {
-    while (::sem_wait(&g_stop) != 0 && errno == EINTR) {
-    }
+    while (::sem_wait(&g_stop) != 0 && errno == EINTR) {}
     const int sig = g_stopSignal;
     RemoveAllNow();
     ::signal(sig, SIG_DFL);
@@ -124,10 +123,9 @@ int SweepStale(const std::string& prefix, const std::filesystem::path& in) {
         std::error_code removeError;
         std::filesystem::remove_all(it->path(), removeError);
         if (removeError)
-            Log::Warning("Cannot remove the scratch folder " + it->path().string() + " of a stopped run: " +
-                         removeError.message());
-        else
-            ++removed;
+            Log::Warning("Cannot remove the scratch folder " + it->path().string() +
+                         " of a stopped run: " + removeError.message());
+        else ++removed;
     }
     return removed;
 }

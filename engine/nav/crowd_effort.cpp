@@ -32,7 +32,8 @@ int CrowdTierFor(int agents, int currentTier) {
     while (tier + 1 < kTierCount && agents >= kTiers[tier + 1].fromAgents) ++tier;
     if (tier >= currentTier) return tier;
     // Fewer agents: step back only past the margin.
-    while (currentTier > tier && static_cast<float>(agents) < kBackMargin * static_cast<float>(kTiers[currentTier].fromAgents))
+    while (currentTier > tier &&
+           static_cast<float>(agents) < kBackMargin * static_cast<float>(kTiers[currentTier].fromAgents))
         --currentTier;
     return currentTier;
 }

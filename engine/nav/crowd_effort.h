@@ -37,7 +37,7 @@
 namespace eng {
 
 struct CrowdEffort {
-    int avoidanceQuality = 2;      // 0 none .. 3 high (the presets of nav_mesh.cpp)
+    int avoidanceQuality = 2;       // 0 none .. 3 high (the presets of nav_mesh.cpp)
     float queryRangeRadii = 12.0f;  // collisionQueryRange in agent radii
     bool visibilityShortcut = true;
 };

@@ -14,11 +14,21 @@
 namespace eng {
 namespace {
 
-struct HeightfieldDeleter { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
-struct CompactDeleter { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
-struct ContourDeleter { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
-struct PolyDeleter { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
-struct DetailDeleter { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
+struct HeightfieldDeleter {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactDeleter {
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct ContourDeleter {
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct PolyDeleter {
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct DetailDeleter {
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
 
 constexpr unsigned short kWalkableFlag = 1;
 
@@ -50,8 +60,12 @@ dtNavMesh* BuildNavMeshData(const Rect& floor, float floorY, std::span<const Nav
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = 6.0f * cfg.cs;
     cfg.detailSampleMaxError = 1.0f * cfg.ch;
-    cfg.bmin[0] = x0; cfg.bmin[1] = floorY - 1.0f; cfg.bmin[2] = z0;
-    cfg.bmax[0] = x1; cfg.bmax[1] = floorY + s.agentHeight + 1.0f; cfg.bmax[2] = z1;
+    cfg.bmin[0] = x0;
+    cfg.bmin[1] = floorY - 1.0f;
+    cfg.bmin[2] = z0;
+    cfg.bmax[0] = x1;
+    cfg.bmax[1] = floorY + s.agentHeight + 1.0f;
+    cfg.bmax[2] = z1;
     // Checked before Recast converts the size to ints.
     if (!(static_cast<double>(floor.width) / cfg.cs * (static_cast<double>(floor.height) / cfg.cs) <= 16e6)) {
         Fail("floor too large for the cell size (over 16 million cells)");
@@ -96,8 +110,8 @@ dtNavMesh* BuildNavMeshData(const Rect& floor, float floorY, std::span<const Nav
             poly[i * 3 + 1] = floorY;
             poly[i * 3 + 2] = o.center.z - lx[i] * sn + lz[i] * c;
         }
-        rcMarkConvexPolyArea(&ctx, poly, 4, floorY - 1.0f, o.center.y + std::fabs(o.halfExtents.y) + 1.0f,
-                             RC_NULL_AREA, *chf);
+        rcMarkConvexPolyArea(&ctx, poly, 4, floorY - 1.0f, o.center.y + std::fabs(o.halfExtents.y) + 1.0f, RC_NULL_AREA,
+                             *chf);
     }
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return Fail("erode"), nullptr;
     if (!rcBuildDistanceField(&ctx, *chf)) return Fail("distance field"), nullptr;

@@ -10,8 +10,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/nav/nav_mesh_cache.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_cache.h"
 #include "engine/nav/nav_system.h"
 
 namespace eng {
@@ -21,7 +21,8 @@ constexpr int kQueryNodes = 2048;
 
 bool ValidSettings(const NavMeshSettings& s) {
     auto positive = [](float v) { return v > 0.0f && std::isfinite(v); };
-    if (!positive(s.cellSize) || !positive(s.cellHeight)) return Log::Error("NavMesh cell sizes must be positive"), false;
+    if (!positive(s.cellSize) || !positive(s.cellHeight))
+        return Log::Error("NavMesh cell sizes must be positive"), false;
     if (!(s.agentRadius >= 0.0f) || !positive(s.agentHeight) || !(s.agentMaxClimb >= 0.0f))
         return Log::Error("NavMesh agent radius, height and climb must be positive"), false;
     if (s.maxAgents < 1 || s.maxAgents > 1024) return Log::Error("NavMesh maxAgents must be 1..1024"), false;

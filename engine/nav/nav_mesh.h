@@ -68,7 +68,8 @@ struct NavMeshSettings {
             .Field("agentHeight", &NavMeshSettings::agentHeight, Marker::SceneData, FieldRange::Above(0))
             .Field("agentMaxClimb", &NavMeshSettings::agentMaxClimb, Marker::SceneData, FieldRange::AtLeast(0))
             .Field("maxAgentRadius", &NavMeshSettings::maxAgentRadius, Marker::SceneData, FieldRange::Above(0))
-            .Field("avoidanceQuality", &NavMeshSettings::avoidanceQuality, Marker::SceneData, FieldRange::Between(0, 3));
+            .Field("avoidanceQuality", &NavMeshSettings::avoidanceQuality, Marker::SceneData,
+                   FieldRange::Between(0, 3));
     }
 };
 

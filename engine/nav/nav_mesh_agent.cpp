@@ -55,7 +55,8 @@ float PathRemaining(const dtCrowdAgent& ag) {
     if (ag.ncorners == 0) return Vec3::Distance(V(ag.npos), V(ag.targetPos));
     if (!(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) return kInf;
     float d = Vec3::Distance(V(ag.npos), V(ag.cornerVerts));
-    for (int i = 1; i < ag.ncorners; ++i) d += Vec3::Distance(V(&ag.cornerVerts[(i - 1) * 3]), V(&ag.cornerVerts[i * 3]));
+    for (int i = 1; i < ag.ncorners; ++i)
+        d += Vec3::Distance(V(&ag.cornerVerts[(i - 1) * 3]), V(&ag.cornerVerts[i * 3]));
     return d;
 }
 
@@ -133,10 +134,8 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
         if (Vec3::Distance(V(ag->npos), placed) <= stoppingDistance + kResumeMargin) return true;
         arrived_ = false;
     }
-    if (!isStopped)
-        sys.crowd->requestMoveTarget(crowdIndex_, static_cast<dtPolyRef>(ref), out);
-    else if (!appliedStop_)
-        sys.crowd->resetMoveTarget(crowdIndex_);
+    if (!isStopped) sys.crowd->requestMoveTarget(crowdIndex_, static_cast<dtPolyRef>(ref), out);
+    else if (!appliedStop_) sys.crowd->resetMoveTarget(crowdIndex_);
     appliedStop_ = isStopped;
     return true;
 }
@@ -279,7 +278,7 @@ void NavSystem::Update(float dt) {
             // Along the path when its end is known; in a straight line while a
             // new request is still being planned (a chased target moves every frame).
             float left = ag.targetState == DT_CROWDAGENT_TARGET_VALID ? PathRemaining(ag)
-                                                                        : Vec3::Distance(V(ag.npos), a->destination_);
+                                                                      : Vec3::Distance(V(ag.npos), a->destination_);
             if (left <= std::max(a->stoppingDistance, kArriveEpsilon)) {
                 crowd->resetMoveTarget(idx);  // brakes with the agent's acceleration
                 a->arrived_ = true;

@@ -24,10 +24,10 @@ struct NavSystem;
 
 class NavMeshAgent final : public Component {
 public:
-    float speed = 3.5f;          // top speed, metres per second [Limit: >= 0]
-    float acceleration = 8.0f;   // metres per second squared [Limit: >= 0]
-    float angularSpeed = 120.0f; // degrees per second, with updateRotation
-    float radius = 0.5f;         // for avoidance [Limit: > 0, capped at the mesh's maxAgentRadius]
+    float speed = 3.5f;           // top speed, metres per second [Limit: >= 0]
+    float acceleration = 8.0f;    // metres per second squared [Limit: >= 0]
+    float angularSpeed = 120.0f;  // degrees per second, with updateRotation
+    float radius = 0.5f;          // for avoidance [Limit: > 0, capped at the mesh's maxAgentRadius]
     float height = 2.0f;
     // The agent brakes to a stop once the path left to its destination is at
     // most this long. [Limit: >= 0]
@@ -84,12 +84,12 @@ protected:
 
 private:
     friend struct NavSystem;
-    NavSystem* sys_;        // the engine's, which outlives its agents
-    int crowdIndex_ = -1;   // agent slot in the crowd, or -1 when not on it
-    int listIndex_ = -1;    // place in the list of enabled agents, or -1
+    NavSystem* sys_;       // the engine's, which outlives its agents
+    int crowdIndex_ = -1;  // agent slot in the crowd, or -1 when not on it
+    int listIndex_ = -1;   // place in the list of enabled agents, or -1
     bool hasDestination_ = false;
-    bool appliedStop_ = false;    // isStopped as last told to the crowd
-    bool arrived_ = false;        // braked within stoppingDistance
+    bool appliedStop_ = false;      // isStopped as last told to the crowd
+    bool arrived_ = false;          // braked within stoppingDistance
     bool reportedOffMesh_ = false;  // a failed SetDestination was logged
     Vec3 destination_{};
     std::uint64_t destinationRef_ = 0;  // polygon of the destination

@@ -36,8 +36,8 @@ std::string KeyOf(const Rect& floor, float floorY, std::span<const NavObstacle> 
                     s.agentHeight, s.agentMaxClimb})
         Add(key, v);
     for (const NavObstacle& o : obstacles)
-        for (float v : {o.center.x, o.center.y, o.center.z, o.halfExtents.x, o.halfExtents.y, o.halfExtents.z,
-                        o.yawDegrees})
+        for (float v :
+             {o.center.x, o.center.y, o.center.z, o.halfExtents.x, o.halfExtents.y, o.halfExtents.z, o.yawDegrees})
             Add(key, v);
     return key;
 }

@@ -81,8 +81,7 @@ void Collider::SetHeight(float h) {
 }
 
 void Collider::SetHalfExtents(Vec3 h) {
-    half_ = {NonNegative(h.x, "half-extent"), NonNegative(h.y, "half-extent"),
-             NonNegative(h.z, "half-extent")};
+    half_ = {NonNegative(h.x, "half-extent"), NonNegative(h.y, "half-extent"), NonNegative(h.z, "half-extent")};
     Changed();
 }
 
@@ -112,8 +111,7 @@ void Collider::UpdateWorldShape() {
         }
         case ColliderShape::Box: {
             worldHalf_ = Vec3::Scale(half_, s);
-            Vec3 ax = rotation_ * Vec3::Right(), ay = rotation_ * Vec3::Up(),
-                 az = rotation_ * Vec3::Forward();
+            Vec3 ax = rotation_ * Vec3::Right(), ay = rotation_ * Vec3::Up(), az = rotation_ * Vec3::Forward();
             Vec3 h = worldHalf_;
             Vec3 e{std::fabs(ax.x) * h.x + std::fabs(ay.x) * h.y + std::fabs(az.x) * h.z,
                    std::fabs(ax.y) * h.x + std::fabs(ay.y) * h.y + std::fabs(az.y) * h.z,

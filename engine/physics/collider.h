@@ -54,9 +54,9 @@ public:
     // are taken as zero.
     Vec3 center() const { return center_; }
     void SetCenter(Vec3 c);
-    float radius() const { return radius_; }   // sphere and capsule
+    float radius() const { return radius_; }  // sphere and capsule
     void SetRadius(float r);
-    float height() const { return height_; }   // capsule: total, end caps included, along local y
+    float height() const { return height_; }  // capsule: total, end caps included, along local y
     void SetHeight(float h);
     Vec3 halfExtents() const { return half_; }  // box
     void SetHalfExtents(Vec3 h);

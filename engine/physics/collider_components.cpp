@@ -54,8 +54,7 @@ void ColliderComponent::Sync() {
     ShapeValues v = Shape();
     if (!(v.radius >= 0.0f && v.height >= 0.0f && v.halfExtents.x >= 0.0f && v.halfExtents.y >= 0.0f &&
           v.halfExtents.z >= 0.0f)) {
-        if (!reportedBadShape_)
-            Log::Error("Collider on '" + gameObject().name() + "' has a negative size; using 0");
+        if (!reportedBadShape_) Log::Error("Collider on '" + gameObject().name() + "' has a negative size; using 0");
         reportedBadShape_ = true;
         v.radius = std::max(v.radius, 0.0f);
         v.height = std::max(v.height, 0.0f);

@@ -67,7 +67,8 @@ public:
     float radius = 0.5f;  // metres before scale [Limit: >= 0]
 
     static void Reflect(TypeBuilder<SphereCollider>& t) {
-        t.Name("eng.SphereCollider").Base<ColliderComponent>()
+        t.Name("eng.SphereCollider")
+            .Base<ColliderComponent>()
             .Field("center", &SphereCollider::center, Marker::SceneData)
             .Field("radius", &SphereCollider::radius, Marker::SceneData);
     }
@@ -84,7 +85,8 @@ public:
     float height = 2.0f;  // total, end caps included, along local y [Limit: >= 0]
 
     static void Reflect(TypeBuilder<CapsuleCollider>& t) {
-        t.Name("eng.CapsuleCollider").Base<ColliderComponent>()
+        t.Name("eng.CapsuleCollider")
+            .Base<ColliderComponent>()
             .Field("center", &CapsuleCollider::center, Marker::SceneData)
             .Field("radius", &CapsuleCollider::radius, Marker::SceneData)
             .Field("height", &CapsuleCollider::height, Marker::SceneData);
@@ -101,7 +103,8 @@ public:
     Vec3 size{1, 1, 1};  // full size on each axis before scale [Limit: >= 0]
 
     static void Reflect(TypeBuilder<BoxCollider>& t) {
-        t.Name("eng.BoxCollider").Base<ColliderComponent>()
+        t.Name("eng.BoxCollider")
+            .Base<ColliderComponent>()
             .Field("center", &BoxCollider::center, Marker::SceneData)
             .Field("size", &BoxCollider::size, Marker::SceneData);
     }

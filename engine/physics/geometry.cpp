@@ -24,11 +24,17 @@ float SqrDistSegmentObb(Vec3 a, Vec3 b, const Obb& box) {
     float f1 = f(x1), f2 = f(x2);
     for (int i = 0; i < 40; ++i) {
         if (f1 <= f2) {
-            hi = x2; x2 = x1; f2 = f1;
-            x1 = hi - kInvPhi * (hi - lo); f1 = f(x1);
+            hi = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = hi - kInvPhi * (hi - lo);
+            f1 = f(x1);
         } else {
-            lo = x1; x1 = x2; f1 = f2;
-            x2 = lo + kInvPhi * (hi - lo); f2 = f(x2);
+            lo = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = lo + kInvPhi * (hi - lo);
+            f2 = f(x2);
         }
     }
     return std::min({f(0.0f), f(1.0f), f1, f2});
@@ -105,8 +111,15 @@ bool RayObb(Vec3 o, Vec3 d, const Obb& box, RayHitInfo& hit) {
         }
         float t1 = (-h - oi) / di, t2 = (h - oi) / di;
         float s = -1.0f;  // entering through the -h face
-        if (t1 > t2) { std::swap(t1, t2); s = 1.0f; }
-        if (t1 > tmin) { tmin = t1; axis = i; sign = s; }
+        if (t1 > t2) {
+            std::swap(t1, t2);
+            s = 1.0f;
+        }
+        if (t1 > tmin) {
+            tmin = t1;
+            axis = i;
+            sign = s;
+        }
         tmax = std::min(tmax, t2);
         if (tmin > tmax) return false;
     }
@@ -126,8 +139,14 @@ bool RayCapsule(Vec3 o, Vec3 d, Vec3 a, Vec3 b, float r, RayHitInfo& hit) {
     // between them; the first entry into the union is the nearest of the three.
     bool found = false;
     RayHitInfo best{std::numeric_limits<float>::infinity(), {}}, h;
-    if (RaySphere(o, d, a, r, h) && h.distance < best.distance) { best = h; found = true; }
-    if (RaySphere(o, d, b, r, h) && h.distance < best.distance) { best = h; found = true; }
+    if (RaySphere(o, d, a, r, h) && h.distance < best.distance) {
+        best = h;
+        found = true;
+    }
+    if (RaySphere(o, d, b, r, h) && h.distance < best.distance) {
+        best = h;
+        found = true;
+    }
     Vec3 ba = b - a, oa = o - a;
     float baba = ba.SqrLength();
     if (baba > 1e-12f) {

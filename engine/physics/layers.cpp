@@ -37,8 +37,7 @@ bool SetLayerName(int layer, std::string_view name) {
     }
     int existing = NameToLayer(name);
     if (existing >= 0 && existing != layer) {
-        Log::Error("Physics layer name already used by layer " + std::to_string(existing) + ": " +
-                   std::string(name));
+        Log::Error("Physics layer name already used by layer " + std::to_string(existing) + ": " + std::string(name));
         return false;
     }
     Names()[static_cast<std::size_t>(layer)] = std::string(name);

@@ -55,8 +55,8 @@ int Physics::OverlapSphere(Vec3 center, float radius, std::span<Collider*> resul
     return World().OverlapSphere(center, radius, results, mask, startAfter);
 }
 
-int Physics::OverlapBox(Vec3 center, Vec3 halfExtents, std::span<Collider*> results, LayerMask mask,
-                        Quat rotation, ColliderId startAfter) {
+int Physics::OverlapBox(Vec3 center, Vec3 halfExtents, std::span<Collider*> results, LayerMask mask, Quat rotation,
+                        ColliderId startAfter) {
     return World().OverlapBox(center, halfExtents, results, mask, rotation, startAfter);
 }
 

@@ -35,16 +35,14 @@ public:
     static bool Configure(const PhysicsWorld::Settings& settings);
 
     // As PhysicsWorld::OverlapSphere / OverlapBox / Raycast on World().
-    static int OverlapSphere(Vec3 center, float radius, std::span<Collider*> results,
-                             LayerMask mask = kAllLayers, ColliderId startAfter = 0);
-    static int OverlapBox(Vec3 center, Vec3 halfExtents, std::span<Collider*> results,
-                          LayerMask mask = kAllLayers, Quat rotation = {}, ColliderId startAfter = 0);
-    static bool Raycast(const Ray& ray, RaycastHit& hit,
-                        float maxDistance = std::numeric_limits<float>::infinity(),
+    static int OverlapSphere(Vec3 center, float radius, std::span<Collider*> results, LayerMask mask = kAllLayers,
+                             ColliderId startAfter = 0);
+    static int OverlapBox(Vec3 center, Vec3 halfExtents, std::span<Collider*> results, LayerMask mask = kAllLayers,
+                          Quat rotation = {}, ColliderId startAfter = 0);
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = std::numeric_limits<float>::infinity(),
                         LayerMask mask = kAllLayers);
     static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit,
-                        float maxDistance = std::numeric_limits<float>::infinity(),
-                        LayerMask mask = kAllLayers);
+                        float maxDistance = std::numeric_limits<float>::infinity(), LayerMask mask = kAllLayers);
 
     // Copies every enabled collider component's transform into its collider now.
     static void SyncTransforms();

@@ -16,10 +16,8 @@ constexpr float kMaxWalkCells = 1 << 16;
 bool RayCollider(const Collider& c, Vec3 o, Vec3 d, geom::RayHitInfo& hit) {
     switch (c.shape()) {
         case ColliderShape::Sphere: return geom::RaySphere(o, d, c.worldCenter(), c.worldRadius(), hit);
-        case ColliderShape::Capsule:
-            return geom::RayCapsule(o, d, c.segmentA(), c.segmentB(), c.worldRadius(), hit);
-        case ColliderShape::Box:
-            return geom::RayObb(o, d, {c.worldCenter(), c.rotation(), c.worldHalfExtents()}, hit);
+        case ColliderShape::Capsule: return geom::RayCapsule(o, d, c.segmentA(), c.segmentB(), c.worldRadius(), hit);
+        case ColliderShape::Box: return geom::RayObb(o, d, {c.worldCenter(), c.rotation(), c.worldHalfExtents()}, hit);
     }
     return false;
 }

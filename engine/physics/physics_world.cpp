@@ -32,14 +32,13 @@ bool Finite(const Bounds& b) {
            std::isfinite(b.extents.x) && std::isfinite(b.extents.y) && std::isfinite(b.extents.z);
 }
 
-
 }  // namespace
 
 struct PhysicsWorld::QueryShape {
     ColliderShape shape;
     Vec3 center;
-    float radius = 0;     // sphere
-    geom::Obb box{};      // box
+    float radius = 0;  // sphere
+    geom::Obb box{};   // box
     Bounds bounds{};
 
     bool Touches(const Proxy& c, const BoxShape& bx) const {
@@ -59,12 +58,9 @@ struct PhysicsWorld::QueryShape {
             return false;
         }
         switch (c.shape) {
-            case ColliderShape::Sphere:
-                return geom::SqrDistPointObb(c.a, box) <= c.radius * c.radius;
-            case ColliderShape::Capsule:
-                return geom::SqrDistSegmentObb(c.a, c.b, box) <= c.radius * c.radius;
-            case ColliderShape::Box:
-                return geom::ObbOverlap(box, {c.a, bx.rotation, bx.half});
+            case ColliderShape::Sphere: return geom::SqrDistPointObb(c.a, box) <= c.radius * c.radius;
+            case ColliderShape::Capsule: return geom::SqrDistSegmentObb(c.a, c.b, box) <= c.radius * c.radius;
+            case ColliderShape::Box: return geom::ObbOverlap(box, {c.a, bx.rotation, bx.half});
         }
         return false;
     }
@@ -175,8 +171,7 @@ Collider* PhysicsWorld::AddBox(Vec3 position, Vec3 halfExtents, int layer, Quat 
 
 void PhysicsWorld::Remove(Collider* collider) {
     if (!collider) return;
-    if (collider->world_ != this || collider->slot_ >= slots_.size() ||
-        slots_[collider->slot_].get() != collider) {
+    if (collider->world_ != this || collider->slot_ >= slots_.size() || slots_[collider->slot_].get() != collider) {
         Log::Error("PhysicsWorld::Remove: the collider does not belong to this world");
         return;
     }
@@ -286,7 +281,12 @@ void PhysicsWorld::Refresh(Collider& c) {
     c.UpdateWorldShape();
     Proxy& px = proxies_[c.slot_];
     const Vec3 lo = c.bounds_.min(), hi = c.bounds_.max();
-    px.x0 = lo.x; px.z0 = lo.z; px.x1 = hi.x; px.z1 = hi.z; px.y0 = lo.y; px.y1 = hi.y;
+    px.x0 = lo.x;
+    px.z0 = lo.z;
+    px.x1 = hi.x;
+    px.z1 = hi.z;
+    px.y0 = lo.y;
+    px.y1 = hi.y;
     px.bit = c.enabled_ ? MaskOfLayer(c.layer_) : 0;
     px.id = c.id_;
     px.shape = c.shape_;
@@ -297,19 +297,18 @@ void PhysicsWorld::Refresh(Collider& c) {
     bool wantGrid = false, wantOversized = false;
     int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
     if (c.enabled_) {
-        if (settings_.useGrid && Finite(c.bounds_) && CellRange(c.bounds_, x0, z0, x1, z1))
-            wantGrid = true;
-        else
-            wantOversized = true;
+        if (settings_.useGrid && Finite(c.bounds_) && CellRange(c.bounds_, x0, z0, x1, z1)) wantGrid = true;
+        else wantOversized = true;
     }
     if (c.inGrid_) {
-        if (!wantGrid || x0 != c.cx0_ || z0 != c.cz0_ || x1 != c.cx1_ || z1 != c.cz1_)
-            GridErase(c);
-        else
-            GridUpdate(c);  // same cells: only the boxes in them change
+        if (!wantGrid || x0 != c.cx0_ || z0 != c.cz0_ || x1 != c.cx1_ || z1 != c.cz1_) GridErase(c);
+        else GridUpdate(c);  // same cells: only the boxes in them change
     }
     if (wantGrid && !c.inGrid_) {
-        c.cx0_ = x0; c.cz0_ = z0; c.cx1_ = x1; c.cz1_ = z1;
+        c.cx0_ = x0;
+        c.cz0_ = z0;
+        c.cx1_ = x1;
+        c.cz1_ = z1;
         GridInsert(c);
         if (gridEmpty_) {
             gridBounds_ = c.bounds_;
@@ -364,8 +363,8 @@ int PhysicsWorld::Overlap(const QueryShape& q, std::span<Collider*> results, Lay
     const Vec3 qlo = q.bounds.min(), qhi = q.bounds.max();
     auto consider = [&](std::uint32_t slot) {
         const Proxy& p = proxies_[slot];
-        if ((p.bit & mask) == 0 || p.id <= startAfter || p.x0 > qhi.x || p.x1 < qlo.x || p.z0 > qhi.z ||
-            p.z1 < qlo.z || p.y0 > qhi.y || p.y1 < qlo.y)
+        if ((p.bit & mask) == 0 || p.id <= startAfter || p.x0 > qhi.x || p.x1 < qlo.x || p.z0 > qhi.z || p.z1 < qlo.z ||
+            p.y0 > qhi.y || p.y1 < qlo.y)
             return;
         if (q.Touches(p, boxes_[slot])) hits_.push_back(std::uint64_t{p.id} << 32 | slot);
     };
@@ -390,8 +389,8 @@ int PhysicsWorld::Overlap(const QueryShape& q, std::span<Collider*> results, Lay
             for (std::uint32_t i = 0; i < n; ++i, ++e) {
                 // One branch instead of five: about half the entries pass, so
                 // the single tests would mispredict often.
-                const bool near = ((e->bit & mask) != 0) & (e->x0 <= qhi.x) & (e->x1 >= qlo.x) &
-                                  (e->z0 <= qhi.z) & (e->z1 >= qlo.z);
+                const bool near =
+                    ((e->bit & mask) != 0) & (e->x0 <= qhi.x) & (e->x1 >= qlo.x) & (e->z0 <= qhi.z) & (e->z1 >= qlo.z);
                 if (!near || stamps[e->slot] == stamp) continue;  // or met in another cell already
                 stamps[e->slot] = stamp;
                 __builtin_prefetch(&proxies_[e->slot]);
@@ -447,8 +446,8 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::span<Collider*> 
     return Overlap(q, results, mask, startAfter);
 }
 
-int PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, std::span<Collider*> results, LayerMask mask,
-                             Quat rotation, ColliderId startAfter) const {
+int PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, std::span<Collider*> results, LayerMask mask, Quat rotation,
+                             ColliderId startAfter) const {
     if (!(halfExtents.x >= 0.0f && halfExtents.y >= 0.0f && halfExtents.z >= 0.0f)) {
         Log::Error("OverlapBox half-extents must not be negative");
         return 0;

@@ -74,22 +74,20 @@ public:
     // Never allocate once the world is warm. Units are metres.
     //
     // Colliders on a layer of mask that touch the sphere.
-    int OverlapSphere(Vec3 center, float radius, std::span<Collider*> results,
-                      LayerMask mask = kAllLayers, ColliderId startAfter = 0) const;
+    int OverlapSphere(Vec3 center, float radius, std::span<Collider*> results, LayerMask mask = kAllLayers,
+                      ColliderId startAfter = 0) const;
     // Colliders on a layer of mask that touch the box (half-extents, rotation).
-    int OverlapBox(Vec3 center, Vec3 halfExtents, std::span<Collider*> results,
-                   LayerMask mask = kAllLayers, Quat rotation = {}, ColliderId startAfter = 0) const;
+    int OverlapBox(Vec3 center, Vec3 halfExtents, std::span<Collider*> results, LayerMask mask = kAllLayers,
+                   Quat rotation = {}, ColliderId startAfter = 0) const;
 
     // Nearest collider on a layer of mask that the ray enters within
     // maxDistance (unlimited by default). Colliders the ray starts inside are
     // not hit. A zero direction hits nothing. False: no hit, and hit is left
     // as it was.
-    bool Raycast(const Ray& ray, RaycastHit& hit,
-                 float maxDistance = std::numeric_limits<float>::infinity(),
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = std::numeric_limits<float>::infinity(),
                  LayerMask mask = kAllLayers) const;
     bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit,
-                 float maxDistance = std::numeric_limits<float>::infinity(),
-                 LayerMask mask = kAllLayers) const {
+                 float maxDistance = std::numeric_limits<float>::infinity(), LayerMask mask = kAllLayers) const {
         return Raycast(Ray(origin, direction), hit, maxDistance, mask);
     }
 
@@ -136,8 +134,7 @@ private:
     void GridUpdate(Collider& c);
     bool CellRange(const Bounds& b, int& x0, int& z0, int& x1, int& z1) const;
     std::uint32_t NextStamp() const;
-    int Overlap(const QueryShape& q, std::span<Collider*> results, LayerMask mask,
-                ColliderId startAfter) const;
+    int Overlap(const QueryShape& q, std::span<Collider*> results, LayerMask mask, ColliderId startAfter) const;
     int Emit(std::span<Collider*> results) const;
 
     // What a query reads of a collider, dense per slot: box, layer bit (0
@@ -162,16 +159,16 @@ private:
     float invCell_ = 0.25f;
     std::uint32_t bucketMask_ = 0;
     std::vector<Owner<Collider>> slots_;  // null where removed
-    std::vector<Proxy> proxies_;                    // per slot
-    std::vector<BoxShape> boxes_;                   // per slot, used by boxes
+    std::vector<Proxy> proxies_;          // per slot
+    std::vector<BoxShape> boxes_;         // per slot, used by boxes
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::uint32_t> oversized_;  // slots of enabled colliders outside the grid
     mutable std::vector<GridBucket> buckets_;
     mutable std::vector<GridEntry> spillPool_;  // kSpillChunk entries per chunk
-    std::vector<std::uint32_t> chunkNext_;  // per chunk: the next of its bucket, or of the free list
+    std::vector<std::uint32_t> chunkNext_;      // per chunk: the next of its bucket, or of the free list
     std::uint32_t freeChunk_ = kNoChunk;
-    mutable std::vector<std::uint32_t> stamps_;  // per slot: last query that saw it
-    mutable std::vector<std::uint64_t> hits_;    // found by the current query: id << 32 | slot
+    mutable std::vector<std::uint32_t> stamps_;      // per slot: last query that saw it
+    mutable std::vector<std::uint64_t> hits_;        // found by the current query: id << 32 | slot
     mutable std::vector<std::uint32_t> candidates_;  // slots near the current query
     mutable std::uint32_t stamp_ = 0;
     ColliderId nextId_ = 1;

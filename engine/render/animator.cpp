@@ -64,7 +64,8 @@ bool AnimatorController::Validate(std::string& error) const {
             return fail("transition " + (t.from.empty() ? std::string("any") : t.from) + " -> " + t.to +
                         " has neither conditions nor an exit time");
         for (const AnimatorCondition& c : t.conditions)
-            if (FindParameter(c.parameter) < 0) return fail("transition uses unknown parameter \"" + c.parameter + "\"");
+            if (FindParameter(c.parameter) < 0)
+                return fail("transition uses unknown parameter \"" + c.parameter + "\"");
     }
     return true;
 }
@@ -81,7 +82,8 @@ bool AnimatorController::FromJson(const nlohmann::json& j, AnimatorController& o
         if (!j.contains("states") || !j["states"].is_array()) return fail("\"states\" must be an array");
         for (const auto& s : j["states"]) {
             if (s.is_string()) c.AddState(s.get<std::string>());
-            else if (s.is_object()) c.AddState(s.at("name").get<std::string>(), s.value("length", 1.0f), s.value("loop", true));
+            else if (s.is_object())
+                c.AddState(s.at("name").get<std::string>(), s.value("length", 1.0f), s.value("loop", true));
             else return fail("a state must be a name or an object");
         }
         if (j.contains("bools")) {
@@ -105,9 +107,7 @@ bool AnimatorController::FromJson(const nlohmann::json& j, AnimatorController& o
                 c.AddTransition(std::move(tr));
             }
         }
-    } catch (const nlohmann::json::exception& e) {
-        return fail(e.what());
-    }
+    } catch (const nlohmann::json::exception& e) { return fail(e.what()); }
     if (!c.Validate(error)) return false;
     out = std::move(c);
     return true;
@@ -215,10 +215,16 @@ void Animator::Step(float dt) {
     const std::string& current = currentState();
     // Any-state transitions take precedence, as in the usual controllers.
     for (const AnimatorTransition& t : controller_->transitions)
-        if (t.from.empty() && t.to != current && ConditionsHold(t)) { chosen = &t; break; }
+        if (t.from.empty() && t.to != current && ConditionsHold(t)) {
+            chosen = &t;
+            break;
+        }
     if (!chosen)
         for (const AnimatorTransition& t : controller_->transitions)
-            if (t.from == current && ConditionsHold(t)) { chosen = &t; break; }
+            if (t.from == current && ConditionsHold(t)) {
+                chosen = &t;
+                break;
+            }
     if (!chosen) return;
     for (const AnimatorCondition& c : chosen->conditions) {
         auto i = static_cast<std::size_t>(controller_->FindParameter(c.parameter));

@@ -87,8 +87,8 @@ public:
     // "" without a controller.
     const std::string& currentState() const;
     bool IsInState(std::string_view state) const { return currentState() == state; }
-    float stateTime() const { return stateTime_; }       // seconds in the current state
-    float normalizedTime() const;                         // stateTime / length
+    float stateTime() const { return stateTime_; }         // seconds in the current state
+    float normalizedTime() const;                          // stateTime / length
     int transitionsTaken() const { return transitions_; }  // since the controller was set
 
     float speed = 1.0f;

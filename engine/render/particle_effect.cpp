@@ -36,8 +36,7 @@ void ForEachEffect(ParticleEffect& root, bool withChildren, F&& f) {
 }
 }  // namespace
 
-ParticleEffect::ParticleEffect()
-    : rng_(Mix(Random::CurrentSeed() ^ Mix(++RenderRegistry::Get().particleEffectsMade))) {
+ParticleEffect::ParticleEffect() : rng_(Mix(Random::CurrentSeed() ^ Mix(++RenderRegistry::Get().particleEffectsMade))) {
     RenderRegistry::Add(RenderRegistry::Get().particles, this);
 }
 

@@ -32,8 +32,8 @@ public:
     ~ParticleEffect() override;
 
     // Configuration (set before Play; maxParticles before the object wakes).
-    float duration = 1.0f;      // seconds of emission
-    bool loop = false;          // emission restarts after duration until Stop
+    float duration = 1.0f;  // seconds of emission
+    bool loop = false;      // emission restarts after duration until Stop
     bool playOnAwake = false;
     int burstCount = 16;        // particles at the start of each cycle
     float rateOverTime = 0.0f;  // particles per second during the cycle

@@ -49,7 +49,7 @@ struct RenderRegistry {
         std::array<Tracer, Tracers::kCapacity> slots{};
         int next = 0;
     };
-    TracerRing tracers;  // a fixed ring: a shot never allocates
+    TracerRing tracers;                     // a fixed ring: a shot never allocates
     std::uint64_t particleEffectsMade = 0;  // seeds each effect's own generator
 };
 

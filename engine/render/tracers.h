@@ -15,7 +15,7 @@ namespace eng {
 struct Tracer {
     Vec3 from{}, to{};
     Color color{1, 0.9f, 0.5f, 1};
-    double born = -1;     // game-clock time of the shot; < 0: an empty slot
+    double born = -1;  // game-clock time of the shot; < 0: an empty slot
     float lifetime = 0.14f;
 };
 

@@ -11,7 +11,8 @@ namespace eng {
 namespace {
 // Hash of a lattice point to [-1, 1].
 float Lattice(std::int64_t i, std::uint32_t seed) {
-    std::uint64_t h = static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull ^ (static_cast<std::uint64_t>(seed) << 32 | seed);
+    std::uint64_t h =
+        static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull ^ (static_cast<std::uint64_t>(seed) << 32 | seed);
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdull;
     h ^= h >> 33;
@@ -55,10 +56,8 @@ void VirtualCamera::Apply() {
         cam->transform().SetRotation(transform().rotation());
     }
     CameraNoise* n = noise();
-    if (n && n->IsActiveAndEnabled())
-        cam->SetShakeOffset(n->PositionOffset(), n->RotationOffset());
-    else
-        cam->SetShakeOffset({}, {});
+    if (n && n->IsActiveAndEnabled()) cam->SetShakeOffset(n->PositionOffset(), n->RotationOffset());
+    else cam->SetShakeOffset({}, {});
 }
 
 void VirtualCamera::LateUpdate() {

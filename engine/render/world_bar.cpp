@@ -7,5 +7,4 @@ namespace eng {
 WorldBar::WorldBar() { RenderRegistry::Add(RenderRegistry::Get().bars, this); }
 WorldBar::~WorldBar() { RenderRegistry::Remove(RenderRegistry::Get().bars, this); }
 
-
 }  // namespace eng

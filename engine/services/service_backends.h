@@ -99,7 +99,8 @@ public:
     virtual void Initialize() = 0;
     virtual void CustomEvent(const std::string& name) = 0;
     virtual void CustomEvent(const std::string& name, float value) = 0;
-    virtual void ProgressionEvent(ProgressionStatus status, const std::string& environment, const std::string& stage) = 0;
+    virtual void ProgressionEvent(ProgressionStatus status, const std::string& environment,
+                                  const std::string& stage) = 0;
 };
 
 // The publisher's analytics service.

@@ -82,8 +82,7 @@ void Canvas::Refresh(bool force) {
     if (!isRootCanvas()) return;
     const int w = Screen::width(), h = Screen::height();
     float sf = 1;
-    if (CanvasScaler* scaler = detail::Find<CanvasScaler>(gameObject(), true))
-        sf = scaler->ComputeScaleFactor(w, h);
+    if (CanvasScaler* scaler = detail::Find<CanvasScaler>(gameObject(), true)) sf = scaler->ComputeScaleFactor(w, h);
     if (!(sf > 0)) sf = 1;
     if (!force && w == lastScreenW_ && h == lastScreenH_ && sf == scaleFactor_) return;
     lastScreenW_ = w;

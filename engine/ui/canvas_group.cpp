@@ -11,9 +11,7 @@ namespace eng {
 namespace {
 
 // The first enabled group of an object, or none.
-const CanvasGroup* GroupOf(const GameObject& o) {
-    return detail::Find<CanvasGroup>(o, true);
-}
+const CanvasGroup* GroupOf(const GameObject& o) { return detail::Find<CanvasGroup>(o, true); }
 
 template <class F>
 void WalkGroups(const GameObject& object, F&& fn) {

@@ -47,7 +47,8 @@ float CanvasScaler::ComputeScaleFactor(int screenWidth, int screenHeight) const 
     if (mode_ == ScaleMode::ConstantPixelSize) return constantScale_;
     if (screenWidth <= 0 || screenHeight <= 0) return 1;
     if (screenMatch_ == ScreenMatchMode::Expand)
-        return std::min(static_cast<float>(screenWidth) / reference_.x, static_cast<float>(screenHeight) / reference_.y);
+        return std::min(static_cast<float>(screenWidth) / reference_.x,
+                        static_cast<float>(screenHeight) / reference_.y);
     // Blend in log space so that a screen twice as wide and half as tall scales by 1 at match 0.5.
     float logW = std::log2(static_cast<float>(screenWidth) / reference_.x);
     float logH = std::log2(static_cast<float>(screenHeight) / reference_.y);

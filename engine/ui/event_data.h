@@ -55,7 +55,7 @@ public:
     Vec2 delta{};          // moved since the previous frame
     Vec2 pressPosition{};  // where the press began
     Vec2 scrollDelta{};
-    float clickTime = 0;   // unscaled time of the last click
+    float clickTime = 0;  // unscaled time of the last click
     int clickCount = 0;
     bool eligibleForClick = false;
     bool dragging = false;
@@ -68,7 +68,7 @@ public:
     Ref<GameObject> pointerPress;     // object that took the press (down handler)
     Ref<GameObject> rawPointerPress;  // topmost object at the press, handler or not
     Ref<GameObject> lastPress;
-    Ref<GameObject> pointerDrag;      // object receiving drag events
+    Ref<GameObject> pointerDrag;  // object receiving drag events
     // Objects that got an enter event and no exit yet (the entered object and its ancestors).
     std::vector<Ref<GameObject>> hovered;
 

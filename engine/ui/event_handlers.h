@@ -88,7 +88,10 @@ bool Execute(GameObject* object, A& data, void (H::*fn)(D&)) {
     for (std::size_t i = 0; i < n && i < object->components().size(); ++i) {
         Component* c = object->components()[i].get();
         if (!c->IsAlive() || !c->enabled()) continue;
-        if (H* h = dynamic_cast<H*>(c)) { (h->*fn)(data); any = true; }
+        if (H* h = dynamic_cast<H*>(c)) {
+            (h->*fn)(data);
+            any = true;
+        }
     }
     return any;
 }

@@ -136,7 +136,8 @@ void EventSystem::DeselectIfSelectionChanged(GameObject* pressed, BaseEventData&
 void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnter) {
     if (!newEnter || !data.pointerEnter) {
         for (std::size_t i = 0; i < data.hovered.size(); ++i)
-            if (GameObject* h = data.hovered[i].get()) ExecuteEvents::Execute(h, data, &IPointerExitHandler::OnPointerExit);
+            if (GameObject* h = data.hovered[i].get())
+                ExecuteEvents::Execute(h, data, &IPointerExitHandler::OnPointerExit);
         data.hovered.clear();
         if (!newEnter) {
             data.pointerEnter.Reset();
@@ -295,8 +296,9 @@ void EventSystem::ProcessMouse() {
     // A resting mouse with no button down, over nothing, has no event to
     // send: the UI is not walked. (An element that appears under a resting
     // mouse is entered when the mouse next moves.)
-    const bool idle = !pressed && !released && !s->pressed && !Input::GetMouseButton(0) && data.delta.SqrLength() == 0 &&
-                      data.scrollDelta.SqrLength() == 0 && !data.pointerEnter && data.hovered.empty() && !data.pointerDrag;
+    const bool idle = !pressed && !released && !s->pressed && !Input::GetMouseButton(0) &&
+                      data.delta.SqrLength() == 0 && data.scrollDelta.SqrLength() == 0 && !data.pointerEnter &&
+                      data.hovered.empty() && !data.pointerDrag;
     if (idle) {
         data.pointerCurrentRaycast = {};  // what a walk finds over nothing
         return;

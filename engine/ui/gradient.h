@@ -19,7 +19,9 @@ public:
     const std::vector<GradientColorKey>& colorKeys() const { return keys_; }
     void SetKeys(std::vector<GradientColorKey> keys);
     // Recolours key i in place (out of range: ignored); allocation-free, for per-frame blends.
-    void SetKeyColor(std::size_t i, Color c) { if (i < keys_.size()) keys_[i].color = c; }
+    void SetKeyColor(std::size_t i, Color c) {
+        if (i < keys_.size()) keys_[i].color = c;
+    }
     // Colour at t in [0, 1] (clamped), linear between keys.
     Color Evaluate(float t) const;
 

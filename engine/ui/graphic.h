@@ -14,7 +14,11 @@ class Graphic : public Component {
 public:
     Color color() const { return color_; }
     virtual void SetColor(Color c) { color_ = c; }
-    void SetAlpha(float a) { Color c = color_; c.a = a; SetColor(c); }
+    void SetAlpha(float a) {
+        Color c = color_;
+        c.a = a;
+        SetColor(c);
+    }
     // Multiplied into the colour when drawing; set by selectable controls
     // for their normal, pressed and disabled looks.
     Color tint() const { return tint_; }

@@ -7,9 +7,7 @@
 
 namespace eng {
 
-void Image::SetFillAmount(float amount) {
-    fillAmount_ = std::isnan(amount) ? 0.0f : Clamp01(amount);
-}
+void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : Clamp01(amount); }
 
 void Image::SetFillOrigin(int origin) {
     int count = (fillMethod_ == FillMethod::Horizontal || fillMethod_ == FillMethod::Vertical) ? 2 : 4;

@@ -3,8 +3,8 @@
 // colour, optionally drawn partly through a fill amount (health bars, charge
 // fills, timers). Sprites live in the render store (engine/render/texture.h);
 // the image keeps a pointer, so swapping sprites never allocates.
-#include "engine/ui/graphic.h"
 #include "engine/render/texture.h"
+#include "engine/ui/graphic.h"
 
 namespace eng {
 

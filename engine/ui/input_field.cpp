@@ -133,11 +133,15 @@ void InputField::UpdateCaret() {
     const float width = label->preferredSize().x * shown / static_cast<float>(std::max(1, label->fontSize()));
     float anchorX = 0.5f, x = width * 0.5f;
     switch (label->alignment()) {
-        case TextAnchor::UpperLeft: case TextAnchor::MiddleLeft: case TextAnchor::LowerLeft:
+        case TextAnchor::UpperLeft:
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::LowerLeft:
             anchorX = 0;
             x = width;
             break;
-        case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight:
+        case TextAnchor::UpperRight:
+        case TextAnchor::MiddleRight:
+        case TextAnchor::LowerRight:
             anchorX = 1;
             x = 0;
             break;

@@ -36,7 +36,7 @@ public:
     Event<> onSelect;
 
     const std::string& text() const { return text_; }
-    void SetText(std::string_view t);              // raises onValueChanged when it changed
+    void SetText(std::string_view t);  // raises onValueChanged when it changed
     void SetTextWithoutNotify(std::string_view t);
 
     int characterLimit() const { return characterLimit_; }

@@ -245,18 +245,20 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
 
     if (alongOther) {
         float inner = size - pad;
-        ForEachChild([&](RectTransform& child) {
-            ChildSizes c = GetChildSizes(child, axis, control, expand);
-            float scale = useScale ? ScaleOf(child, axis) : 1;
-            float required = Clamp(inner, c.min, c.flexible > 0 ? size : c.preferred);
-            float start = startOffset(required * scale);
-            if (control) {
-                SetChildAlongAxis(child, axis, start, required);
-            } else {
-                float inCell = (required - Axis(child.sizeDelta(), axis)) * align;
-                SetChildPosAlongAxis(child, axis, start + inCell);
-            }
-        }, reverseArrangement);
+        ForEachChild(
+            [&](RectTransform& child) {
+                ChildSizes c = GetChildSizes(child, axis, control, expand);
+                float scale = useScale ? ScaleOf(child, axis) : 1;
+                float required = Clamp(inner, c.min, c.flexible > 0 ? size : c.preferred);
+                float start = startOffset(required * scale);
+                if (control) {
+                    SetChildAlongAxis(child, axis, start, required);
+                } else {
+                    float inCell = (required - Axis(child.sizeDelta(), axis)) * align;
+                    SetChildPosAlongAxis(child, axis, start + inCell);
+                }
+            },
+            reverseArrangement);
         return;
     }
     float pos = lead;
@@ -269,18 +271,20 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     float lerp = 0;
     if (totals_.min[axis] != totals_.preferred[axis])
         lerp = Clamp01((size - totals_.min[axis]) / (totals_.preferred[axis] - totals_.min[axis]));
-    ForEachChild([&](RectTransform& child) {
-        ChildSizes c = GetChildSizes(child, axis, control, expand);
-        float scale = useScale ? ScaleOf(child, axis) : 1;
-        float childSize = LerpUnclamped(c.min, c.preferred, lerp) + c.flexible * flexMultiplier;
-        if (control) {
-            SetChildAlongAxis(child, axis, pos, childSize);
-        } else {
-            float inCell = (childSize - Axis(child.sizeDelta(), axis)) * align;
-            SetChildPosAlongAxis(child, axis, pos + inCell);
-        }
-        pos += childSize * scale + spacing;
-    }, reverseArrangement);
+    ForEachChild(
+        [&](RectTransform& child) {
+            ChildSizes c = GetChildSizes(child, axis, control, expand);
+            float scale = useScale ? ScaleOf(child, axis) : 1;
+            float childSize = LerpUnclamped(c.min, c.preferred, lerp) + c.flexible * flexMultiplier;
+            if (control) {
+                SetChildAlongAxis(child, axis, pos, childSize);
+            } else {
+                float inCell = (childSize - Axis(child.sizeDelta(), axis)) * align;
+                SetChildPosAlongAxis(child, axis, pos + inCell);
+            }
+            pos += childSize * scale + spacing;
+        },
+        reverseArrangement);
 }
 
 // --- Grid ---
@@ -313,9 +317,9 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
         minRows = cc;
     } else {
         float width = rectTransform().size().x;
-        int perRow = std::max(1, static_cast<int>(std::floor((width - static_cast<float>(padding.horizontal()) +
-                                                               spacing.x + 0.001f) /
-                                                              (cellSize.x + spacing.x))));
+        int perRow = std::max(
+            1, static_cast<int>(std::floor((width - static_cast<float>(padding.horizontal()) + spacing.x + 0.001f) /
+                                           (cellSize.x + spacing.x))));
         minRows = static_cast<int>(std::ceil(static_cast<float>(n) / static_cast<float>(perRow)));
     }
     float v = static_cast<float>(padding.vertical()) + (cellSize.y + spacing.y) * minRows - spacing.y;
@@ -348,14 +352,14 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     } else {
         countX = cellSize.x + spacing.x <= 0
                      ? INT_MAX
-                     : std::max(1, static_cast<int>(std::floor((size.x - static_cast<float>(padding.horizontal()) +
-                                                                spacing.x + 0.001f) /
-                                                               (cellSize.x + spacing.x))));
+                     : std::max(1, static_cast<int>(std::floor(
+                                       (size.x - static_cast<float>(padding.horizontal()) + spacing.x + 0.001f) /
+                                       (cellSize.x + spacing.x))));
         countY = cellSize.y + spacing.y <= 0
                      ? INT_MAX
-                     : std::max(1, static_cast<int>(std::floor((size.y - static_cast<float>(padding.vertical()) +
-                                                                spacing.y + 0.001f) /
-                                                               (cellSize.y + spacing.y))));
+                     : std::max(1, static_cast<int>(std::floor(
+                                       (size.y - static_cast<float>(padding.vertical()) + spacing.y + 0.001f) /
+                                       (cellSize.y + spacing.y))));
     }
     int cornerX = static_cast<int>(startCorner) % 2, cornerY = static_cast<int>(startCorner) / 2;
     int perMain, actualX, actualY;

@@ -9,8 +9,8 @@
 // subtree each frame after every LateUpdate of theirs; ForceRebuildLayoutImmediate
 // does it at once for code that reads positions in the same frame.
 #include "engine/core/component.h"
-#include "engine/core/transform.h"
 #include "engine/core/math.h"
+#include "engine/core/transform.h"
 #include "engine/ui/text.h"
 
 namespace eng {
@@ -66,7 +66,7 @@ protected:
     // Places child along axis at pos (from the top-left corner, in the group's rect) with size.
     void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size);
     void SetChildPosAlongAxis(RectTransform& child, int axis, float pos);  // keeps its size
-    float AlignmentOnAxis(int axis) const;  // 0, 0.5 or 1
+    float AlignmentOnAxis(int axis) const;                                 // 0, 0.5 or 1
     LayoutSizes totals_{};
 };
 
@@ -75,9 +75,9 @@ public:
     float spacing = 0;
     bool childForceExpandWidth = true;
     bool childForceExpandHeight = true;
-    bool childControlWidth = false;   // set the children's widths (else keep them)
+    bool childControlWidth = false;  // set the children's widths (else keep them)
     bool childControlHeight = false;
-    bool childScaleWidth = false;     // use the children's scale when sizing
+    bool childScaleWidth = false;  // use the children's scale when sizing
     bool childScaleHeight = false;
     bool reverseArrangement = false;
 

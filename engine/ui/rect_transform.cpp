@@ -163,7 +163,8 @@ void RectTransform::SetPosition(Vec3 world) {
     if (p) {
         Vec3 ps = p->lossyScale();
         if (std::fabs(ps.x) < kDegenerate || std::fabs(ps.y) < kDegenerate) {
-            Log::Error("RectTransform position of " + gameObject().name() + " cannot be set under a parent scaled to zero");
+            Log::Error("RectTransform position of " + gameObject().name() +
+                       " cannot be set under a parent scaled to zero");
             return;
         }
     }

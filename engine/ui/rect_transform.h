@@ -63,7 +63,10 @@ public:
 
     // The rectangle in local units, relative to the pivot (x, y lower-left).
     Rect rect() const;
-    Vec2 size() const { Rect r = rect(); return {r.width, r.height}; }
+    Vec2 size() const {
+        Rect r = rect();
+        return {r.width, r.height};
+    }
 
     // World (screen-pixel) position of the pivot; setting it moves the anchored position.
     Vec3 position() const;

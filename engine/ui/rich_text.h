@@ -64,7 +64,10 @@ void RichText::ForEachRun(std::string_view text, const TextStyle& base, F&& fn, 
     kinds[0] = Tag::None;
     std::size_t runStart = 0, i = 0;
     while (i < text.size()) {
-        if (text[i] != '<') { ++i; continue; }
+        if (text[i] != '<') {
+            ++i;
+            continue;
+        }
         Tag tag;
         std::size_t len = ReadTag(text, i, tag);
         bool apply = false;
@@ -72,7 +75,10 @@ void RichText::ForEachRun(std::string_view text, const TextStyle& base, F&& fn, 
             if (tag.closing) apply = depth > 0 && kinds[depth] == tag.kind;
             else apply = depth < kMaxDepth;
         }
-        if (!apply) { ++i; continue; }
+        if (!apply) {
+            ++i;
+            continue;
+        }
         if (i > runStart) fn(text.substr(runStart, i - runStart), stack[depth]);
         if (tag.closing) {
             --depth;

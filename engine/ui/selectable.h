@@ -37,9 +37,15 @@ public:
     Graphic* targetGraphic() const { return target_.get(); }
     void SetTargetGraphic(Graphic* g);  // defaults to a graphic on the same object
     Transition transition() const { return transition_; }
-    void SetTransition(Transition t) { transition_ = t; ApplyState(); }
+    void SetTransition(Transition t) {
+        transition_ = t;
+        ApplyState();
+    }
     const ColorBlock& colors() const { return colors_; }
-    void SetColors(const ColorBlock& c) { colors_ = c; ApplyState(); }
+    void SetColors(const ColorBlock& c) {
+        colors_ = c;
+        ApplyState();
+    }
 
     SelectionState currentSelectionState() const;
     bool isPointerInside() const { return pointerInside_; }

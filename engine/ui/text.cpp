@@ -86,9 +86,7 @@ Vec2 Text::preferredSize() const {
     return size;
 }
 
-void Text::SetMeasurer(const TextMeasurer* measurer) {
-    UiState::Get().measurer = measurer ? measurer : &g_estimate;
-}
+void Text::SetMeasurer(const TextMeasurer* measurer) { UiState::Get().measurer = measurer ? measurer : &g_estimate; }
 const TextMeasurer& Text::measurer() { return *UiState::Get().measurer; }
 
 }  // namespace eng

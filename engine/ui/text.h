@@ -11,9 +11,15 @@
 namespace eng {
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
@@ -66,7 +72,9 @@ public:
     TextStyle baseStyle() const;
     // Calls fn(std::string_view run, const TextStyle&) for each styled run.
     template <class F>
-    void ForEachRun(F&& fn) const { RichText::ForEachRun(text_, baseStyle(), fn, richText_); }
+    void ForEachRun(F&& fn) const {
+        RichText::ForEachRun(text_, baseStyle(), fn, richText_);
+    }
 
     // Size the text wants (tags removed), through the installed measurer.
     Vec2 preferredSize() const;

@@ -16,7 +16,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_draw.h"
 #include "engine/ui/ui_raycast.h"
 #include "engine/ui/ui_tweens.h"
-#include "engine/ui/ui_builder.h"

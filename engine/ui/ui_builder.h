@@ -23,12 +23,11 @@ namespace UiBuilder {
 // A root canvas with a CanvasScaler (scale with screen size) of that reference resolution.
 Canvas* CreateCanvas(std::string_view name, Vec2 referenceResolution, float matchWidthOrHeight = 0,
                      int sortingOrder = 0, Scene* scene = nullptr);
-RectTransform* CreateRect(std::string_view name, Transform* parent, Vec2 anchoredPosition = {},
-                          Vec2 size = {100, 100});
+RectTransform* CreateRect(std::string_view name, Transform* parent, Vec2 anchoredPosition = {}, Vec2 size = {100, 100});
 Image* CreateImage(std::string_view name, Transform* parent, Vec2 anchoredPosition, Vec2 size,
                    Color color = Color::White());
-Text* CreateText(std::string_view name, Transform* parent, Vec2 anchoredPosition, Vec2 size,
-                 std::string_view text, int fontSize = 14);
+Text* CreateText(std::string_view name, Transform* parent, Vec2 anchoredPosition, Vec2 size, std::string_view text,
+                 int fontSize = 14);
 // An image with a button; its child "Text" carries the label when label is not empty.
 Button* CreateButton(std::string_view name, Transform* parent, Vec2 anchoredPosition, Vec2 size,
                      std::string_view label = {});

@@ -20,18 +20,18 @@ class Text;
 
 struct UiDrawItem {
     const Graphic* graphic = nullptr;
-    const Image* image = nullptr;  // set when the graphic is an Image
-    const Text* text = nullptr;    // set when the graphic is a Text
+    const Image* image = nullptr;    // set when the graphic is an Image
+    const Text* text = nullptr;      // set when the graphic is a Text
     const Canvas* canvas = nullptr;  // its root canvas
     // Screen-pixel corners: lower-left, upper-left, upper-right, lower-right.
     Vec3 corners[4];
     // colour × tint, alpha also × the CanvasGroup alphas above it.
     Color color{};
     float groupAlpha = 1;
-    float scaleFactor = 1;   // screen pixels per canvas unit (font sizes scale by it)
-    bool clipped = false;    // when set, draw only inside clip (screen pixels)
+    float scaleFactor = 1;  // screen pixels per canvas unit (font sizes scale by it)
+    bool clipped = false;   // when set, draw only inside clip (screen pixels)
     Rect clip{};
-    int depth = 0;           // draw position within its canvas
+    int depth = 0;  // draw position within its canvas
 };
 
 namespace UiDraw {
@@ -47,7 +47,8 @@ void WalkAll(Visitor visit, void* user);
 
 template <class F>
 void ForEach(const Canvas& canvas, F&& fn) {
-    Walk(canvas, [](const UiDrawItem& i, void* u) { (*static_cast<std::remove_reference_t<F>*>(u))(i); }, &fn);
+    Walk(
+        canvas, [](const UiDrawItem& i, void* u) { (*static_cast<std::remove_reference_t<F>*>(u))(i); }, &fn);
 }
 template <class F>
 void ForEach(F&& fn) {

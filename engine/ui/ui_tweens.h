@@ -28,7 +28,7 @@ Tween Alpha(CanvasGroup* group, float to, float duration);
 Tween Alpha(CanvasGroup* group, float from, float to, float duration);
 Tween Color(Graphic* graphic, eng::Color to, float duration);
 Tween GraphicAlpha(Graphic* graphic, float to, float duration);  // the colour's alpha only
-Tween Fill(Image* image, float to, float duration);               // fill amount
+Tween Fill(Image* image, float to, float duration);              // fill amount
 Tween AnchoredPosition(RectTransform* rect, Vec2 to, float duration);
 Tween AnchoredPositionX(RectTransform* rect, float x, float duration);  // y left free
 Tween AnchoredPositionY(RectTransform* rect, float y, float duration);  // x left free

@@ -9,7 +9,7 @@
 namespace eng {
 class Engine;
 class IServiceUplink;
-}
+}  // namespace eng
 namespace ba {
 namespace sdk {
 class BackendBundle;

@@ -41,11 +41,12 @@ void AddGameCommands() {
         SaveManager::Erase();
         eng::Log::Message("clearsave: save.dat deleted; the profile starts empty with the next match");
     }));
-    Console::AddCommand(ConfirmedCommand("clearprefs", "deletes every stored preference (settings, console history)", [] {
-        RefuseUnlessWritable("clearprefs");
-        eng::PlayerPrefs::DeleteAll();
-        eng::Log::Message("clearprefs: every stored preference deleted");
-    }));
+    Console::AddCommand(
+        ConfirmedCommand("clearprefs", "deletes every stored preference (settings, console history)", [] {
+            RefuseUnlessWritable("clearprefs");
+            eng::PlayerPrefs::DeleteAll();
+            eng::Log::Message("clearprefs: every stored preference deleted");
+        }));
 }
 
 }  // namespace ba

@@ -19,7 +19,8 @@ constexpr float kHeight = 90;
 eng::Text* ShowSaveOffNotice(std::string_view message) {
     eng::Canvas* canvas = eng::UiBuilder::CreateCanvas("Save Off Notice", kReference, 0.5f, kAboveTheGame);
     eng::GameObject::DontDestroyOnLoad(&canvas->gameObject());
-    eng::Image* strip = eng::UiBuilder::CreateImage("Strip", &canvas->transform(), {}, {0, kHeight}, {0.55f, 0.1f, 0.1f, 0.9f});
+    eng::Image* strip =
+        eng::UiBuilder::CreateImage("Strip", &canvas->transform(), {}, {0, kHeight}, {0.55f, 0.1f, 0.1f, 0.9f});
     strip->SetRaycastTarget(false);
     auto* rect = strip->GetComponent<eng::RectTransform>();
     rect->SetAnchors({0, 1}, {1, 1});

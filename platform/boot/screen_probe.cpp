@@ -36,12 +36,9 @@ bool Uncovered() {
            ui->obscurerCanvas->alpha() <= 0.001f;
 }
 
-constexpr std::pair<const char*, ShotScreen> kNames[] = {{"login", ShotScreen::Login},
-                                                         {"matchmaking", ShotScreen::Matchmaking},
-                                                         {"match", ShotScreen::Match},
-                                                         {"gameover", ShotScreen::GameOver},
-                                                         {"debugger", ShotScreen::Debugger},
-                                                         {"console", ShotScreen::Console}};
+constexpr std::pair<const char*, ShotScreen> kNames[] = {
+    {"login", ShotScreen::Login},       {"matchmaking", ShotScreen::Matchmaking}, {"match", ShotScreen::Match},
+    {"gameover", ShotScreen::GameOver}, {"debugger", ShotScreen::Debugger},       {"console", ShotScreen::Console}};
 
 bool ScreenCenterOf(eng::Button* b, eng::Vec2& out) {
     if (!b || !b->IsActiveAndEnabled() || !b->IsInteractable()) return false;
@@ -118,8 +115,8 @@ bool ScreenShown(ShotScreen screen) {
 }
 
 ShotScreen ShownScreen() {
-    for (ShotScreen s : {ShotScreen::Console, ShotScreen::Debugger, ShotScreen::GameOver, ShotScreen::Match, ShotScreen::Matchmaking,
-                         ShotScreen::Login})
+    for (ShotScreen s : {ShotScreen::Console, ShotScreen::Debugger, ShotScreen::GameOver, ShotScreen::Match,
+                         ShotScreen::Matchmaking, ShotScreen::Login})
         if (ScreenShown(s)) return s;
     return ShotScreen::None;
 }

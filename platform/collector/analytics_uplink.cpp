@@ -5,8 +5,8 @@
 #include <random>
 
 #include "engine/core/data_folder.h"
-#include "engine/core/log.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/io/player_prefs.h"
 
 namespace ba::collector {

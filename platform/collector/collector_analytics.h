@@ -40,7 +40,8 @@ public:
     void Initialize() override;
     void CustomEvent(const std::string& name) override;
     void CustomEvent(const std::string& name, float value) override;
-    void ProgressionEvent(eng::ProgressionStatus status, const std::string& environment, const std::string& stage) override;
+    void ProgressionEvent(eng::ProgressionStatus status, const std::string& environment,
+                          const std::string& stage) override;
 
 private:
     void Send(const char* kind, const std::string& name, eng::ServiceParameters attributes);

@@ -53,7 +53,8 @@ void Exporter::Run() {
     while (!stopping_) {
         const auto due = [&] {
             if (queue_.Empty()) return Clock::time_point::max();
-            const auto batchDue = queue_.Size() >= config_.batchSize ? Clock::now() : oldestArrived_ + config_.flushInterval;
+            const auto batchDue =
+                queue_.Size() >= config_.batchSize ? Clock::now() : oldestArrived_ + config_.flushInterval;
             return std::max(batchDue, retryAt_);
         }();
         if (Clock::now() < due) {
@@ -77,7 +78,8 @@ bool Exporter::SendOneBatch(std::unique_lock<std::mutex>& lock) {
     std::vector<nlohmann::ordered_json> batch = queue_.Front(config_.batchSize, last);
     const std::uint64_t dropped = queue_.Dropped();
     if (dropped) {
-        AnalyticsRecord note{"internal", "analytics_dropped", {{"count", static_cast<std::int64_t>(dropped)}}, NowUnixNanos()};
+        AnalyticsRecord note{
+            "internal", "analytics_dropped", {{"count", static_cast<std::int64_t>(dropped)}}, NowUnixNanos()};
         batch.push_back(LogRecordJson(note));
     }
     const std::string body = LogsRequestBody(batch, config_.resource);

@@ -42,7 +42,8 @@ void RecordQueue::Load(const std::filesystem::path& file, std::string& error) {
     if (!std::filesystem::exists(file, ec)) return;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec || size > kMaxFileBytes) {
-        error = file.string() + " is " + (ec ? "unreadable" : "larger than a queue of ours can be") + "; its events are dropped";
+        error = file.string() + " is " + (ec ? "unreadable" : "larger than a queue of ours can be") +
+                "; its events are dropped";
         return;
     }
     std::ifstream in(file, std::ios::binary);

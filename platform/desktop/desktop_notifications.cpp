@@ -74,18 +74,18 @@ void DesktopNotifications::Tick() {
         }
     }
     // Answers and the connection's own traffic, without waiting.
-    while (sd_bus_process(bus_, nullptr) > 0) {
-    }
+    while (sd_bus_process(bus_, nullptr) > 0) {}
 }
 
 void DesktopNotifications::Show(const eng::Notification& n) {
     // Notify(app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout)
-    const int r = sd_bus_call_method_async(bus_, nullptr, kService, kPath, kService, "Notify", &OnReply, this,
-                                           "susssasa{sv}i", kAppName, 0u, "", n.title.c_str(), n.text.c_str(), 0, 0,
-                                           -1);
+    const int r =
+        sd_bus_call_method_async(bus_, nullptr, kService, kPath, kService, "Notify", &OnReply, this, "susssasa{sv}i",
+                                 kAppName, 0u, "", n.title.c_str(), n.text.c_str(), 0, 0, -1);
     if (r < 0 && !warned_) {
         warned_ = true;
-        eng::Log::Warning(std::string("Desktop notifications: a reminder could not be sent (") + std::strerror(-r) + ")");
+        eng::Log::Warning(std::string("Desktop notifications: a reminder could not be sent (") + std::strerror(-r) +
+                          ")");
     }
 }
 

@@ -30,7 +30,8 @@ public:
 
     void RegisterChannel(const eng::NotificationChannel& channel) override;
     std::int32_t SendNotification(const eng::Notification& n, const std::string& channelId) override;
-    void UpdateScheduledNotification(std::int32_t id, const eng::Notification& n, const std::string& channelId) override;
+    void UpdateScheduledNotification(std::int32_t id, const eng::Notification& n,
+                                     const std::string& channelId) override;
 
     // Shows what came due and reads the service's answers; the engine's thread.
     void Tick();

@@ -25,7 +25,8 @@ ListingReview::ListingReview(eng::IReview* inner, std::string listingUrl, std::s
     : inner_(inner), opener_(std::move(opener)) {
     if (listingUrl.empty()) return;
     if (!IsWebAddress(listingUrl)) {
-        eng::Log::Warning(std::string("Review: ") + kListingVariable + " is not an http:// or https:// address; it is not opened");
+        eng::Log::Warning(std::string("Review: ") + kListingVariable +
+                          " is not an http:// or https:// address; it is not opened");
         return;
     }
     listingUrl_ = std::move(listingUrl);

@@ -183,7 +183,7 @@ int RunBalanceCommand(const BalanceOptions& o, std::ostream& out, std::ostream& 
             total += JobWeight(o, plan[k]);
             ++jobsOfShard;
         }
-    const LabProgress::Style style = o.progressBar ? LabProgress::Style::Bar
+    const LabProgress::Style style = o.progressBar     ? LabProgress::Style::Bar
                                      : o.progressLines ? LabProgress::Style::Lines
                                                        : LabProgress::Style::None;
     LabProgress progress(err, style, total);
@@ -205,15 +205,21 @@ int RunBalanceCommand(const BalanceOptions& o, std::ostream& out, std::ostream& 
     progress.End();
 
     int code = WriteLabOutputs(o, results, out, tables, err, plot);
-    const int workers = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(executor->workers()), jobsOfShard));
+    const int workers =
+        static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(executor->workers()), jobsOfShard));
     err << SpeedLine(results.matchesThisRun, results.gameSeconds, wall, std::max(workers, 1)) << "\n";
     if (!results.errors.empty()) {
-        err << "balance: " << results.errors.size() << " job(s) could not be played: " << results.errors.front() << "\n";
+        err << "balance: " << results.errors.size() << " job(s) could not be played: " << results.errors.front()
+            << "\n";
         code = 1;
     }
     if (results.partial && stoppedBy != 0) {
-        err << "balance: stopped by " << (stoppedBy == SIGINT ? "SIGINT" : stoppedBy == SIGTERM ? "SIGTERM" : "a signal")
-            << " with " << results.jobsDone << " of " << results.jobsPlanned << " jobs done; the reports are marked partial"
+        err << "balance: stopped by "
+            << (stoppedBy == SIGINT    ? "SIGINT"
+                : stoppedBy == SIGTERM ? "SIGTERM"
+                                       : "a signal")
+            << " with " << results.jobsDone << " of " << results.jobsPlanned
+            << " jobs done; the reports are marked partial"
             << (o.jsonFile.empty() || eng::OutputFile::IsStdout(o.jsonFile)
                     ? " (write --json FILE to resume from it later)"
                     : "; the same command with --resume " + o.jsonFile + " plays the rest")

@@ -39,8 +39,8 @@ std::size_t JobWeight(const BalanceOptions& options, const LabJob& job);
 int RunBalanceLab(const BalanceOptions& options, LabExecutor& executor, LabResults& results, LabProgress* progress,
                   std::string* problem);
 
-int RunBalanceCommand(const BalanceOptions& options, std::ostream& out, std::ostream& err,
-                      const LabPlotWriter& plot, LabExecutor* executor = nullptr);
+int RunBalanceCommand(const BalanceOptions& options, std::ostream& out, std::ostream& err, const LabPlotWriter& plot,
+                      LabExecutor* executor = nullptr);
 
 // The tables (to tables) and the JSON, CSV and plot reports of gathered
 // results, as a run writes them; 1 when one cannot be written.

@@ -18,9 +18,7 @@ namespace {
 JobOutcome PlayGuarded(const LabExecutor::PlayFn& play, const LabJob& job) {
     try {
         return play(job);
-    } catch (const std::exception& e) {
-        return {{}, std::string("the match threw: ") + e.what()};
-    } catch (...) {
+    } catch (const std::exception& e) { return {{}, std::string("the match threw: ") + e.what()}; } catch (...) {
         return {{}, "the match threw an unknown exception"};
     }
 }
@@ -64,7 +62,8 @@ public:
                 ended.notify_one();
             }
         };
-        const auto count = static_cast<std::size_t>(std::min<std::size_t>(static_cast<std::size_t>(workers_), jobs.size()));
+        const auto count =
+            static_cast<std::size_t>(std::min<std::size_t>(static_cast<std::size_t>(workers_), jobs.size()));
         std::vector<std::thread> threads;
         threads.reserve(count);
         for (std::size_t t = 0; t < count; ++t) threads.emplace_back(work);

@@ -42,8 +42,7 @@ std::vector<LabJob> PlanJobs(const BalanceOptions& o) {
     for (int v = 0; v < variants; ++v)
         for (int rank = o.rankMin; rank <= o.rankMax; ++rank)
             for (PlayerPolicy policy : o.policies)
-                for (int i = 0; i < o.matches; ++i)
-                    jobs.push_back({LabJob::Kind::Match, v, rank, policy, i, 0});
+                for (int i = 0; i < o.matches; ++i) jobs.push_back({LabJob::Kind::Match, v, rank, policy, i, 0});
     for (LabJob& job : jobs) job.seed = JobSeed(o.seed, job, o.opponentRank);
     return jobs;
 }
@@ -70,8 +69,9 @@ JobOutcome PlayJob(const BalanceOptions& options, const LabJob& job, const std::
             if (cell.rank < 0 || (cell.rank == job.rank && cell.policy == job.policy)) {
                 // Named as the CSV row names the match: variant, rank, policy, index.
                 sim.replaysDir = options.replaysDir;
-                sim.replayName = std::string("cell-") + (job.variant == 0 ? "A" : "B") + "-" + std::to_string(job.rank) +
-                                 "-" + PolicyName(job.policy) + "-" + std::to_string(job.index);
+                sim.replayName = std::string("cell-") + (job.variant == 0 ? "A" : "B") + "-" +
+                                 std::to_string(job.rank) + "-" + PolicyName(job.policy) + "-" +
+                                 std::to_string(job.index);
             }
     JobOutcome outcome;
     if (!RunSimulation(sim, outcome.matches, &outcome.error)) outcome.matches.clear();
@@ -90,13 +90,11 @@ std::string CheckAssets(const std::string& dir, const std::string& arena) {
     // Whatever the scenes log as an error while they build and settle.
     const eng::Log::HandlerId id =
         eng::Log::Subscribe([&problem](const std::string& message, const std::string&, eng::LogType type) {
-            if (problem.empty() && (type == eng::LogType::Error || type == eng::LogType::Exception))
-                problem = message;
+            if (problem.empty() && (type == eng::LogType::Error || type == eng::LogType::Exception)) problem = message;
         });
     if (session.Start({.headless = true}))
         for (int frame = 0; frame < 3; ++frame) session.engine().Step();
-    else if (problem.empty())
-        problem = session.error();
+    else if (problem.empty()) problem = session.error();
     eng::Log::Unsubscribe(id);
     return problem;
 }

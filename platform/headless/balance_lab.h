@@ -25,20 +25,20 @@ inline constexpr int kLabTopRank = 5;  // Diamond
 struct BalanceOptions {
     std::uint64_t seed = 1;
     int rankMin = 0, rankMax = kLabTopRank;  // the player's ranks, one cell row each
-    int opponentRank = -1;                    // >= 0: every opponent has this rank; -1: matchmaking draws it
+    int opponentRank = -1;                   // >= 0: every opponent has this rank; -1: matchmaking draws it
     std::vector<PlayerPolicy> policies{PlayerPolicy::Bot, PlayerPolicy::Idle, PlayerPolicy::BotNoNuke};
-    int matches = 100;         // per cell
-    std::string arena = "standard";  // the arena every match plays on (one of ArenaNames())
+    int matches = 100;                         // per cell
+    std::string arena = "standard";            // the arena every match plays on (one of ArenaNames())
     ControlMode control = ControlMode::Glide;  // how the player's drag moves the buff area
-    std::string assetsDir;     // tuning variant A; empty: the game's own resources
-    std::string compareDir;    // tuning variant B; empty: no comparison
-    float maxSeconds = 600;    // a match still running after this many game seconds is a draw
-    int progression = 0;       // careers per policy from a fresh profile; 0: none
-    int progressionMax = 100;  // matches a career may take to reach Diamond
-    int jobs = 0;              // workers; 0: one per core
-    std::string jsonFile, csvFile, plotFile;  // empty: none; "-": standard output (JSON, CSV)
-    bool progressBar = false;    // a bar with an ETA on the error stream
-    bool progressLines = false;  // plain progress lines on the error stream (no terminal needed)
+    std::string assetsDir;                     // tuning variant A; empty: the game's own resources
+    std::string compareDir;                    // tuning variant B; empty: no comparison
+    float maxSeconds = 600;                    // a match still running after this many game seconds is a draw
+    int progression = 0;                       // careers per policy from a fresh profile; 0: none
+    int progressionMax = 100;                  // matches a career may take to reach Diamond
+    int jobs = 0;                              // workers; 0: one per core
+    std::string jsonFile, csvFile, plotFile;   // empty: none; "-": standard output (JSON, CSV)
+    bool progressBar = false;                  // a bar with an ETA on the error stream
+    bool progressLines = false;                // plain progress lines on the error stream (no terminal needed)
     // This run plays shard shardIndex (0 to shardCount - 1) of the run's jobs;
     // "buffarena balance merge" puts the shards' JSON reports together.
     int shardIndex = 0, shardCount = 1;
@@ -65,7 +65,7 @@ struct LabJob {
     int variant = 0;  // 0: assetsDir (A), 1: compareDir (B)
     int rank = 0;     // the player's rank at the start (careers: 0)
     PlayerPolicy policy = PlayerPolicy::Bot;
-    int index = 0;    // the match's index in its cell, or the career's among its policy's
+    int index = 0;  // the match's index in its cell, or the career's among its policy's
     std::uint64_t seed = 0;
 };
 

@@ -55,7 +55,8 @@ bool MergeShards(const std::vector<std::string>& files, BalanceOptions& options,
         const auto it = s.played.find(k);
         if (it == s.played.end()) {
             std::size_t lacking = 0;
-            for (std::size_t j = k; j < plan.size(); j += static_cast<std::size_t>(count)) lacking += s.played.count(j) == 0;
+            for (std::size_t j = k; j < plan.size(); j += static_cast<std::size_t>(count))
+                lacking += s.played.count(j) == 0;
             return fail(s.file + " (" + Shard(s.shardIndex, count) + ") lacks " + std::to_string(lacking) +
                         " of its jobs, " + JobName(plan[k]) + " first (it could not be played): run that shard again");
         }

@@ -38,7 +38,8 @@ public:
     std::string Text() const {
         std::vector<std::size_t> width(rows_.front().size(), 0);
         for (const auto& row : rows_)
-            for (std::size_t c = 0; c < row.size() && c < width.size(); ++c) width[c] = std::max(width[c], row[c].size());
+            for (std::size_t c = 0; c < row.size() && c < width.size(); ++c)
+                width[c] = std::max(width[c], row[c].size());
         std::string out;
         for (const auto& row : rows_) {
             std::string line;
@@ -101,7 +102,8 @@ nlohmann::ordered_json SummaryJson(const CellSummary& s) {
     j["draws"] = s.draws;
     j["winRate"] = Round(s.winRate, 4);
     j["winInterval95"] = {Round(s.winInterval.lo, 4), Round(s.winInterval.hi, 4)};
-    j["seconds"] = {{"median", Round(s.medianSeconds, 3)}, {"p10", Round(s.p10Seconds, 3)}, {"p90", Round(s.p90Seconds, 3)}};
+    j["seconds"] = {
+        {"median", Round(s.medianSeconds, 3)}, {"p10", Round(s.p10Seconds, 3)}, {"p90", Round(s.p90Seconds, 3)}};
     auto rounded = [](const std::array<double, 2>& v) { return std::array<double, 2>{Round(v[0], 3), Round(v[1], 3)}; };
     j["nukesPerMatch"] = Sides(rounded(s.nukes));
     j["spawnedPerMatch"] = Sides(rounded(s.spawned));
@@ -116,8 +118,9 @@ const char* VariantName(int variant) { return variant == 0 ? "A" : "B"; }
 
 std::string CellTable(const BalanceOptions& o, const LabResults& results, int variant) {
     std::string title = "Win rates";
-    if (!o.compareDir.empty()) title += variant == 0 ? " of A (" + (o.assetsDir.empty() ? std::string("the game's tuning") : o.assetsDir) + ")"
-                                                     : " of B (" + o.compareDir + ")";
+    if (!o.compareDir.empty())
+        title += variant == 0 ? " of A (" + (o.assetsDir.empty() ? std::string("the game's tuning") : o.assetsDir) + ")"
+                              : " of B (" + o.compareDir + ")";
     title += ": " + std::to_string(o.matches) + " matches per cell, " + OpponentWords(o) + ", seed " +
              std::to_string(o.seed) + (o.arena == "standard" ? "" : ", arena " + o.arena) + "\n";
     TextTable t({"rank", "policy", "matches", "won", "draws", "win rate", "95 % interval", "median", "p10-p90",
@@ -203,11 +206,12 @@ std::string ComparisonTable(const BalanceOptions& o, const LabResults& results) 
             const CellComparison& c = results.comparison[at];
             text += "Note: " + std::to_string(count) + " of the " + std::to_string(significant) +
                     " significant differences are in one cell (" + RankDisplayName(c.rank) + " " +
-                    PolicyName(c.policy) + "): one effect seen through several measures, or one odd cell; look at it "
+                    PolicyName(c.policy) +
+                    "): one effect seen through several measures, or one odd cell; look at it "
                     "before reading a trend\n";
         }
-    const nlohmann::ordered_json& tuning = results.fingerprint.is_object() ? results.fingerprint["tuning"]
-                                                                          : nlohmann::ordered_json();
+    const nlohmann::ordered_json& tuning =
+        results.fingerprint.is_object() ? results.fingerprint["tuning"] : nlohmann::ordered_json();
     if (tuning.is_object() && tuning["A"] == tuning["B"])
         text += "Note: A and B are the same tuning (hash " + tuning["A"].get<std::string>() +
                 "): every difference is chance\n";
@@ -229,8 +233,9 @@ std::string LabReportJson(const BalanceOptions& o, const LabResults& results) {
     // matches; "buffarena balance merge" and --resume complete them.
     j["shard"] = o.shardCount > 1 ? nlohmann::ordered_json{{"index", o.shardIndex}, {"count", o.shardCount}}
                                   : nlohmann::ordered_json();
-    j["partial"] = results.partial ? nlohmann::ordered_json{{"jobsDone", results.jobsDone}, {"jobsPlanned", results.jobsPlanned}}
-                                   : nlohmann::ordered_json();
+    j["partial"] = results.partial
+                       ? nlohmann::ordered_json{{"jobsDone", results.jobsDone}, {"jobsPlanned", results.jobsPlanned}}
+                       : nlohmann::ordered_json();
     nlohmann::ordered_json options;
     options["ranks"] = {o.rankMin, o.rankMax};
     options["opponentRank"] = o.opponentRank >= 0 ? nlohmann::ordered_json(o.opponentRank) : nlohmann::ordered_json();
@@ -241,7 +246,9 @@ std::string LabReportJson(const BalanceOptions& o, const LabResults& results) {
     options["matchesPerCell"] = o.matches;
     options["maxSeconds"] = o.maxSeconds;
     // null: the game's own resources (A), or no B.
-    auto folder = [](const std::string& dir) { return dir.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(dir); };
+    auto folder = [](const std::string& dir) {
+        return dir.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(dir);
+    };
     options["assets"] = {{"A", folder(o.assetsDir)}, {"B", folder(o.compareDir)}};
     options["careersPerPolicy"] = o.progression;
     options["careerMatchesAtMost"] = o.progressionMax;
@@ -274,12 +281,13 @@ std::string LabReportJson(const BalanceOptions& o, const LabResults& results) {
         pj["policy"] = PolicyName(p.policy);
         pj["ranks"] = nlohmann::ordered_json::array();
         for (const RankReach& r : p.ranks)
-            pj["ranks"].push_back({{"rank", r.rank},
-                                   {"name", RankDisplayName(r.rank)},
-                                   {"reached", r.reached},
-                                   {"careers", r.careers},
-                                   {"median", r.reached ? nlohmann::ordered_json(Round(r.median, 2)) : nlohmann::ordered_json()},
-                                   {"range", r.reached ? nlohmann::ordered_json({r.fewest, r.most}) : nlohmann::ordered_json()}});
+            pj["ranks"].push_back(
+                {{"rank", r.rank},
+                 {"name", RankDisplayName(r.rank)},
+                 {"reached", r.reached},
+                 {"careers", r.careers},
+                 {"median", r.reached ? nlohmann::ordered_json(Round(r.median, 2)) : nlohmann::ordered_json()},
+                 {"range", r.reached ? nlohmann::ordered_json({r.fewest, r.most}) : nlohmann::ordered_json()}});
         pj["careers"] = nlohmann::ordered_json::array();
         for (const LabCareer& c : results.careers) {
             if (c.variant != p.variant || c.policy != p.policy) continue;
@@ -306,13 +314,15 @@ std::string LabReportJson(const BalanceOptions& o, const LabResults& results) {
         nlohmann::ordered_json win = diff(c.winRate, kWinRateTest);
         win["test"] = c.onlyA + c.onlyB < stats::kMcNemarExactBelow ? "McNemar exact" : "McNemar chi-square";
         win["discordant"] = {{"onlyA", c.onlyA}, {"onlyB", c.onlyB}};
-        comparison.push_back({{"rank", c.rank},
-                              {"policy", PolicyName(c.policy)},
-                              {"pairs", c.pairs},
-                              {"winRate", win},
-                              {"medianSeconds", diff(c.medianSeconds, kSecondsTest)},
-                              {"nukesPerMatch", {{"allies", diff(c.nukes[0], kNukesYouTest)}, {"enemies", diff(c.nukes[1], kNukesAiTest)}}},
-                              {"lostPerMatch", {{"allies", diff(c.lost[0], kLostYouTest)}, {"enemies", diff(c.lost[1], kLostAiTest)}}}});
+        comparison.push_back(
+            {{"rank", c.rank},
+             {"policy", PolicyName(c.policy)},
+             {"pairs", c.pairs},
+             {"winRate", win},
+             {"medianSeconds", diff(c.medianSeconds, kSecondsTest)},
+             {"nukesPerMatch",
+              {{"allies", diff(c.nukes[0], kNukesYouTest)}, {"enemies", diff(c.nukes[1], kNukesAiTest)}}},
+             {"lostPerMatch", {{"allies", diff(c.lost[0], kLostYouTest)}, {"enemies", diff(c.lost[1], kLostAiTest)}}}});
     }
     j["comparison"] = comparison;
     j["comparisonTests"] =

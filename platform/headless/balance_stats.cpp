@@ -139,8 +139,8 @@ double WelchP(std::span<const double> a, std::span<const double> b) {
     const double se2 = va + vb;
     if (se2 == 0) return ma == mb ? 1 : 0;  // two constant samples
     const double t = (ma - mb) / std::sqrt(se2);
-    const double df = se2 * se2 /
-                      (va * va / static_cast<double>(a.size() - 1) + vb * vb / static_cast<double>(b.size() - 1));
+    const double df =
+        se2 * se2 / (va * va / static_cast<double>(a.size() - 1) + vb * vb / static_cast<double>(b.size() - 1));
     return std::min(1.0, 2 * StudentTCdf(-std::fabs(t), df));
 }
 
@@ -152,7 +152,8 @@ double McNemarP(int onlyA, int onlyB) {
         const int low = std::min(onlyA, onlyB);
         double tail = 0;
         for (int i = 0; i <= low; ++i)
-            tail += std::exp(std::lgamma(n + 1.0) - std::lgamma(i + 1.0) - std::lgamma(n - i + 1.0) - n * std::log(2.0));
+            tail +=
+                std::exp(std::lgamma(n + 1.0) - std::lgamma(i + 1.0) - std::lgamma(n - i + 1.0) - n * std::log(2.0));
         return std::min(1.0, 2 * tail);
     }
     const double gap = std::max(0.0, std::fabs(static_cast<double>(onlyA - onlyB)) - 1);

@@ -75,7 +75,8 @@ ProgressionSummary SummarizeCareers(std::span<const LabCareer> careers) {
         at.clear();
         for (const LabCareer& c : careers) {
             if (k < c.matches.size()) at.push_back(c.matches[k].rankAfter);
-            else if (!c.matches.empty() && c.matches.back().rankAfter >= kLabTopRank) at.push_back(c.matches.back().rankAfter);
+            else if (!c.matches.empty() && c.matches.back().rankAfter >= kLabTopRank)
+                at.push_back(c.matches.back().rankAfter);
         }
         std::sort(at.begin(), at.end());
         p.curve.median.push_back(stats::Quantile(at, 0.5));
@@ -135,7 +136,8 @@ void AdjustForManyTests(std::vector<CellComparison>& comparisons) {
         for (double p : c.RawP()) raw.push_back(p);
     const std::vector<double> adjusted = stats::HolmAdjusted(raw);
     for (std::size_t i = 0; i < comparisons.size(); ++i)
-        for (std::size_t t = 0; t < kComparisonTests; ++t) comparisons[i].pAdjusted[t] = adjusted[i * kComparisonTests + t];
+        for (std::size_t t = 0; t < kComparisonTests; ++t)
+            comparisons[i].pAdjusted[t] = adjusted[i * kComparisonTests + t];
 }
 
 LabResults Gather(const BalanceOptions& options, const std::vector<LabJob>& jobs,
@@ -158,7 +160,8 @@ LabResults Gather(const BalanceOptions& options, const std::vector<LabJob>& jobs
         const auto key = std::make_tuple(job.variant, job.rank, static_cast<int>(job.policy));
         auto [it, added] = cellAt.try_emplace(key, results.cells.size());
         if (added) results.cells.push_back({job.variant, job.rank, job.policy, {}, {}});
-        if (!out.matches.empty()) results.cells[it->second].matches.push_back({job.index, job.seed, out.matches.front()});
+        if (!out.matches.empty())
+            results.cells[it->second].matches.push_back({job.index, job.seed, out.matches.front()});
     }
     for (LabCell& cell : results.cells) cell.summary = Summarize(cell.matches);
 

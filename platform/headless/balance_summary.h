@@ -49,9 +49,9 @@ struct LabCareer {
 // How many matches a policy's careers needed to reach one rank.
 struct RankReach {
     int rank = 0;
-    int reached = 0, careers = 0;     // careers that got there, of all
-    double median = 0;                // matches, over those that got there
-    int fewest = 0, most = 0;         // the range, over those that got there
+    int reached = 0, careers = 0;  // careers that got there, of all
+    double median = 0;             // matches, over those that got there
+    int fewest = 0, most = 0;      // the range, over those that got there
 };
 
 // The rank held after each match played, over a policy's careers: the
@@ -69,7 +69,15 @@ struct ProgressionSummary {
 };
 
 // The tests of one comparison, in this order.
-enum ComparisonTest { kWinRateTest, kSecondsTest, kNukesYouTest, kNukesAiTest, kLostYouTest, kLostAiTest, kComparisonTests };
+enum ComparisonTest {
+    kWinRateTest,
+    kSecondsTest,
+    kNukesYouTest,
+    kNukesAiTest,
+    kLostYouTest,
+    kLostAiTest,
+    kComparisonTests
+};
 
 // One cell of A against the same cell of B: B minus A, and the paired tests
 // over the seeds both played (McNemar for the win rate, Wilcoxon

@@ -86,8 +86,7 @@ void BotPlayer::BeforeFrame() {
             finger_ = Finger::Up;
             cooldown_ = 10;
             return;
-        default:
-            break;
+        default: break;
     }
     if (cooldown_ > 0) --cooldown_;
     if (cooldown_ == 0 && TapUiButtons()) return;
@@ -140,8 +139,7 @@ void BotPlayer::Drag() {
         input_.BeginTouch(kFinger, center);
         fingerScreen_ = center;
         eng::RaycastHit hit;
-        fingerWorld_ = eng::Physics::Raycast(cam->ScreenPointToRay(center), hit,
-                                             std::numeric_limits<float>::infinity(),
+        fingerWorld_ = eng::Physics::Raycast(cam->ScreenPointToRay(center), hit, std::numeric_limits<float>::infinity(),
                                              InputManager::INS ? InputManager::INS->inputLayer : eng::kAllLayers)
                            ? hit.point
                            : here;

@@ -68,8 +68,9 @@ nlohmann::ordered_json LabFingerprint(const BalanceOptions& o) {
     f["version"] = eng::BuildInfo::Version();
     f["commit"] = eng::BuildInfo::Commit();
     f["buildType"] = eng::BuildInfo::Type();
-    f["tuning"] = {{"A", TuningHash(o.assetsDir)},
-                   {"B", o.compareDir.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(TuningHash(o.compareDir))}};
+    f["tuning"] = {
+        {"A", TuningHash(o.assetsDir)},
+        {"B", o.compareDir.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(TuningHash(o.compareDir))}};
     return f;
 }
 
@@ -81,8 +82,10 @@ std::string FingerprintDifference(const nlohmann::ordered_json& a, const nlohman
             return std::string(key) + " " + a.value(key, nlohmann::ordered_json()).dump() + " vs " +
                    b.value(key, nlohmann::ordered_json()).dump();
     for (const char* v : {"A", "B"}) {
-        const nlohmann::ordered_json ta = a.value("tuning", nlohmann::ordered_json::object()).value(v, nlohmann::ordered_json());
-        const nlohmann::ordered_json tb = b.value("tuning", nlohmann::ordered_json::object()).value(v, nlohmann::ordered_json());
+        const nlohmann::ordered_json ta =
+            a.value("tuning", nlohmann::ordered_json::object()).value(v, nlohmann::ordered_json());
+        const nlohmann::ordered_json tb =
+            b.value("tuning", nlohmann::ordered_json::object()).value(v, nlohmann::ordered_json());
         if (ta != tb) return std::string("tuning ") + v + " " + ta.dump() + " vs " + tb.dump();
     }
     return "fingerprints differ: " + a.dump() + " vs " + b.dump();

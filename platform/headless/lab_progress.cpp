@@ -16,7 +16,12 @@ std::string MinutesSeconds(double seconds) {
 
 LabProgress::LabProgress(std::ostream& err, Style style, std::size_t total, std::size_t already,
                          std::chrono::milliseconds lineEvery)
-    : err_(err), style_(style), total_(total), already_(already), every_(lineEvery), done_(already),
+    : err_(err),
+      style_(style),
+      total_(total),
+      already_(already),
+      every_(lineEvery),
+      done_(already),
       start_(Clock::now()) {}
 
 void LabProgress::Add(std::size_t matches) {
@@ -53,14 +58,12 @@ void LabProgress::Show(bool force) {
         const int filled = total_ > 0 ? static_cast<int>(done * width / total_) : width;
         err_ << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
              << std::string(static_cast<std::size_t>(width - filled), '.') << "] " << done << "/" << total_;
-        if (done < total_)
-            err_ << "  ETA " << Eta() << "  ";
-        else
-            err_ << "  " << MinutesSeconds(elapsed) << "       ";
+        if (done < total_) err_ << "  ETA " << Eta() << "  ";
+        else err_ << "  " << MinutesSeconds(elapsed) << "       ";
     } else {
         const long percent = total_ > 0 ? static_cast<long>(done * 100 / total_) : 100;
-        err_ << "balance: " << done << "/" << total_ << " matches (" << percent << " %), "
-             << MinutesSeconds(elapsed) << " so far, ETA " << (done < total_ ? Eta() : "0:00") << "\n";
+        err_ << "balance: " << done << "/" << total_ << " matches (" << percent << " %), " << MinutesSeconds(elapsed)
+             << " so far, ETA " << (done < total_ ? Eta() : "0:00") << "\n";
     }
     err_ << std::flush;
 }

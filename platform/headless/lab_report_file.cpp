@@ -115,8 +115,8 @@ void Parse(const Json& j, LabReportFile& r) {
             throw std::runtime_error(JobName(jobs[k]) + " has seed " + std::to_string(it->second.first) +
                                      ", not the run's " + std::to_string(jobs[k].seed));
         if (!InShard(k, r.shardIndex, r.shardCount))
-            throw std::runtime_error(JobName(jobs[k]) + " is not a job of shard " + std::to_string(r.shardIndex) +
-                                     "/" + std::to_string(r.shardCount));
+            throw std::runtime_error(JobName(jobs[k]) + " is not a job of shard " + std::to_string(r.shardIndex) + "/" +
+                                     std::to_string(r.shardCount));
         r.played[k] = {std::move(it->second.second), "", false};
         held.erase(it);
     }

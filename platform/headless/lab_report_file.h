@@ -15,7 +15,7 @@ namespace ba {
 
 struct LabReportFile {
     std::string file;
-    BalanceOptions options;  // what names the run's jobs (no outputs, one worker)
+    BalanceOptions options;                           // what names the run's jobs (no outputs, one worker)
     nlohmann::ordered_json fingerprint, optionsJson;  // in the file's key order
     int shardIndex = 0, shardCount = 1;
     bool partial = false;

@@ -70,7 +70,8 @@ int RunReplayCheck(const ReplayCheckOptions& o, std::ostream& out, std::ostream&
             << "\n";
         return 1;
     }
-    out << "replay: match " << replay.match + 1 << " of seed " << replay.seed << " played as recorded: " << played << "\n";
+    out << "replay: match " << replay.match + 1 << " of seed " << replay.seed << " played as recorded: " << played
+        << "\n";
     return 0;
 }
 

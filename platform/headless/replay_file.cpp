@@ -170,7 +170,8 @@ bool ReadReplay(const std::string& path, ReplayFile& r, std::string* error) {
             t.frame = frame;
             t.touch.fingerId = rd.U8();
             const std::uint8_t phase = rd.U8();
-            if (phase > static_cast<std::uint8_t>(eng::TouchPhase::Canceled)) throw std::runtime_error("a touch of no known phase");
+            if (phase > static_cast<std::uint8_t>(eng::TouchPhase::Canceled))
+                throw std::runtime_error("a touch of no known phase");
             t.touch.phase = static_cast<eng::TouchPhase>(phase);
             t.touch.tapCount = rd.U8();
             t.touch.position = {rd.F32(), rd.F32()};

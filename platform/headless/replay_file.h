@@ -24,7 +24,7 @@ struct ReplayFile {
     std::uint64_t seed = 1;
     std::string arena = "standard";
     int rank = -1, opponentRank = -1;
-    std::string policy;  // who played (recorded input stands in for it on replay)
+    std::string policy;   // who played (recorded input stands in for it on replay)
     std::string control;  // the drag's control mode it was played with; empty: the settings' own
     float maxSeconds = 600;
     bool skipLogin = false, stopAtGameOver = false;

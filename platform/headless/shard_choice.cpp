@@ -47,11 +47,11 @@ std::string ResolveShard(const std::string& text, int count, const EnvironmentFn
         if (slash == std::string::npos || !Whole(std::string_view(text).substr(0, slash), i) ||
             !Whole(std::string_view(text).substr(slash + 1), n))
             return "--shard: wants I/N (shard I of N, I from 0) or auto, not \"" + text + "\"";
-        if (count > 0 && count != n) return "--shard " + text + " and --shard-count " + std::to_string(count) + " disagree";
+        if (count > 0 && count != n)
+            return "--shard " + text + " and --shard-count " + std::to_string(count) + " disagree";
     }
     if (n < 1 || n > 100000) return "--shard: the number of shards must be 1 to 100000, not " + std::to_string(n);
-    if (i < 0 || i >= n)
-        return "--shard: shard " + std::to_string(i) + " is not one of 0 to " + std::to_string(n - 1);
+    if (i < 0 || i >= n) return "--shard: shard " + std::to_string(i) + " is not one of 0 to " + std::to_string(n - 1);
     index = static_cast<int>(i);
     shards = static_cast<int>(n);
     return {};

@@ -9,22 +9,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/build_info.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/real_text.h"
-#include "engine/core/scene.h"
-#include "engine/io/output_file.h"
-#include "engine/io/data_folder_access.h"
-#include "engine/core/build_info.h"
 #include "engine/core/resources.h"
+#include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "engine/io/data_folder_access.h"
+#include "engine/io/output_file.h"
 #include "platform/boot/game_session.h"
 #include "platform/collector/analytics_uplink.h"
 #include "platform/headless/bot_player.h"
 #include "platform/headless/lab_fingerprint.h"
+#include "platform/headless/match_report.h"
 #include "platform/headless/replay_file.h"
 #include "platform/headless/replay_input.h"
-#include "platform/headless/match_report.h"
 #include "src/match/character.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
@@ -41,8 +41,8 @@ namespace ba {
 
 namespace {
 
-constexpr float kStartWait = 20.0f;    // game seconds before the stand-in starts a match
-constexpr float kRestartWait = 6.0f;   // game seconds after a game over before the sim continues by itself
+constexpr float kStartWait = 20.0f;   // game seconds before the stand-in starts a match
+constexpr float kRestartWait = 6.0f;  // game seconds after a game over before the sim continues by itself
 
 bool Started(LevelManager* lm) { return lm && lm->MatchStarted(); }
 
@@ -106,9 +106,8 @@ using eng::RealText::Fixed;
 std::string MatchLine(int index, const MatchResult& r) {
     return "match " + std::to_string(index + 1) + ": winner " + r.winner + ", " + Fixed(r.duration, 1) +
            " s, spawned " + std::to_string(r.spawned[0]) + "/" + std::to_string(r.spawned[1]) + ", lost " +
-           std::to_string(r.lost[0]) + "/" + std::to_string(r.lost[1]) + ", nukes " + std::to_string(r.nukes[0]) +
-           "/" + std::to_string(r.nukes[1]) + ", rank " + std::to_string(r.rankAfter) + ", xp " +
-           Fixed(r.xpAfter, 0);
+           std::to_string(r.lost[0]) + "/" + std::to_string(r.lost[1]) + ", nukes " + std::to_string(r.nukes[0]) + "/" +
+           std::to_string(r.nukes[1]) + ", rank " + std::to_string(r.rankAfter) + ", xp " + Fixed(r.xpAfter, 0);
 }
 
 void DrawProgress(std::ostream& err, int done, int total) {
@@ -142,7 +141,8 @@ bool WriteMatchReplay(const SimOptions& o, int m, const MatchResult& r, const st
     replay.digest = r.digest;
     replay.touches = touches;
     const std::string name = o.replayName.empty() ? "sim-" + std::to_string(o.seed) : o.replayName;
-    const std::string path = (std::filesystem::path(o.replaysDir) / (name + "-" + std::to_string(m + 1) + ".replay")).string();
+    const std::string path =
+        (std::filesystem::path(o.replaysDir) / (name + "-" + std::to_string(m + 1) + ".replay")).string();
     return WriteReplay(path, replay, error);
 }
 
@@ -155,21 +155,25 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
     // its own world, data folder, resources, seed and arena: runs on other
     // threads do not touch it. One writer per folder: a game or another sim
     // using it keeps it.
-    GameSession session({.seed = options.seed, .dataDir = options.dataDir, .scratchPrefix = "buffarena-sim",
-                         .requireLock = true, .assetsDir = options.assetsDir, .arena = options.arena});
+    GameSession session({.seed = options.seed,
+                         .dataDir = options.dataDir,
+                         .scratchPrefix = "buffarena-sim",
+                         .requireLock = true,
+                         .assetsDir = options.assetsDir,
+                         .arena = options.arena});
     // The policy's input, recorded for replays, or a replay's in its place.
     std::optional<RecordingInputSource> recorder;
     std::optional<ReplayInputSource> replayed;
     if (session.ok() && (options.replay || !options.replaysDir.empty())) {
-        eng::InputSource* source = options.replay ? static_cast<eng::InputSource*>(&replayed.emplace(options.replay->touches))
-                                                  : &recorder.emplace(session.input());
+        eng::InputSource* source = options.replay
+                                       ? static_cast<eng::InputSource*>(&replayed.emplace(options.replay->touches))
+                                       : &recorder.emplace(session.input());
         eng::Input::Attach(session.engine(), source);
     }
     // A fresh launch shows the login screen first; a run may go straight to matchmaking.
     if (session.ok()) UILoginScreen::FirstMatch = options.skipLogin;
     // A tool's run: the collector's address, when set, is the consent to send to it.
-    if (!session.Start({.rank = options.rank, .headless = true,
-                        .uplinks = {collector::AnalyticsUplink::ForTool()}})) {
+    if (!session.Start({.rank = options.rank, .headless = true, .uplinks = {collector::AnalyticsUplink::ForTool()}})) {
         if (error) *error = session.error();
         return false;
     }
@@ -266,11 +270,13 @@ std::string SimReportJson(const SimOptions& options, const std::vector<MatchResu
         total += r.duration;
     }
     j["matches"] = matches;
-    j["summary"] = {{"matches", results.size()},
-                    {"alliesWins", wins[0]},
-                    {"enemiesWins", wins[1]},
-                    {"withoutWinner", wins[2]},
-                    {"meanDuration", results.empty() ? 0.0 : std::round(total / static_cast<double>(results.size()) * 1000.0) / 1000.0}};
+    j["summary"] = {
+        {"matches", results.size()},
+        {"alliesWins", wins[0]},
+        {"enemiesWins", wins[1]},
+        {"withoutWinner", wins[2]},
+        {"meanDuration",
+         results.empty() ? 0.0 : std::round(total / static_cast<double>(results.size()) * 1000.0) / 1000.0}};
     return j.dump(2) + "\n";
 }
 

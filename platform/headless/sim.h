@@ -19,23 +19,23 @@ namespace ba {
 struct SimOptions {
     std::uint64_t seed = 1;
     int matches = 1;
-    int rank = -1;              // -1: keep the profile's rank
+    int rank = -1;  // -1: keep the profile's rank
     PlayerPolicy player = PlayerPolicy::Bot;
     // How the player's drag moves the buff area in this run (the bot plays
     // either); unset: as the data folder's settings say. Never stored.
     std::optional<ControlMode> control;
-    std::string jsonFile;       // empty: no JSON report; "-": standard output
-    std::string csvFile;        // empty: no CSV table, one row per match; "-": standard output
-    std::string dataDir;        // empty: a fresh folder for this run
-    float maxSeconds = 600.0f;  // game seconds a match may last before it is called off
-    bool progressBar = false;   // draw a progress bar on the error stream
+    std::string jsonFile;            // empty: no JSON report; "-": standard output
+    std::string csvFile;             // empty: no CSV table, one row per match; "-": standard output
+    std::string dataDir;             // empty: a fresh folder for this run
+    float maxSeconds = 600.0f;       // game seconds a match may last before it is called off
+    bool progressBar = false;        // draw a progress bar on the error stream
     std::string arena = "standard";  // one of ArenaNames()
     // For runs of the balance lab (the sim command leaves them as they are):
-    std::string assetsDir;       // non-empty: the resources (a tuning variant) come from there
-    int opponentRank = -1;       // >= 0: the opponent matchmaking finds has this rank instead of a drawn one
-    bool skipLogin = false;      // the login screen hands over at once, as it does after a run's first match
-    int stopAtRank = -1;         // >= 0: no further match once the profile holds this rank
-    bool stopAtGameOver = false; // the run ends at the last match's game over, without its game-over screen
+    std::string assetsDir;             // non-empty: the resources (a tuning variant) come from there
+    int opponentRank = -1;             // >= 0: the opponent matchmaking finds has this rank instead of a drawn one
+    bool skipLogin = false;            // the login screen hands over at once, as it does after a run's first match
+    int stopAtRank = -1;               // >= 0: no further match once the profile holds this rank
+    bool stopAtGameOver = false;       // the run ends at the last match's game over, without its game-over screen
     std::function<void()> afterMatch;  // called after each match's result (the lab's progress)
     // Replays: with replaysDir, each match's replay is written there as
     // <replayName>-<match>.replay (default name: sim-<seed>); with replay,

@@ -33,7 +33,7 @@ extern "C" void BalanceLabFirstStopSignal(int signal) {
 
 StopSignals::StopSignals() {
     received.store(0);
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = BalanceLabFirstStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;  // the matches' file writes go on undisturbed

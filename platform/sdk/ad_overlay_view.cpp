@@ -50,8 +50,8 @@ void AdOverlayView::Build() {
     body->onClick.AddCallback([this] { ClickAd(); });
     panel_ = &body->gameObject();
 
-    eng::Text* caption = eng::UiBuilder::CreateText("Caption", &body->transform(), {0, 120}, {900, 300},
-                                                    "ADVERTISEMENT", 72);
+    eng::Text* caption =
+        eng::UiBuilder::CreateText("Caption", &body->transform(), {0, 120}, {900, 300}, "ADVERTISEMENT", 72);
     caption->SetAlignment(eng::TextAnchor::MiddleCenter);
     caption_ = caption;
     // Framed as an ad, never as part of the game: a yellow border all round
@@ -60,8 +60,10 @@ void AdOverlayView::Build() {
     constexpr float kFrame = 14;
     struct Edge {
         eng::Vec2 min, max, size;
-    } edges[] = {{{0, 1}, {1, 1}, {0, kFrame}}, {{0, 0}, {1, 0}, {0, kFrame}},
-                 {{0, 0}, {0, 1}, {kFrame, 0}}, {{1, 0}, {1, 1}, {kFrame, 0}}};
+    } edges[] = {{{0, 1}, {1, 1}, {0, kFrame}},
+                 {{0, 0}, {1, 0}, {0, kFrame}},
+                 {{0, 0}, {0, 1}, {kFrame, 0}},
+                 {{1, 0}, {1, 1}, {kFrame, 0}}};
     for (const Edge& e : edges) {
         eng::Image* line = eng::UiBuilder::CreateImage("Frame", &body->transform(), {}, {});
         auto* r = line->GetComponent<eng::RectTransform>();
@@ -83,15 +85,14 @@ void AdOverlayView::Build() {
     tagText->SetAlignment(eng::TextAnchor::MiddleCenter);
     tagText->SetFontStyle(eng::FontStyle::Bold);
     tagText->SetColor({0.1f, 0.08f, 0.02f, 1});
-    eng::Text* hint = eng::UiBuilder::CreateText("Hint", &body->transform(), {0, -80}, {900, 120},
-                                                 kHint, 36);
+    eng::Text* hint = eng::UiBuilder::CreateText("Hint", &body->transform(), {0, -80}, {900, 120}, kHint, 36);
     hint->SetAlignment(eng::TextAnchor::MiddleCenter);
     hint_ = hint;
 
     // Inside the portrait phone area's corner on any screen shape.
     const float inset = kCloseSize / 2 + 30;
-    eng::Button* close = eng::UiBuilder::CreateButton("Close", &body->transform(), {-inset, -inset},
-                                                      {kCloseSize, kCloseSize}, "X");
+    eng::Button* close =
+        eng::UiBuilder::CreateButton("Close", &body->transform(), {-inset, -inset}, {kCloseSize, kCloseSize}, "X");
     auto* closeRect = close->GetComponent<eng::RectTransform>();
     closeRect->SetAnchors({1, 1}, {1, 1});
     closeRect->SetAnchoredPosition({-inset, -inset});
@@ -113,7 +114,6 @@ void AdOverlayView::Show(bool visible) {
     if (visible && caption_) caption_->SetText(ads_->overlay().rewarded ? "REWARDED AD" : "ADVERTISEMENT");
     if (visible && hint_) hint_->SetText(kHint);
 }
-
 
 void AdOverlayView::CloseAd() {
     if (ads_ && ads_->overlay().visible) ads_->Close();

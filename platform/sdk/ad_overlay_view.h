@@ -16,7 +16,7 @@
 namespace eng {
 class GameObject;
 class Text;
-}
+}  // namespace eng
 
 namespace ba::sdk {
 

@@ -55,7 +55,7 @@ private:
 
     // Declared after the members they wrap, so that they go first.
     std::vector<std::shared_ptr<eng::IServiceUplink>> uplinks_;
-    eng::ServiceBackends wrapped_;  // the set the uplinks made; used once there is one
+    eng::ServiceBackends wrapped_;   // the set the uplinks made; used once there is one
     eng::Engine* engine_ = nullptr;  // attached to; null once it is gone
     eng::Engine::HookId hook_ = 0;
     bool hooked_ = false;

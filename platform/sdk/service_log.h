@@ -30,7 +30,8 @@ public:
     // Appends to the data folder's services.jsonl (opened on first write).
     ServiceLog();
     // Appends {"service": service, "event": event, ...args} as one line.
-    void Record(const std::string& service, const std::string& event, nlohmann::ordered_json args = nlohmann::ordered_json::object());
+    void Record(const std::string& service, const std::string& event,
+                nlohmann::ordered_json args = nlohmann::ordered_json::object());
 
     // Records of one service and event among the kRecentRecords most recent
     // ones of this process, in order.

@@ -72,23 +72,34 @@ void SimAdMediation::Tick(double now) {
             events_.push_back({rewarded, u.willFail ? 1 : 0, id});
         }
     }
-    if (overlay_.visible && config_.autoCloseSeconds > 0 && now_ - overlay_.shownAt >= config_.autoCloseSeconds) CloseOverlay(true);
+    if (overlay_.visible && config_.autoCloseSeconds > 0 && now_ - overlay_.shownAt >= config_.autoCloseSeconds)
+        CloseOverlay(true);
     // Handlers may load again, which queues more: deliver only what was due.
     for (std::size_t n = events_.size(); n > 0 && !events_.empty(); --n) {
         PendingEvent e = std::move(events_.front());
         events_.pop_front();
         eng::AdFormatEvents& ev = Events(e.rewarded);
         switch (e.kind) {
-            case 0: log_.Record("ads", "loaded", {{"format", Format(e.rewarded)}}); ev.loaded.Raise(e.adUnitId); break;
-            case 1: log_.Record("ads", "load_failed", {{"format", Format(e.rewarded)}}); ev.loadFailed.Raise(e.adUnitId); break;
-            case 2: log_.Record("ads", "display_failed", {{"format", Format(e.rewarded)}}); ev.displayFailed.Raise(e.adUnitId); break;
+            case 0:
+                log_.Record("ads", "loaded", {{"format", Format(e.rewarded)}});
+                ev.loaded.Raise(e.adUnitId);
+                break;
+            case 1:
+                log_.Record("ads", "load_failed", {{"format", Format(e.rewarded)}});
+                ev.loadFailed.Raise(e.adUnitId);
+                break;
+            case 2:
+                log_.Record("ads", "display_failed", {{"format", Format(e.rewarded)}});
+                ev.displayFailed.Raise(e.adUnitId);
+                break;
             default: break;
         }
     }
 }
 
 void SimAdMediation::CreateBanner(const std::string&, eng::BannerPosition position) {
-    log_.Record("ads", "create_banner", {{"position", position == eng::BannerPosition::BottomCenter ? "bottom_center" : "top_center"}});
+    log_.Record("ads", "create_banner",
+                {{"position", position == eng::BannerPosition::BottomCenter ? "bottom_center" : "top_center"}});
 }
 
 void SimAdMediation::ShowBanner(const std::string&) {

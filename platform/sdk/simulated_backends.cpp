@@ -46,12 +46,14 @@ SimNotifications::SimNotifications(ServiceLog& log) : log_(log) {
         return;
     }
     if (problem = eng::JsonLimits::Problem(text); !problem.empty()) {
-        eng::Log::Warning("Simulated notifications: " + FilePath().string() + " " + problem + "; starting with no schedule");
+        eng::Log::Warning("Simulated notifications: " + FilePath().string() + " " + problem +
+                          "; starting with no schedule");
         return;
     }
     auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        eng::Log::Warning("Simulated notifications: " + FilePath().string() + " is unreadable; starting with no schedule");
+        eng::Log::Warning("Simulated notifications: " + FilePath().string() +
+                          " is unreadable; starting with no schedule");
         return;
     }
     // value() throws on a member of the wrong type: a damaged file starts afresh.
@@ -66,7 +68,8 @@ SimNotifications::SimNotifications(ServiceLog& log) : log_(log) {
             s.title = n.value("title", "");
             s.text = n.value("text", "");
             // Within +-9e9 s (about 285 years either side of 1970) so the conversion to clock ticks cannot overflow.
-            std::int64_t fire = std::clamp<std::int64_t>(n.value("fireTime", std::int64_t{0}), -9'000'000'000, 9'000'000'000);
+            std::int64_t fire =
+                std::clamp<std::int64_t>(n.value("fireTime", std::int64_t{0}), -9'000'000'000, 9'000'000'000);
             s.fireTime = std::chrono::system_clock::time_point(std::chrono::seconds(fire));
             scheduled.push_back(std::move(s));
         }
@@ -85,7 +88,11 @@ void SimNotifications::Persist() {
     if (!eng::DataFolderAccess::CanWrite()) return;
     nlohmann::json j = {{"nextId", nextId_}, {"scheduled", nlohmann::json::array()}};
     for (const auto& s : scheduled_)
-        j["scheduled"].push_back({{"id", s.id}, {"channel", s.channel}, {"title", s.title}, {"text", s.text}, {"fireTime", Seconds(s.fireTime)}});
+        j["scheduled"].push_back({{"id", s.id},
+                                  {"channel", s.channel},
+                                  {"title", s.title},
+                                  {"text", s.text},
+                                  {"fireTime", Seconds(s.fireTime)}});
     std::string error;
     if (!eng::WriteFileAtomically(FilePath(), j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace), error,
                                   eng::kPrivateFile, eng::DataFolderAccess::Flush())) {
@@ -95,7 +102,8 @@ void SimNotifications::Persist() {
 }
 
 void SimNotifications::RegisterChannel(const eng::NotificationChannel& c) {
-    log_.Record("notifications", "register_channel", {{"channel", c.id}, {"name", c.name}, {"description", c.description}, {"importance", c.importance}});
+    log_.Record("notifications", "register_channel",
+                {{"channel", c.id}, {"name", c.name}, {"description", c.description}, {"importance", c.importance}});
     for (auto& existing : channels_)
         if (existing.id == c.id) {
             existing = c;
@@ -107,13 +115,16 @@ void SimNotifications::RegisterChannel(const eng::NotificationChannel& c) {
 std::int32_t SimNotifications::SendNotification(const eng::Notification& n, const std::string& channelId) {
     std::int32_t id = nextId_++;
     scheduled_.push_back({id, channelId, n.title, n.text, n.fireTime});
-    log_.Record("notifications", "schedule", {{"id", id}, {"channel", channelId}, {"title", n.title}, {"fire_time", Seconds(n.fireTime)}});
+    log_.Record("notifications", "schedule",
+                {{"id", id}, {"channel", channelId}, {"title", n.title}, {"fire_time", Seconds(n.fireTime)}});
     Persist();
     return id;
 }
 
-void SimNotifications::UpdateScheduledNotification(std::int32_t id, const eng::Notification& n, const std::string& channelId) {
-    log_.Record("notifications", "update", {{"id", id}, {"channel", channelId}, {"title", n.title}, {"fire_time", Seconds(n.fireTime)}});
+void SimNotifications::UpdateScheduledNotification(std::int32_t id, const eng::Notification& n,
+                                                   const std::string& channelId) {
+    log_.Record("notifications", "update",
+                {{"id", id}, {"channel", channelId}, {"title", n.title}, {"fire_time", Seconds(n.fireTime)}});
     for (auto& s : scheduled_)
         if (s.id == id) {
             s.channel = channelId;
@@ -159,7 +170,8 @@ void SimReview::Tick() {
         o.op->error = o.error;
         if (o.request && o.error == eng::ReviewErrorCode::NoError) o.op->reviewInfo = "review-info";
         o.op->done = true;
-        log_.Record("review", o.request ? "request_done" : "launch_done", {{"error", eng::ReviewErrorCodeName(o.error)}});
+        log_.Record("review", o.request ? "request_done" : "launch_done",
+                    {{"error", eng::ReviewErrorCodeName(o.error)}});
         ops_.erase(ops_.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }

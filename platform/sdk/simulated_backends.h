@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdk/service_log.h"
 #include "engine/services/service_backends.h"
+#include "platform/sdk/service_log.h"
 
 namespace ba::sdk {
 
@@ -36,7 +36,8 @@ public:
     void CustomEvent(const std::string& name, float value) override {
         log_.Record("custom-analytics", "custom", {{"name", name}, {"value", value}});
     }
-    void ProgressionEvent(eng::ProgressionStatus status, const std::string& environment, const std::string& stage) override {
+    void ProgressionEvent(eng::ProgressionStatus status, const std::string& environment,
+                          const std::string& stage) override {
         log_.Record("custom-analytics", "progression",
                     {{"status", eng::ProgressionStatusName(status)}, {"environment", environment}, {"stage", stage}});
     }
@@ -86,7 +87,8 @@ class SimAttribution final : public eng::IAttributionSdk {
 public:
     explicit SimAttribution(ServiceLog& log) : log_(log) {}
     void Start(const eng::AttributionConfig& config) override {
-        log_.Record("attribution", "start", {{"production", config.production}, {"send_in_background", config.sendInBackground}});
+        log_.Record("attribution", "start",
+                    {{"production", config.production}, {"send_in_background", config.sendInBackground}});
         started = true;
     }
     bool started = false;
@@ -107,7 +109,8 @@ public:
     explicit SimNotifications(ServiceLog& log);
     void RegisterChannel(const eng::NotificationChannel& channel) override;
     std::int32_t SendNotification(const eng::Notification& n, const std::string& channelId) override;
-    void UpdateScheduledNotification(std::int32_t id, const eng::Notification& n, const std::string& channelId) override;
+    void UpdateScheduledNotification(std::int32_t id, const eng::Notification& n,
+                                     const std::string& channelId) override;
 
     const std::vector<ScheduledNotification>& scheduled() const { return scheduled_; }
     const std::vector<eng::NotificationChannel>& channels() const { return channels_; }

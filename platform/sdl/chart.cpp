@@ -53,7 +53,8 @@ public:
             v.color = {c.r, c.g, c.b, c.a};
             verts_.push_back(v);
         }
-        if (!verts_.empty()) SDL_RenderGeometry(r_, nullptr, verts_.data(), static_cast<int>(verts_.size()), nullptr, 0);
+        if (!verts_.empty())
+            SDL_RenderGeometry(r_, nullptr, verts_.data(), static_cast<int>(verts_.size()), nullptr, 0);
     }
 
     void Quad(Point a, Point b, Point c, Point d, ChartColor color) { Triangles({a, b, c, a, c, d}, color); }

@@ -36,7 +36,7 @@ struct ChartLine {
     bool hollowMarkers = false;
     bool dashed = false;
     bool steps = false;
-    float width = 3;  // pixels (0: markers alone)
+    float width = 3;         // pixels (0: markers alone)
     float markerRadius = 6;  // pixels; a hollow marker keeps a rim of 2.5
 };
 

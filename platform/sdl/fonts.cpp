@@ -23,8 +23,10 @@ std::string FindFontPath(bool bold) {
         if (const char* env = std::getenv("BUFFARENA_FONT"); env && *env && fs::is_regular_file(env, ec)) return env;
     // Bold text is the game's display face: titles, buttons, ranks.
     const char* candidates[] = {
-        bold ? "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf" : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-        bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+        bold ? "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf"
+             : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+        bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+             : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
         bold ? "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf" : "/usr/share/fonts/TTF/DejaVuSans.ttf",
         bold ? "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf" : "/usr/share/fonts/dejavu/DejaVuSans.ttf",
         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
@@ -70,7 +72,9 @@ TTF_Font* Fonts::Get(int pixelSize, bool bold) {
 
 eng::Vec2 Fonts::Measure(std::string_view text, int pixelSize, bool bold) {
     TTF_Font* f = Get(pixelSize, bold);
-    if (!f) return {0.55f * static_cast<float>(pixelSize) * static_cast<float>(text.size()), 1.2f * static_cast<float>(pixelSize)};
+    if (!f)
+        return {0.55f * static_cast<float>(pixelSize) * static_cast<float>(text.size()),
+                1.2f * static_cast<float>(pixelSize)};
     scratch_.assign(text.data(), text.size());  // keeps its capacity: no allocation once warm
     int w = 0, h = 0;
     TTF_SizeUTF8(f, scratch_.c_str(), &w, &h);
@@ -88,7 +92,8 @@ TextCache::~TextCache() {
 }
 
 std::size_t TextCache::size() const {
-    return static_cast<std::size_t>(std::count_if(hashes_.begin(), hashes_.end(), [](std::uint64_t h) { return h != 0; }));
+    return static_cast<std::size_t>(
+        std::count_if(hashes_.begin(), hashes_.end(), [](std::uint64_t h) { return h != 0; }));
 }
 
 void TextCache::Free(std::size_t slot) {
@@ -152,7 +157,8 @@ eng::Vec2 TtfMeasurer::Measure(std::string_view plainText, int fontSize, eng::Fo
     float lineH = 0;
     while (start <= plainText.size()) {
         std::size_t nl = plainText.find('\n', start);
-        std::string_view line = plainText.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        std::string_view line =
+            plainText.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         eng::Vec2 m = fonts_.Measure(line, fontSize, bold);
         size.x = std::max(size.x, m.x);
         lineH = m.y;

@@ -4,10 +4,9 @@
 // The font is BUFFARENA_FONT when set (a .ttf file; its bold face is the same
 // file unless BUFFARENA_FONT_BOLD is set too), else DejaVu Sans from
 // fonts-dejavu-core; bold text is the game's display face, Bebas Neue Bold
-// from fonts-bebas-neue (DejaVu Sans Bold when it is not installed). Rendered words are cached by (text, pixel size, style)
-// and dropped when unused for a few seconds of frames, so a steady HUD
-// renders no text at all per frame. Neither cache allocates once warm: fonts
-// sit in a table by size, texts in slots that keep their key's storage.
+// from fonts-bebas-neue (DejaVu Sans Bold when it is not installed). Rendered words are cached by (text, pixel size,
+// style) and dropped when unused for a few seconds of frames, so a steady HUD renders no text at all per frame. Neither
+// cache allocates once warm: fonts sit in a table by size, texts in slots that keep their key's storage.
 #include <array>
 #include <cstdint>
 #include <string>

@@ -70,9 +70,9 @@ Look LookOf(const eng::MeshRenderer& r) {
     static const int flashColor = eng::Shader::PropertyToID("_FlashColor");
     static const int fresnel = eng::Shader::PropertyToID("_Fresnel");
     static const int fresnelColor = eng::Shader::PropertyToID("_FresnelColor");
-    return {r.ResolveColor(color, Color::White()), r.ResolveColor(emission, Color::Black()),
+    return {r.ResolveColor(color, Color::White()),      r.ResolveColor(emission, Color::Black()),
             r.ResolveColor(flashColor, Color::White()), r.ResolveColor(fresnelColor, Color::White()),
-            eng::Clamp01(r.ResolveFloat(flash, 0)), eng::Clamp01(r.ResolveFloat(fresnel, 0))};
+            eng::Clamp01(r.ResolveFloat(flash, 0)),     eng::Clamp01(r.ResolveFloat(fresnel, 0))};
 }
 
 SDL_Color Shade(const Look& look, float light, float facing) {
@@ -81,7 +81,8 @@ SDL_Color Shade(const Look& look, float light, float facing) {
     // Rim light: strongest on faces seen edge-on, but visible on every face of a small unit.
     float rim = look.fresnel * (0.4f + 0.6f * (1.0f - facing));
     c = Color::Lerp(c, Color{look.fresnelColor.r, look.fresnelColor.g, look.fresnelColor.b, c.a}, rim);
-    c = Color::Lerp(c, Color{look.flashColor.r, look.flashColor.g, look.flashColor.b, std::max(c.a, look.flash)}, look.flash);
+    c = Color::Lerp(c, Color{look.flashColor.r, look.flashColor.g, look.flashColor.b, std::max(c.a, look.flash)},
+                    look.flash);
     return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
 }
 
@@ -133,7 +134,9 @@ bool ToScreen(const ViewParams& view, Vec3 world, SDL_FPoint* screen, float* dep
     return true;
 }
 
-float PixelsPerMetre(const ViewParams& view, float depth) { return 0.5f * view.height / view.tanHalf / std::max(depth, 1e-3f); }
+float PixelsPerMetre(const ViewParams& view, float depth) {
+    return 0.5f * view.height / view.tanHalf / std::max(depth, 1e-3f);
+}
 
 SceneDrawer::SceneDrawer() {
     keys_.reserve(kInitialTriangles);
@@ -248,7 +251,8 @@ void SceneDrawer::AddMesh(const eng::MeshRenderer& r, const SceneMesh& fullMesh,
     // A shape squashed flat and lying level (a disc made of a cylinder, a
     // thin slab) belongs to the ground like a plane does.
     const float heightAxis = (ay * mesh.height).Length();
-    const bool squashed = heightAxis < 0.08f * std::min(ax.Length(), az.Length()) && std::fabs(ay.Normalized().y) > 0.9f;
+    const bool squashed =
+        heightAxis < 0.08f * std::min(ax.Length(), az.Length()) && std::fabs(ay.Normalized().y) > 0.9f;
 
     // Model to view in one affine step: columns vx, vy, vz and offset vo.
     const Vec3 vx = view_.inverseRotation * ax, vy = view_.inverseRotation * ay, vz = view_.inverseRotation * az;
@@ -304,15 +308,20 @@ void SceneDrawer::AddParticles() {
         // Looks: "smoke" and "aura" are bigger and softer dots; "ring" adds a
         // shock wave on the ground that follows the particles outward.
         float grow = 1.0f, fade = 1.0f;
-        if (fx->look == "smoke") { grow = 1.6f; fade = 0.6f; }
-        else if (fx->look == "aura") { grow = 1.3f; fade = 0.7f; }
-        else if (fx->look == "ring") AddShockwave(*fx);
+        if (fx->look == "smoke") {
+            grow = 1.6f;
+            fade = 0.6f;
+        } else if (fx->look == "aura") {
+            grow = 1.3f;
+            fade = 0.7f;
+        } else if (fx->look == "ring") AddShockwave(*fx);
         for (const eng::Particle& p : fx->particles()) {
             Vec3 local = ToView(view_, p.position);
             if (local.z < view_.nearZ) continue;
             SDL_FPoint c = Project(view_, local);
             float radius = std::max(1.0f, 0.5f * grow * p.size * focal_ / local.z);
-            if (c.x + radius < 0 || c.x - radius > view_.width || c.y + radius < 0 || c.y - radius > view_.height) continue;
+            if (c.x + radius < 0 || c.x - radius > view_.width || c.y + radius < 0 || c.y - radius > view_.height)
+                continue;
             SDL_Color col{Byte(p.color.r), Byte(p.color.g), Byte(p.color.b), Byte(p.color.a * fade)};
             const int sides = radius < kSquareParticleBelowPixels ? 4 : 6;
             SDL_FPoint dot[6];
@@ -389,7 +398,6 @@ void SceneDrawer::AddBlast(const eng::ParticleEffect& fx) {
     }
 }
 
-
 void SceneDrawer::Submit(SDL_Renderer* renderer) {
     std::sort(keys_.begin(), keys_.end());
     ordered_.clear();
@@ -436,7 +444,8 @@ void SceneDrawer::Draw(SDL_Renderer* renderer, const eng::Camera& camera, int wi
         const SceneMesh& mesh = meshes.For(*r, &unknown);
         if (unknown && std::find(unknownMeshes_.begin(), unknownMeshes_.end(), r->meshName) == unknownMeshes_.end()) {
             unknownMeshes_.push_back(r->meshName);
-            eng::Log::Error("No mesh named \"" + r->meshName + "\" (on \"" + r->gameObject().name() + "\"); drawing a cube");
+            eng::Log::Error("No mesh named \"" + r->meshName + "\" (on \"" + r->gameObject().name() +
+                            "\"); drawing a cube");
         }
         visible_.push_back({r, &mesh, index});
         most += MostTriangles(mesh);

@@ -107,11 +107,11 @@ private:
     eng::Vec3 lightView_{};  // the light's direction in view space
     float focal_ = 1;        // pixels per unit of x / z
     std::vector<Visible> visible_;
-    std::vector<SDL_Vertex> verts_;    // three per triangle, in the order added
-    std::vector<std::uint64_t> keys_;  // per triangle: layer, depth, index
-    std::vector<SDL_Vertex> ordered_;  // the vertices in drawing order
-    std::vector<eng::Vec3> viewCorners_;      // a mesh's corners in view space
-    std::vector<SDL_FPoint> screenCorners_;   // and on screen
+    std::vector<SDL_Vertex> verts_;          // three per triangle, in the order added
+    std::vector<std::uint64_t> keys_;        // per triangle: layer, depth, index
+    std::vector<SDL_Vertex> ordered_;        // the vertices in drawing order
+    std::vector<eng::Vec3> viewCorners_;     // a mesh's corners in view space
+    std::vector<SDL_FPoint> screenCorners_;  // and on screen
     std::vector<std::string> unknownMeshes_;
     std::vector<Pose> poses_;  // per render-world index, before the last step
     float blend_ = 1;

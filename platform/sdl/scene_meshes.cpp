@@ -28,9 +28,8 @@ SceneMesh Indexed(const std::vector<Polygon>& polygons, bool twoSided, bool flat
         f.count = static_cast<std::uint16_t>(p.size());
         f.normal = NormalOf(p);
         for (Vec3 corner : p) {
-            auto it = std::find_if(m.vertices.begin(), m.vertices.end(), [&](Vec3 v) {
-                return v.x == corner.x && v.y == corner.y && v.z == corner.z;
-            });
+            auto it = std::find_if(m.vertices.begin(), m.vertices.end(),
+                                   [&](Vec3 v) { return v.x == corner.x && v.y == corner.y && v.z == corner.z; });
             if (it == m.vertices.end()) it = m.vertices.insert(m.vertices.end(), corner);
             m.indices.push_back(static_cast<std::uint16_t>(it - m.vertices.begin()));
         }
@@ -69,10 +68,14 @@ std::vector<Polygon> Revolve(const std::vector<std::pair<float, float>>& profile
         for (int s = 0; s < sides; ++s) {
             Vec3 a = at(r, s), b = at(r, s + 1), c = at(r + 1, s + 1), d = at(r + 1, s);
             Polygon v;
-            if (profile[r].first > 1e-4f) { v.push_back(a); v.push_back(b); }
-            else v.push_back(a);
-            if (profile[r + 1].first > 1e-4f) { v.push_back(c); v.push_back(d); }
-            else v.push_back(d);
+            if (profile[r].first > 1e-4f) {
+                v.push_back(a);
+                v.push_back(b);
+            } else v.push_back(a);
+            if (profile[r + 1].first > 1e-4f) {
+                v.push_back(c);
+                v.push_back(d);
+            } else v.push_back(d);
             if (v.size() < 3) continue;
             Vec3 centre{};
             for (Vec3 p : v) centre += p;
@@ -122,8 +125,10 @@ std::vector<Polygon> Ring(int sides, float inner, float outer) {
     for (int s = 0; s < sides; ++s) {
         float a0 = 2.0f * eng::kPi * static_cast<float>(s) / static_cast<float>(sides);
         float a1 = 2.0f * eng::kPi * static_cast<float>(s + 1) / static_cast<float>(sides);
-        Polygon v = {{outer * std::cos(a0), 0, outer * std::sin(a0)}, {inner * std::cos(a0), 0, inner * std::sin(a0)},
-                     {inner * std::cos(a1), 0, inner * std::sin(a1)}, {outer * std::cos(a1), 0, outer * std::sin(a1)}};
+        Polygon v = {{outer * std::cos(a0), 0, outer * std::sin(a0)},
+                     {inner * std::cos(a0), 0, inner * std::sin(a0)},
+                     {inner * std::cos(a1), 0, inner * std::sin(a1)},
+                     {outer * std::cos(a1), 0, outer * std::sin(a1)}};
         if (NormalOf(v).y < 0) std::reverse(v.begin(), v.end());
         out.push_back(v);
     }
@@ -162,7 +167,8 @@ SceneMeshes::SceneMeshes()
     cone_.coarse = &coneCoarse_;
     disc_.coarse = &discCoarse_;
     ring_.coarse = &ringCoarse_;
-    for (const SceneMesh* m : {&cube_, &sphere_, &capsule_, &cylinder_, &quad_, &plane_, &disc_, &ring_, &cone_, &pyramid_})
+    for (const SceneMesh* m :
+         {&cube_, &sphere_, &capsule_, &cylinder_, &quad_, &plane_, &disc_, &ring_, &cone_, &pyramid_})
         largestVertices_ = std::max(largestVertices_, static_cast<int>(m->vertices.size()));
 }
 

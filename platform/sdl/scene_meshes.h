@@ -28,13 +28,13 @@ struct SceneMesh {
     std::vector<eng::Vec3> vertices;
     std::vector<std::uint16_t> indices;
     std::vector<Face> faces;
-    eng::Vec3 centre{};        // of the bounding sphere
-    float radius = 0;          // of the bounding sphere
-    int triangles = 0;         // when every face is drawn
-    int largestFace = 0;       // corners of the face with most
+    eng::Vec3 centre{};   // of the bounding sphere
+    float radius = 0;     // of the bounding sphere
+    int triangles = 0;    // when every face is drawn
+    int largestFace = 0;  // corners of the face with most
     bool twoSided = false;
-    bool flat = false;         // lies in a plane: a ground candidate
-    float height = 1.0f;       // along y, for telling a squashed shape
+    bool flat = false;                  // lies in a plane: a ground candidate
+    float height = 1.0f;                // along y, for telling a squashed shape
     const SceneMesh* coarse = nullptr;  // the next coarser level, when there is one
 };
 
@@ -53,8 +53,8 @@ public:
 
 private:
     SceneMeshes();
-    SceneMesh cube_, sphere_, sphereCoarse_, sphereCoarsest_, capsule_, capsuleCoarse_, capsuleCoarsest_, cylinder_, cylinderCoarse_, quad_, plane_,
-        disc_, discCoarse_, ring_, ringCoarse_, cone_, coneCoarse_, pyramid_;
+    SceneMesh cube_, sphere_, sphereCoarse_, sphereCoarsest_, capsule_, capsuleCoarse_, capsuleCoarsest_, cylinder_,
+        cylinderCoarse_, quad_, plane_, disc_, discCoarse_, ring_, ringCoarse_, cone_, coneCoarse_, pyramid_;
     int largestVertices_ = 0;
 };
 

@@ -27,7 +27,8 @@ void SdlAudio::Limiter::Process(std::int16_t* samples, int count, int channels) 
         for (int c = 0; c < channels; ++c) peak = std::max(peak, std::fabs(static_cast<float>(samples[i + c])));
         gain += (1.0f - gain) * release;
         if (peak * gain > kMost) gain = kMost / peak;
-        for (int c = 0; c < channels; ++c) samples[i + c] = static_cast<std::int16_t>(std::lrint(static_cast<float>(samples[i + c]) * gain));
+        for (int c = 0; c < channels; ++c)
+            samples[i + c] = static_cast<std::int16_t>(std::lrint(static_cast<float>(samples[i + c]) * gain));
     }
 }
 

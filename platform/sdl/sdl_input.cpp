@@ -28,7 +28,10 @@ void SdlInputSource::RefreshSize() {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GetRendererOutputSize(SDL_GetRenderer(window_), &dw, &dh);
-    if (dw <= 0 || dh <= 0) { dw = ww; dh = wh; }
+    if (dw <= 0 || dh <= 0) {
+        dw = ww;
+        dh = wh;
+    }
     SetScreenSize(dw, dh);
     pixelScaleX_ = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1;
     pixelScaleY_ = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1;
@@ -77,7 +80,8 @@ KeyCode SdlInputSource::MapKey(SDL_Keycode k) {
         case SDLK_UP: return KeyCode::UpArrow;
         case SDLK_DOWN: return KeyCode::DownArrow;
         case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Return;
         case SDLK_ESCAPE: return KeyCode::Escape;
         case SDLK_AC_BACK: return KeyCode::Escape;  // a phone's or a browser's back key
         case SDLK_BACKSPACE: return KeyCode::Backspace;
@@ -128,8 +132,10 @@ void SdlInputSource::Handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                  : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+            int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                    : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                           : -1;
             if (b < 0) break;
             auto i = static_cast<std::size_t>(b);
             mouse_ = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
@@ -154,8 +160,10 @@ void SdlInputSource::Handle(const SDL_Event& e) {
             if (!down && keysHeld_.test(i)) keysReleased_.set(i);
             keysHeld_.set(i, down);
             // Text fields edit through the text stream.
-            if (down && k == KeyCode::Backspace && textLength_ < eng::kMaxTextPerFrame) text_[static_cast<std::size_t>(textLength_++)] = '\b';
-            if (down && k == KeyCode::Return && textLength_ < eng::kMaxTextPerFrame) text_[static_cast<std::size_t>(textLength_++)] = '\n';
+            if (down && k == KeyCode::Backspace && textLength_ < eng::kMaxTextPerFrame)
+                text_[static_cast<std::size_t>(textLength_++)] = '\b';
+            if (down && k == KeyCode::Return && textLength_ < eng::kMaxTextPerFrame)
+                text_[static_cast<std::size_t>(textLength_++)] = '\n';
             break;
         }
         case SDL_TEXTINPUT: {
@@ -167,10 +175,10 @@ void SdlInputSource::Handle(const SDL_Event& e) {
             break;
         }
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) RefreshSize();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                RefreshSize();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -181,7 +189,8 @@ void SdlInputSource::Poll(eng::InputFrame& frame) {
     frame.windowWidth = width_;
     frame.windowHeight = height_;
     // The game area is never wider than portrait allows, whatever the window.
-    frame.orientation = area_.width > area_.height ? eng::ScreenOrientation::LandscapeLeft : eng::ScreenOrientation::Portrait;
+    frame.orientation =
+        area_.width > area_.height ? eng::ScreenOrientation::LandscapeLeft : eng::ScreenOrientation::Portrait;
 
     frame.touchCount = 0;
     for (Finger& f : fingers_) {

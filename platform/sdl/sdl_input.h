@@ -53,8 +53,8 @@ private:
     void RefreshSize();
 
     SDL_Window* window_;
-    int width_ = 1080, height_ = 1920;  // drawable pixels of the whole window
-    eng::ScreenArea area_{0, 0, 1080, 1920};  // the game's part of it
+    int width_ = 1080, height_ = 1920;         // drawable pixels of the whole window
+    eng::ScreenArea area_{0, 0, 1080, 1920};   // the game's part of it
     float pixelScaleX_ = 1, pixelScaleY_ = 1;  // drawable per window unit
     std::array<Finger, eng::kMaxTouches> fingers_{};
     int nextFingerId_ = 0;

@@ -77,14 +77,13 @@ void SdlRenderer::BeginFrame(int width, int height) {
 void SdlRenderer::DrawScene(const eng::Camera* camera) {
     if (!camera) return;
     scene_->Draw(renderer_, *camera, width_, height_);
-    overlay_->Draw(renderer_, ViewOf(*camera, width_, height_), eng::Engine::HasCurrent() ? eng::Time::timeExact() : 0.0);
+    overlay_->Draw(renderer_, ViewOf(*camera, width_, height_),
+                   eng::Engine::HasCurrent() ? eng::Time::timeExact() : 0.0);
 }
 
 void SdlRenderer::DrawUi() { ui_->Draw(renderer_, width_, height_); }
 
-void SdlRenderer::EndFrame() {
-    texts_->EndFrame();
-}
+void SdlRenderer::EndFrame() { texts_->EndFrame(); }
 
 int SdlRenderer::sceneTriangles() const { return scene_->lastTriangleCount(); }
 int SdlRenderer::sceneShapes() const { return scene_->lastShapeCount(); }

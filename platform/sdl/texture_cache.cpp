@@ -25,7 +25,8 @@ SDL_Texture* TextureCache::Get(const eng::Texture* t) {
         e.texture = nullptr;
     }
     if (!e.texture) {
-        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t->width(), t->height());
+        e.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t->width(), t->height());
         if (!e.texture) {
             eng::Log::Error("Cannot upload texture \"" + t->name() + "\": " + SDL_GetError());
             entries_.erase(t);

@@ -50,7 +50,8 @@ void UiDrawer::Draw(SDL_Renderer* renderer, int, int height) {
     height_ = static_cast<float>(height);
     items_ = 0;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    eng::UiDraw::WalkAll([](const eng::UiDrawItem& item, void* self) { static_cast<UiDrawer*>(self)->DrawItem(item); }, this);
+    eng::UiDraw::WalkAll([](const eng::UiDrawItem& item, void* self) { static_cast<UiDrawer*>(self)->DrawItem(item); },
+                         this);
     SDL_RenderSetClipRect(renderer, nullptr);
 }
 
@@ -58,7 +59,8 @@ void UiDrawer::DrawItem(const eng::UiDrawItem& item) {
     ++items_;
     if (item.color.a <= 0.0f) return;
     if (item.clipped) {
-        SDL_Rect r{static_cast<int>(std::floor(item.clip.x)), static_cast<int>(std::floor(height_ - item.clip.y - item.clip.height)),
+        SDL_Rect r{static_cast<int>(std::floor(item.clip.x)),
+                   static_cast<int>(std::floor(height_ - item.clip.y - item.clip.height)),
                    static_cast<int>(std::ceil(item.clip.width)), static_cast<int>(std::ceil(item.clip.height))};
         SDL_RenderSetClipRect(renderer_, &r);
         clipped_ = true;
@@ -142,7 +144,8 @@ void UiDrawer::DrawImage(const eng::UiDrawItem& item) {
     const eng::Image& img = *item.image;
     Frame f = FrameOf(item, height_);
     SDL_Texture* tex = nullptr;
-    float u0 = 0, v0 = 1, u1 = 1, v1 = 0;  // texture coordinates of the sprite's bottom-left and top-right (SDL: v down)
+    float u0 = 0, v0 = 1, u1 = 1,
+          v1 = 0;  // texture coordinates of the sprite's bottom-left and top-right (SDL: v down)
     const eng::Sprite* sprite = img.sprite();
     if (sprite && sprite->texture) {
         tex = textures_.Get(sprite->texture);
@@ -180,12 +183,18 @@ void UiDrawer::DrawImage(const eng::UiDrawItem& item) {
         int origin = img.fillOrigin();
         if (method == M::Horizontal || method == M::Vertical) {
             float lo = 0, hi = fill;
-            if (origin == 1) { lo = 1 - fill; hi = 1; }
+            if (origin == 1) {
+                lo = 1 - fill;
+                hi = 1;
+            }
             bool h = method == M::Horizontal;
             float us[4] = {h ? lo : 0, h ? lo : 0, h ? hi : 1, h ? hi : 1};
             float vs[4] = {h ? 0 : lo, h ? 1 : hi, h ? 1 : hi, h ? 0 : lo};
             SDL_FPoint p[4], t[4];
-            for (int i = 0; i < 4; ++i) { p[i] = pos(us[i], vs[i]); t[i] = uv(us[i], vs[i]); }
+            for (int i = 0; i < 4; ++i) {
+                p[i] = pos(us[i], vs[i]);
+                t[i] = uv(us[i], vs[i]);
+            }
             Quad(tex, p, t, c);
             return;
         }
@@ -194,10 +203,16 @@ void UiDrawer::DrawImage(const eng::UiDrawItem& item) {
         if (method == M::Radial180) {
             const float cus[4] = {0.5f, 0.0f, 0.5f, 1.0f}, cvs[4] = {0.0f, 0.5f, 1.0f, 0.5f};
             const float starts[4] = {180.0f, 90.0f, 0.0f, -90.0f};
-            cu = cus[origin & 3]; cv = cvs[origin & 3]; start = starts[origin & 3]; total = 180.0f;
+            cu = cus[origin & 3];
+            cv = cvs[origin & 3];
+            start = starts[origin & 3];
+            total = 180.0f;
         } else if (method == M::Radial90) {
             const float cus[4] = {0, 0, 1, 1}, cvs[4] = {0, 1, 1, 0}, starts[4] = {90.0f, 0.0f, -90.0f, 180.0f};
-            cu = cus[origin & 3]; cv = cvs[origin & 3]; start = starts[origin & 3]; total = 90.0f;
+            cu = cus[origin & 3];
+            cv = cvs[origin & 3];
+            start = starts[origin & 3];
+            total = 90.0f;
         } else {
             const float starts[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
             start = starts[origin & 3];
@@ -244,16 +259,26 @@ void UiDrawer::DrawImage(const eng::UiDrawItem& item) {
         const eng::SpriteBorder& b = sprite->border;
         float k = item.scaleFactor * 100.0f / std::max(1.0f, sprite->pixelsPerUnit);
         float l = b.left * k, r = b.right * k, bo = b.bottom * k, tp = b.top * k;
-        if (l + r > w) { float s = w / (l + r); l *= s; r *= s; }   // too small: corners shrink together
-        if (bo + tp > h) { float s = h / (bo + tp); bo *= s; tp *= s; }
+        if (l + r > w) {
+            float s = w / (l + r);
+            l *= s;
+            r *= s;
+        }  // too small: corners shrink together
+        if (bo + tp > h) {
+            float s = h / (bo + tp);
+            bo *= s;
+            tp *= s;
+        }
         const float xs[4] = {0, l / w, 1 - r / w, 1}, ys[4] = {0, bo / h, 1 - tp / h, 1};
         const float us[4] = {0, b.left / sprite->rect.width, 1 - b.right / sprite->rect.width, 1};
         const float vs[4] = {0, b.bottom / sprite->rect.height, 1 - b.top / sprite->rect.height, 1};
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) {
                 if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-                SDL_FPoint p[4] = {pos(xs[i], ys[j]), pos(xs[i], ys[j + 1]), pos(xs[i + 1], ys[j + 1]), pos(xs[i + 1], ys[j])};
-                SDL_FPoint t[4] = {uv(us[i], vs[j]), uv(us[i], vs[j + 1]), uv(us[i + 1], vs[j + 1]), uv(us[i + 1], vs[j])};
+                SDL_FPoint p[4] = {pos(xs[i], ys[j]), pos(xs[i], ys[j + 1]), pos(xs[i + 1], ys[j + 1]),
+                                   pos(xs[i + 1], ys[j])};
+                SDL_FPoint t[4] = {uv(us[i], vs[j]), uv(us[i], vs[j + 1]), uv(us[i + 1], vs[j + 1]),
+                                   uv(us[i + 1], vs[j])};
                 Quad(tex, p, t, c);
             }
         return;
@@ -282,8 +307,16 @@ void UiDrawer::DrawText(const eng::UiDrawItem& item) {
     text.ForEachRun([&](std::string_view run, const eng::TextStyle& st) {
         std::size_t i = 0;
         while (i < run.size()) {
-            if (run[i] == '\n') { pendingBreak = true; ++i; continue; }
-            if (run[i] == ' ') { pendingSpace = true; ++i; continue; }
+            if (run[i] == '\n') {
+                pendingBreak = true;
+                ++i;
+                continue;
+            }
+            if (run[i] == ' ') {
+                pendingSpace = true;
+                ++i;
+                continue;
+            }
             std::size_t j = i;
             while (j < run.size() && run[j] != ' ' && run[j] != '\n') ++j;
             if (words_.size() == words_.capacity()) return;

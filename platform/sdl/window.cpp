@@ -6,14 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
-#include "engine/audio/audio.h"
+#include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
-#include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_renderer.h"
 
 namespace ba::sdl {
@@ -177,8 +177,10 @@ bool GameWindow::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         impl_->input->Handle(e);
         if (e.type == SDL_QUIT) impl_->running = false;
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) eng::Application::NotifyFocus(true);
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) eng::Application::NotifyFocus(false);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            eng::Application::NotifyFocus(true);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            eng::Application::NotifyFocus(false);
         if (e.type == SDL_APP_WILLENTERBACKGROUND) eng::Application::NotifyPause(true);
         if (e.type == SDL_APP_DIDENTERFOREGROUND) eng::Application::NotifyPause(false);
     }

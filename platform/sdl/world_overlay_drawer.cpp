@@ -94,7 +94,8 @@ void WorldOverlayDrawer::Draw(SDL_Renderer* renderer, const ViewParams& view, do
         const float x0 = c.x - w * 0.5f, y0 = c.y - h * 0.5f, f = eng::Clamp01(bar->fraction);
         const SDL_Color back = ToSdl(bar->back), fill = ToSdl(HealthColor(f));
         const float pad = 1.0f;
-        Quad({x0 - pad, y0 - pad}, {x0 - pad, y0 + h + pad}, {x0 + w + pad, y0 + h + pad}, {x0 + w + pad, y0 - pad}, back, back);
+        Quad({x0 - pad, y0 - pad}, {x0 - pad, y0 + h + pad}, {x0 + w + pad, y0 + h + pad}, {x0 + w + pad, y0 - pad},
+             back, back);
         if (f > 0) Quad({x0, y0}, {x0, y0 + h}, {x0 + w * f, y0 + h}, {x0 + w * f, y0}, fill, fill);
     }
 

@@ -26,7 +26,10 @@ public:
     double Mean() const;
     double Percentile(double p) const;  // p in [0, 1]
     double Max() const;
-    void Clear() { count_ = 0; next_ = 0; }
+    void Clear() {
+        count_ = 0;
+        next_ = 0;
+    }
 
 private:
     std::array<double, kFrames> ms_{};

@@ -141,7 +141,8 @@ Painter PauseIcon(Color c) {
         Color out{0, 0, 0, 0};
         out = Over(out, Shade(c, 0.55f), Cover(Circle(x, y, 0.98f)));
         out = Over(out, c, Cover(Circle(x, y, 0.84f)));
-        const float bars = std::min(RoundedBox(x - 0.22f, y, 0.11f, 0.42f, 0.05f), RoundedBox(x + 0.22f, y, 0.11f, 0.42f, 0.05f));
+        const float bars =
+            std::min(RoundedBox(x - 0.22f, y, 0.11f, 0.42f, 0.05f), RoundedBox(x + 0.22f, y, 0.11f, 0.42f, 0.05f));
         out = Over(out, Color{1, 1, 1, 0.95f}, Cover(bars));
         return out;
     };
@@ -228,9 +229,7 @@ int Suffix(const std::string& name) {
     if (u == std::string::npos) return 0;
     try {
         return std::stoi(name.substr(u + 1));
-    } catch (...) {
-        return 0;
-    }
+    } catch (...) { return 0; }
 }
 
 Color ReadColour(const nlohmann::json& j, Color fallback) {

@@ -34,9 +34,7 @@ void ActionsFunction::ExecuteCommand() {
         methodInfo->invoke(*target);
     } catch (const std::exception& e) {
         eng::Log::Exception("<color=" + Console::ErrorColor() + ">ERROR: " + name + ": " + e.what() + "</color>");
-    } catch (...) {
-        eng::Log::Exception("<color=" + Console::ErrorColor() + ">ERROR: " + name + " failed</color>");
-    }
+    } catch (...) { eng::Log::Exception("<color=" + Console::ErrorColor() + ">ERROR: " + name + " failed</color>"); }
 }
 
 }  // namespace ba

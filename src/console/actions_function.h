@@ -14,7 +14,7 @@ class ActionsFunction : public eng::Component {
 public:
     const eng::MethodInfo* methodInfo = nullptr;  // owned by the registry
     eng::Ref<eng::Component> parentObj;
-    eng::Ref<eng::Text> text;                    // scene-configured
+    eng::Ref<eng::Text> text;                      // scene-configured
     eng::Color darkColor{0.13f, 0.13f, 0.13f, 1};  // scene-configured
 
     void Initialize(const eng::MethodInfo* _methodInfo, eng::Component* _parentObj, bool isDark);

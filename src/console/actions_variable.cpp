@@ -12,7 +12,9 @@
 namespace ba {
 
 void ActionsVariable::Reflect(eng::TypeBuilder<ActionsVariable>& t) {
-    t.Name("ActionsVariable").Field("type", &ActionsVariable::type).Method("OnTextChanged", &ActionsVariable::OnTextChanged);
+    t.Name("ActionsVariable")
+        .Field("type", &ActionsVariable::type)
+        .Method("OnTextChanged", &ActionsVariable::OnTextChanged);
 }
 
 void ActionsVariable::Initialize(const eng::FieldInfo* _fieldInfo, eng::Component* _parentObj, bool isDark) {
@@ -49,7 +51,8 @@ void ActionsVariable::Store(const std::string& value, const char* what) {
     eng::Component* target = parentObj.get();
     const std::string name = fieldInfo ? fieldInfo->name : std::string("?");
     if (!fieldInfo || !fieldInfo->set || !target) {
-        eng::Log::Error("<color=" + Console::ErrorColor() + ">ERROR: " + name + ": its component no longer exists</color>");
+        eng::Log::Error("<color=" + Console::ErrorColor() + ">ERROR: " + name +
+                        ": its component no longer exists</color>");
         return;
     }
     if (!fieldInfo->set(*target, value))

@@ -35,7 +35,8 @@ void BooleanUI::SetBoolean(bool _bool) {
     boolState = _bool;
     Paint();
     if (dotPosition)
-        eng::UiTweens::AnchoredPosition(dotPosition.get(), {boolState ? kKnobX : -kKnobX, 0}, kSlideSeconds).Replacing(slide_);
+        eng::UiTweens::AnchoredPosition(dotPosition.get(), {boolState ? kKnobX : -kKnobX, 0}, kSlideSeconds)
+            .Replacing(slide_);
 }
 
 void BooleanUI::SwitchBool() {

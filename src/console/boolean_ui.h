@@ -2,8 +2,8 @@
 // An on/off switch: a knob that sits right (on) or left (off). A click flips
 // it and raises onSwitch with the switch.
 #include "engine/core/component.h"
-#include "engine/core/reflection.h"
 #include "engine/core/event.h"
+#include "engine/core/reflection.h"
 #include "engine/core/tween.h"
 #include "engine/ui/event_handlers.h"
 

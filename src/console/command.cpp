@@ -7,7 +7,9 @@
 namespace ba {
 
 Command::Command(const std::string& trigger_, int minParameters_, int maxParameters_, Action action_)
-    : trigger(ToLowerText(trigger_)), minParameters(minParameters_), maxParameters(maxParameters_),
+    : trigger(ToLowerText(trigger_)),
+      minParameters(minParameters_),
+      maxParameters(maxParameters_),
       action(std::move(action_)) {}
 
 void Command::ExecuteCommand(const std::vector<std::string>& parameters) const {
@@ -15,13 +17,13 @@ void Command::ExecuteCommand(const std::vector<std::string>& parameters) const {
     const long n = static_cast<long>(parameters.size());
     if (n < minParameters || n > maxParameters) {
         if (minParameters == maxParameters)
-            eng::Log::Error(FormatText("<color={0}>ERROR: {1} requires exactly {2} parameter{3}</color>",
-                                       {errorColor, trigger, std::to_string(minParameters),
-                                        minParameters >= 2 ? "s" : ""}));
+            eng::Log::Error(
+                FormatText("<color={0}>ERROR: {1} requires exactly {2} parameter{3}</color>",
+                           {errorColor, trigger, std::to_string(minParameters), minParameters >= 2 ? "s" : ""}));
         else
-            eng::Log::Error(FormatText("<color={0}>ERROR: {1} requires between {2} and {3} parameters</color>",
-                                       {errorColor, trigger, std::to_string(minParameters),
-                                        std::to_string(maxParameters)}));
+            eng::Log::Error(
+                FormatText("<color={0}>ERROR: {1} requires between {2} and {3} parameters</color>",
+                           {errorColor, trigger, std::to_string(minParameters), std::to_string(maxParameters)}));
         return;
     }
     if (!action) {
@@ -32,9 +34,7 @@ void Command::ExecuteCommand(const std::vector<std::string>& parameters) const {
         action(parameters);
     } catch (const std::exception& e) {
         eng::Log::Exception(FormatText("<color={0}>ERROR: {1}</color>", {errorColor, e.what()}));
-    } catch (...) {
-        eng::Log::Exception(FormatText("<color={0}>ERROR: {1} failed</color>", {errorColor, trigger}));
-    }
+    } catch (...) { eng::Log::Exception(FormatText("<color={0}>ERROR: {1} failed</color>", {errorColor, trigger})); }
 }
 
 Command ConfirmedCommand(const std::string& trigger, const std::string& what, const std::function<void()>& run) {

@@ -41,9 +41,7 @@ void Console::Reflect(eng::TypeBuilder<Console>& t) {
         .Method("RebuildLayout", &Console::RebuildLayout);
 }
 
-std::string Console::ErrorColor() {
-    return instance ? instance->errorColor : std::string(kDefaultErrorColor);
-}
+std::string Console::ErrorColor() { return instance ? instance->errorColor : std::string(kDefaultErrorColor); }
 
 void Console::Initialize() {
     instance = this;
@@ -59,9 +57,10 @@ void Console::Initialize() {
     // The engine delivers messages of other threads on the main thread
     // (queued, then pumped once per frame), so rows are only made here.
     eng::Ref<Console> self(this);
-    subscription_ = eng::Log::Subscribe([self](const std::string& message, const std::string& trace, eng::LogType type) {
-        if (Console* c = self.get()) c->LogMessageReceived(message, trace, type);
-    });
+    subscription_ =
+        eng::Log::Subscribe([self](const std::string& message, const std::string& trace, eng::LogType type) {
+            if (Console* c = self.get()) c->LogMessageReceived(message, trace, type);
+        });
 }
 
 Console::~Console() {
@@ -115,8 +114,7 @@ void Console::Command_SUM(const std::vector<std::string>& parameters) {
         const std::string& p = parameters.at(static_cast<std::size_t>(i));
         switch (ParseInt32(p, values[i])) {
             case IntParse::Ok: break;
-            case IntParse::NotDecimal:
-                throw CommandError("sum: parameter \"" + p + "\" is not a decimal integer");
+            case IntParse::NotDecimal: throw CommandError("sum: parameter \"" + p + "\" is not a decimal integer");
             case IntParse::OutOfRange:
                 throw CommandError("sum: parameter \"" + p +
                                    "\" is outside the 32-bit range (-2147483648 to 2147483647)");
@@ -124,9 +122,9 @@ void Console::Command_SUM(const std::vector<std::string>& parameters) {
     }
     // Added in 64 bits: the sum of two 32-bit values never wraps.
     const std::int64_t total = static_cast<std::int64_t>(values[0]) + values[1];
-    eng::Log::Message(FormatText("<color={0}>SUM:</color> {1}+{2}={3}",
-                                 {highlightColor, std::to_string(values[0]), std::to_string(values[1]),
-                                  std::to_string(total)}));
+    eng::Log::Message(
+        FormatText("<color={0}>SUM:</color> {1}+{2}={3}",
+                   {highlightColor, std::to_string(values[0]), std::to_string(values[1]), std::to_string(total)}));
 }
 
 void Console::Command_GetGlobalVariable(const std::vector<std::string>& parameters) {
@@ -136,7 +134,10 @@ void Console::Command_GetGlobalVariable(const std::vector<std::string>& paramete
     // would make one word reach several types.
     const eng::TypeInfo* type = nullptr;
     for (const eng::TypeInfo* t : eng::Registry::All())
-        if (t->fullName == name || t->packageName == name) { type = t; break; }
+        if (t->fullName == name || t->packageName == name) {
+            type = t;
+            break;
+        }
     if (!type) throw CommandError("ggv: no type named \"" + name + "\"");
     // Copied first: reading a value may register further types.
     const std::vector<eng::StaticFieldInfo> statics = type->statics;
@@ -177,15 +178,15 @@ void Console::LogMessageReceived(const std::string& logString, const std::string
         rowsDropped_ += count;
         // Said as a row of its own (this handler runs again for it, well under the cap now).
         eng::Log::Message("Console: the oldest " + std::to_string(count) + " rows were dropped to keep at most " +
-                          std::to_string(maxRows) + " (maxRows); " + std::to_string(rowsDropped_) +
-                          " dropped in all");
+                          std::to_string(maxRows) + " (maxRows); " + std::to_string(rowsDropped_) + " dropped in all");
     }
 }
 
 void Console::DropOldest(std::size_t count) {
     elements.erase(elements.begin(), elements.begin() + static_cast<std::ptrdiff_t>(count));
     // The search buffer loses the same rows' texts; the rest move down.
-    const std::uint32_t cut = count < foldedStart_.size() ? foldedStart_[count] : static_cast<std::uint32_t>(folded_.size());
+    const std::uint32_t cut =
+        count < foldedStart_.size() ? foldedStart_[count] : static_cast<std::uint32_t>(folded_.size());
     folded_.erase(0, cut);
     foldedStart_.erase(foldedStart_.begin(), foldedStart_.begin() + static_cast<std::ptrdiff_t>(count));
     for (std::uint32_t& start : foldedStart_) start -= cut;

@@ -45,8 +45,8 @@ class SuggestionStrip;
 
 // One log row as kept by the console.
 struct LogRow {
-    std::string text;   // message, plus its source reference
-    std::string trace;  // the full stack trace
+    std::string text;       // message, plus its source reference
+    std::string trace;      // the full stack trace
     std::uint64_t key = 0;  // a hash of kind and text: rows with different keys differ
     eng::LogType logType = eng::LogType::Log;
     bool background = false;  // the dark background of every second row
@@ -73,7 +73,7 @@ public:
     eng::Ref<ErrorNotification> errorNotification;
     eng::Ref<eng::ScrollRect> scrollRect;  // the scroll view around viewport [opt]
     float rowHeight = 56;                  // height of one row in the viewport, in UI units
-    int maxRows = 0;                       // rows kept; 0 (the default) keeps every row, memory growing with the session
+    int maxRows = 0;  // rows kept; 0 (the default) keeps every row, memory growing with the session
     std::string matchColor = "#3D7EFFB0";  // the highlight behind search matches
     // The command line [opt]: while it has the focus, Up and Down browse the
     // history and Tab completes the word being typed.

@@ -115,7 +115,8 @@ int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, s
         // Rows are counted, not indexed: the oldest may be dropped (maxRows)
         // while a line runs.
         const auto newest = [console](std::uint64_t since) {
-            return static_cast<std::size_t>(std::min<std::uint64_t>(console->RowsMade() - since, console->elements.size()));
+            return static_cast<std::size_t>(
+                std::min<std::uint64_t>(console->RowsMade() - since, console->elements.size()));
         };
         std::uint64_t logged = 0;
         const auto writeLog = [&] {
@@ -146,8 +147,7 @@ int RunConsoleCommand(const ConsoleCommandOptions& options, std::ostream& out, s
                     out << TerminalRow(row.text, eng::LogTypeName(row.logType), row.logType == eng::LogType::Log,
                                        lines->colourRows())
                         << '\n';
-                else
-                    out << RowLine(row, options.markup) << '\n';
+                else out << RowLine(row, options.markup) << '\n';
             }
             out.flush();
             writeLog();

@@ -28,12 +28,13 @@ Completion CompleteLine(std::string_view line, const std::vector<Command>& comma
         c.from = space + 1;
         const std::string_view word = line.substr(c.from);
         for (const eng::TypeInfo* t : eng::Registry::All())
-            if (!t->statics.empty() && StartsWithIgnoringCase(t->fullName, word)) found.emplace_back(t->fullName, false);
+            if (!t->statics.empty() && StartsWithIgnoringCase(t->fullName, word))
+                found.emplace_back(t->fullName, false);
     }
     std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end(),
-                            [](const auto& a, const auto& b) { return a.first == b.first; }),
-                found.end());
+    found.erase(
+        std::unique(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+        found.end());
     for (auto& [word, more] : found) {
         c.candidates.push_back(std::move(word));
         c.spaceAfter.push_back(more);

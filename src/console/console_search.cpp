@@ -13,7 +13,8 @@ std::size_t CharLength(std::string_view s, std::size_t i) { return eng::Utf::Dec
 // Appends the lower case of text, one character at a time. A character is at
 // most four bytes, so the case map's own string stays in its small buffer:
 // no allocation beyond out's growth.
-void AppendFolded(std::string_view text, std::size_t rawOffset, std::string& out, std::vector<std::uint32_t>* rawStart) {
+void AppendFolded(std::string_view text, std::size_t rawOffset, std::string& out,
+                  std::vector<std::uint32_t>* rawStart) {
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t n = CharLength(text, i);
         const std::size_t before = out.size();

@@ -1,8 +1,8 @@
 #include "src/console/console_text.h"
 
+#include <locale.h>
 #include <cctype>
 #include <cwctype>
-#include <locale.h>
 
 #include "engine/core/utf.h"
 
@@ -39,7 +39,10 @@ std::string FormatText(std::string_view pattern, std::initializer_list<std::stri
                 std::size_t index = 0;
                 bool digits = true;
                 for (std::size_t k = i + 1; k < close; ++k) {
-                    if (!std::isdigit(static_cast<unsigned char>(pattern[k]))) { digits = false; break; }
+                    if (!std::isdigit(static_cast<unsigned char>(pattern[k]))) {
+                        digits = false;
+                        break;
+                    }
                     index = index * 10 + static_cast<std::size_t>(pattern[k] - '0');
                     if (index > args.size()) break;
                 }
@@ -121,7 +124,10 @@ std::optional<std::string> SourceReference(std::string_view stackTrace) {
         std::size_t nl = stackTrace.find('\n');
         line = stackTrace.substr(0, nl);
         stackTrace = nl == std::string_view::npos ? std::string_view() : stackTrace.substr(nl + 1);
-        if (NamesSourceFile(line)) { found = true; break; }
+        if (NamesSourceFile(line)) {
+            found = true;
+            break;
+        }
     }
     if (!found) return std::nullopt;
     std::size_t open = line.rfind('(');

@@ -8,10 +8,10 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_tweens.h"
 #include "src/console/console.h"
 #include "src/console/debugging_variables.h"
 #include "src/console/error_notification.h"
-#include "engine/ui/ui_tweens.h"
 
 namespace ba {
 
@@ -159,7 +159,8 @@ void MorloDebugger::ShowDebugger() {
 
 void MorloDebugger::HideDebugger() {
     showing = false;
-    if (container) eng::UiTweens::AnchoredPosition(container.get(), {0, container->size().y}, kSlideSeconds).Replacing(slide_);
+    if (container)
+        eng::UiTweens::AnchoredPosition(container.get(), {0, container->size().y}, kSlideSeconds).Replacing(slide_);
 }
 
 void MorloDebugger::SetActiveWindow(int windowIndex) {

@@ -49,7 +49,7 @@ public:
     int currentWindow = 0;
     bool showing = false;
     bool enabled = true;  // see SetEnabled
-    int swipeState = 0;  // 0 idle, 1 tracking, 2 done
+    int swipeState = 0;   // 0 idle, 1 tracking, 2 done
     float startSwipeTime = 0;
     eng::Vec2 input1StartPos{}, input2StartPos{};
 

@@ -9,12 +9,12 @@
 #include "src/console/actions_variable.h"
 #include "src/console/boolean_ui.h"
 #include "src/console/console.h"
+#include "src/console/debugger_controller.h"
 #include "src/console/debugging_variable.h"
 #include "src/console/debugging_variables.h"
 #include "src/console/error_notification.h"
-#include "src/console/log_element.h"
-#include "src/console/debugger_controller.h"
 #include "src/console/frame_rate_panel.h"
+#include "src/console/log_element.h"
 #include "src/console/suggestion_strip.h"
 #include "src/console/switch_log_visibility.h"
 #include "src/console/trace_log.h"
@@ -426,7 +426,8 @@ eng::ObjectTemplate FieldRowTemplate() {
             if (vref) vref->OnTextChanged();
         });
 
-        eng::Image* track = eng::UiBuilder::CreateImage("Switch", &row.transform(), {}, {100, 44}, {0.1f, 0.1f, 0.1f, 1});
+        eng::Image* track =
+            eng::UiBuilder::CreateImage("Switch", &row.transform(), {}, {100, 44}, {0.1f, 0.1f, 0.1f, 1});
         eng::RectTransform& sr = track->rectTransform();
         sr.SetAnchors({1, 0.5f}, {1, 0.5f});
         sr.SetPivot({1, 0.5f});

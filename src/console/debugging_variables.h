@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/reflection.h"
 #include "engine/core/object_template.h"
+#include "engine/core/reflection.h"
 
 namespace eng {
 class RectTransform;

@@ -2,8 +2,8 @@
 
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "src/console/debugger_controller.h"
 #include "engine/ui/ui_tweens.h"
+#include "src/console/debugger_controller.h"
 
 namespace ba {
 

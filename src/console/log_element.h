@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/core/reflection.h"
 #include "engine/core/log.h"
-#include "engine/ui/event_handlers.h"
+#include "engine/core/reflection.h"
 #include "engine/render/texture.h"
+#include "engine/ui/event_handlers.h"
 
 namespace eng {
 class Image;

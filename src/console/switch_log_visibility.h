@@ -13,7 +13,7 @@ class Console;
 
 class SwitchLogVisibility : public eng::Component {
 public:
-    eng::Ref<Console> console;              // scene-configured
+    eng::Ref<Console> console;               // scene-configured
     eng::Ref<eng::CanvasGroup> canvasGroup;  // looked up on this object when absent
     bool active = true;
 

@@ -13,7 +13,9 @@ namespace ba {
 const eng::RegisterAtStart<TraceLog> kTraceLogType;
 
 void TraceLog::Reflect(eng::TypeBuilder<TraceLog>& t) {
-    t.Name("Morlo.TraceLog").Static("kNoTraceHint", &TraceLog::kNoTraceHint).Method("HideTraceLog", &TraceLog::HideTraceLog);
+    t.Name("Morlo.TraceLog")
+        .Static("kNoTraceHint", &TraceLog::kNoTraceHint)
+        .Method("HideTraceLog", &TraceLog::HideTraceLog);
 }
 
 void TraceLog::CancelRunning() {

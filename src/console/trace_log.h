@@ -19,8 +19,8 @@ public:
     // Scene-configured. The panel is this component's own object.
     eng::Ref<eng::Text> text;
     eng::Ref<eng::ScrollRect> scrollRect;
-    eng::Ref<eng::GameObject> main;          // the window that scales in and out
-    eng::Ref<eng::CanvasGroup> background;   // the dimmed backdrop
+    eng::Ref<eng::GameObject> main;         // the window that scales in and out
+    eng::Ref<eng::CanvasGroup> background;  // the dimmed backdrop
 
     static constexpr const char* kNoTraceHint =
         "Can't reach stack trace, please enable development build under Build Settings. (File > Build Settings)";

@@ -27,8 +27,8 @@ public:
         const eng::Vec2 l = demo.left ? demo.left->Direction() : eng::Vec2{};
         const eng::Vec2 r = demo.right ? demo.right->Direction() : eng::Vec2{};
         const bool held = demo.button && demo.button->pressedByPointerId.has_value();
-        std::snprintf(line_, sizeof line_, "left (%.2f, %.2f) right (%.2f, %.2f) button %s taps %d", l.x, l.y, r.x,
-                      r.y, held ? "held" : "up", taps);
+        std::snprintf(line_, sizeof line_, "left (%.2f, %.2f) right (%.2f, %.2f) button %s taps %d", l.x, l.y, r.x, r.y,
+                      held ? "held" : "up", taps);
         return line_;
     }
 
@@ -64,7 +64,8 @@ TouchJoypad* MakeJoystick(eng::Transform* parent, const char* name, eng::Vec2 ar
     auto* joypad = area->gameObject().AddComponent<TouchJoypad>();
     joypad->joypadName = name;
     const float size = TouchJoypadManager::joypadSocketRadius;
-    eng::Image* socket = MakeImage("Socket", &area->transform(), {0, 0}, {size, size}, eng::Color{1, 1, 1, 0.35f}, false);
+    eng::Image* socket =
+        MakeImage("Socket", &area->transform(), {0, 0}, {size, size}, eng::Color{1, 1, 1, 0.35f}, false);
     eng::Image* knob = MakeImage("Knob", &socket->transform(), {0, 0}, {110, 110}, eng::Color{1, 1, 1, 0.8f}, false);
     joypad->socket = &socket->rectTransform();
     joypad->knob = &knob->rectTransform();

@@ -69,7 +69,8 @@ void TouchJoypad::PlaceKnob(eng::Vec2 pointInitial, eng::Vec2 pointCurrent, floa
     if (!knob) return;
     const eng::Vec2 delta = pointCurrent - pointInitial;
     const float length = delta.Length();
-    const eng::Vec2 at = (length > 0 && length > radiusPixels) ? pointInitial + delta * (radiusPixels / length) : pointCurrent;
+    const eng::Vec2 at =
+        (length > 0 && length > radiusPixels) ? pointInitial + delta * (radiusPixels / length) : pointCurrent;
     knob->SetPosition({at.x, at.y, 0});
     if (restrictHorizontal || restrictVertical) {
         eng::Vec3 local = knob->localPosition();

@@ -172,15 +172,20 @@ void TouchJoypadManager::UpdateAxes() {
     controllerData.touching = true;
     // The axes take the first joystick away from whichever pointer holds it.
     for (TouchData& record : touchData)
-        if (record.joypad == first) { record.ClearPoints(); record.joypad = nullptr; }
-    if (mouseData.joypad == first) { mouseData.ClearPoints(); mouseData.joypad = nullptr; }
+        if (record.joypad == first) {
+            record.ClearPoints();
+            record.joypad = nullptr;
+        }
+    if (mouseData.joypad == first) {
+        mouseData.ClearPoints();
+        mouseData.joypad = nullptr;
+    }
     controllerData.joypad = first;
     first->active = true;
     controllerData.pointInitial = {};
     const float reference = ReferenceWidth();
-    controllerData.pointCurrent = reference > 0
-        ? a * static_cast<float>(eng::Screen::width()) / reference * joypadSocketRadius
-        : eng::Vec2{};
+    controllerData.pointCurrent =
+        reference > 0 ? a * static_cast<float>(eng::Screen::width()) / reference * joypadSocketRadius : eng::Vec2{};
     first->SetVisible(false);
 }
 

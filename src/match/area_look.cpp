@@ -9,7 +9,9 @@
 
 namespace ba {
 
-void AreaLook::Reflect(eng::TypeBuilder<AreaLook>& t) { t.Name("ba.AreaLook").Static("kPulsesPerSecond", &AreaLook::kPulsesPerSecond); }
+void AreaLook::Reflect(eng::TypeBuilder<AreaLook>& t) {
+    t.Name("ba.AreaLook").Static("kPulsesPerSecond", &AreaLook::kPulsesPerSecond);
+}
 
 float AreaLook::Pulse(float buffingSeconds) {
     if (buffingSeconds < 0) return 0;

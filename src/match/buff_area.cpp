@@ -23,7 +23,8 @@ namespace ba {
 const eng::RegisterAtStart<BuffArea> kBuffAreaType;
 
 void BuffArea::Reflect(eng::TypeBuilder<BuffArea>& t) {
-    t.Name("ba.BuffArea").Base<CachedTransform>()
+    t.Name("ba.BuffArea")
+        .Base<CachedTransform>()
         .Static("kBufferSize", &BuffArea::kBufferSize)
         .Field("buffMultiplier", &BuffArea::buffMultiplier, eng::Marker::SceneData)
         .Field("buffHealthMultiplier", &BuffArea::buffHealthMultiplier, eng::Marker::SceneData)
@@ -151,7 +152,8 @@ void BuffArea::CheckIfCharacterIsOut(int quantity) {
         Character* unit = buffedCharacters[i];
         bool inside = false;
         for (int k = 0; k < quantity && !inside; ++k) {
-            eng::ColliderComponent* comp = eng::ColliderComponent::FromCollider(charsToBuff[static_cast<std::size_t>(k)]);
+            eng::ColliderComponent* comp =
+                eng::ColliderComponent::FromCollider(charsToBuff[static_cast<std::size_t>(k)]);
             inside = comp && &comp->transform() == &unit->MyTransform();
         }
         if (inside) ++i;

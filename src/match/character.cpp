@@ -34,7 +34,8 @@ Character::Character() {
 Character::~Character() = default;
 
 void Character::Reflect(eng::TypeBuilder<Character>& t) {
-    t.Name("ba.Character").Base<CachedTransform>()
+    t.Name("ba.Character")
+        .Base<CachedTransform>()
         .Field("fresnelValue", &Character::fresnelValue, eng::Marker::SceneData)
         .Field("hitColor", &Character::hitColor, eng::Marker::SceneData)
         .Field("currentHealth", &Character::currentHealth)
@@ -332,8 +333,10 @@ void Character::Nerf() {
     if (teamIndex < buffPS.size() && buffPS[teamIndex]) buffPS[teamIndex]->Stop();
     eng::Transform* tr = &MyTransform();
     eng::Ref<eng::Transform> ref = tr;
-    eng::Tweens::Value(this, tr->localScale().y, 1.0f, 0.1f).SetDelay(0.1f).SetEase(eng::Ease::InSine).SetOnUpdate(
-        [ref](float y) {
+    eng::Tweens::Value(this, tr->localScale().y, 1.0f, 0.1f)
+        .SetDelay(0.1f)
+        .SetEase(eng::Ease::InSine)
+        .SetOnUpdate([ref](float y) {
             if (ref) SetScaleY(*ref, y);
         });
     eng::Tweens::Scale(tr, eng::Vec3::One(), 0.1f).SetEase(eng::Ease::InSine);

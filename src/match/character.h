@@ -102,7 +102,6 @@ public:
     // Game seconds since the unit died; -1 while it lives.
     float SecondsDead() const;
 
-
     eng::NavMeshAgent* Agent();
     TargetFinder* Finder();
     eng::Animator* Anim() { return anim.get(); }
@@ -155,9 +154,9 @@ private:
     eng::Material* buffedMat_ = nullptr;  // owned copies, made at the first Init
     eng::Material* hitMat_ = nullptr;
     eng::Vec3 lastDestination_{1e30f, 1e30f, 1e30f};  // last point asked of the agent
-    float diedAt_ = -1;                             // game clock at death, -1 alive
-    eng::MaterialPropertyBlock deathBlock_;          // kept: a death allocates nothing once warm
-    eng::Ref<eng::MeshRenderer> markedDead_;        // the mesh that carries deathBlock_
+    float diedAt_ = -1;                               // game clock at death, -1 alive
+    eng::MaterialPropertyBlock deathBlock_;           // kept: a death allocates nothing once warm
+    eng::Ref<eng::MeshRenderer> markedDead_;          // the mesh that carries deathBlock_
 };
 
 }  // namespace ba

@@ -26,10 +26,12 @@ int OpponentRank() {
 }  // namespace
 
 void CharacterSpawner::Reflect(eng::TypeBuilder<CharacterSpawner>& t) {
-    t.Name("ba.CharacterSpawner").Base<CachedTransform>()
+    t.Name("ba.CharacterSpawner")
+        .Base<CachedTransform>()
         .Static("kCheckBufferSize", &CharacterSpawner::kCheckBufferSize)
         .Static("kMaxSpawnPointTries", &CharacterSpawner::kMaxSpawnPointTries)
-        .Field("maxSpawnQuantity", &CharacterSpawner::maxSpawnQuantity, eng::Marker::SceneData, eng::FieldRange::AtLeast(0))
+        .Field("maxSpawnQuantity", &CharacterSpawner::maxSpawnQuantity, eng::Marker::SceneData,
+               eng::FieldRange::AtLeast(0))
         .Field("spawnInterval", &CharacterSpawner::spawnInterval, eng::Marker::SceneData, eng::FieldRange::Above(0))
         .Field("spawnBounds", &CharacterSpawner::spawnBounds, eng::Marker::SceneData)
         .Field("canSpawn", &CharacterSpawner::canSpawn)

@@ -16,7 +16,10 @@ eng::SingleInstance<InputManager> InputManager::INS;
 const eng::RegisterAtStart<InputManager> kInputManagerType;
 
 void InputManager::Reflect(eng::TypeBuilder<InputManager>& t) {
-    t.Name("ba.InputManager").Static("INS", &InputManager::INS).Field("released", &InputManager::released).Field("startPos", &InputManager::startPos);
+    t.Name("ba.InputManager")
+        .Static("INS", &InputManager::INS)
+        .Field("released", &InputManager::released)
+        .Field("startPos", &InputManager::startPos);
 }
 
 void InputManager::Awake() {

@@ -23,7 +23,6 @@ namespace {
 eng::EngineLocal<bool> topRankTold{false};
 }  // namespace
 
-
 eng::SingleInstance<LevelManager> LevelManager::INS;
 eng::EngineLocal<float> LevelManager::ADTimer{0.0f};
 
@@ -170,8 +169,9 @@ void LevelManager::GrantVictory() {
         // The top of the table: the victory counts, experience and rank stay,
         // and the requirement stays 0 (the game-over screen shows the top rank).
         bool& told = topRankTold;  // once per run (engine), not at every win
-        if (!told) eng::Log::Message("Top rank: " + rankProgress_.RankName(r) + " (rank " + std::to_string(r) +
-                                     ") is the last of RankProgress; victories raise no rank");
+        if (!told)
+            eng::Log::Message("Top rank: " + rankProgress_.RankName(r) + " (rank " + std::to_string(r) +
+                              ") is the last of RankProgress; victories raise no rank");
         told = true;
     } else {
         s.SetXPForNextLevel(static_cast<float>(need));

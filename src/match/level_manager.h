@@ -20,7 +20,7 @@
 namespace eng {
 class CameraNoise;
 class VirtualCamera;
-}
+}  // namespace eng
 
 namespace ba {
 
@@ -87,9 +87,9 @@ public:
 
     // Counters for summaries and tests (not part of the match rules).
     int nukesFired = 0;
-    int losingTeam = -1;  // the Team value GameOver was called with, -1 before
-    float startedAt = 0;  // game clock at StartGame
-    float endedAt = 0;    // game clock at GameOver
+    int losingTeam = -1;     // the Team value GameOver was called with, -1 before
+    float startedAt = 0;     // game clock at StartGame
+    float endedAt = 0;       // game clock at GameOver
     bool forfeited = false;  // the player left (Forfeit)
 
     static void Reflect(eng::TypeBuilder<LevelManager>& t);

@@ -99,8 +99,8 @@ bool NukeLauncher::FindGroup(eng::Bounds& best) const {
 
 void NukeLauncher::Blast(eng::Vec3 center) {
     lastBlast = center;
-    const int found = eng::Physics::OverlapSphere(center, nukeAreaSize, std::span<eng::Collider*>(possibleTargets),
-                                                  CharacterMask());
+    const int found =
+        eng::Physics::OverlapSphere(center, nukeAreaSize, std::span<eng::Collider*>(possibleTargets), CharacterMask());
     for (int i = 0; i < found; ++i) {
         Character* unit = CharacterOf(possibleTargets[static_cast<std::size_t>(i)]);
         if (!unit || unit->IsDead() || unit->CurrentTeam() == team) continue;

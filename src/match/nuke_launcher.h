@@ -35,9 +35,9 @@ public:
     std::vector<Character*> aliveCharacters;
     std::array<eng::Collider*, kBufferSize> possibleTargets{};
 
-    int fired = 0;            // counters for summaries
-    eng::Vec3 lastBlast{};    // where the last blast was centred
-    int lastDestroyed = 0;    // enemy units the last firing killed
+    int fired = 0;          // counters for summaries
+    eng::Vec3 lastBlast{};  // where the last blast was centred
+    int lastDestroyed = 0;  // enemy units the last firing killed
 
     void DeployNuke();
     void GetAliveCharacters();

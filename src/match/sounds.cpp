@@ -8,9 +8,8 @@
 namespace ba::Sounds {
 namespace {
 
-constexpr std::array<const char*, kCueCount> kNames = {"shot",       "hit",        "death", "base_hit",
-                                                       "spawn",      "nuke_ready", "nuke_blast", "tap",
-                                                       "victory",    "defeat",     "rank_up"};
+constexpr std::array<const char*, kCueCount> kNames = {
+    "shot", "hit", "death", "base_hit", "spawn", "nuke_ready", "nuke_blast", "tap", "victory", "defeat", "rank_up"};
 
 // The mix: each cue's level, so that a match's loudest moment (a nuke's
 // blast, mastered to -1 dBFS) sits at most 4 dB over the battle's median

@@ -31,7 +31,8 @@ eng::Quat Nlerp(eng::Quat a, eng::Quat b, float t) {
 }  // namespace
 
 void TargetFinder::Reflect(eng::TypeBuilder<TargetFinder>& t) {
-    t.Name("ba.TargetFinder").Base<CachedTransform>()
+    t.Name("ba.TargetFinder")
+        .Base<CachedTransform>()
         .Static("kBufferSize", &TargetFinder::kBufferSize)
         .Field("radius", &TargetFinder::radius, eng::Marker::SceneData)
         .Field("checkInterval", &TargetFinder::checkInterval, eng::Marker::SceneData, eng::FieldRange::Above(0))
@@ -64,10 +65,11 @@ void TargetFinder::Update() {
         return;
     }
     if (meshRoot)
-        meshRoot->SetLocalRotation(Nlerp(meshRoot->localRotation(), eng::Quat::Identity(), eng::Time::deltaTime() * 5.0f));
+        meshRoot->SetLocalRotation(
+            Nlerp(meshRoot->localRotation(), eng::Quat::Identity(), eng::Time::deltaTime() * 5.0f));
     if (canFindTargets && eng::Time::time() >= checkTime) {
-        int found = eng::Physics::OverlapSphere(MyTransform().position(), radius, std::span<eng::Collider*>(possibleTargets),
-                                                CharacterMask());
+        int found = eng::Physics::OverlapSphere(MyTransform().position(), radius,
+                                                std::span<eng::Collider*>(possibleTargets), CharacterMask());
         FindClosestTarget(found);
         checkTime = eng::Time::time() + checkInterval;
     }
@@ -127,8 +129,8 @@ void TargetFinder::AttackTarget() {
     Sounds::Play(Sounds::Cue::Shot, 0.6f);
     // The shot flies as a tracer of the shooter's colour (gold when buffed).
     const eng::Vec3 up{0, owner->muzzleHeight, 0};
-    const eng::Color shot = owner->onBuff ? eng::Color{1, 0.85f, 0.3f, 1}
-                                          : eng::Color::Lerp(owner->TeamColor(), eng::Color::White(), 0.5f);
+    const eng::Color shot =
+        owner->onBuff ? eng::Color{1, 0.85f, 0.3f, 1} : eng::Color::Lerp(owner->TeamColor(), eng::Color::White(), 0.5f);
     eng::Tracers::Add(MyTransform().position() + up, target->MyTransform().position() + up, shot);
     target->Damage(owner->ShootDamage());
     if (eng::ParticleEffect* ps = shootPS_.get()) {

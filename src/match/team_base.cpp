@@ -21,7 +21,8 @@ namespace ba {
 const eng::RegisterAtStart<TeamBase> kTeamBaseType;
 
 void TeamBase::Reflect(eng::TypeBuilder<TeamBase>& t) {
-    t.Name("ba.TeamBase").Base<CachedTransform>()
+    t.Name("ba.TeamBase")
+        .Base<CachedTransform>()
         .Static("kBufferSize", &TeamBase::kBufferSize)
         .Field("updateInterval", &TeamBase::updateInterval, eng::Marker::SceneData, eng::FieldRange::Above(0))
         .Field("maxBaseHealth", &TeamBase::maxBaseHealth, eng::Marker::SceneData)

@@ -27,7 +27,7 @@ public:
     Team baseTeam = Team::allies;
     float updateInterval = 0.2f;
     float maxBaseHealth = 20.0f;
-    eng::Bounds boxBounds{};  // centre relative to the base
+    eng::Bounds boxBounds{};                              // centre relative to the base
     std::vector<eng::Ref<eng::MeshRenderer>> baseMeshes;  // damage stages, at least 5
     std::vector<float> basePercentages;                   // at least 4
     std::vector<eng::Ref<eng::ParticleEffect>> debrisPS;

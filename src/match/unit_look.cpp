@@ -15,18 +15,20 @@
 namespace ba {
 
 namespace {
-constexpr float kStepsPerMetre = 1.1f;   // strides of the walk bob
-constexpr float kBobHeight = 0.12f;      // metres at a full stride
+constexpr float kStepsPerMetre = 1.1f;  // strides of the walk bob
+constexpr float kBobHeight = 0.12f;     // metres at a full stride
 constexpr float kSwayDegrees = 5.0f;
 constexpr float kRecoilSeconds = 0.14f;  // the kick of one shot dies away in this
 constexpr float kRecoilDegrees = 9.0f;
-constexpr float kFallDegrees = 84.0f;    // nearly flat: the body lies on its back
-constexpr float kSinkMetres = 0.25f;     // how far a fallen body settles into the floor
+constexpr float kFallDegrees = 84.0f;  // nearly flat: the body lies on its back
+constexpr float kSinkMetres = 0.25f;   // how far a fallen body settles into the floor
 
 float EaseOutQuad(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
 }  // namespace
 
-void UnitLook::Reflect(eng::TypeBuilder<UnitLook>& t) { t.Name("ba.UnitLook").Static("kDeathFallSeconds", &UnitLook::kDeathFallSeconds); }
+void UnitLook::Reflect(eng::TypeBuilder<UnitLook>& t) {
+    t.Name("ba.UnitLook").Static("kDeathFallSeconds", &UnitLook::kDeathFallSeconds);
+}
 
 UnitLook::Pose UnitLook::PoseFor(float deadSeconds, float walkPhase, float speed, float recoil) {
     if (deadSeconds >= 0) {
@@ -45,11 +47,13 @@ void UnitLook::FitParts(bool heavy) {
         const float d = heavy ? 0.5f * w : 0.56f * w;
         r->transform().SetLocalScale({d, d, d});
         // On the shoulders: the body's top, less a little so the head sits on it.
-        r->transform().SetLocalPosition({0, (heavy ? 0.62f : 1.0f) * h + (heavy ? 0.42f : 0.2f) * d, heavy ? -0.1f * w : 0.0f});
+        r->transform().SetLocalPosition(
+            {0, (heavy ? 0.62f : 1.0f) * h + (heavy ? 0.42f : 0.2f) * d, heavy ? -0.1f * w : 0.0f});
     }
     if (eng::MeshRenderer* r = weapon.get()) {
         // The basic unit holds a rifle at its side; the heavy one a cannon in front.
-        const eng::Vec3 size = heavy ? eng::Vec3{0.3f * w, 0.3f * w, 0.95f * w} : eng::Vec3{0.16f * w, 0.16f * w, 0.8f * w};
+        const eng::Vec3 size =
+            heavy ? eng::Vec3{0.3f * w, 0.3f * w, 0.95f * w} : eng::Vec3{0.16f * w, 0.16f * w, 0.8f * w};
         weaponRest_ = heavy ? eng::Vec3{0, 0.4f * h, 0.55f * w} : eng::Vec3{0.42f * w, 0.45f * h, 0.4f * w};
         r->transform().SetLocalScale(size);
         r->transform().SetLocalPosition(weaponRest_);

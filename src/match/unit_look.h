@@ -27,11 +27,11 @@ public:
     static constexpr float kDeathFallSeconds = 0.2f;
 
     eng::Ref<Character> unit;
-    eng::Ref<eng::Transform> pose;           // the figure's pivot at the feet
-    eng::Ref<eng::MeshRenderer> head;        // wears the body's material
+    eng::Ref<eng::Transform> pose;     // the figure's pivot at the feet
+    eng::Ref<eng::MeshRenderer> head;  // wears the body's material
     eng::Ref<eng::MeshRenderer> weapon;
     eng::Ref<eng::ParticleEffect> hitSparks;
-    eng::Material* deadLook = nullptr;       // the dark, fallen body (shared by a team)
+    eng::Material* deadLook = nullptr;  // the dark, fallen body (shared by a team)
     float bodyWidth = 1.2f, bodyHeight = 2.0f;
 
     // The pose for a state: dead for deadSeconds (< 0: alive), at a walking

@@ -1,7 +1,7 @@
 #pragma once
 // The player's settings: sound effects, music and vibration, each on or off,
-// how a drag moves the buff area (Controls), and whether usage data may be shared. They live in stored preferences (not the save file: a settings change must
-// never touch the profile) under the keys of StoredKeys, default on, and are
+// how a drag moves the buff area (Controls), and whether usage data may be shared. They live in stored preferences (not
+// the save file: a settings change must never touch the profile) under the keys of StoredKeys, default on, and are
 // written at every change. Load applies them to the audio; the match asks
 // HapticsOn before every vibration.
 #include <optional>
@@ -15,7 +15,7 @@ enum class ControlMode {
     Follow,  // the area keeps its offset to the finger on the floor and moves 1:1 with it
 };
 
-const char* ControlModeName(ControlMode mode);  // "glide", "follow"
+const char* ControlModeName(ControlMode mode);   // "glide", "follow"
 const char* ControlModeLabel(ControlMode mode);  // as the settings show it: "GLIDE", "FOLLOW FINGER"
 std::optional<ControlMode> ControlModeNamed(std::string_view name);
 

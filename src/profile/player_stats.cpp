@@ -9,13 +9,11 @@
 namespace ba {
 
 namespace {
-constexpr const char* kRankNames[] = {"UNRANKED", "BRONZE",   "SILVER",
-                                      "GOLD",     "PLATINUM", "DIAMOND"};
+constexpr const char* kRankNames[] = {"UNRANKED", "BRONZE", "SILVER", "GOLD", "PLATINUM", "DIAMOND"};
 }
 
 std::string RankDisplayName(std::int32_t rank) {
-    if (rank >= 0 && rank <= static_cast<std::int32_t>(PlayerRanks::Diamond))
-        return kRankNames[rank];
+    if (rank >= 0 && rank <= static_cast<std::int32_t>(PlayerRanks::Diamond)) return kRankNames[rank];
     return std::to_string(rank);
 }
 
@@ -30,15 +28,9 @@ std::int32_t PlayerStats::LoadInt(std::int32_t& cache, const char* key) {
     return cache;
 }
 
-std::int32_t PlayerStats::CurrentRank() {
-    return LoadInt(_CurrentRank, StoredKeys::CurrentRank);
-}
-std::int32_t PlayerStats::GamesWon() {
-    return LoadInt(_GamesWon, StoredKeys::GamesWon);
-}
-std::int32_t PlayerStats::GamesPlayed() {
-    return LoadInt(_GamesPlayed, StoredKeys::GamesPlayed);
-}
+std::int32_t PlayerStats::CurrentRank() { return LoadInt(_CurrentRank, StoredKeys::CurrentRank); }
+std::int32_t PlayerStats::GamesWon() { return LoadInt(_GamesWon, StoredKeys::GamesWon); }
+std::int32_t PlayerStats::GamesPlayed() { return LoadInt(_GamesPlayed, StoredKeys::GamesPlayed); }
 
 void PlayerStats::SetCurrentRank(std::int32_t value) {
     _CurrentRank = value;

@@ -5,15 +5,13 @@
 namespace ba::StoredKeys {
 
 // Save file.
-inline constexpr const char* CurrentRank = "CurrentRank";  // 32-bit integer, default 0
-inline constexpr const char* Username = "Username";        // text, "AnonPlayer#NNNN"
-inline constexpr const char* GamesWon = "GamesWon";        // 32-bit integer, default 0
-inline constexpr const char* GamesPlayed = "GamesPlayed";  // 32-bit integer, default 0
-inline constexpr const char* PlayerXP = "PlayerXP";        // 32-bit float, default 0
-inline constexpr const char* TutorialCompleted =
-    "TutorialCompleted";  // boolean true, presence only
-inline constexpr const char* NukeTutorialCompleted =
-    "NukeTutorialCompleted";  // boolean true, presence only
+inline constexpr const char* CurrentRank = "CurrentRank";                      // 32-bit integer, default 0
+inline constexpr const char* Username = "Username";                            // text, "AnonPlayer#NNNN"
+inline constexpr const char* GamesWon = "GamesWon";                            // 32-bit integer, default 0
+inline constexpr const char* GamesPlayed = "GamesPlayed";                      // 32-bit integer, default 0
+inline constexpr const char* PlayerXP = "PlayerXP";                            // 32-bit float, default 0
+inline constexpr const char* TutorialCompleted = "TutorialCompleted";          // boolean true, presence only
+inline constexpr const char* NukeTutorialCompleted = "NukeTutorialCompleted";  // boolean true, presence only
 
 // Stored preferences: the player's settings (32-bit integer, 1 on, 0 off;
 // absent: on), written by the pause menu.

@@ -17,9 +17,7 @@ void CheerText::Reflect(eng::TypeBuilder<CheerText>& t) {
         .Method("StartAnimation", &CheerText::StartAnimation);
 }
 
-void CheerText::Awake() {
-    ResetAnim();
-}
+void CheerText::Awake() { ResetAnim(); }
 
 void CheerText::ResetAnim() {
     if (!image) return;
@@ -31,16 +29,13 @@ void CheerText::ResetAnim() {
 void CheerText::StartAnimation() {
     if (!image) return;
     if (!sprites.empty())
-        image->SetSprite(sprites[static_cast<std::size_t>(
-            eng::Random::Range(0, static_cast<int>(sprites.size())))]);
+        image->SetSprite(sprites[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(sprites.size())))]);
     eng::Transform* t = &image->transform();
     eng::Ref<CheerText> self(this);
     eng::Tweens::Rotate(t, eng::Vec3::Zero(), animLength);
-    eng::Tweens::Scale(t, {animScale, animScale, 0}, animLength)
-        .SetEase(eng::Ease::OutBack)
-        .SetOnComplete([self] {
-            if (self) self->EndAnimation();
-        });
+    eng::Tweens::Scale(t, {animScale, animScale, 0}, animLength).SetEase(eng::Ease::OutBack).SetOnComplete([self] {
+        if (self) self->EndAnimation();
+    });
     if (particle) particle->Play();
 }
 

@@ -6,9 +6,7 @@
 namespace ba {
 
 namespace {
-float FillOf(const eng::Ref<eng::Image>& image) {
-    return image ? image->fillAmount() : 0.0f;
-}
+float FillOf(const eng::Ref<eng::Image>& image) { return image ? image->fillAmount() : 0.0f; }
 void SetFill(const eng::Ref<eng::Image>& image, float fill) {
     if (image) image->SetFillAmount(fill);
 }
@@ -26,9 +24,7 @@ void HealthBar::Reflect(eng::TypeBuilder<HealthBar>& t) {
         .Field("easeType", &HealthBar::easeType, eng::Marker::SceneData);
 }
 
-void HealthBar::Awake() {
-    currentHealth = maxHealth;
-}
+void HealthBar::Awake() { currentHealth = maxHealth; }
 
 void HealthBar::SetMaxHealth(float health) {
     maxHealth = health;
@@ -48,9 +44,7 @@ void HealthBar::ClampAndNotify() {
     }
 }
 
-void HealthBar::ClampHealth() {
-    ClampAndNotify();
-}
+void HealthBar::ClampHealth() { ClampAndNotify(); }
 
 void HealthBar::GetDamaged(float amount) {
     eng::Tweens::Cancel(healedEffect_Id);

@@ -14,9 +14,7 @@ namespace {
 void SetFill(const eng::Ref<eng::Image>& image, float fill) {
     if (image) image->SetFillAmount(fill);
 }
-float FillOf(const eng::Ref<eng::Image>& image) {
-    return image ? image->fillAmount() : 0.0f;
-}
+float FillOf(const eng::Ref<eng::Image>& image) { return image ? image->fillAmount() : 0.0f; }
 void EndMatch(int loser) {
     if (LevelManager* level = LevelManager::INS.get()) level->GameOver(loser);
 }
@@ -32,9 +30,7 @@ void HealthBar_Teams::Reflect(eng::TypeBuilder<HealthBar_Teams>& t) {
         .Method("DebugDamage", &HealthBar_Teams::DebugDamage);
 }
 
-void HealthBar_Teams::Awake() {
-    SetMaxHealth(maxHealth);
-}
+void HealthBar_Teams::Awake() { SetMaxHealth(maxHealth); }
 
 void HealthBar_Teams::Start() {
     if (healthBars[0]) healthBars[0]->SetColor(team_1_color);
@@ -54,13 +50,9 @@ void HealthBar_Teams::SetMaxHealth(float health) {
     }
 }
 
-void HealthBar_Teams::Damage(float amount, Team team) {
-    StartRoutine(HealthBarPush(amount, team));
-}
+void HealthBar_Teams::Damage(float amount, Team team) { StartRoutine(HealthBarPush(amount, team)); }
 
-void HealthBar_Teams::DebugDamage() {
-    StartRoutine(HealthBarPush(1, attacker));
-}
+void HealthBar_Teams::DebugDamage() { StartRoutine(HealthBarPush(1, attacker)); }
 
 void HealthBar_Teams::UpdateBars(float fill1, float fill2) {
     if (totalHealth <= 0) return;

@@ -10,9 +10,11 @@
 
 namespace ba {
 
-void RankUpFlourish::Reflect(eng::TypeBuilder<RankUpFlourish>& t) { t.Name("ba.RankUpFlourish")
+void RankUpFlourish::Reflect(eng::TypeBuilder<RankUpFlourish>& t) {
+    t.Name("ba.RankUpFlourish")
         .Static("kSpinSeconds", &RankUpFlourish::kSpinSeconds)
-        .Static("kGlowSeconds", &RankUpFlourish::kGlowSeconds); }
+        .Static("kGlowSeconds", &RankUpFlourish::kGlowSeconds);
+}
 
 void RankUpFlourish::Update() {
     const UIGameOver* s = screen.get();

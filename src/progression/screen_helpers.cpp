@@ -58,8 +58,6 @@ void AfterDelay(eng::Object* target, float delay, eng::InplaceFunction<void()> s
     eng::Tweens::DelayedCall(target, delay, std::move(start));
 }
 
-eng::WaitSeconds WaitUntil(double due) {
-    return eng::WaitSeconds{static_cast<float>(due - eng::Time::timeExact())};
-}
+eng::WaitSeconds WaitUntil(double due) { return eng::WaitSeconds{static_cast<float>(due - eng::Time::timeExact())}; }
 
 }  // namespace ba

@@ -16,7 +16,7 @@
 namespace eng {
 class RectTransform;
 class Text;
-}
+}  // namespace eng
 
 namespace ba {
 

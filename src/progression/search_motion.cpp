@@ -9,9 +9,11 @@
 
 namespace ba {
 
-void SearchMotion::Reflect(eng::TypeBuilder<SearchMotion>& t) { t.Name("ba.SearchMotion")
+void SearchMotion::Reflect(eng::TypeBuilder<SearchMotion>& t) {
+    t.Name("ba.SearchMotion")
         .Static("kWaveSeconds", &SearchMotion::kWaveSeconds)
-        .Static("kSweepDegreesPerSecond", &SearchMotion::kSweepDegreesPerSecond); }
+        .Static("kSweepDegreesPerSecond", &SearchMotion::kSweepDegreesPerSecond);
+}
 
 void SearchMotion::Update() {
     clock_ += eng::Time::unscaledDeltaTime();

@@ -16,7 +16,7 @@ namespace ba {
 
 class SearchMotion : public eng::Component {
 public:
-    static constexpr float kWaveSeconds = 1.8f;   // one ring from the middle to gone
+    static constexpr float kWaveSeconds = 1.8f;  // one ring from the middle to gone
     static constexpr float kSweepDegreesPerSecond = 150.0f;
 
     std::vector<eng::Ref<eng::RectTransform>> waves;

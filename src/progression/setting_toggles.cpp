@@ -20,7 +20,7 @@ void ShowControls(eng::Text* label, ControlMode mode) {
 
 void SwitchControls() {
     GameSettings::SetControls(GameSettings::Controls() == ControlMode::Glide ? ControlMode::Follow
-                                                                               : ControlMode::Glide);
+                                                                             : ControlMode::Glide);
 }
 
 }  // namespace ba

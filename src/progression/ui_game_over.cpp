@@ -25,9 +25,7 @@ namespace ba {
 namespace {
 // Fill of the bar for an amount of experience; a requirement of 0 or less
 // (a defeat, or a rank beyond the progression table) gives an empty bar.
-float BarFill(float xp, float requirement) {
-    return requirement > 0 ? xp / requirement : 0.0f;
-}
+float BarFill(float xp, float requirement) { return requirement > 0 ? xp / requirement : 0.0f; }
 
 void ScaleIn(const eng::Ref<eng::RectTransform>& rect, eng::Ease ease) {
     if (rect) eng::Tweens::Scale(&rect->transform(), eng::Vec3::One(), 0.2f).SetEase(ease);
@@ -51,8 +49,7 @@ void UIGameOver::Start() {
 
 void UIGameOver::OnDestroy() {
     if (!subscribed_) return;
-    if (LevelManager* level = LevelManager::INS.get())
-        level->OnGameOver.Remove(this, &UIGameOver::Init);
+    if (LevelManager* level = LevelManager::INS.get()) level->OnGameOver.Remove(this, &UIGameOver::Init);
 }
 
 void UIGameOver::Init(int loser) {
@@ -66,7 +63,8 @@ void UIGameOver::ShowWhyAndTally(bool victory) {
     if (lblWhy) {
         const LevelManager* level = LevelManager::INS.get();
         if (level && level->forfeited) lblWhy->SetText("You left the match");
-        else if (victory) lblWhy->SetText(mine > 0 ? units(mine) + " of yours broke into the enemy base" : "The enemy base fell");
+        else if (victory)
+            lblWhy->SetText(mine > 0 ? units(mine) + " of yours broke into the enemy base" : "The enemy base fell");
         else lblWhy->SetText(theirs > 0 ? units(theirs) + " of theirs broke into your base" : "Your base fell");
     }
     if (!lblStats) return;
@@ -121,12 +119,8 @@ void UIGameOver::Present(int loser) {
         Invoke(0.2f, [this, target] { StartBar(target); });
     }
 
-    if (imgUsername)
-        eng::Tweens::Scale(&imgUsername->transform(), eng::Vec3::One(), 0.2f)
-            .SetEase(eng::Ease::OutSine);
-    if (btnRestart)
-        eng::UiTweens::AnchoredPositionY(btnRestart.get(), 300.0f, 0.2f)
-            .SetEase(eng::Ease::OutSine);
+    if (imgUsername) eng::Tweens::Scale(&imgUsername->transform(), eng::Vec3::One(), 0.2f).SetEase(eng::Ease::OutSine);
+    if (btnRestart) eng::UiTweens::AnchoredPositionY(btnRestart.get(), 300.0f, 0.2f).SetEase(eng::Ease::OutSine);
 
     Sounds::Play(victory ? Sounds::Cue::Victory : Sounds::Cue::Defeat);
     eng::ParticleEffect* effect = nullptr;
@@ -134,12 +128,10 @@ void UIGameOver::Present(int loser) {
         if (victoryBackground) victoryBackground->effectGradient = RankEntry(rankGradientColors, r);
         ScaleIn(victoryTitle, eng::Ease::OutElastic);
         ScaleIn(xpBar, eng::Ease::OutSine);
-        if (victoryCanvas)
-            eng::UiTweens::Alpha(victoryCanvas.get(), 1.0f, 0.25f).SetEase(eng::Ease::OutCirc);
+        if (victoryCanvas) eng::UiTweens::Alpha(victoryCanvas.get(), 1.0f, 0.25f).SetEase(eng::Ease::OutCirc);
         effect = victoryPS.get();
     } else {
-        if (defeatCanvas)
-            eng::UiTweens::Alpha(defeatCanvas.get(), 1.0f, 0.25f).SetEase(eng::Ease::OutCirc);
+        if (defeatCanvas) eng::UiTweens::Alpha(defeatCanvas.get(), 1.0f, 0.25f).SetEase(eng::Ease::OutCirc);
         ScaleIn(defeatTitle, eng::Ease::OutElastic);
         constexpr eng::Vec2 kCrossEnds[2] = {{-169, -408}, {-241, -367}};
         for (int i = 0; i < 2; ++i) {
@@ -147,9 +139,7 @@ void UIGameOver::Present(int loser) {
             eng::Ref<eng::RectTransform> line = crossLines[i];
             const eng::Vec2 to = kCrossEnds[i];
             AfterDelay(line.get(), 0.25f, [line, to] {
-                if (line)
-                    eng::UiTweens::AnchoredPosition(line.get(), to, 0.3f)
-                        .SetEase(eng::Ease::OutCubic);
+                if (line) eng::UiTweens::AnchoredPosition(line.get(), to, 0.3f).SetEase(eng::Ease::OutCubic);
             });
         }
         effect = defeatPS.get();
@@ -184,16 +174,15 @@ void UIGameOver::ShowNumbers(bool victory, std::int32_t rank, float requirement)
 
 void UIGameOver::StartBar(float target) {
     SetEnabled(true);
-    eng::Tweens::Value(this, fillAmmount, target, 0.25f)
-        .SetEase(eng::Ease::OutSine)
-        .SetOnUpdate([this](float v) { fillAmmount = v; });
+    eng::Tweens::Value(this, fillAmmount, target, 0.25f).SetEase(eng::Ease::OutSine).SetOnUpdate([this](float v) {
+        fillAmmount = v;
+    });
 }
 
 void UIGameOver::Update() {
     if (!imgXPBar) return;
     const float fill = imgXPBar->fillAmount();
-    imgXPBar->SetFillAmount(fill +
-                            (fillAmmount - fill) * std::min(1.0f, 4.0f * eng::Time::deltaTime()));
+    imgXPBar->SetFillAmount(fill + (fillAmmount - fill) * std::min(1.0f, 4.0f * eng::Time::deltaTime()));
     // Asked again on every frame while the bar stays full: each request runs
     // the effect once, 0.25 s later, which blends the colours a step further.
     if (imgXPBar->fillAmount() >= 0.98f) Invoke("RankUpEffect", 0.25f);
@@ -222,12 +211,11 @@ void UIGameOver::RankUpEffect() {
         onRankUp = true;
     }
     const float t = std::min(1.0f, 4.0f * eng::Time::deltaTime());
-    if (imgXPBar)
-        imgXPBar->SetColor(eng::Color::Lerp(imgXPBar->color(), RankEntry(fillColor, n), t));
+    if (imgXPBar) imgXPBar->SetColor(eng::Color::Lerp(imgXPBar->color(), RankEntry(fillColor, n), t));
     if (victoryBackground && !rankGradientColors.empty()) {
         // Runs every frame while the bar stays full: blend in place, no copies.
-        const std::size_t goalIndex = std::min<std::size_t>(
-            static_cast<std::size_t>(std::max(n, 0)), rankGradientColors.size() - 1);
+        const std::size_t goalIndex =
+            std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), rankGradientColors.size() - 1);
         const auto& goalKeys = rankGradientColors[goalIndex].colorKeys();
         eng::Gradient& gradient = victoryBackground->effectGradient;
         const auto& keys = gradient.colorKeys();

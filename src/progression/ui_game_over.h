@@ -45,8 +45,7 @@ public:
     eng::Ref<eng::CanvasGroup> victoryCanvas;
     eng::Ref<eng::CanvasGroup> defeatCanvas;
     eng::Ref<eng::UIGradient> victoryBackground;
-    std::vector<eng::Gradient>
-        rankGradientColors;  // by rank; at least as many keys as the background's
+    std::vector<eng::Gradient> rankGradientColors;  // by rank; at least as many keys as the background's
     eng::Ref<eng::ParticleEffect> victoryPS;
     eng::Ref<eng::ParticleEffect> defeatPS;
     eng::Ref<eng::ParticleEffect> rankUpPS;
@@ -61,16 +60,16 @@ public:
     eng::Ref<eng::RectTransform> btnRestart;
     eng::Ref<eng::RectTransform> xpBar;
     std::array<eng::Ref<eng::RectTransform>, 2> crossLines;
-    std::vector<eng::Color> fillColor;  // bar colour, by rank
-    eng::Ref<eng::Text> lblRank;              // the rank's name, in its colour
-    eng::Ref<eng::Text> lblXPGain;            // "+10 XP"
-    eng::Ref<eng::Text> lblProgress;          // "30 / 50 XP", or TOP RANK
-    eng::Ref<eng::RectTransform> rankUpBanner;  // RANK UP, popped in at a rank-up
-    eng::Ref<eng::Text> lblDefeat;            // shown at a defeat
-    eng::Ref<eng::Image> imgRankEmblem;       // the rank's emblem on the badge; the rank-up burst circles it
+    std::vector<eng::Color> fillColor;            // bar colour, by rank
+    eng::Ref<eng::Text> lblRank;                  // the rank's name, in its colour
+    eng::Ref<eng::Text> lblXPGain;                // "+10 XP"
+    eng::Ref<eng::Text> lblProgress;              // "30 / 50 XP", or TOP RANK
+    eng::Ref<eng::RectTransform> rankUpBanner;    // RANK UP, popped in at a rank-up
+    eng::Ref<eng::Text> lblDefeat;                // shown at a defeat
+    eng::Ref<eng::Image> imgRankEmblem;           // the rank's emblem on the badge; the rank-up burst circles it
     std::vector<const eng::Sprite*> rankEmblems;  // by rank
-    eng::Ref<eng::Text> lblWhy;               // why the match ended
-    eng::Ref<eng::Text> lblStats;             // units lost and destroyed, nukes, time
+    eng::Ref<eng::Text> lblWhy;                   // why the match ended
+    eng::Ref<eng::Text> lblStats;                 // units lost and destroyed, nukes, time
 
     bool onRankUp = false;     // the rank-up burst has been played
     bool topRank = false;      // the victory was won at the top of the table

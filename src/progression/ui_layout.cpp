@@ -51,10 +51,8 @@ constexpr std::pair<const char*, eng::TextAnchor> kAnchors[] = {
 };
 
 constexpr std::pair<const char*, eng::Image::FillMethod> kFills[] = {
-    {"Horizontal", eng::Image::FillMethod::Horizontal},
-    {"Vertical", eng::Image::FillMethod::Vertical},
-    {"Radial90", eng::Image::FillMethod::Radial90},
-    {"Radial180", eng::Image::FillMethod::Radial180},
+    {"Horizontal", eng::Image::FillMethod::Horizontal}, {"Vertical", eng::Image::FillMethod::Vertical},
+    {"Radial90", eng::Image::FillMethod::Radial90},     {"Radial180", eng::Image::FillMethod::Radial180},
     {"Radial360", eng::Image::FillMethod::Radial360},
 };
 
@@ -102,8 +100,7 @@ eng::Color ReadColor(const json& j, eng::Color fallback) {
         WrongShape(j, "[r, g, b] or [r, g, b, a]");
         return fallback;
     }
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-            j.size() > 3 ? j[3].get<float>() : 1.0f};
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f};
 }
 
 eng::Ease ReadEase(const json& j, eng::Ease fallback) {
@@ -118,10 +115,8 @@ eng::Gradient ReadGradient(const json& keys) {
     std::vector<eng::GradientColorKey> out;
     if (keys.is_array())
         for (const json& k : keys) {
-            if (IsNumberArray(k, 5))
-                out.push_back({ReadColor(k, eng::Color::White()), k[4].get<float>()});
-            else
-                WrongShape(k, "a gradient key [r, g, b, a, time]");
+            if (IsNumberArray(k, 5)) out.push_back({ReadColor(k, eng::Color::White()), k[4].get<float>()});
+            else WrongShape(k, "a gradient key [r, g, b, a, time]");
         }
     g.SetKeys(std::move(out));
     return g;
@@ -213,8 +208,7 @@ eng::GameObject* UiLayout::BuildNode(const json& node, eng::Transform* parent, e
         auto* scaler = go->AddComponent<eng::CanvasScaler>();
         scaler->SetReferenceResolution(ReadVec2(c.value("reference", json()), {1080, 1920}));
         scaler->SetMatchWidthOrHeight(Num(c, "match", 0.5f));
-        if (Flag(c, "expand", false))
-            scaler->SetScreenMatchMode(eng::CanvasScaler::ScreenMatchMode::Expand);
+        if (Flag(c, "expand", false)) scaler->SetScreenMatchMode(eng::CanvasScaler::ScreenMatchMode::Expand);
         auto* canvas = go->AddComponent<eng::Canvas>();
         canvas->SetSortingOrder(static_cast<int>(Num(c, "sortingOrder", 0)));
         rect = go->GetComponent<eng::RectTransform>();
@@ -226,22 +220,19 @@ eng::GameObject* UiLayout::BuildNode(const json& node, eng::Transform* parent, e
         if (Flag(node, "stretch", false)) {
             rect->Stretch();
         } else {
-            rect->SetAnchors(ReadVec2(node.value("anchorMin", json()), {0.5f, 0.5f}),
-                             ReadVec2(node.value("anchorMax", json()),
-                                      ReadVec2(node.value("anchorMin", json()), {0.5f, 0.5f})));
+            rect->SetAnchors(
+                ReadVec2(node.value("anchorMin", json()), {0.5f, 0.5f}),
+                ReadVec2(node.value("anchorMax", json()), ReadVec2(node.value("anchorMin", json()), {0.5f, 0.5f})));
             rect->SetPivot(ReadVec2(node.value("pivot", json()), {0.5f, 0.5f}));
             rect->SetSizeDelta(ReadVec2(node.value("size", json()), {100, 100}));
         }
         rect->SetAnchoredPosition(ReadVec2(node.value("pos", json()), {0, 0}));
     }
-    if (!name.empty() && !named_.emplace(name, go).second)
-        Error("two nodes are named \"" + name + "\"");
+    if (!name.empty() && !named_.emplace(name, go).second) Error("two nodes are named \"" + name + "\"");
 
-    if (auto it = node.find("scale"); it != node.end())
-        go->transform().SetLocalScale(ReadVec3(*it, eng::Vec3::One()));
+    if (auto it = node.find("scale"); it != node.end()) go->transform().SetLocalScale(ReadVec3(*it, eng::Vec3::One()));
     if (auto it = node.find("rotation"); it != node.end() && it->is_number())
-        go->transform().SetLocalRotation(
-            eng::Quat::AngleAxis(it->get<float>(), eng::Vec3::Forward()));
+        go->transform().SetLocalRotation(eng::Quat::AngleAxis(it->get<float>(), eng::Vec3::Forward()));
 
     if (node.contains("image")) {
         const json& j = Section(node, "image", name);
@@ -253,8 +244,7 @@ eng::GameObject* UiLayout::BuildNode(const json& node, eng::Transform* parent, e
             image->SetType(eng::Image::Type::Filled);
             eng::Image::FillMethod method = eng::Image::FillMethod::Horizontal;
             const std::string m = Str(*f, "method");
-            if (!m.empty() && !Lookup(kFills, m, method))
-                Error("node \"" + name + "\": unknown fill method " + m);
+            if (!m.empty() && !Lookup(kFills, m, method)) Error("node \"" + name + "\": unknown fill method " + m);
             image->SetFillMethod(method);
             image->SetFillOrigin(static_cast<int>(Num(*f, "origin", 0)));
             image->SetFillAmount(Num(*f, "amount", 1));
@@ -268,8 +258,7 @@ eng::GameObject* UiLayout::BuildNode(const json& node, eng::Transform* parent, e
         text->SetColor(ReadColor(j.value("color", json()), eng::Color::White()));
         eng::TextAnchor anchor = eng::TextAnchor::MiddleCenter;
         const std::string a = Str(j, "align");
-        if (!a.empty() && !Lookup(kAnchors, a, anchor))
-            Error("node \"" + name + "\": unknown alignment " + a);
+        if (!a.empty() && !Lookup(kAnchors, a, anchor)) Error("node \"" + name + "\": unknown alignment " + a);
         text->SetAlignment(anchor);
         if (Flag(j, "bold", false)) text->SetFontStyle(eng::FontStyle::Bold);
         text->SetBestFit(static_cast<int>(Num(j, "fit", 0)));
@@ -285,9 +274,8 @@ eng::GameObject* UiLayout::BuildNode(const json& node, eng::Transform* parent, e
         const json& j = Section(node, "gradient", name);
         auto* gradient = go->AddComponent<eng::UIGradient>();
         gradient->effectGradient = ReadGradient(j.value("keys", json()));
-        gradient->direction = Str(j, "direction") == "Horizontal"
-                                  ? eng::UIGradient::Direction::Horizontal
-                                  : eng::UIGradient::Direction::Vertical;
+        gradient->direction = Str(j, "direction") == "Horizontal" ? eng::UIGradient::Direction::Horizontal
+                                                                  : eng::UIGradient::Direction::Vertical;
     }
     if (Flag(node, "mask", false)) go->AddComponent<eng::RectMask2D>();
     if (node.contains("particles")) {
@@ -318,8 +306,7 @@ eng::GameObject* UiLayout::BuildNode(const json& node, eng::Transform* parent, e
         colors.selectedColor = {0.78f, 0.88f, 1.0f, 1};
         field->SetColors(colors);
         if (const std::string label = Str(*it, "label"); !label.empty())
-            if (eng::GameObject* l = Find(label))
-                field->SetTextComponent(l->GetComponent<eng::Text>());
+            if (eng::GameObject* l = Find(label)) field->SetTextComponent(l->GetComponent<eng::Text>());
         if (const std::string ph = Str(*it, "placeholder"); !ph.empty())
             if (eng::GameObject* p = Find(ph)) field->SetPlaceholder(p->GetComponent<eng::Text>());
     }

@@ -56,20 +56,16 @@ public:
         eng::GameObject* go = Find(name);
         if (!go) return nullptr;
         T* c = go->GetComponent<T>();
-        if (!c)
-            eng::Log::Error("UI layout: \"" + std::string(name) +
-                            "\" lacks the expected component");
+        if (!c) eng::Log::Error("UI layout: \"" + std::string(name) + "\" lacks the expected component");
         return c;
     }
     int errorCount() const { return errors_; }
 
 private:
-    eng::GameObject* BuildNode(const nlohmann::json& node, eng::Transform* parent,
-                               eng::Scene* scene);
+    eng::GameObject* BuildNode(const nlohmann::json& node, eng::Transform* parent, eng::Scene* scene);
     void Error(const std::string& what);
     // node[key] when it is an object; otherwise logged, and an empty object.
-    const nlohmann::json& Section(const nlohmann::json& node, const char* key,
-                                  const std::string& name);
+    const nlohmann::json& Section(const nlohmann::json& node, const char* key, const std::string& name);
 
     std::unordered_map<std::string, eng::GameObject*> named_;
     int errors_ = 0;

@@ -58,8 +58,7 @@ std::string UILoginScreen::NameProblem(const std::string& name) {
         case MorloExtensions::NameRule::Fine: return {};
         case MorloExtensions::NameRule::Empty: return "Type a name";
         case MorloExtensions::NameRule::TooLong:
-        case MorloExtensions::NameRule::TooShort:
-            return "At most " + std::to_string(kNameLimit - 1) + " characters";
+        case MorloExtensions::NameRule::TooShort: return "At most " + std::to_string(kNameLimit - 1) + " characters";
         case MorloExtensions::NameRule::SpaceAtEnd: return "No space at the start or the end";
         case MorloExtensions::NameRule::InvalidCharacter:
             return "\"" + eng::Utf::ToUtf8(std::u16string(1, offending)) + "\" is not allowed in a name";
@@ -71,9 +70,7 @@ bool UILoginScreen::IsValidName(const std::string& name) {
     return MorloExtensions::VerifyName(name, 0, kNameLimit, std::u16string_view(InvalidChars));
 }
 
-const std::string& UILoginScreen::FieldText() const {
-    return txtUsername ? txtUsername->text() : kNoText;
-}
+const std::string& UILoginScreen::FieldText() const { return txtUsername ? txtUsername->text() : kNoText; }
 
 void UILoginScreen::Start() {
     Sounds::MenuMusic();
@@ -144,16 +141,12 @@ void UILoginScreen::ToggleControls() {
 }
 
 void UILoginScreen::Init() {
-    if (usernameRect)
-        eng::UiTweens::AnchoredPositionY(usernameRect.get(), -515.0f, 0.3f)
-            .SetEase(eng::Ease::OutSine);
+    if (usernameRect) eng::UiTweens::AnchoredPositionY(usernameRect.get(), -515.0f, 0.3f).SetEase(eng::Ease::OutSine);
     if (startGameRect)
-        eng::UiTweens::AnchoredPositionY(startGameRect.get(), kStartPanelY, kSlideSeconds)
-            .SetEase(eng::Ease::OutSine);
+        eng::UiTweens::AnchoredPositionY(startGameRect.get(), kStartPanelY, kSlideSeconds).SetEase(eng::Ease::OutSine);
     Invoke("EndIntro", kSlideSeconds);
     if (SaveManager::HasKey(StoredKeys::TutorialCompleted)) {
-        if (infoPanelRect)
-            eng::UiTweens::Size(infoPanelRect.get(), {755, 525}, 0.3f).SetEase(eng::Ease::InCirc);
+        if (infoPanelRect) eng::UiTweens::Size(infoPanelRect.get(), {755, 525}, 0.3f).SetEase(eng::Ease::InCirc);
     } else {
         // A player who never finished a match: pulse the name panel.
         StartRoutine(ClickMeAnim());
@@ -186,9 +179,7 @@ void UILoginScreen::ShowNameProblem() {
     if (lblNameProblem) lblNameProblem->SetText(NameProblem(FieldText()));
 }
 
-void UILoginScreen::OnClickInput() {
-    StopAllRoutines();
-}
+void UILoginScreen::OnClickInput() { StopAllRoutines(); }
 
 void UILoginScreen::StartMatchMaker() {
     if (!IsValidName(FieldText())) return;
@@ -198,11 +189,8 @@ void UILoginScreen::StartMatchMaker() {
     handedOver_ = true;
     introRunning_ = startQueued_ = false;
     if (UIManager* hud = UIManager::INS.get()) hud->StartMatchmaking();
-    if (startGameRect)
-        eng::UiTweens::AnchoredPositionY(startGameRect.get(), -450.0f, 0.3f)
-            .SetEase(eng::Ease::InSine);
-    if (infoPanelRect)
-        eng::UiTweens::Size(infoPanelRect.get(), {0, 525}, 0.3f).SetEase(eng::Ease::InCirc);
+    if (startGameRect) eng::UiTweens::AnchoredPositionY(startGameRect.get(), -450.0f, 0.3f).SetEase(eng::Ease::InSine);
+    if (infoPanelRect) eng::UiTweens::Size(infoPanelRect.get(), {0, 525}, 0.3f).SetEase(eng::Ease::InCirc);
     Invoke("Hide", 0.3f);
 }
 

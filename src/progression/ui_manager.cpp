@@ -279,13 +279,11 @@ void UIManager::HideObscurer() {
     if (!obscurerCanvas) return;
     eng::Tweens::Cancel(obscurerCanvas.get());
     eng::Ref<eng::CanvasGroup> cover = obscurerCanvas;
-    eng::UiTweens::Alpha(obscurerCanvas.get(), 0.0f, 0.25f)
-        .SetEase(eng::Ease::InCubic)
-        .SetOnComplete([cover] {
-            if (!cover) return;
-            cover->SetInteractable(false);
-            cover->SetBlocksRaycasts(false);
-        });
+    eng::UiTweens::Alpha(obscurerCanvas.get(), 0.0f, 0.25f).SetEase(eng::Ease::InCubic).SetOnComplete([cover] {
+        if (!cover) return;
+        cover->SetInteractable(false);
+        cover->SetBlocksRaycasts(false);
+    });
 }
 
 void UIManager::UpdateTeam1Healthbar(float ammount) {

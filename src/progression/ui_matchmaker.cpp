@@ -24,9 +24,7 @@ namespace {
 void ScaleNow(const eng::Ref<eng::RectTransform>& rect, eng::Vec3 scale) {
     if (rect) rect->transform().SetLocalScale(scale);
 }
-eng::RectTransform* RectOf(const eng::Ref<eng::Image>& image) {
-    return image ? &image->rectTransform() : nullptr;
-}
+eng::RectTransform* RectOf(const eng::Ref<eng::Image>& image) { return image ? &image->rectTransform() : nullptr; }
 }  // namespace
 
 void UIMatchmaker::Reflect(eng::TypeBuilder<UIMatchmaker>& t) {
@@ -39,18 +37,12 @@ void UIMatchmaker::Reflect(eng::TypeBuilder<UIMatchmaker>& t) {
 
 std::int32_t UIMatchmaker::DrawOpponentRank(std::int32_t playerRank) {
     switch (playerRank) {
-        case 0:
-            return 0;
-        case 1:
-            return eng::Random::Range(0, 3);
-        case 2:
-            return eng::Random::Range(1, 3);
-        case 3:
-            return eng::Random::Range(2, 5);
-        case 4:
-            return eng::Random::Range(3, 6);
-        default:
-            return eng::Random::Range(4, 7);
+        case 0: return 0;
+        case 1: return eng::Random::Range(0, 3);
+        case 2: return eng::Random::Range(1, 3);
+        case 3: return eng::Random::Range(2, 5);
+        case 4: return eng::Random::Range(3, 6);
+        default: return eng::Random::Range(4, 7);
     }
 }
 
@@ -60,8 +52,7 @@ void UIMatchmaker::Toggle(bool toggle) {
 
 void UIMatchmaker::SearchForOpponent() {
     if (PlayerStats* stats = Stats()) {
-        if (imgPlayerUsername)
-            imgPlayerUsername->SetSprite(RankEntry(inputSprites, stats->CurrentRank()));
+        if (imgPlayerUsername) imgPlayerUsername->SetSprite(RankEntry(inputSprites, stats->CurrentRank()));
         SetClippedText(lblUsername.get(), stats->PlayerName());
     }
     routine = StartRoutine(SearchingAnim());
@@ -80,9 +71,7 @@ eng::Routine UIMatchmaker::SearchingAnim() {
                 eng::UiTweens::AnchoredPositionY(rect, 100.0f, 0.2f).SetEase(eng::Ease::InOutSine);
                 eng::Ref<eng::RectTransform> ref = dot;
                 AfterDelay(rect, 0.35f, [ref] {
-                    if (ref)
-                        eng::UiTweens::AnchoredPositionY(ref.get(), 30.0f, 0.2f)
-                            .SetEase(eng::Ease::InCirc);
+                    if (ref) eng::UiTweens::AnchoredPositionY(ref.get(), 30.0f, 0.2f).SetEase(eng::Ease::InCirc);
                 });
             }
             due += 0.2;
@@ -114,8 +103,7 @@ void UIMatchmaker::OpponentFound() {
     }
 
     if (vsBackgroundsPivot[0])
-        eng::UiTweens::AnchoredPositionX(vsBackgroundsPivot[0].get(), 0.0f, 0.25f)
-            .SetEase(eng::Ease::OutSine);
+        eng::UiTweens::AnchoredPositionX(vsBackgroundsPivot[0].get(), 0.0f, 0.25f).SetEase(eng::Ease::OutSine);
     if (vsBackgroundsPivot[1]) {
         eng::Ref<eng::RectTransform> background = imgBackground;
         eng::UiTweens::AnchoredPositionX(vsBackgroundsPivot[1].get(), 0.0f, 0.25f)
@@ -123,9 +111,7 @@ void UIMatchmaker::OpponentFound() {
             .SetOnComplete([background] { ScaleNow(background, eng::Vec3::Zero()); });
     }
     if (imgVS)
-        eng::Tweens::Scale(&imgVS->transform(), eng::Vec3::One(), 0.2f)
-            .SetEase(eng::Ease::OutElastic)
-            .SetDelay(0.25f);
+        eng::Tweens::Scale(&imgVS->transform(), eng::Vec3::One(), 0.2f).SetEase(eng::Ease::OutElastic).SetDelay(0.25f);
 
     Invoke(0.15f, [this] {
         for (const auto& effect : linesPS) {
@@ -138,9 +124,7 @@ void UIMatchmaker::OpponentFound() {
     if (eng::RectTransform* player = RectOf(imgPlayerUsername)) {
         eng::Ref<eng::RectTransform> ref = player;
         AfterDelay(player, 0.25f, [ref] {
-            if (ref)
-                eng::UiTweens::AnchoredPositionY(ref.get(), -60.0f, 0.3f)
-                    .SetEase(eng::Ease::OutSine);
+            if (ref) eng::UiTweens::AnchoredPositionY(ref.get(), -60.0f, 0.3f).SetEase(eng::Ease::OutSine);
         });
     }
     if (eng::RectTransform* enemy = RectOf(imgEnemyUsername)) {
@@ -148,9 +132,9 @@ void UIMatchmaker::OpponentFound() {
         eng::Ref<eng::RectTransform> screen = searchScreen;
         AfterDelay(enemy, 0.25f, [ref, screen] {
             if (!ref) return;
-            eng::UiTweens::AnchoredPositionY(ref.get(), 0.0f, 0.3f)
-                .SetEase(eng::Ease::OutSine)
-                .SetOnComplete([screen] { ScaleNow(screen, eng::Vec3::Zero()); });
+            eng::UiTweens::AnchoredPositionY(ref.get(), 0.0f, 0.3f).SetEase(eng::Ease::OutSine).SetOnComplete([screen] {
+                ScaleNow(screen, eng::Vec3::Zero());
+            });
         });
     }
     Invoke("StartGame", matchFoundTime);
@@ -158,8 +142,7 @@ void UIMatchmaker::OpponentFound() {
 
 void UIMatchmaker::StartGame() {
     if (vsBackgroundsPivot[0])
-        eng::UiTweens::AnchoredPositionX(vsBackgroundsPivot[0].get(), -2500.0f, 0.25f)
-            .SetEase(eng::Ease::InSine);
+        eng::UiTweens::AnchoredPositionX(vsBackgroundsPivot[0].get(), -2500.0f, 0.25f).SetEase(eng::Ease::InSine);
     if (vsBackgroundsPivot[1]) {
         eng::Ref<eng::CanvasGroup> group = canvasGroup;
         eng::UiTweens::AnchoredPositionX(vsBackgroundsPivot[1].get(), 2500.0f, 0.25f)
@@ -175,10 +158,8 @@ void UIMatchmaker::StartGame() {
         eng::UiTweens::AnchoredPositionY(enemy, -915.0f, 0.2f).SetEase(eng::Ease::InCirc);
 
     if (UIManager* hud = UIManager::INS.get()) hud->UpdatePlayerInfo(oppStat);
-    if (LevelManager* level = LevelManager::INS.get())
-        level->StartGame();
-    else
-        eng::Log::Error("UIMatchmaker: no match controller to start the match");
+    if (LevelManager* level = LevelManager::INS.get()) level->StartGame();
+    else eng::Log::Error("UIMatchmaker: no match controller to start the match");
 }
 
 }  // namespace ba

@@ -31,11 +31,10 @@ public:
     eng::Ref<eng::Text> lblUsername;
     eng::Ref<eng::Text> lblEnemyUsername;
     eng::Ref<eng::CanvasGroup> canvasGroup;
-    std::vector<eng::Ref<eng::RectTransform>> dots;  // animated in this order
-    std::array<eng::Ref<eng::RectTransform>, 2>
-        vsBackgroundsPivot;       // 0 the player's half, 1 the opponent's
-    float searchingTime = 3.0f;   // upper bound of the search, seconds (the lower bound is 1)
-    float matchFoundTime = 2.0f;  // from OpponentFound to the start of the match, seconds
+    std::vector<eng::Ref<eng::RectTransform>> dots;                  // animated in this order
+    std::array<eng::Ref<eng::RectTransform>, 2> vsBackgroundsPivot;  // 0 the player's half, 1 the opponent's
+    float searchingTime = 3.0f;                     // upper bound of the search, seconds (the lower bound is 1)
+    float matchFoundTime = 2.0f;                    // from OpponentFound to the start of the match, seconds
     std::vector<const eng::Sprite*> vsRankSprites;  // versus halves, by rank
     std::array<eng::Ref<eng::Image>, 2> vsBackgrounds;
     eng::Ref<eng::RectTransform> imgVS;

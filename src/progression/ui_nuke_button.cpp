@@ -33,8 +33,7 @@ void UINukeButton::Update() {
     if (hintWanted_) ShowHint(true);
     if (!nukeFill) return;
     const float fill = nukeFill->fillAmount();
-    nukeFill->SetFillAmount(fill +
-                            (currentValue - fill) * std::min(1.0f, 8.0f * eng::Time::deltaTime()));
+    nukeFill->SetFillAmount(fill + (currentValue - fill) * std::min(1.0f, 8.0f * eng::Time::deltaTime()));
 }
 
 void UINukeButton::ToggleButton(bool toggle) {

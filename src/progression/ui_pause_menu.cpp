@@ -15,9 +15,7 @@
 namespace ba {
 
 void UIPauseMenu::Reflect(eng::TypeBuilder<UIPauseMenu>& t) {
-    t.Name("ba.UIPauseMenu")
-        .Method("Open", &UIPauseMenu::Open)
-        .Method("Resume", &UIPauseMenu::Resume);
+    t.Name("ba.UIPauseMenu").Method("Open", &UIPauseMenu::Open).Method("Resume", &UIPauseMenu::Resume);
 }
 
 bool UIPauseMenu::MatchRunning() {
@@ -120,8 +118,8 @@ void UIPauseMenu::ConfirmQuit() {
     Resume();
     LevelManager* level = LevelManager::INS.get();
     if (!level || level->gameOver) return;
-    level->Forfeit();  // the player's side loses
-    UILoginScreen::FirstMatch = false;     // the menu: the next scene opens on the login screen
+    level->Forfeit();                   // the player's side loses
+    UILoginScreen::FirstMatch = false;  // the menu: the next scene opens on the login screen
     level->NextLevel();
 }
 

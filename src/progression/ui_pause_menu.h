@@ -3,10 +3,9 @@
 // browser's back key arrives as Escape) open it while a match runs; the
 // match freezes (the scaled clock holds; the drag is let go). It offers
 // Resume, the sound, music and vibration settings, the Controls choice and
-// whether usage data may be shared (stored at once, see GameSettings) and Quit to menu, which after a confirmation forfeits the
-// match: a defeat through the match controller's GameOver, like any other
-// (experience, games played and the services' level events stay
-// consistent), then the arena reloads with the login screen.
+// whether usage data may be shared (stored at once, see GameSettings) and Quit to menu, which after a confirmation
+// forfeits the match: a defeat through the match controller's GameOver, like any other (experience, games played and
+// the services' level events stay consistent), then the arena reloads with the login screen.
 #include <array>
 
 #include "engine/core/component.h"

@@ -6,9 +6,7 @@
 
 namespace ba {
 
-void UIPlayerInfo::Reflect(eng::TypeBuilder<UIPlayerInfo>& t) {
-    t.Name("ba.UIPlayerInfo");
-}
+void UIPlayerInfo::Reflect(eng::TypeBuilder<UIPlayerInfo>& t) { t.Name("ba.UIPlayerInfo"); }
 
 void UIPlayerInfo::ShowPlayerInfo(std::int32_t rank, std::string_view username) {
     if (rankImage) rankImage->SetSprite(RankEntry(rankSprites, rank));

@@ -25,8 +25,12 @@ public:
     constexpr explicit BitFlag(T raw) : flagsBytes(raw) {}
     // Sets flag i for each true element; more than W elements log an error and
     // leave every flag clear.
-    explicit BitFlag(std::span<const bool> bitArray) { Fill(bitArray.size(), [&](std::size_t i) { return bitArray[i]; }); }
-    explicit BitFlag(const std::vector<bool>& bitArray) { Fill(bitArray.size(), [&](std::size_t i) { return bool(bitArray[i]); }); }
+    explicit BitFlag(std::span<const bool> bitArray) {
+        Fill(bitArray.size(), [&](std::size_t i) { return bitArray[i]; });
+    }
+    explicit BitFlag(const std::vector<bool>& bitArray) {
+        Fill(bitArray.size(), [&](std::size_t i) { return bool(bitArray[i]); });
+    }
 
     constexpr T SetBit(int bit) { return flagsBytes = static_cast<T>(flagsBytes | Mask(bit)); }
     constexpr T ResetBit(int bit) { return flagsBytes = static_cast<T>(flagsBytes & ~Mask(bit)); }
@@ -65,8 +69,14 @@ public:
         return s;
     }
 
-    friend constexpr BitFlag operator+(BitFlag flag, int bit) { flag.SetBit(bit); return flag; }
-    friend constexpr BitFlag operator-(BitFlag flag, int bit) { flag.ResetBit(bit); return flag; }
+    friend constexpr BitFlag operator+(BitFlag flag, int bit) {
+        flag.SetBit(bit);
+        return flag;
+    }
+    friend constexpr BitFlag operator-(BitFlag flag, int bit) {
+        flag.ResetBit(bit);
+        return flag;
+    }
     friend constexpr bool operator==(BitFlag flag, int bit) { return flag.CheckBit(bit); }
     friend constexpr bool operator!=(BitFlag flag, int bit) { return !flag.CheckBit(bit); }
 

@@ -9,8 +9,8 @@
 namespace ba {
 namespace {
 
-using eng::BinaryReadError;
 using eng::BinaryReader;
+using eng::BinaryReadError;
 using eng::BinaryWriter;
 
 void WriteCount(BinaryWriter& w, std::size_t n) { w.WriteInt32(static_cast<std::int32_t>(n)); }
@@ -183,11 +183,14 @@ void DataSave::SaveArray(BinaryWriter& w) const {
     for (const auto& entry : arraySave) {
         const ArrayWrapper& wrapper = entry.second;
         w.WriteString(entry.first);
-        std::visit([&](const auto& list) {
-            WriteCount(w, list->size());
-            w.WriteString(KindTag(wrapper.type()));
-            for (const auto& v : *list) WriteValue(w, static_cast<typename std::decay_t<decltype(*list)>::value_type>(v));
-        }, wrapper.array);
+        std::visit(
+            [&](const auto& list) {
+                WriteCount(w, list->size());
+                w.WriteString(KindTag(wrapper.type()));
+                for (const auto& v : *list)
+                    WriteValue(w, static_cast<typename std::decay_t<decltype(*list)>::value_type>(v));
+            },
+            wrapper.array);
     }
 }
 
@@ -215,15 +218,17 @@ void DataSave::SaveDictionary(BinaryWriter& w) const {
         w.WriteString(entry.first);
         WriteCount(w, dict.keys.size());
         w.WriteString(KindTag(dict.dictionaryType()));
-        std::visit([&](const auto& values) {
-            using T = typename std::decay_t<decltype(values)>::value_type;
-            for (std::size_t i = 0; i < dict.keys.size(); ++i) {
-                w.WriteString(dict.keys[i]);
-                // A record built in code with fewer values than keys writes the
-                // kind's empty value rather than reading past its list.
-                WriteValue(w, i < values.size() ? static_cast<T>(values[i]) : T{});
-            }
-        }, dict.values);
+        std::visit(
+            [&](const auto& values) {
+                using T = typename std::decay_t<decltype(values)>::value_type;
+                for (std::size_t i = 0; i < dict.keys.size(); ++i) {
+                    w.WriteString(dict.keys[i]);
+                    // A record built in code with fewer values than keys writes the
+                    // kind's empty value rather than reading past its list.
+                    WriteValue(w, i < values.size() ? static_cast<T>(values[i]) : T{});
+                }
+            },
+            dict.values);
     }
 }
 
@@ -244,17 +249,19 @@ void DataSave::LoadDictionary(BinaryReader& r) {
         DictionaryWrapper dict = DictionaryWrapper::Empty(*kind);
         std::vector<std::string> pairKeys;
         pairKeys.reserve(std::min(static_cast<std::size_t>(n), r.Remaining()));
-        std::visit([&](auto& values) {
-            using T = typename std::decay_t<decltype(values)>::value_type;
-            OrderedMap<bool> seen;
-            for (std::int32_t k = 0; k < n; ++k) {
-                std::string pairKey = r.ReadString();
-                T value = ReadValue<T>(r);
-                if (!seen.TryAdd(pairKey, true)) throw BinaryReadError("a dictionary key appears twice");
-                pairKeys.push_back(std::move(pairKey));
-                values.push_back(std::move(value));
-            }
-        }, dict.values);
+        std::visit(
+            [&](auto& values) {
+                using T = typename std::decay_t<decltype(values)>::value_type;
+                OrderedMap<bool> seen;
+                for (std::int32_t k = 0; k < n; ++k) {
+                    std::string pairKey = r.ReadString();
+                    T value = ReadValue<T>(r);
+                    if (!seen.TryAdd(pairKey, true)) throw BinaryReadError("a dictionary key appears twice");
+                    pairKeys.push_back(std::move(pairKey));
+                    values.push_back(std::move(value));
+                }
+            },
+            dict.values);
         dict.keys = std::move(pairKeys);
         AddUnique(dictionarySave, std::move(key), std::move(dict));
     }

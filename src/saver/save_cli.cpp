@@ -34,7 +34,8 @@ bool ReadText(const std::string& path, std::string& text, std::string& error) {
         while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
             text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
             if (text.size() > kMaxJsonBytes) {
-                error = "standard input holds more than a save file's JSON can be (" + std::to_string(kMaxJsonBytes) + " bytes)";
+                error = "standard input holds more than a save file's JSON can be (" + std::to_string(kMaxJsonBytes) +
+                        " bytes)";
                 return false;
             }
         }
@@ -67,10 +68,14 @@ bool ReadText(const std::string& path, std::string& text, std::string& error) {
 // The data folder in use, or one a game has used (it holds the writer's lock file).
 bool IsDataFolder(const std::filesystem::path& folder) {
     std::error_code ec;
-    const auto normal = [&ec](const std::filesystem::path& p) { return std::filesystem::absolute(p, ec).lexically_normal(); };
-    if (normal(folder) == normal(eng::DataFolder::Path()) || std::filesystem::equivalent(folder, eng::DataFolder::Path(), ec))
+    const auto normal = [&ec](const std::filesystem::path& p) {
+        return std::filesystem::absolute(p, ec).lexically_normal();
+    };
+    if (normal(folder) == normal(eng::DataFolder::Path()) ||
+        std::filesystem::equivalent(folder, eng::DataFolder::Path(), ec))
         return true;
-    return std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / eng::DataFolderAccess::kLockFileName, ec));
+    return std::filesystem::is_regular_file(
+        std::filesystem::symlink_status(folder / eng::DataFolderAccess::kLockFileName, ec));
 }
 
 // Standard output can fail too (a full disk, a closed pipe).
@@ -115,7 +120,8 @@ std::string MemoryProblem(std::size_t textBytes) {
     std::uint64_t limit = RLIM_INFINITY;
     for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
         struct rlimit r {};
-        if (::getrlimit(resource, &r) == 0 && r.rlim_cur != RLIM_INFINITY) limit = std::min<std::uint64_t>(limit, r.rlim_cur);
+        if (::getrlimit(resource, &r) == 0 && r.rlim_cur != RLIM_INFINITY)
+            limit = std::min<std::uint64_t>(limit, r.rlim_cur);
     }
     const std::uint64_t needed = kJsonMemoryFactor * textBytes + (64u << 20);
     if (limit == RLIM_INFINITY || needed <= limit) return {};

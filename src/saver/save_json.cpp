@@ -28,7 +28,9 @@ public:
         out += '\n';
         out.append(static_cast<std::size_t>(depth) * 2, ' ');
     }
-    void Text(std::string_view s) { out += Json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+    void Text(std::string_view s) {
+        out += Json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
     template <class T>
     void Integer(T v) {
         char buf[24];
@@ -110,7 +112,9 @@ void WriteSection(TextWriter& w, const char* name, const OrderedMap<V>& map, Wri
 // then read straight into a float or a double, never through the other.
 constexpr std::uint8_t kNumberText = 0x4E;
 
-Json NumberText(const std::string& text) { return Json::binary(std::vector<std::uint8_t>(text.begin(), text.end()), kNumberText); }
+Json NumberText(const std::string& text) {
+    return Json::binary(std::vector<std::uint8_t>(text.begin(), text.end()), kNumberText);
+}
 
 bool IsNumberText(const Json& j) {
     return j.is_binary() && j.get_binary().has_subtype() && j.get_binary().subtype() == kNumberText;
@@ -218,7 +222,8 @@ struct Failure {
 
 template <class T>
 T RealFromJson(const Json& j, const std::string& where) {
-    constexpr const char* kRange = std::is_same_v<T, float> ? "out of range for a 32-bit real" : "out of range for a 64-bit real";
+    constexpr const char* kRange =
+        std::is_same_v<T, float> ? "out of range for a 32-bit real" : "out of range for a 64-bit real";
     if (IsNumberText(j)) {
         T v{};
         if (!eng::RealText::Parse(NumberTextOf(j), v)) Fail(where, kRange);
@@ -278,7 +283,8 @@ T ValueFromJson(const Json& j, const std::string& where) {
         return j.get<std::string>();
     } else if constexpr (std::is_same_v<T, Vec3>) {
         if (!j.is_array() || j.size() != 3) Fail(where, "expected [x, y, z]");
-        return Vec3(RealFromJson<float>(j[0], where), RealFromJson<float>(j[1], where), RealFromJson<float>(j[2], where));
+        return Vec3(RealFromJson<float>(j[0], where), RealFromJson<float>(j[1], where),
+                    RealFromJson<float>(j[2], where));
     } else {
         return IntegerFromJson<T>(j, where);
     }
@@ -322,11 +328,14 @@ void ReadSection(const Json& root, const char* name, OrderedMap<V>& map) {
         V v;
         if constexpr (std::is_same_v<V, ArrayWrapper>) {
             if (!value.is_object()) Fail(where, "expected {\"type\": ..., \"values\": [...]}");
-            ValueList list = ListFromJson(static_cast<std::size_t>(KindOf(value, where)), ObjectMember(value, "values", where), where);
-            v = std::visit([](auto& l) {
-                using T = typename std::decay_t<decltype(l)>::value_type;
-                return ArrayWrapper::Of<T>(std::make_shared<std::vector<T>>(std::move(l)));
-            }, list);
+            ValueList list = ListFromJson(static_cast<std::size_t>(KindOf(value, where)),
+                                          ObjectMember(value, "values", where), where);
+            v = std::visit(
+                [](auto& l) {
+                    using T = typename std::decay_t<decltype(l)>::value_type;
+                    return ArrayWrapper::Of<T>(std::make_shared<std::vector<T>>(std::move(l)));
+                },
+                list);
         } else if constexpr (std::is_same_v<V, DictionaryWrapper>) {
             if (!value.is_object()) Fail(where, "expected {\"type\": ..., \"keys\": [...], \"values\": [...]}");
             ElementKind kind = KindOf(value, where);
@@ -336,7 +345,8 @@ void ReadSection(const Json& root, const char* name, OrderedMap<V>& map) {
             v.keys.reserve(keys.size());
             for (const Json& k : keys) {
                 if (!k.is_string()) Fail(where, "\"keys\" must be an array of texts");
-                if (!seen.TryAdd(k.get<std::string>(), true)) Fail(where, "key \"" + k.get<std::string>() + "\" appears twice");
+                if (!seen.TryAdd(k.get<std::string>(), true))
+                    Fail(where, "key \"" + k.get<std::string>() + "\" appears twice");
                 v.keys.push_back(k.get<std::string>());
             }
             v.values = ListFromJson(static_cast<std::size_t>(kind), ObjectMember(value, "values", where), where);

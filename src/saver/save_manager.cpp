@@ -24,7 +24,6 @@ const eng::RegisterAtStart<SaveManager> kSaveManagerType;
 const eng::RegisterAtStart<Saver> kSaverType;
 const eng::RegisterAtStart<CurrencyManager> kCurrencyManagerType;
 
-
 namespace {
 
 eng::EngineLocal<std::string> g_fullKey;  // FullKey's answer, kept between calls
@@ -51,8 +50,7 @@ std::string RowsText(const std::vector<Row>& rows) {
         if (out.size() > 1) out += "; ";
         if constexpr (std::is_same_v<decltype(r.data), Vec3>)
             out += r.key + "=" + eng::FormatValue(eng::Vec3{r.data.x, r.data.y, r.data.z});
-        else
-            out += r.key + "=" + eng::StaticText(r.data);
+        else out += r.key + "=" + eng::StaticText(r.data);
     }
     return out + "]";
 }
@@ -116,13 +114,16 @@ void SaveManager::Init() {
                             "); left as it is, starting with an empty store that is not saved");
         } else if (MoveAside(file, movedTo, why)) {
             eng::Log::Error("Save file " + file.string() + " is unreadable (" + e.what() + "); kept as " +
-                            movedTo.string() + ", starting with an empty store. To restore it, quit the game and "
-                            "rename " + movedTo.filename().string() + " back to " + file.filename().string() +
+                            movedTo.string() +
+                            ", starting with an empty store. To restore it, quit the game and "
+                            "rename " +
+                            movedTo.filename().string() + " back to " + file.filename().string() +
                             " (it reads only with the pass phrase it was written with)");
         } else {
             saveBlocked_ = true;
             eng::Log::Error("Save file " + file.string() + " is unreadable (" + e.what() +
-                            ") and could not be moved aside (" + why + "); saving is disabled so it is not overwritten");
+                            ") and could not be moved aside (" + why +
+                            "); saving is disabled so it is not overwritten");
         }
     }
     RebuildInspection();
@@ -132,7 +133,9 @@ bool SaveManager::SaveAll() {
     // A run that may not write the folder was told so once; it saves nothing.
     if (!eng::DataFolderAccess::CanWrite()) return false;
     if (saveBlocked_) {
-        eng::Log::Error("Error while saving file: saving is disabled (an unreadable save file is in the way)\n  at ba::SaveManager::SaveAll");
+        eng::Log::Error(
+            "Error while saving file: saving is disabled (an unreadable save file is in the way)\n  at "
+            "ba::SaveManager::SaveAll");
         return false;
     }
     return Saver::SaveAsked(SaveData());
@@ -192,10 +195,10 @@ void SaveManager::ThrowWrongKind(std::string_view fullKey, const std::string& pr
     throw SaveKindError(std::string("Wrong kind for Key: ").append(fullKey).append(": ").append(problem));
 }
 
-#define BA_SAVE_SCALAR(Type, map)                                            \
+#define BA_SAVE_SCALAR(Type, map)                                                    \
     void SaveManager::Save(std::string_view key, Type value, std::string_view tag) { \
-        SaveData().map.Set(FullKey(key, tag), value);                        \
-        AfterSave();                                                         \
+        SaveData().map.Set(FullKey(key, tag), value);                                \
+        AfterSave();                                                                 \
     }
 BA_SAVE_SCALAR(std::uint8_t, byteSave)
 BA_SAVE_SCALAR(std::int16_t, shortSave)
@@ -221,12 +224,12 @@ void SaveManager::Save(std::string_view key, BitFlag8 bitFlag, std::string_view 
     Save(key, bitFlag.GetByte(), tag);
 }
 
-#define BA_LOAD_SCALAR(Name, Type, map, fallback)                                   \
-    Type SaveManager::Name(std::string_view key, std::string_view tag) {            \
-        std::string_view full = FullKey(key, tag);                                  \
+#define BA_LOAD_SCALAR(Name, Type, map, fallback)                                    \
+    Type SaveManager::Name(std::string_view key, std::string_view tag) {             \
+        std::string_view full = FullKey(key, tag);                                   \
         if (const auto* v = SaveData().map.Find(full)) return static_cast<Type>(*v); \
-        LogMissing(full);                                                           \
-        return fallback;                                                            \
+        LogMissing(full);                                                            \
+        return fallback;                                                             \
     }
 BA_LOAD_SCALAR(LoadInt, std::int32_t, intSave, 0)
 BA_LOAD_SCALAR(LoadByte, std::uint8_t, byteSave, 0)

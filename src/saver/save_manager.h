@@ -103,9 +103,9 @@ public:
     // copied in its order. A multimap does not compile: the file holds a key
     // once per dictionary, and the reader refuses one given twice.
     template <class Map>
-        requires SaveElement<typename Map::mapped_type> && std::is_convertible_v<typename Map::key_type, std::string> &&
-                 (!AllowsRepeatedKeys<Map>)
-    static void Save(std::string_view key, const Map& dictionary, std::string_view tag = {}) {
+    requires SaveElement<typename Map::mapped_type> && std::is_convertible_v<typename Map::key_type, std::string> &&
+        (!AllowsRepeatedKeys<Map>)static void Save(std::string_view key, const Map& dictionary,
+                                                   std::string_view tag = {}) {
         using T = typename Map::mapped_type;
         DictionaryWrapper w = DictionaryWrapper::Empty(ElementKindOf<T>::value);
         auto& values = std::get<std::vector<T>>(w.values);
@@ -131,7 +131,9 @@ public:
     template <SaveElement T>
     static std::optional<std::vector<T>> LoadArray(std::string_view key, std::string_view tag = {});
     template <SaveElement T>
-    static std::optional<std::vector<T>> LoadList(std::string_view key, std::string_view tag = {}) { return LoadArray<T>(key, tag); }
+    static std::optional<std::vector<T>> LoadList(std::string_view key, std::string_view tag = {}) {
+        return LoadArray<T>(key, tag);
+    }
     // Each value converted to T: the numeric kinds, decimals among them (with
     // booleans and characters), convert among themselves when the value fits;
     // texts only to their own kind. nullopt (and an error in the log) when
@@ -204,8 +206,10 @@ std::optional<std::vector<T>> SaveManager::LoadArray(std::string_view key, std::
     }
     const auto* list = std::get_if<SharedList<T>>(&w->array);
     if (!list) {
-        ThrowWrongKind(full, std::string("the stored array holds ").append(KindTag(w->type())).append(", not ")
-                               .append(KindTag(ElementKindOf<T>::value)));
+        ThrowWrongKind(full, std::string("the stored array holds ")
+                                 .append(KindTag(w->type()))
+                                 .append(", not ")
+                                 .append(KindTag(ElementKindOf<T>::value)));
         return std::nullopt;
     }
     return std::vector<T>(**list);
@@ -222,16 +226,23 @@ std::optional<OrderedMap<T>> SaveManager::LoadDictionary(std::string_view key, s
     OrderedMap<T> out;
     const char* problem = nullptr;
     std::size_t at = 0;
-    std::visit([&](const auto& values) {
-        for (; at < w->keys.size() && at < values.size() && !problem; ++at) {
-            T value{};
-            problem = detail::ConvertElement(values[at], value);
-            if (!problem) out.Set(w->keys[at], std::move(value));
-        }
-    }, w->values);
+    std::visit(
+        [&](const auto& values) {
+            for (; at < w->keys.size() && at < values.size() && !problem; ++at) {
+                T value{};
+                problem = detail::ConvertElement(values[at], value);
+                if (!problem) out.Set(w->keys[at], std::move(value));
+            }
+        },
+        w->values);
     if (problem) {
-        ThrowWrongKind(full, std::string("the stored value of \"").append(w->keys[at - 1]).append("\" cannot be read as ")
-                               .append(KindTag(ElementKindOf<T>::value)).append(" (").append(problem).append(")"));
+        ThrowWrongKind(full, std::string("the stored value of \"")
+                                 .append(w->keys[at - 1])
+                                 .append("\" cannot be read as ")
+                                 .append(KindTag(ElementKindOf<T>::value))
+                                 .append(" (")
+                                 .append(problem)
+                                 .append(")"));
         return std::nullopt;
     }
     return out;
@@ -280,7 +291,8 @@ const char* ConvertElement(const From& v, To& out) {
         if constexpr (std::is_integral_v<From>) {
             out = eng::Decimal::FromInteger(static_cast<std::int64_t>(v));
         } else {
-            std::optional<eng::Decimal> d = eng::Decimal::FromReal(static_cast<double>(v), std::is_same_v<From, float> ? 7 : 15);
+            std::optional<eng::Decimal> d =
+                eng::Decimal::FromReal(static_cast<double>(v), std::is_same_v<From, float> ? 7 : 15);
             if (!d) return "it does not fit";
             out = *d;
         }

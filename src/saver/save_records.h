@@ -23,31 +23,67 @@ inline constexpr int kElementKindCount = 10;
 std::string_view KindTag(ElementKind kind);
 std::optional<ElementKind> KindFromTag(std::string_view tag);
 
-template <class T> struct ElementKindOf;
-template <> struct ElementKindOf<bool> { static constexpr ElementKind value = ElementKind::Bool; };
-template <> struct ElementKindOf<char16_t> { static constexpr ElementKind value = ElementKind::Char; };
-template <> struct ElementKindOf<std::uint8_t> { static constexpr ElementKind value = ElementKind::Byte; };
-template <> struct ElementKindOf<std::int16_t> { static constexpr ElementKind value = ElementKind::Int16; };
-template <> struct ElementKindOf<std::int32_t> { static constexpr ElementKind value = ElementKind::Int32; };
-template <> struct ElementKindOf<std::int64_t> { static constexpr ElementKind value = ElementKind::Int64; };
-template <> struct ElementKindOf<float> { static constexpr ElementKind value = ElementKind::Single; };
-template <> struct ElementKindOf<double> { static constexpr ElementKind value = ElementKind::Double; };
-template <> struct ElementKindOf<eng::Decimal> { static constexpr ElementKind value = ElementKind::Decimal; };
-template <> struct ElementKindOf<std::string> { static constexpr ElementKind value = ElementKind::String; };
+template <class T>
+struct ElementKindOf;
+template <>
+struct ElementKindOf<bool> {
+    static constexpr ElementKind value = ElementKind::Bool;
+};
+template <>
+struct ElementKindOf<char16_t> {
+    static constexpr ElementKind value = ElementKind::Char;
+};
+template <>
+struct ElementKindOf<std::uint8_t> {
+    static constexpr ElementKind value = ElementKind::Byte;
+};
+template <>
+struct ElementKindOf<std::int16_t> {
+    static constexpr ElementKind value = ElementKind::Int16;
+};
+template <>
+struct ElementKindOf<std::int32_t> {
+    static constexpr ElementKind value = ElementKind::Int32;
+};
+template <>
+struct ElementKindOf<std::int64_t> {
+    static constexpr ElementKind value = ElementKind::Int64;
+};
+template <>
+struct ElementKindOf<float> {
+    static constexpr ElementKind value = ElementKind::Single;
+};
+template <>
+struct ElementKindOf<double> {
+    static constexpr ElementKind value = ElementKind::Double;
+};
+template <>
+struct ElementKindOf<eng::Decimal> {
+    static constexpr ElementKind value = ElementKind::Decimal;
+};
+template <>
+struct ElementKindOf<std::string> {
+    static constexpr ElementKind value = ElementKind::String;
+};
 
 // The store admits exactly the ten kinds the file carries.
 template <class T>
-concept SaveElement = requires { ElementKindOf<T>::value; };
+concept SaveElement = requires {
+    ElementKindOf<T>::value;
+};
 
 // An array's elements: shared with the caller that saved them.
-template <class T> using SharedList = std::shared_ptr<std::vector<T>>;
-using ArrayList = std::variant<SharedList<bool>, SharedList<char16_t>, SharedList<std::uint8_t>, SharedList<std::int16_t>,
-                               SharedList<std::int32_t>, SharedList<std::int64_t>, SharedList<float>, SharedList<double>,
-                               SharedList<eng::Decimal>, SharedList<std::string>>;
+template <class T>
+using SharedList = std::shared_ptr<std::vector<T>>;
+using ArrayList =
+    std::variant<SharedList<bool>, SharedList<char16_t>, SharedList<std::uint8_t>, SharedList<std::int16_t>,
+                 SharedList<std::int32_t>, SharedList<std::int64_t>, SharedList<float>, SharedList<double>,
+                 SharedList<eng::Decimal>, SharedList<std::string>>;
 // A dictionary's values: owned copies.
-using ValueList = std::variant<std::vector<bool>, std::vector<char16_t>, std::vector<std::uint8_t>, std::vector<std::int16_t>,
-                               std::vector<std::int32_t>, std::vector<std::int64_t>, std::vector<float>, std::vector<double>,
-                               std::vector<eng::Decimal>, std::vector<std::string>>;
+using ValueList =
+    std::variant<std::vector<bool>, std::vector<char16_t>, std::vector<std::uint8_t>, std::vector<std::int16_t>,
+                 std::vector<std::int32_t>, std::vector<std::int64_t>, std::vector<float>, std::vector<double>,
+                 std::vector<eng::Decimal>, std::vector<std::string>>;
 
 struct Vec3 {
     float x = 0, y = 0, z = 0;
@@ -77,11 +113,29 @@ struct DictionaryWrapper {
     static DictionaryWrapper Empty(ElementKind kind);
 };
 
-struct ShowBool { std::string key; bool data = false; };
-struct ShowInt { std::string key; std::int32_t data = 0; };
-struct ShowLong { std::string key; std::int64_t data = 0; };
-struct ShowFloat { std::string key; float data = 0; };
-struct ShowString { std::string key; std::string data; };
-struct ShowVector3 { std::string key; Vec3 data; };
+struct ShowBool {
+    std::string key;
+    bool data = false;
+};
+struct ShowInt {
+    std::string key;
+    std::int32_t data = 0;
+};
+struct ShowLong {
+    std::string key;
+    std::int64_t data = 0;
+};
+struct ShowFloat {
+    std::string key;
+    float data = 0;
+};
+struct ShowString {
+    std::string key;
+    std::string data;
+};
+struct ShowVector3 {
+    std::string key;
+    Vec3 data;
+};
 
 }  // namespace ba

@@ -155,18 +155,22 @@ void Saver::Clear() {
 void Saver::EncryptFile(const std::filesystem::path& filePath, std::string_view key) {
     std::vector<std::uint8_t> plain, cipher;
     std::string error;
-    if (key.size() != eng::DesCbc::kKeySize) throw SaveFileError(SaveFileError::Reason::BadKey, "the pass phrase is not 8 bytes long");
+    if (key.size() != eng::DesCbc::kKeySize)
+        throw SaveFileError(SaveFileError::Reason::BadKey, "the pass phrase is not 8 bytes long");
     if (!ReadWholeFile(filePath, plain, error)) throw SaveFileError(SaveFileError::Reason::Io, error);
-    if (!eng::DesCbc::Encrypt(plain, Bytes(key), Bytes(key), cipher, error) || !eng::WriteFileAtomically(filePath, cipher, error))
+    if (!eng::DesCbc::Encrypt(plain, Bytes(key), Bytes(key), cipher, error) ||
+        !eng::WriteFileAtomically(filePath, cipher, error))
         throw SaveFileError(SaveFileError::Reason::Io, error);
 }
 
 std::vector<std::uint8_t> Saver::DencryptFile(const std::filesystem::path& filePath, std::string_view key) {
     std::vector<std::uint8_t> cipher, plain;
     std::string error;
-    if (key.size() != eng::DesCbc::kKeySize) throw SaveFileError(SaveFileError::Reason::BadKey, "the pass phrase is not 8 bytes long");
+    if (key.size() != eng::DesCbc::kKeySize)
+        throw SaveFileError(SaveFileError::Reason::BadKey, "the pass phrase is not 8 bytes long");
     if (!ReadWholeFile(filePath, cipher, error)) throw SaveFileError(SaveFileError::Reason::Io, error);
-    if (!eng::DesCbc::Decrypt(cipher, Bytes(key), Bytes(key), plain, error)) throw SaveFileError(SaveFileError::Reason::Cipher, error);
+    if (!eng::DesCbc::Decrypt(cipher, Bytes(key), Bytes(key), plain, error))
+        throw SaveFileError(SaveFileError::Reason::Cipher, error);
     return plain;
 }
 

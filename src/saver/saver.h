@@ -11,12 +11,12 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "engine/io/file_write.h"
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+#include "engine/io/file_write.h"
 
 #include "engine/core/reflection.h"
 #include "src/saver/data_save.h"

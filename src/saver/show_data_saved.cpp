@@ -27,7 +27,8 @@ void ShowDataSaved::Awake() {
     focusToken_ = eng::Application::focused().AddCallback([](bool) { SaveManager::SaveAll(); });
     if (saveOnSceneChange) {
         sceneHooks_ = true;
-        loadedToken_ = eng::SceneManager::sceneLoaded().AddCallback([](eng::Scene*, eng::LoadSceneMode) { SaveManager::SaveAll(); });
+        loadedToken_ = eng::SceneManager::sceneLoaded().AddCallback(
+            [](eng::Scene*, eng::LoadSceneMode) { SaveManager::SaveAll(); });
         unloadedToken_ = eng::SceneManager::sceneUnloaded().AddCallback([](eng::Scene*) { SaveManager::SaveAll(); });
     }
     SaveManager::instantSave = enableInsantSave;

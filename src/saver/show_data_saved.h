@@ -24,7 +24,10 @@ public:
     };
     ShowDataSaved() = default;
     explicit ShowDataSaved(const Settings& s)
-        : enableInsantSave(s.enableInsantSave), timeSaving(s.timeSaving), saveOnSceneChange(s.saveOnSceneChange), timeToSave(s.timeToSave) {}
+        : enableInsantSave(s.enableInsantSave),
+          timeSaving(s.timeSaving),
+          saveOnSceneChange(s.saveOnSceneChange),
+          timeToSave(s.timeToSave) {}
 
     bool enableInsantSave = false;
     bool timeSaving = false;

@@ -9,8 +9,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
-#include "engine/core/scene_data.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_data.h"
 #include "engine/core/transform.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -23,6 +23,7 @@
 #include "engine/render/particle_effect.h"
 #include "engine/render/virtual_camera.h"
 #include "engine/render/world_bar.h"
+#include "src/match/area_look.h"
 #include "src/match/buff_area.h"
 #include "src/match/camera_fit.h"
 #include "src/match/character.h"
@@ -35,7 +36,6 @@
 #include "src/match/team_base.h"
 #include "src/match/unit_look.h"
 #include "src/match/unit_lookup.h"
-#include "src/match/area_look.h"
 #include "src/saver/show_data_saved.h"
 #include "src/scenes/arena_layout.h"
 
@@ -150,7 +150,8 @@ struct UnitData {
 Character* MakeUnit(eng::GameObject& parent, int index, Team team, const UnitPool& pool, const UnitData& data,
                     eng::SceneDataReader& tuning, const std::array<eng::Color, 2>& teamColors,
                     const std::array<eng::Material*, 4>& looks) {
-    const eng::Color light = eng::Color::Lerp(teamColors[static_cast<std::size_t>(ToInt(team))], eng::Color::White(), 0.45f);
+    const eng::Color light =
+        eng::Color::Lerp(teamColors[static_cast<std::size_t>(ToInt(team))], eng::Color::White(), 0.45f);
     const std::string name = "Unit" + std::to_string(index);
     eng::GameObject* go = eng::GameObject::Create(name);
     go->transform().SetParent(&parent.transform(), false);
@@ -195,9 +196,11 @@ Character* MakeUnit(eng::GameObject& parent, int index, Team team, const UnitPoo
     look->bodyWidth = w;
     look->bodyHeight = h;
     look->head = AddMesh(*Child(*pose, "Head"), eng::MeshKind::Sphere, looks[static_cast<std::size_t>(ToInt(team))]);
-    look->weapon = AddMesh(*Child(*pose, "Weapon"), eng::MeshKind::Cube, SharedMaterial("unit_weapon", {0.16f, 0.17f, 0.2f, 1}));
-    look->deadLook = SharedMaterial(team == Team::allies ? "unit_dead_allies" : "unit_dead_enemies",
-                                    eng::Color::Lerp(teamColors[static_cast<std::size_t>(ToInt(team))], {0.1f, 0.1f, 0.12f, 1}, 0.72f));
+    look->weapon =
+        AddMesh(*Child(*pose, "Weapon"), eng::MeshKind::Cube, SharedMaterial("unit_weapon", {0.16f, 0.17f, 0.2f, 1}));
+    look->deadLook = SharedMaterial(
+        team == Team::allies ? "unit_dead_allies" : "unit_dead_enemies",
+        eng::Color::Lerp(teamColors[static_cast<std::size_t>(ToInt(team))], {0.1f, 0.1f, 0.12f, 1}, 0.72f));
     unit->anim = anim;
     tuning.Apply(data.character, "unit.character", {*unit});
     unit->muzzleHeight = h * 0.6f;
@@ -236,7 +239,8 @@ Character* MakeUnit(eng::GameObject& parent, int index, Team team, const UnitPoo
     return unit;
 }
 
-TeamBase* MakeBase(Team team, const json& data, const std::string& where, eng::Color color, eng::SceneDataReader& tuning) {
+TeamBase* MakeBase(Team team, const json& data, const std::string& where, eng::Color color,
+                   eng::SceneDataReader& tuning) {
     const bool allies = team == Team::allies;
     eng::GameObject* go = eng::GameObject::Create(allies ? "BaseAllies" : "BaseEnemies");
     auto* base = go->AddComponent<TeamBase>();
@@ -267,20 +271,24 @@ TeamBase* MakeBase(Team team, const json& data, const std::string& where, eng::C
         };
         const float towerH = wall.y + 1.3f, towerX = wall.x * 0.5f + 0.45f;
         for (float side : {-1.0f, 1.0f}) {
-            part("Tower", eng::MeshKind::Cube, {side * towerX, towerH * 0.5f - wall.y * 0.5f, 0}, {1.5f, towerH, 1.5f}, stone);
-            eng::GameObject* r = part("Roof", eng::MeshKind::Named, {side * towerX, towerH - wall.y * 0.5f, 0}, {1.7f, 0.9f, 1.7f}, roof);
+            part("Tower", eng::MeshKind::Cube, {side * towerX, towerH * 0.5f - wall.y * 0.5f, 0}, {1.5f, towerH, 1.5f},
+                 stone);
+            eng::GameObject* r = part("Roof", eng::MeshKind::Named, {side * towerX, towerH - wall.y * 0.5f, 0},
+                                      {1.7f, 0.9f, 1.7f}, roof);
             r->GetComponent<eng::MeshRenderer>()->meshName = "pyramid";
         }
         const int merlons = 4;
         for (int m = 0; m < merlons; ++m) {
             const float x = (static_cast<float>(m) + 0.5f) / merlons * wall.x - wall.x * 0.5f;
-            part("Merlon", eng::MeshKind::Cube, {x, wall.y * 0.5f + 0.2f, front * wall.z * 0.3f}, {0.7f, 0.4f, 0.6f}, stone);
+            part("Merlon", eng::MeshKind::Cube, {x, wall.y * 0.5f + 0.2f, front * wall.z * 0.3f}, {0.7f, 0.4f, 0.6f},
+                 stone);
         }
         part("Gate", eng::MeshKind::Cube, {0, -wall.y * 0.5f + wall.y * 0.32f, front * (wall.z * 0.5f + 0.02f)},
              {1.6f, wall.y * 0.64f, 0.06f}, gate);
     }
     for (int d = 0; d < 2; ++d)
-        base->debrisPS.push_back(AddEffect(*go, "DebrisPS", "smoke", 20, {0.5f, 0.45f, 0.4f, 1}, {d == 0 ? -2.0f : 2.0f, 1, 0}));
+        base->debrisPS.push_back(
+            AddEffect(*go, "DebrisPS", "smoke", 20, {0.5f, 0.45f, 0.4f, 1}, {d == 0 ? -2.0f : 2.0f, 1, 0}));
     return base;
 }
 
@@ -301,7 +309,8 @@ BuffArea* MakeBuffArea(Team team, const json& data, const std::string& where, en
         eng::GameObject* disc = Child(*go, e == 0 ? "Idle" : "Buffing", {0, 0.02f, 0});
         const float d = area->areaSize * 2.0f;
         disc->transform().SetLocalScale({d, 0.02f, d});
-        AddMesh(*disc, eng::MeshKind::Cylinder, SharedMaterial(prefix + (e == 0 ? "_idle" : "_busy"), e == 0 ? idle : busy));
+        AddMesh(*disc, eng::MeshKind::Cylinder,
+                SharedMaterial(prefix + (e == 0 ? "_idle" : "_busy"), e == 0 ? idle : busy));
         disc->SetActive(e == 0);
         area->areaEffects.push_back(disc);
     }
@@ -358,9 +367,11 @@ void BuildArenaScene(eng::Scene&) {
     // Two teams, allies first, are what a match is made of: without them
     // nothing is built.
     const json& teams = Member(arena, "teams");
-    if (!arena.is_object() || !teams.is_array() || teams.size() != 2 || !teams[0].is_object() || !teams[1].is_object()) {
-        tuning.Error("", arena.is_object() ? "\"teams\" must hold two objects: allies, then enemies; the arena is not built"
-                                           : "the top level must be an object; the arena is not built");
+    if (!arena.is_object() || !teams.is_array() || teams.size() != 2 || !teams[0].is_object() ||
+        !teams[1].is_object()) {
+        tuning.Error("", arena.is_object()
+                             ? "\"teams\" must hold two objects: allies, then enemies; the arena is not built"
+                             : "the top level must be an object; the arena is not built");
         return;
     }
     tuning.Apply(arena, "", {},
@@ -440,7 +451,8 @@ void BuildArenaScene(eng::Scene&) {
     eng::Material* edge = SharedMaterial("arena_edge", {0.25f, 0.37f, 0.26f, 1});
     eng::Material* lane = SharedMaterial("arena_lane", {0.44f, 0.6f, 0.44f, 1});
     constexpr float kTile = 4.0f;
-    const int cols = std::max(1, static_cast<int>(fr.width / kTile)), rows = std::max(1, static_cast<int>(fr.height / kTile));
+    const int cols = std::max(1, static_cast<int>(fr.width / kTile)),
+              rows = std::max(1, static_cast<int>(fr.height / kTile));
     const float tw = fr.width / static_cast<float>(cols), th = fr.height / static_cast<float>(rows);
     for (int i = 0; i < cols; ++i)
         for (int j = 0; j < rows; ++j)
@@ -464,7 +476,9 @@ void BuildArenaScene(eng::Scene&) {
         AddMesh(*ob, eng::MeshKind::Cube, SharedMaterial("arena_obstacle", {0.45f, 0.42f, 0.4f, 1}));
     }
 
-    auto side = [&](int t, const char* part) -> const json& { return Member(teams[static_cast<std::size_t>(t)], part); };
+    auto side = [&](int t, const char* part) -> const json& {
+        return Member(teams[static_cast<std::size_t>(t)], part);
+    };
     auto where = [](int t, const char* part) { return "teams[" + std::to_string(t) + "]." + part; };
 
     std::array<TeamBase*, 2> bases{MakeBase(Team::allies, side(0, "base"), where(0, "base"), teamColors[0], tuning),
@@ -484,10 +498,9 @@ void BuildArenaScene(eng::Scene&) {
         sp->enemyBase = &bases[static_cast<std::size_t>(1 - t)]->transform();
         // Mesh list: basic allies, basic enemies, heavy allies, heavy enemies.
         const eng::Color allyC = teamColors[0], enemyC = teamColors[1];
-        std::array<eng::Material*, 4> looks{SharedMaterial("unit_basic_allies", allyC),
-                                            SharedMaterial("unit_basic_enemies", enemyC),
-                                            SharedMaterial("unit_heavy_allies", Darker(allyC)),
-                                            SharedMaterial("unit_heavy_enemies", Darker(enemyC))};
+        std::array<eng::Material*, 4> looks{
+            SharedMaterial("unit_basic_allies", allyC), SharedMaterial("unit_basic_enemies", enemyC),
+            SharedMaterial("unit_heavy_allies", Darker(allyC)), SharedMaterial("unit_heavy_enemies", Darker(enemyC))};
         for (int i = 0; i < pool.poolSize; ++i)
             sp->characterPool.push_back(MakeUnit(*go, i, team, pool, units, tuning, teamColors, looks));
         spawners[static_cast<std::size_t>(t)] = sp;

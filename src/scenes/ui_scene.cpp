@@ -18,13 +18,13 @@
 #include "src/match/level_manager.h"
 #include "src/progression/cheer_text.h"
 #include "src/progression/health_bar.h"
+#include "src/progression/rank_up_flourish.h"
+#include "src/progression/search_motion.h"
 #include "src/progression/ui_game_over.h"
 #include "src/progression/ui_layout.h"
 #include "src/progression/ui_login_screen.h"
 #include "src/progression/ui_manager.h"
 #include "src/progression/ui_matchmaker.h"
-#include "src/progression/rank_up_flourish.h"
-#include "src/progression/search_motion.h"
 #include "src/progression/ui_nuke_button.h"
 #include "src/progression/ui_pause_menu.h"
 #include "src/progression/ui_player_info.h"
@@ -40,8 +40,8 @@ struct CheerTiming {
     float victoryDelay = 1.3f;  // seconds after the game over
 
     static void Reflect(eng::TypeBuilder<CheerTiming>& t) {
-        t.Name("ba.CheerTiming").Field("victoryDelay", &CheerTiming::victoryDelay, eng::Marker::SceneData,
-                                       eng::FieldRange::AtLeast(0));
+        t.Name("ba.CheerTiming")
+            .Field("victoryDelay", &CheerTiming::victoryDelay, eng::Marker::SceneData, eng::FieldRange::AtLeast(0));
     }
 };
 
@@ -51,9 +51,7 @@ const json& Section(const json& layout, const char* key) {
     return it != layout.end() && it->is_object() ? *it : kEmpty;
 }
 
-eng::RectTransform* RectOf(const UiLayout& ui, const char* name) {
-    return ui.Get<eng::RectTransform>(name);
-}
+eng::RectTransform* RectOf(const UiLayout& ui, const char* name) { return ui.Get<eng::RectTransform>(name); }
 
 HealthBar* MakeHealthBar(const UiLayout& ui, const std::string& name, const json& hud, eng::SceneDataReader& tuning) {
     eng::GameObject* go = ui.Find(name);
@@ -88,8 +86,7 @@ UINukeButton* MakeNukeButton(const UiLayout& ui, const json& hud) {
     nuke->hand = RectOf(ui, "NukeHand");
     nuke->handCanvas = ui.Get<eng::CanvasGroup>("NukeHand");
     nuke->hint = ui.Find("NukeHint");
-    if (auto* button = go->GetComponent<eng::Button>())
-        button->onClick.Add(nuke, &UINukeButton::OnClick);
+    if (auto* button = go->GetComponent<eng::Button>()) button->onClick.Add(nuke, &UINukeButton::OnClick);
     return nuke;
 }
 
@@ -110,8 +107,7 @@ UIMatchmaker* MakeMatchmaker(const UiLayout& ui, const json& ranks, const json& 
     mm->imgVS = RectOf(ui, "VsEmblem");
     mm->imgBackground = RectOf(ui, "SearchBackground");
     mm->searchScreen = RectOf(ui, "SearchScreen");
-    mm->linesPS = {ui.Get<eng::ParticleEffect>("VsLinesA"),
-                   ui.Get<eng::ParticleEffect>("VsLinesB")};
+    mm->linesPS = {ui.Get<eng::ParticleEffect>("VsLinesA"), ui.Get<eng::ParticleEffect>("VsLinesB")};
     mm->badgeSprites = ReadSprites(ranks.value("badgeSprites", json()));
     mm->vsRankBadges = {ui.Get<eng::Image>("VsPlayerRank"), ui.Get<eng::Image>("VsEnemyRank")};
     mm->vsRankNames = {ui.Get<eng::Text>("VsPlayerRankName"), ui.Get<eng::Text>("VsEnemyRankName")};
@@ -151,8 +147,7 @@ void MakeLogin(const UiLayout& ui, const json& ranks) {
             if (ref) ref->OnClickInput();
         });
     }
-    if (auto* start = login->btnStartGame.get())
-        start->onClick.Add(login, &UILoginScreen::StartMatchMaker);
+    if (auto* start = login->btnStartGame.get()) start->onClick.Add(login, &UILoginScreen::StartMatchMaker);
 }
 
 void MakePauseMenu(const UiLayout& ui) {
@@ -170,12 +165,16 @@ void MakePauseMenu(const UiLayout& ui) {
     menu->togglePlates = {ui.Get<eng::Image>("SoundToggle"), ui.Get<eng::Image>("MusicToggle"),
                           ui.Get<eng::Image>("HapticsToggle"), ui.Get<eng::Image>("UsageDataToggle")};
     const std::pair<const char*, void (UIPauseMenu::*)()> actions[] = {
-        {"PauseButton", &UIPauseMenu::Open},          {"ResumeButton", &UIPauseMenu::Resume},
-        {"SoundToggle", &UIPauseMenu::ToggleSound},   {"MusicToggle", &UIPauseMenu::ToggleMusic},
-        {"HapticsToggle", &UIPauseMenu::ToggleHaptics}, {"ControlsToggle", &UIPauseMenu::ToggleControls},
+        {"PauseButton", &UIPauseMenu::Open},
+        {"ResumeButton", &UIPauseMenu::Resume},
+        {"SoundToggle", &UIPauseMenu::ToggleSound},
+        {"MusicToggle", &UIPauseMenu::ToggleMusic},
+        {"HapticsToggle", &UIPauseMenu::ToggleHaptics},
+        {"ControlsToggle", &UIPauseMenu::ToggleControls},
         {"UsageDataToggle", &UIPauseMenu::ToggleUsageData},
         {"QuitButton", &UIPauseMenu::AskQuit},
-        {"QuitConfirmYes", &UIPauseMenu::ConfirmQuit}, {"QuitConfirmNo", &UIPauseMenu::CancelQuit},
+        {"QuitConfirmYes", &UIPauseMenu::ConfirmQuit},
+        {"QuitConfirmNo", &UIPauseMenu::CancelQuit},
     };
     for (const auto& [name, action] : actions)
         if (auto* button = ui.Get<eng::Button>(name)) button->onClick.Add(menu, action);
@@ -277,8 +276,7 @@ void BuildUiScene(eng::Scene& scene) {
     manager->btnNuke = MakeNukeButton(ui, hud);
     manager->teamHealthBars = {MakeHealthBar(ui, "PlayerBar", hud, tuning),
                                MakeHealthBar(ui, "OpponentBar", hud, tuning)};
-    manager->playersInfo = {MakeBadge(ui, "PlayerBadge", ranks),
-                            MakeBadge(ui, "OpponentBadge", ranks)};
+    manager->playersInfo = {MakeBadge(ui, "PlayerBadge", ranks), MakeBadge(ui, "OpponentBadge", ranks)};
     manager->obscurerCanvas = ui.Get<eng::CanvasGroup>("Obscurer");
     manager->tutorialHand = RectOf(ui, "TutorialHand");
     manager->tutorialLine = ui.Find("TutorialLine");
@@ -288,8 +286,7 @@ void BuildUiScene(eng::Scene& scene) {
     MakeGameOver(ui, ranks, Section(layout, "cheer"), tuning);
     MakePauseMenu(ui);
     if (ui.errorCount() > 0)
-        eng::Log::Error("User-interface scene: " + std::to_string(ui.errorCount()) +
-                        " layout errors");
+        eng::Log::Error("User-interface scene: " + std::to_string(ui.errorCount()) + " layout errors");
 }
 
 }  // namespace ba

@@ -1,7 +1,7 @@
 #include "src/services/sdk_manager.h"
 
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -134,7 +134,8 @@ void SDKManager::InitializeAdMediation() {
 void SDKManager::OnAdMediationInitialized() {
     eng::Log::Message("Ad mediation initialised");
     Initialize();
-    for (auto& ad : ads) ad->Initialize(*Services().ads, [this](int ms, std::function<void()> call) { Schedule(ms, std::move(call)); });
+    for (auto& ad : ads)
+        ad->Initialize(*Services().ads, [this](int ms, std::function<void()> call) { Schedule(ms, std::move(call)); });
     if (autoLoadBanner) {
         Services().ads->CreateBanner(banner_ID_Android, eng::BannerPosition::BottomCenter);
         Services().ads->SetBannerBackgroundColor(banner_ID_Android, eng::Color(0, 0, 0, 1));
@@ -218,13 +219,15 @@ void SDKManager::CustomEvent(const std::string& eventName, const eng::ServicePar
 
 void SDKManager::LevelStarted(std::int32_t currentLevel, std::int32_t tries) {
     eng::Log::Message("LevelStarted Event!");
-    Services().customAnalytics->ProgressionEvent(eng::ProgressionStatus::Started, "Level: " + std::to_string(currentLevel), std::to_string(tries));
+    Services().customAnalytics->ProgressionEvent(eng::ProgressionStatus::Started,
+                                                 "Level: " + std::to_string(currentLevel), std::to_string(tries));
     Services().publisher->LevelStart(currentLevel, tries);
 }
 
 void SDKManager::LevelComplete(std::int32_t currentLevel, std::int32_t tries) {
     eng::Log::Message("LevelComplete Event!");
-    Services().customAnalytics->ProgressionEvent(eng::ProgressionStatus::Completed, "Level: " + std::to_string(currentLevel), std::to_string(tries));
+    Services().customAnalytics->ProgressionEvent(eng::ProgressionStatus::Completed,
+                                                 "Level: " + std::to_string(currentLevel), std::to_string(tries));
     Services().publisher->LevelComplete(currentLevel, tries);
     // Level 2 in the match controller's numbering: the victory in the third match.
     if (currentLevel == 2) StartRoutine(RequestReviewAndroid());
@@ -232,13 +235,15 @@ void SDKManager::LevelComplete(std::int32_t currentLevel, std::int32_t tries) {
 
 void SDKManager::LevelFailed(std::int32_t currentLevel, std::int32_t tries) {
     eng::Log::Message("LevelFailed Event!");
-    Services().customAnalytics->ProgressionEvent(eng::ProgressionStatus::Failed, "Level: " + std::to_string(currentLevel), std::to_string(tries));
+    Services().customAnalytics->ProgressionEvent(eng::ProgressionStatus::Failed,
+                                                 "Level: " + std::to_string(currentLevel), std::to_string(tries));
     Services().publisher->LevelFail(currentLevel, tries);
 }
 
 void SDKManager::LevelRestarted(std::int32_t currentLevel, std::int32_t tries) {
     eng::Log::Message("LevelRestarted Event!");
-    Services().customAnalytics->CustomEvent("Level Restarted: " + std::to_string(currentLevel), static_cast<float>(tries));
+    Services().customAnalytics->CustomEvent("Level Restarted: " + std::to_string(currentLevel),
+                                            static_cast<float>(tries));
     Services().publisher->LevelRestart(currentLevel, tries);
 }
 
@@ -277,10 +282,12 @@ bool SDKManager::ParseLocalTime(std::string_view text, std::chrono::system_clock
     std::tm tm{};
     int n = 0;
     std::string s(text);
-    if (std::sscanf(s.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour, &tm.tm_min,
-                    &tm.tm_sec, &n) != 6 || static_cast<std::size_t>(n) != s.size())
+    if (std::sscanf(s.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
+                    &tm.tm_min, &tm.tm_sec, &n) != 6 ||
+        static_cast<std::size_t>(n) != s.size())
         return false;
-    if (tm.tm_mon < 1 || tm.tm_mon > 12 || tm.tm_mday < 1 || tm.tm_mday > 31 || tm.tm_hour > 23 || tm.tm_min > 59 || tm.tm_sec > 60)
+    if (tm.tm_mon < 1 || tm.tm_mon > 12 || tm.tm_mday < 1 || tm.tm_mday > 31 || tm.tm_hour > 23 || tm.tm_min > 59 ||
+        tm.tm_sec > 60)
         return false;
     tm.tm_year -= 1900;
     tm.tm_mon -= 1;
@@ -333,7 +340,8 @@ bool SDKManager::ScheduleReminders() {
     for (int day = 1; day <= 7; ++day) {
         if (!(kReminderDayMask & (1u << day))) continue;
         eng::Notification n = Reminder(day);
-        api.UpdateScheduledNotification(eng::PlayerPrefs::GetInt(DayKey("ID_NOTIFICATION_DAY_", day)), n, notifChannelId);
+        api.UpdateScheduledNotification(eng::PlayerPrefs::GetInt(DayKey("ID_NOTIFICATION_DAY_", day)), n,
+                                        notifChannelId);
         eng::PlayerPrefs::SetString(DayKey("DATE_NOTIFICATION_DAY_", day), FormatLocalTime(n.fireTime));
     }
     return true;

@@ -23,7 +23,8 @@ void SDKManagerAd::Initialize(eng::IAdMediation& sdk, Scheduler scheduler) {
     tokens_[2] = ev.clicked.AddCallback([this](const std::string& i) { Clicked(i); });
     tokens_[3] = ev.hidden.AddCallback([this](const std::string& i) { Hidden(i); });
     tokens_[4] = ev.displayFailed.AddCallback([this](const std::string& i) { FailedToDisplay(i); });
-    if (type == Type::Rewarded) tokens_[5] = ev.rewardReceived.AddCallback([this](const std::string& i) { ReceivedReward(i); });
+    if (type == Type::Rewarded)
+        tokens_[5] = ev.rewardReceived.AddCallback([this](const std::string& i) { ReceivedReward(i); });
     LoadAd();
 }
 

@@ -20,7 +20,8 @@ eng::GameObject* MakeEntry(const eng::ObjectTemplate& prefab, eng::Vec3 worldPos
 
 }  // namespace pool_detail
 
-GameObjectPool::GameObjectPool(const eng::ObjectTemplate& _ObjectPrefab, eng::Transform* _ObjectParent, int startQuantity)
+GameObjectPool::GameObjectPool(const eng::ObjectTemplate& _ObjectPrefab, eng::Transform* _ObjectParent,
+                               int startQuantity)
     : objectPrefab(_ObjectPrefab), objectParent(_ObjectParent) {
     Fill(startQuantity);
 }
@@ -52,7 +53,8 @@ eng::GameObject* GameObjectPool::AddNewObjectToPool() {
 
 eng::GameObject* GameObjectPool::GetByIndex(int index) {
     if (index < 0 || index > Count()) {
-        eng::Log::Error("GameObjectPool: index " + std::to_string(index) + " outside a pool of " + std::to_string(Count()));
+        eng::Log::Error("GameObjectPool: index " + std::to_string(index) + " outside a pool of " +
+                        std::to_string(Count()));
         return nullptr;
     }
     if (index < Count()) {

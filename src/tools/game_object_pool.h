@@ -42,8 +42,8 @@ public:
     // First active entry satisfying condition; when none, or when condition
     // is absent (nullptr, an empty std::function), GetByIndex(Count).
     template <class Condition>
-        requires std::is_invocable_r_v<bool, Condition&, eng::GameObject*>
-    eng::GameObject* GetNextActive(Condition&& condition);
+    requires std::is_invocable_r_v<bool, Condition&, eng::GameObject*> eng::GameObject* GetNextActive(
+        Condition&& condition);
     eng::GameObject* GetNextActive(std::nullptr_t) { return GetByIndex(Count()); }
     eng::GameObject* GetNextActive();
     // First inactive entry, left inactive; when none, GetByIndex(Count).
@@ -86,8 +86,8 @@ bool Absent(const Condition& condition) {
 }  // namespace pool_detail
 
 template <class Condition>
-    requires std::is_invocable_r_v<bool, Condition&, eng::GameObject*>
-eng::GameObject* GameObjectPool::GetNextActive(Condition&& condition) {
+requires std::is_invocable_r_v<bool, Condition&, eng::GameObject*> eng::GameObject* GameObjectPool::GetNextActive(
+    Condition&& condition) {
     if (pool_detail::Absent(condition)) return GetByIndex(Count());
     for (const auto& entry : pool)
         if (eng::GameObject* go = entry.get(); go && go->activeSelf() && condition(go)) return go;

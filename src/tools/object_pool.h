@@ -33,9 +33,13 @@ public:
     };
 
     ObjectPool(const eng::ObjectTemplate& _ObjectPrefab, eng::Transform* _ObjectParent, int startQuantity)
-        : objectPrefab(_ObjectPrefab), objectParent(_ObjectParent) { Fill(startQuantity); }
+        : objectPrefab(_ObjectPrefab), objectParent(_ObjectParent) {
+        Fill(startQuantity);
+    }
     ObjectPool(const eng::ObjectTemplate& _ObjectPrefab, eng::Vec3 spawnPosition, int startQuantity)
-        : objectPrefab(_ObjectPrefab), startPos(spawnPosition) { Fill(startQuantity); }
+        : objectPrefab(_ObjectPrefab), startPos(spawnPosition) {
+        Fill(startQuantity);
+    }
 
     int Count() const { return static_cast<int>(pool.size()); }
     int ActiveCount() {
@@ -71,20 +75,28 @@ public:
     }
 
     template <class Condition>
-    eng::GameObject* GetNextGameObjectActive(Condition&& condition) { return ObjectOf(Find(true, condition)); }
+    eng::GameObject* GetNextGameObjectActive(Condition&& condition) {
+        return ObjectOf(Find(true, condition));
+    }
     eng::GameObject* GetNextGameObjectActive(std::nullptr_t) { return nullptr; }
     eng::GameObject* GetNextGameObjectActive() { return ObjectOf(Find(true, Any{})); }
     template <class Condition>
-    T* GetNextActive(Condition&& condition) { return ScriptOf(Find(true, condition)); }
+    T* GetNextActive(Condition&& condition) {
+        return ScriptOf(Find(true, condition));
+    }
     T* GetNextActive(std::nullptr_t) { return nullptr; }
     T* GetNextActive() { return ScriptOf(Find(true, Any{})); }
 
     template <class Condition>
-    eng::GameObject* GetNextGameObjectNotActive(Condition&& condition) { return ObjectOf(Find(false, condition)); }
+    eng::GameObject* GetNextGameObjectNotActive(Condition&& condition) {
+        return ObjectOf(Find(false, condition));
+    }
     eng::GameObject* GetNextGameObjectNotActive(std::nullptr_t) { return nullptr; }
     eng::GameObject* GetNextGameObjectNotActive() { return ObjectOf(Find(false, Any{})); }
     template <class Condition>
-    T* GetNextNotActive(Condition&& condition) { return ScriptOf(Find(false, condition)); }
+    T* GetNextNotActive(Condition&& condition) {
+        return ScriptOf(Find(false, condition));
+    }
     T* GetNextNotActive(std::nullptr_t) { return nullptr; }
     T* GetNextNotActive() { return ScriptOf(Find(false, Any{})); }
 
@@ -110,7 +122,9 @@ public:
     std::vector<eng::GameObject*> GetGameObjectArray() const { return Collect<eng::GameObject*>(false, &ObjectOf); }
     // Exactly ActiveCount long.
     std::vector<T*> GetActiveArray() const { return Collect<T*>(true, &ScriptOf); }
-    std::vector<eng::GameObject*> GetActiveGameObjectArray() const { return Collect<eng::GameObject*>(true, &ObjectOf); }
+    std::vector<eng::GameObject*> GetActiveGameObjectArray() const {
+        return Collect<eng::GameObject*>(true, &ObjectOf);
+    }
     // New lists (copies), unlike GameObjectPool::GetGameObjectList.
     std::vector<T*> GetList() const { return GetArray(); }
     std::vector<eng::GameObject*> GetGameObjectList() const { return GetGameObjectArray(); }
@@ -145,7 +159,8 @@ private:
 
     const PoolObject* EntryByIndex(int index) {
         if (index < 0 || index > Count()) {
-            eng::Log::Error("ObjectPool: index " + std::to_string(index) + " outside a pool of " + std::to_string(Count()));
+            eng::Log::Error("ObjectPool: index " + std::to_string(index) + " outside a pool of " +
+                            std::to_string(Count()));
             return nullptr;
         }
         if (index < Count()) {
@@ -168,8 +183,9 @@ private:
 
     template <class Condition>
     const PoolObject* Find(bool active, Condition& condition) {
-        static_assert(std::is_invocable_r_v<bool, Condition&, eng::GameObject*> || std::is_invocable_r_v<bool, Condition&, T*>,
-                      "a condition takes eng::GameObject* or T*");
+        static_assert(
+            std::is_invocable_r_v<bool, Condition&, eng::GameObject*> || std::is_invocable_r_v<bool, Condition&, T*>,
+            "a condition takes eng::GameObject* or T*");
         if (pool_detail::Absent(condition)) return nullptr;
         for (const PoolObject& e : pool) {
             eng::GameObject* go = e.poolGameObject.get();

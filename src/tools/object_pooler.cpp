@@ -11,9 +11,7 @@ const eng::RegisterAtStart<ObjectPooler> kObjectPoolerType;
 
 void ObjectPooler::Awake() { Instance = this; }
 
-void ObjectPooler::OnDestroy() {
-    Instance.Release(*this);
-}
+void ObjectPooler::OnDestroy() { Instance.Release(*this); }
 
 void ObjectPooler::OnEnable() {
     if (built_) return;

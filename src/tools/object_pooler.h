@@ -48,7 +48,9 @@ public:
     std::vector<Pool> pools;
     std::map<std::string, Queue, std::less<>> poolDictionary;
 
-    static void Reflect(eng::TypeBuilder<ObjectPooler>& t) { t.Name("ObjectPooler").Package("").Static("Instance", &ObjectPooler::Instance); }
+    static void Reflect(eng::TypeBuilder<ObjectPooler>& t) {
+        t.Name("ObjectPooler").Package("").Static("Instance", &ObjectPooler::Instance);
+    }
 
 protected:
     void Awake() override;

@@ -51,21 +51,21 @@ namespace SortMethods::detail {
 template <class E>
 struct KeyOf;
 template <class E>
-    requires std::is_arithmetic_v<E>
+requires std::is_arithmetic_v<E>
 struct KeyOf<E> {
     static constexpr bool kPlain = true;
     static E Get(E e) { return e; }
     static bool Present(E) { return true; }
 };
 template <class E>
-    requires std::derived_from<E, IQuickSortCompatible>
+requires std::derived_from<E, IQuickSortCompatible>
 struct KeyOf<E*> {
     static constexpr bool kPlain = false;
     static std::int32_t Get(const E* e) { return e->GetValue(); }
     static bool Present(const E* e) { return e != nullptr; }
 };
 template <class E>
-    requires std::derived_from<E, IQuickSortCompatible>
+requires std::derived_from<E, IQuickSortCompatible>
 struct KeyOf<E> {
     static constexpr bool kPlain = false;
     static std::int32_t Get(const E& e) { return e.GetValue(); }
@@ -73,9 +73,13 @@ struct KeyOf<E> {
 };
 
 template <class E>
-auto Key(const E& e) { return KeyOf<E>::Get(e); }
+auto Key(const E& e) {
+    return KeyOf<E>::Get(e);
+}
 template <class E>
-bool Less(const E& a, const E& b) { return Key(a) < Key(b); }
+bool Less(const E& a, const E& b) {
+    return Key(a) < Key(b);
+}
 
 // Numbers compare consistently; GetValue() need not.
 template <class E>
@@ -203,7 +207,7 @@ E* UpWhileNotAbove(E* i, E* bound, K pivot) {
 }
 
 struct Split {
-    std::ptrdiff_t pivot;      // offset of the pivot's final place from begin
+    std::ptrdiff_t pivot;     // offset of the pivot's final place from begin
     bool alreadyPartitioned;  // no element had to move
 };
 

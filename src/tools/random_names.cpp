@@ -4,17 +4,20 @@
 namespace ba::MorloUtilities {
 
 const std::array<std::string_view, kRandomNameCount> randomNames = {
-    "AnhartEvents", "Aurance", "Beautyho", "Blottos", "Brainer", "Buffer", "ConfidentFox", "Drummiq",
-    "Essencap", "Grindergo", "Hannahli", "Hearter", "Ianae", "Kubassa", "LatinaMew", "Lucam",
-    "Mcff", "Meriton", "Nicera", "Niphq", "Nousen", "Onlinete", "PhobicXbox", "Readerer",
-    "Realisman", "Simbaka", "Sohnet", "Surefr", "Trustat", "Twittergi", "Baklary", "BugHelp",
-    "Burketo", "Cheenp", "Cheens", "ClassyPuppy", "Clessal", "FollowChic", "Hoopel", "HulkLive",
-    "LinkinPanet", "Melro", "Melyt", "Metexpe", "Mobinery", "Oceansh", "PlotStorm", "Portecen",
-    "ProdigyMaxi", "Questiss", "RaeTale", "Saking", "Sisterun", "SisTheborg", "Smarterer", "TerrificDream",
-    "Vibrant", "VibrantArsenal", "Weirdue", "Wzyrl", "Tyrrex", "IHaveHands", "Tyrasaurus Rex", "Disguised Frog",
-    "FrogMilk", "Gamerfrog", "The Gaming Frog", "ScaryGem", "SlightKnight", "SinfulGem", "WaryDragon", "MoonlitSteam",
-    "BooshSpy", "Masterve", "Micanvil", "Shgiters", "Cheelysi", "Followla", "Louleaf", "RozWakeboard",
-    "Smoothouse", "Cutieti", "Micanvil", "Shgiters",
+    "AnhartEvents",    "Aurance",       "Beautyho",       "Blottos",        "Brainer",     "Buffer",
+    "ConfidentFox",    "Drummiq",       "Essencap",       "Grindergo",      "Hannahli",    "Hearter",
+    "Ianae",           "Kubassa",       "LatinaMew",      "Lucam",          "Mcff",        "Meriton",
+    "Nicera",          "Niphq",         "Nousen",         "Onlinete",       "PhobicXbox",  "Readerer",
+    "Realisman",       "Simbaka",       "Sohnet",         "Surefr",         "Trustat",     "Twittergi",
+    "Baklary",         "BugHelp",       "Burketo",        "Cheenp",         "Cheens",      "ClassyPuppy",
+    "Clessal",         "FollowChic",    "Hoopel",         "HulkLive",       "LinkinPanet", "Melro",
+    "Melyt",           "Metexpe",       "Mobinery",       "Oceansh",        "PlotStorm",   "Portecen",
+    "ProdigyMaxi",     "Questiss",      "RaeTale",        "Saking",         "Sisterun",    "SisTheborg",
+    "Smarterer",       "TerrificDream", "Vibrant",        "VibrantArsenal", "Weirdue",     "Wzyrl",
+    "Tyrrex",          "IHaveHands",    "Tyrasaurus Rex", "Disguised Frog", "FrogMilk",    "Gamerfrog",
+    "The Gaming Frog", "ScaryGem",      "SlightKnight",   "SinfulGem",      "WaryDragon",  "MoonlitSteam",
+    "BooshSpy",        "Masterve",      "Micanvil",       "Shgiters",       "Cheelysi",    "Followla",
+    "Louleaf",         "RozWakeboard",  "Smoothouse",     "Cutieti",        "Micanvil",    "Shgiters",
 };
 
 const std::string& GenerateRandomName() {

@@ -22,10 +22,10 @@ public:
     void ChangeMaterialProperties();
 
     std::vector<eng::Ref<eng::MeshRenderer>> rend;
-    std::vector<eng::Color> color;          // "_Color"
-    std::vector<eng::Color> emission;       // "_Emission"
-    std::vector<float> metallic;            // "_Metallic"
-    std::vector<float> smoothness;          // "_Smoothness"
+    std::vector<eng::Color> color;             // "_Color"
+    std::vector<eng::Color> emission;          // "_Emission"
+    std::vector<float> metallic;               // "_Metallic"
+    std::vector<float> smoothness;             // "_Smoothness"
     std::vector<const eng::Texture*> texture;  // "_MainTex"
     bool hasPropertyBlock() const { return propertyBlock_ != nullptr; }
     const eng::MaterialPropertyBlock* propertyBlock() const { return propertyBlock_.get(); }

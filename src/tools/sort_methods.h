@@ -67,7 +67,7 @@ namespace SortMethods {
 // is exact, so values closer than it are ordered too and any tolerance
 // (negative included) gives the same, fully ascending result.
 template <class Sequence>
-    requires std::same_as<typename decltype(std::span(std::declval<Sequence&>()))::element_type, double>
+requires std::same_as<typename decltype(std::span(std::declval<Sequence&>()))::element_type, double>
 void Quick_Sort64(Sequence&& arr, int left, int right, double tolerance) {
     (void)tolerance;
     detail::Checked(detail::Span(arr), left, right, "Quick_Sort64");
@@ -75,7 +75,7 @@ void Quick_Sort64(Sequence&& arr, int left, int right, double tolerance) {
 
 // 32-bit reals; tolerance as for Quick_Sort64.
 template <class Sequence>
-    requires std::same_as<typename decltype(std::span(std::declval<Sequence&>()))::element_type, float>
+requires std::same_as<typename decltype(std::span(std::declval<Sequence&>()))::element_type, float>
 void Quick_Sort32(Sequence&& arr, int left, int right, float tolerance) {
     (void)tolerance;
     detail::Checked(detail::Span(arr), left, right, "Quick_Sort32");
@@ -84,10 +84,9 @@ void Quick_Sort32(Sequence&& arr, int left, int right, float tolerance) {
 // 32-bit signed integers, or IQuickSortCompatible objects (held directly or
 // by pointer) ordered by GetValue().
 template <class Sequence>
-    requires(std::same_as<typename decltype(std::span(std::declval<Sequence&>()))::element_type, std::int32_t> ||
-             std::derived_from<std::remove_pointer_t<typename decltype(std::span(std::declval<Sequence&>()))::element_type>,
-                               IQuickSortCompatible>)
-void Quick_Sort(Sequence&& arr, int left, int right) {
+requires(std::same_as<typename decltype(std::span(std::declval<Sequence&>()))::element_type, std::int32_t> ||
+         std::derived_from<std::remove_pointer_t<typename decltype(std::span(std::declval<Sequence&>()))::element_type>,
+                           IQuickSortCompatible>) void Quick_Sort(Sequence&& arr, int left, int right) {
     detail::Checked(detail::Span(arr), left, right, "Quick_Sort");
 }
 

@@ -42,9 +42,9 @@ protected:
 // Every command's --help and -h print its usage on standard output, and
 // every command answers --version.
 TEST_F(CommandLineTest, EveryCommandHasHelpAndVersion) {
-    const std::vector<std::vector<std::string>> commands = {{},          {"sim"},          {"balance"},       {"screenshot"},
-                                                            {"save"},    {"save", "dump"}, {"save", "write"},
-                                                            {"console"}, {"joypad-demo"},  {"completion"}};
+    const std::vector<std::vector<std::string>> commands = {
+        {},          {"sim"},         {"balance"},   {"screenshot"}, {"save"}, {"save", "dump"}, {"save", "write"},
+        {"console"}, {"joypad-demo"}, {"completion"}};
     for (const auto& words : commands) {
         const std::string path = "buffarena" + (words.empty() ? "" : " " + Joined(words));
         for (const char* flag : {"--help", "-h"}) {
@@ -60,7 +60,8 @@ TEST_F(CommandLineTest, EveryCommandHasHelpAndVersion) {
             args.push_back(flag);
             const Parsed p = Parse(args);
             EXPECT_EQ(p.code, 0) << path;
-            EXPECT_EQ(p.out.rfind(std::string("buffarena ") + eng::Application::version() + "\ncommit ", 0), 0u) << path;
+            EXPECT_EQ(p.out.rfind(std::string("buffarena ") + eng::Application::version() + "\ncommit ", 0), 0u)
+                << path;
             EXPECT_NE(p.out.find("\nbuild "), std::string::npos) << p.out;
             EXPECT_NE(p.out.find("\nfeatures: "), std::string::npos) << p.out;
         }
@@ -128,11 +129,15 @@ TEST_F(CommandLineTest, BadUsageIsRefusedWithTwoAndSaysWhy) {
         {{"sim", "--json", "-", "--csv", "-"}, "buffarena sim", "cannot both be -"},
         {{"sim", "--what"}, "buffarena sim", "unknown option \"--what\""},
         {{"sim", "extra"}, "buffarena sim", "unexpected argument \"extra\""},
-        {{"balance", "--policies", "bot,robot"}, "buffarena balance", "--policies: wants one of bot|idle|bot-no-nuke|nuke-only, not \"robot\""},
+        {{"balance", "--policies", "bot,robot"},
+         "buffarena balance",
+         "--policies: wants one of bot|idle|bot-no-nuke|nuke-only, not \"robot\""},
         {{"balance", "--policies", "bot,,idle"}, "buffarena balance", "separated by single commas"},
         {{"balance", "--policies", "idle,idle"}, "buffarena balance", "names \"idle\" twice"},
         {{"balance", "--policies="}, "buffarena balance", "--policies needs a value"},
-        {{"balance", "--ranks", "4-2"}, "buffarena balance", "--ranks: wants A-B (or A alone) with 0 <= A <= B <= 5, not \"4-2\""},
+        {{"balance", "--ranks", "4-2"},
+         "buffarena balance",
+         "--ranks: wants A-B (or A alone) with 0 <= A <= B <= 5, not \"4-2\""},
         {{"balance", "--ranks", "0-6"}, "buffarena balance", "not \"0-6\""},
         {{"balance", "--ranks", "-3"}, "buffarena balance", "not \"-3\""},
         {{"balance", "--ranks", "1-"}, "buffarena balance", "not \"1-\""},
@@ -170,7 +175,9 @@ TEST_F(CommandLineTest, BadUsageIsRefusedWithTwoAndSaysWhy) {
         {{"screenshot", "--screen", "login", "--search", "x", "--out", "x.png"},
          "buffarena screenshot",
          "--exec, --search and --collapse go with --screen console"},
-        {{"screenshot", "--at", "1", "--collapse", "--out", "x.png"}, "buffarena screenshot", "go with --screen console"},
+        {{"screenshot", "--at", "1", "--collapse", "--out", "x.png"},
+         "buffarena screenshot",
+         "go with --screen console"},
         {{"console", "--frobnicate"}, "buffarena console", "unknown option \"--frobnicate\""},
         {{"joypad-demo", "--frames", "0"}, "buffarena joypad-demo", "--frames: wants a whole number from 1 to 100000"},
         {{"joypad-demo", "--frames", "12x"}, "buffarena joypad-demo", "not \"12x\""},
@@ -183,11 +190,15 @@ TEST_F(CommandLineTest, BadUsageIsRefusedWithTwoAndSaysWhy) {
         {{"--arena", "moon"}, "buffarena", "--arena: unknown arena \"moon\"; known arenas: standard units-50"},
         {{"sim", "--arena", "arenas/units-50"}, "buffarena sim", "unknown arena \"arenas/units-50\""},
         {{"sim", "--arena"}, "buffarena sim", "--arena needs a value"},
-        {{"screenshot", "--at", "1", "--out", "x.png", "--arena=Units-50"}, "buffarena screenshot", "unknown arena \"Units-50\""},
+        {{"screenshot", "--at", "1", "--out", "x.png", "--arena=Units-50"},
+         "buffarena screenshot",
+         "unknown arena \"Units-50\""},
         // "--" ends the options; what follows is an argument, which these commands take none of.
         {{"--", "sim", "--matches", "1"}, "buffarena", "unexpected argument \"sim\" after \"--\""},
         {{"sim", "--", "x"}, "buffarena sim", "unexpected argument \"x\""},
-        {{"sim", "--matches", "1", "--", "--json", "x"}, "buffarena sim", "unexpected argument \"--json\" after \"--\""},
+        {{"sim", "--matches", "1", "--", "--json", "x"},
+         "buffarena sim",
+         "unexpected argument \"--json\" after \"--\""},
         // The word refused is named, with the nearest known one.
         {{"--sed", "3", "sim"}, "buffarena sim", "unknown option \"--sed\" (did you mean \"--seed\"?)"},
         {{"sim", "--mtches", "2"}, "buffarena sim", "unknown option \"--mtches\" (did you mean \"--matches\"?)"},
@@ -297,10 +308,21 @@ TEST_F(CommandLineTest, EachCommandGetsItsOptions) {
         EXPECT_EQ(Parse({"sim", "--control=glide"}).invocation.sim.control, ba::ControlMode::Glide);
     }
     {
-        const Parsed p = Parse({"balance", "--ranks=2-4", "--policies", "nuke-only,idle", "--vs", "6", "--matches", "40",
-                                "--seed", "9", "--assets", "a", "--compare=b", "--max-seconds", "90", "--jobs", "3",
-                                "--progression", "5", "--progression-max", "20", "--json", "-", "--csv", "m.csv",
-                                "--plot", "lab.PNG", "--arena", "units-50"});
+        const Parsed p = Parse({"balance",     "--ranks=2-4",
+                                "--policies",  "nuke-only,idle",
+                                "--vs",        "6",
+                                "--matches",   "40",
+                                "--seed",      "9",
+                                "--assets",    "a",
+                                "--compare=b", "--max-seconds",
+                                "90",          "--jobs",
+                                "3",           "--progression",
+                                "5",           "--progression-max",
+                                "20",          "--json",
+                                "-",           "--csv",
+                                "m.csv",       "--plot",
+                                "lab.PNG",     "--arena",
+                                "units-50"});
         ASSERT_FALSE(p.code) << p.err;
         EXPECT_EQ(p.invocation.command, app::Command::Balance);
         const ba::BalanceOptions& b = p.invocation.balance;

@@ -35,17 +35,19 @@ TEST(Artwork, DrawsEverySpriteOfTheUiTableOnceWithShapes) {
         EXPECT_EQ(s->texture->GetPixel(64, 64).a, 1.0f) << name;
     }
     if (!eng::Resources::Find("ui")) GTEST_SKIP() << "no ui resource";
-    for (const char* name : {"badge_0", "badge_5", "input_2", "vs_1", "icon_3", "nuke_idle", "nuke_ready", "hand", "cheer_1"}) {
+    for (const char* name :
+         {"badge_0", "badge_5", "input_2", "vs_1", "icon_3", "nuke_idle", "nuke_ready", "hand", "cheer_1"}) {
         const eng::Sprite* s = eng::Sprite::Find(name);
         ASSERT_NE(s, nullptr) << name;
         EXPECT_EQ(s->texture->width(), 128);
     }
     // The nuke's ready look differs from its idle one.
-    EXPECT_NE(eng::Sprite::Find("nuke_idle")->texture->GetPixel(64, 2), eng::Sprite::Find("nuke_ready")->texture->GetPixel(64, 2));
+    EXPECT_NE(eng::Sprite::Find("nuke_idle")->texture->GetPixel(64, 2),
+              eng::Sprite::Find("nuke_ready")->texture->GetPixel(64, 2));
     if (const char* dump = std::getenv("BA_ARTWORK_DUMP")) {
         // A contact sheet for looking at the artwork by eye (a binary PPM, on black).
-        const char* names[] = {"badge_0", "badge_3", "badge_5", "input_1", "vs_2", "icon_0", "icon_4", "nuke_idle",
-                               "nuke_ready", "hand", "cheer_0", "console_error"};
+        const char* names[] = {"badge_0", "badge_3",   "badge_5",    "input_1", "vs_2",    "icon_0",
+                               "icon_4",  "nuke_idle", "nuke_ready", "hand",    "cheer_0", "console_error"};
         constexpr int kW = 128 * 4, kH = 128 * 3;
         std::vector<unsigned char> rgb(static_cast<std::size_t>(kW * kH * 3), 0);
         for (int i = 0; i < 12; ++i) {

@@ -39,8 +39,8 @@ protected:
         std::vector<std::uint8_t> cipher;
         std::string error;
         ASSERT_TRUE(ba::Saver::Encode(s, cipher, error)) << error;
-        std::ofstream(folder_.path / "save.dat", std::ios::binary).write(reinterpret_cast<const char*>(cipher.data()),
-                                                                           static_cast<std::streamsize>(cipher.size()));
+        std::ofstream(folder_.path / "save.dat", std::ios::binary)
+            .write(reinterpret_cast<const char*>(cipher.data()), static_cast<std::streamsize>(cipher.size()));
     }
     void Play(int frames) {
         for (int i = 0; i < frames; ++i) session_->engine().Step();

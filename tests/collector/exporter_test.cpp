@@ -50,7 +50,8 @@ std::map<std::string, int> Arrived(const std::vector<std::string>& bodies, std::
 }
 
 // Waits until the collector holds `count` events in all.
-std::map<std::string, int> WaitForEvents(test::LoopbackCollector& collector, int count, std::int64_t* dropped = nullptr) {
+std::map<std::string, int> WaitForEvents(test::LoopbackCollector& collector, int count,
+                                         std::int64_t* dropped = nullptr) {
     for (int tries = 0; tries < 1000; ++tries) {
         auto names = Arrived(collector.Bodies(), dropped);
         int total = 0;

@@ -9,11 +9,11 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <condition_variable>
-#include <stdexcept>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -96,7 +96,8 @@ private:
         }
         const int status = status_;
         ++attempts_;
-        const std::string reply = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}";
+        const std::string reply =
+            "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}";
         ::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
         std::lock_guard<std::mutex> lock(mutex_);
         if (status >= 200 && status < 300) {

@@ -15,11 +15,14 @@ Json Attribute(const Json& attributes, const std::string& key) {
 }
 
 TEST(OtlpLogsTest, ARequestNamesTheGameAndCarriesOneLogRecordPerEvent) {
-    const AnalyticsRecord design{"design", "morlo_victory", {{"rank", std::int64_t{3}}, {"fast", true},
-                                 {"seconds", 61.5}, {"arena", std::string("standard")}}, 1700000000123456789};
+    const AnalyticsRecord design{
+        "design",
+        "morlo_victory",
+        {{"rank", std::int64_t{3}}, {"fast", true}, {"seconds", 61.5}, {"arena", std::string("standard")}},
+        1700000000123456789};
     const AnalyticsRecord level{"publisher", "level_start", {{"level", std::int64_t{2}}}, 1700000000200000000};
-    const Json body = Json::parse(
-        LogsRequestBody({LogRecordJson(design), LogRecordJson(level)}, {"buffarena", "0.1.0", "abc123"}));
+    const Json body =
+        Json::parse(LogsRequestBody({LogRecordJson(design), LogRecordJson(level)}, {"buffarena", "0.1.0", "abc123"}));
 
     const Json& resource = body["resourceLogs"][0]["resource"]["attributes"];
     EXPECT_EQ(Attribute(resource, "service.name"), Json({{"stringValue", "buffarena"}}));

@@ -64,11 +64,8 @@ TEST(ConsoleCliTest, ExitCodes) {
         int code;
     };
     const Case cases[] = {
-        {{"ls"}, 0},
-        {{"sum 2 3"}, 0},
-        {{"ggv No.Such"}, 1},
-        {{"nope"}, 1},
-        {{"nope", "ls"}, 1},  // one refused line fails the run
+        {{"ls"}, 0},   {{"sum 2 3"}, 0},    {{"ggv No.Such"}, 1},
+        {{"nope"}, 1}, {{"nope", "ls"}, 1},  // one refused line fails the run
     };
     for (const Case& c : cases) EXPECT_EQ(Cli(c.lines).code, c.code) << c.lines[0];
 }
@@ -120,12 +117,13 @@ TEST(ConsoleCliTest, WithoutExecTheLinesComeFromTheSourceAndTheLogGetsEveryRow) 
     std::istringstream typed("sum 1 2\r\nls x\n\nsum 5 5\n");
     ba::StreamLines lines(typed);
     std::ostringstream out, err;
-    const int code = ba::RunConsoleCommand({.logFile = logFile.string()}, out, err,
-                                           [] {
-                                               eng::Log::Message("scene built");
-                                               return true;
-                                           },
-                                           &lines);
+    const int code = ba::RunConsoleCommand(
+        {.logFile = logFile.string()}, out, err,
+        [] {
+            eng::Log::Message("scene built");
+            return true;
+        },
+        &lines);
     EXPECT_EQ(code, 1);  // "ls x" is refused
     const auto printed = Lines(out.str());
     ASSERT_EQ(printed.size(), 3u) << out.str();
@@ -145,9 +143,9 @@ TEST(ConsoleCliTest, WithoutExecTheLinesComeFromTheSourceAndTheLogGetsEveryRow) 
 
 TEST(ConsoleCliTest, ALogThatCannotBeWrittenFailsTheRunBeforeAnyLine) {
     std::ostringstream out, err;
-    EXPECT_EQ(ba::RunConsoleCommand({.lines = {"ls"}, .logFile = "/nonexistent-folder/console.log"}, out, err, {},
-                                    nullptr),
-              1);
+    EXPECT_EQ(
+        ba::RunConsoleCommand({.lines = {"ls"}, .logFile = "/nonexistent-folder/console.log"}, out, err, {}, nullptr),
+        1);
     EXPECT_TRUE(out.str().empty());
     EXPECT_NE(err.str().find("cannot write the log \"/nonexistent-folder/console.log\""), std::string::npos)
         << err.str();

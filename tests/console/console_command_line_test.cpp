@@ -154,7 +154,9 @@ protected:
         ADD_FAILURE() << "no button " << name;
     }
     // A tap on the middle of a chip, through the event system.
-    void TapChip(int i) { TapAt(*strip().chips[static_cast<std::size_t>(i)]->gameObject().GetComponent<eng::RectTransform>()); }
+    void TapChip(int i) {
+        TapAt(*strip().chips[static_cast<std::size_t>(i)]->gameObject().GetComponent<eng::RectTransform>());
+    }
 };
 
 TEST_F(CommandLineUiTest, UpAndDownRecallTheLinesTypedAndTabCompletes) {

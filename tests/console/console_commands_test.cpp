@@ -66,7 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{" ls", {}}, LineCase{"", {}}, LineCase{" ", {}},
         LineCase{"FooBar 1", {{LogType::Error, "<color=#EC>ERROR: Command foobar not found!</color>"}}},
         // Lower case beyond ASCII too: "ÉCHO" is reported as "écho".
-        LineCase{"\xc3\x89" "CHO", {{LogType::Error, "<color=#EC>ERROR: Command \xc3\xa9" "cho not found!</color>"}}},
+        LineCase{"\xc3\x89"
+                 "CHO",
+                 {{LogType::Error,
+                   "<color=#EC>ERROR: Command \xc3\xa9"
+                   "cho not found!</color>"}}},
         LineCase{"sum a 1",
                  {{LogType::Exception, "<color=#EC>ERROR: sum: parameter \"a\" is not a decimal integer</color>"}}},
         LineCase{"sum 1.5 2",
@@ -76,11 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"sum 1 -",
                  {{LogType::Exception, "<color=#EC>ERROR: sum: parameter \"-\" is not a decimal integer</color>"}}},
         LineCase{"sum 2147483648 0",
-                 {{LogType::Exception, "<color=#EC>ERROR: sum: parameter \"2147483648\" is outside the 32-bit range "
-                                       "(-2147483648 to 2147483647)</color>"}}},
+                 {{LogType::Exception,
+                   "<color=#EC>ERROR: sum: parameter \"2147483648\" is outside the 32-bit range "
+                   "(-2147483648 to 2147483647)</color>"}}},
         LineCase{"sum 1 -99999999999999999999999",
-                 {{LogType::Exception, "<color=#EC>ERROR: sum: parameter \"-99999999999999999999999\" is outside the "
-                                       "32-bit range (-2147483648 to 2147483647)</color>"}}},
+                 {{LogType::Exception,
+                   "<color=#EC>ERROR: sum: parameter \"-99999999999999999999999\" is outside the "
+                   "32-bit range (-2147483648 to 2147483647)</color>"}}},
         LineCase{"ggv test.Globals", {{LogType::Log, "count: 7"}, {LogType::Log, "label: hi"}}},
         // By full name only, and case matters in names.
         LineCase{"ggv Globals", {{LogType::Exception, "<color=#EC>ERROR: ggv: no type named \"Globals\"</color>"}}},
@@ -182,9 +188,10 @@ namespace {
 // Lines stitched from the pieces that break parsers: nothing may crash, and
 // every line answers with at most the rows its command can produce.
 TEST_F(ConsoleTest, RandomLinesNeverCrashTheConsole) {
-    const char* pieces[] = {"sum", "SUM", "ls", "ggv", "test.Globals", " ", "  ", "-", "+", "0", "7",
-                            "2147483647", "-2147483648", "99999999999999999999", "1.5", "\xff\xfe", "\t",
-                            "\n", "<color=red>", "{0}", "{99}", "%s%n", "\\", "\"", "(long)"};
+    const char* pieces[] = {"sum",  "SUM",      "ls", "ggv",   "test.Globals", " ",           "  ",
+                            "-",    "+",        "0",  "7",     "2147483647",   "-2147483648", "99999999999999999999",
+                            "1.5",  "\xff\xfe", "\t", "\n",    "<color=red>",  "{0}",         "{99}",
+                            "%s%n", "\\",       "\"", "(long)"};
     const std::string longPiece(300, 'x');
     eng::Random::Seed(20261223);
     for (int i = 0; i < 1500; ++i) {

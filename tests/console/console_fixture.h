@@ -42,7 +42,8 @@ protected:
         // The newest rows, counted: the oldest may have been dropped meanwhile.
         const auto fresh = static_cast<std::size_t>(console->RowsMade() - before);
         std::vector<Produced> out;
-        for (std::size_t i = console->elements.size() - std::min(fresh, console->elements.size()); i < console->elements.size(); ++i)
+        for (std::size_t i = console->elements.size() - std::min(fresh, console->elements.size());
+             i < console->elements.size(); ++i)
             out.push_back({console->elements[i].logType, MessageOf(console->elements[i])});
         return out;
     }

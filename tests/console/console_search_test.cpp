@@ -35,7 +35,15 @@ TEST(ConsoleSearchTest, MarksEveryMatchInTheVisibleTextWithTagsKeptWellNested) {
         // A tag that does not parse is shown, so it is text.
         {"a <unknown> b", "<unk", 1, "a <m><unk</m>nown> b"},
         // Any case beyond ASCII too.
-        {"\xc3\x89" "CHO \xc3\xa9" "cho", "\xc3\x89" "cho", 2, "<m>\xc3\x89" "CHO</m> <m>\xc3\xa9" "cho</m>"},
+        {"\xc3\x89"
+         "CHO \xc3\xa9"
+         "cho",
+         "\xc3\x89"
+         "cho",
+         2,
+         "<m>\xc3\x89"
+         "CHO</m> <m>\xc3\xa9"
+         "cho</m>"},
         {"nothing here", "zzz", 0, "nothing here"},
         {"no query", "", 0, "no query"},
         {"the source<size=18>\n(src/console/console.cpp:12)</size>", "console.cpp", 1,

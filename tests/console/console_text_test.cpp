@@ -36,16 +36,14 @@ TEST_P(SourceReferenceTest, ReadsTheFirstSourceLine) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Traces, SourceReferenceTest,
-    ::testing::Values(
-        RefCase{"at void ba::Hud::Tick() (/x/y/hud.cpp:42)", "/x/y/hud.cpp:42"},
-        RefCase{"Log:Write (object)\nGame.Hud:Start () (at Scripts/Hud.cs:12)\n",
-                "Scripts/Hud.cs:12"},
-        RefCase{"engine frame\nat f() (a/b.h:7)\nat g() (c.cpp:9)", "a/b.h:7"},
-        RefCase{"", nullptr}, RefCase{"no source here\nnor here", nullptr},
-        // Only the first line naming a source file is examined.
-        RefCase{"see main.cpp: it broke\nat g() (c.cpp:9)", nullptr}));
+INSTANTIATE_TEST_SUITE_P(Traces, SourceReferenceTest,
+                         ::testing::Values(RefCase{"at void ba::Hud::Tick() (/x/y/hud.cpp:42)", "/x/y/hud.cpp:42"},
+                                           RefCase{"Log:Write (object)\nGame.Hud:Start () (at Scripts/Hud.cs:12)\n",
+                                                   "Scripts/Hud.cs:12"},
+                                           RefCase{"engine frame\nat f() (a/b.h:7)\nat g() (c.cpp:9)", "a/b.h:7"},
+                                           RefCase{"", nullptr}, RefCase{"no source here\nnor here", nullptr},
+                                           // Only the first line naming a source file is examined.
+                                           RefCase{"see main.cpp: it broke\nat g() (c.cpp:9)", nullptr}));
 
 TEST(SourceReferenceTest, PathsUnderTheProjectAreRelative) {
     const std::string self = __FILE__;  // .../tests/console/console_text_test.cpp
@@ -68,13 +66,23 @@ TEST(CaseTextTest, MapsLettersBeyondAsciiAndKeepsBadBytes) {
     };
     const Case cases[] = {
         {"Sum", "sum", "SUM"},
-        {"\xc3\x89" "CHO", "\xc3\xa9" "cho", "\xc3\x89" "CHO"},              // ÉCHO
-        {"\xd0\x96\xd1\x83\xd0\xba", "\xd0\xb6\xd1\x83\xd0\xba",        // Жук
+        {"\xc3\x89"
+         "CHO",
+         "\xc3\xa9"
+         "cho",
+         "\xc3\x89"
+         "CHO"},                                                  // ÉCHO
+        {"\xd0\x96\xd1\x83\xd0\xba", "\xd0\xb6\xd1\x83\xd0\xba",  // Жук
          "\xd0\x96\xd0\xa3\xd0\x9a"},
-        {"\xff\xfe" "A", "\xff\xfe" "a", "\xff\xfe" "A"},                      // not UTF-8
-        {"A\xc3", "a\xc3", "A\xc3"},                                           // cut short
-        {"\xc0\xafZ", "\xc0\xafz", "\xc0\xafZ"},                              // overlong
-        {"\xed\xa0\x80x", "\xed\xa0\x80x", "\xed\xa0\x80X"},                 // surrogate
+        {"\xff\xfe"
+         "A",
+         "\xff\xfe"
+         "a",
+         "\xff\xfe"
+         "A"},                                                // not UTF-8
+        {"A\xc3", "a\xc3", "A\xc3"},                          // cut short
+        {"\xc0\xafZ", "\xc0\xafz", "\xc0\xafZ"},              // overlong
+        {"\xed\xa0\x80x", "\xed\xa0\x80x", "\xed\xa0\x80X"},  // surrogate
         {"", "", ""},
     };
     for (const Case& c : cases) {
@@ -111,9 +119,7 @@ TEST(ParseInt32Test, AcceptsDecimalIntegersOnly) {
     for (const Case& c : cases) {
         std::int32_t v = -1;
         EXPECT_EQ(ba::ParseInt32(c.text, v), c.result) << c.text;
-        if (c.result == ba::IntParse::Ok) {
-            EXPECT_EQ(v, c.value) << c.text;
-        }
+        if (c.result == ba::IntParse::Ok) { EXPECT_EQ(v, c.value) << c.text; }
     }
 }
 

@@ -88,7 +88,7 @@ TEST_F(ConsoleViewTest, ARowOpensItsTraceAndIconsFollowTheKind) {
     EXPECT_EQ(rows[0]->logType, eng::LogType::Error);
     EXPECT_EQ(rows[0]->image->sprite(), rows[0]->errorSprite);
     EXPECT_EQ(rows[0]->image->color(), ba::LogElement::kErrorTint);  // no artwork: told apart by colour
-    rows[0]->console = nullptr;  // found again among the ancestors
+    rows[0]->console = nullptr;                                      // found again among the ancestors
     rows[0]->ShowTrace();
     EXPECT_TRUE(console().traceLog->gameObject().activeSelf());
     EXPECT_EQ(console().traceLog->text->text(), "at f() (x.cpp:3)");

@@ -47,17 +47,16 @@ TEST_P(GestureTest, OpensOrClosesOnlyOnAQuickTwoFingerSwipe) {
     EXPECT_EQ(debugger->showing, s.expectShowing) << s.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Swipes, GestureTest,
-    ::testing::Values(Swipe{"16% down in 0.3 s opens", 2, 16, 9, false, true},
-                      Swipe{"16% down in 0.4 s does not", 2, 16, 12, false, false},
-                      Swipe{"exactly 15% does not", 2, 15, 6, false, false},
-                      Swipe{"one finger never", 1, 40, 3, false, false},
-                      Swipe{"three fingers never", 3, 40, 3, false, false},
-                      Swipe{"16% up in 0.3 s closes", 2, -16, 9, true, false},
-                      Swipe{"up while hidden does nothing", 2, -40, 3, false, false},
-                      Swipe{"down while showing keeps it", 2, 40, 3, true, true},
-                      Swipe{"one finger up never closes", 1, -40, 3, true, true}));
+INSTANTIATE_TEST_SUITE_P(Swipes, GestureTest,
+                         ::testing::Values(Swipe{"16% down in 0.3 s opens", 2, 16, 9, false, true},
+                                           Swipe{"16% down in 0.4 s does not", 2, 16, 12, false, false},
+                                           Swipe{"exactly 15% does not", 2, 15, 6, false, false},
+                                           Swipe{"one finger never", 1, 40, 3, false, false},
+                                           Swipe{"three fingers never", 3, 40, 3, false, false},
+                                           Swipe{"16% up in 0.3 s closes", 2, -16, 9, true, false},
+                                           Swipe{"up while hidden does nothing", 2, -40, 3, false, false},
+                                           Swipe{"down while showing keeps it", 2, 40, 3, true, true},
+                                           Swipe{"one finger up never closes", 1, -40, 3, true, true}));
 
 // The swipe is timed on the real clock: under a nuke's slow motion a slow
 // swipe stays slow, and a quick one still opens.

@@ -39,7 +39,9 @@ struct Tuned : eng::Component {
 struct Other : eng::Component {
     int pings = 0;
     void Ping() { ++pings; }
-    static void Reflect(eng::TypeBuilder<Other>& t) { t.Name("test.Other").Method("Ping", &Other::Ping, ConsoleFunction); }
+    static void Reflect(eng::TypeBuilder<Other>& t) {
+        t.Name("test.Other").Method("Ping", &Other::Ping, ConsoleFunction);
+    }
 };
 
 class InspectTest : public OverlayTest {

@@ -2,8 +2,8 @@
 
 #include "engine/core/scene.h"
 #include "src/console/frame_rate_panel.h"
-#include "src/console/trace_log.h"
 #include "src/console/switch_log_visibility.h"
+#include "src/console/trace_log.h"
 #include "tests/console/overlay_fixture.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "engine/input/scripted_input_source.h"
 #include "engine/ui/ui.h"
 #include "src/console/console.h"
+#include "src/console/debugger_controller.h"
 #include "src/console/debugger_overlay.h"
 #include "src/console/error_notification.h"
-#include "src/console/debugger_controller.h"
 
 namespace ba_test {
 

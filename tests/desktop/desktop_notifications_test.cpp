@@ -158,10 +158,12 @@ TEST(DesktopNotificationsTest, AReminderIsShownByTheDesktopWhenItComesDue) {
     DesktopNotifications desktop(&inner, &clock);
     ASSERT_TRUE(desktop.connected());
 
-    const std::int32_t day1 = desktop.SendNotification(Reminder("Your arena awaits!", clock.now + 24h), "default_channel");
+    const std::int32_t day1 =
+        desktop.SendNotification(Reminder("Your arena awaits!", clock.now + 24h), "default_channel");
     desktop.SendNotification(Reminder("Rank up today", clock.now + 72h), "default_channel");
     EXPECT_EQ(inner.sent, 2) << "the schedule is the wrapped backend's as before";
-    TickUntil(desktop, [] { return false; }, 30);  // not due yet: nothing shown
+    TickUntil(
+        desktop, [] { return false; }, 30);  // not due yet: nothing shown
     EXPECT_TRUE(service.summaries().empty());
 
     // A later start moves day 1 on; then the day comes.
@@ -174,7 +176,8 @@ TEST(DesktopNotificationsTest, AReminderIsShownByTheDesktopWhenItComesDue) {
     clock.now += 48h;
     TickUntil(desktop, [&] { return desktop.shown() >= 2; });
     EXPECT_EQ(service.summaries().size(), 2u);
-    TickUntil(desktop, [] { return false; }, 30);
+    TickUntil(
+        desktop, [] { return false; }, 30);
     EXPECT_EQ(service.summaries().size(), 2u) << "each reminder is shown once";
 }
 

@@ -50,14 +50,9 @@ TEST(ListingReviewTest, OnlyWebAddressesAreOpened) {
         const char* url;
         bool opened;
     } cases[] = {
-        {"https://store.example/app", true},
-        {"http://127.0.0.1:8000/", true},
-        {"", false},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"https://", false},
-        {"https://store.example/a b", false},
-        {"-https://store.example", false},
+        {"https://store.example/app", true},  {"http://127.0.0.1:8000/", true},  {"", false},
+        {"file:///etc/passwd", false},        {"javascript:alert(1)", false},    {"https://", false},
+        {"https://store.example/a b", false}, {"-https://store.example", false},
     };
     for (const auto& c : cases) {
         FakeOpener opener;

@@ -13,10 +13,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/io/player_prefs.h"
-#include "platform/collector/analytics_uplink.h"
 #include "platform/boot/game_session.h"
-#include "src/profile/game_settings.h"
+#include "platform/collector/analytics_uplink.h"
 #include "platform/headless/sim.h"
+#include "src/profile/game_settings.h"
 #include "tests/collector/loopback_collector.h"
 #include "tests/common/scratch_folders.h"
 
@@ -75,7 +75,8 @@ protected:
         GameSession session({.seed = 1, .dataDir = folder_.path});
         EXPECT_TRUE(session.ok()) << session.error();
         if (agree) GameSettings::SetUsageDataShared(true);
-        EXPECT_TRUE(session.Start({.headless = true, .uplinks = {collector::AnalyticsUplink::ForPlayer(&GameSettings::UsageDataShared)}}));
+        EXPECT_TRUE(session.Start(
+            {.headless = true, .uplinks = {collector::AnalyticsUplink::ForPlayer(&GameSettings::UsageDataShared)}}));
         for (int i = 0; i < 60; ++i) session.engine().Step();
         return eng::PlayerPrefs::GetString(collector::kInstallIdKey);
     }

@@ -210,7 +210,8 @@ TEST(BalanceSummary, PairedTestsFindWhatTheSameSeedsShowAndHolmKeepsChanceOut) {
     EXPECT_GT(stats::TwoProportionP(50, 100, 40, 100), 0.1) << "as independent samples: nothing to see";
     EXPECT_NEAR(c.pWinRate, 2.0 / 1024, 1e-12) << "McNemar exact: 10 of 10 discordant pairs one way";
     ASSERT_LT(c.pLost[0], c.pWinRate);
-    EXPECT_NEAR(c.pAdjusted[kWinRateTest], 5 * 2.0 / 1024, 1e-12) << "Holm: the second smallest of six p-values, times 5";
+    EXPECT_NEAR(c.pAdjusted[kWinRateTest], 5 * 2.0 / 1024, 1e-12)
+        << "Holm: the second smallest of six p-values, times 5";
     EXPECT_TRUE(c.Significant(kWinRateTest));
     EXPECT_TRUE(c.Significant(kLostYouTest));
     EXPECT_DOUBLE_EQ(c.pSeconds, 1) << "the same lengths in every pair";
@@ -305,9 +306,7 @@ TEST_F(BalanceLabRun, TablesAndReportsOfASmallFixedRunAgreeWithItsMatches) {
             if (cell["rank"] == 0) {
                 EXPECT_EQ(m["opponentRank"], 0) << "matchmaking meets an unranked player with one";
             }
-            if (cell["policy"] == "idle") {
-                EXPECT_EQ(m["nukes"]["allies"], 0) << "idle never touches the screen";
-            }
+            if (cell["policy"] == "idle") { EXPECT_EQ(m["nukes"]["allies"], 0) << "idle never touches the screen"; }
             ++rows;
         }
         EXPECT_EQ(cell["summary"]["wins"], wins);
@@ -385,8 +384,8 @@ TEST_F(BalanceLabRun, ATuningFolderTheGameCannotStartFromStopsTheRunBeforeAnyMat
     };
     const fs::path broken = Tuning("broken", "RankProgress.json", "{\"progressionByRank\": [1,");
     const fs::path noArena = Tuning("no-arena", "arena.json", "[]");
-    const fs::path noStress =
-        Tuning("no-stress", "RankProgress.json", ba_test::ReadText(fs::path(BA_SOURCE_DIR) / "assets" / "RankProgress.json"));
+    const fs::path noStress = Tuning("no-stress", "RankProgress.json",
+                                     ba_test::ReadText(fs::path(BA_SOURCE_DIR) / "assets" / "RankProgress.json"));
     fs::remove_all(noStress / "arenas");
     const Case cases[] = {
         {(dir / "missing").string(), "", "missing is not a folder"},

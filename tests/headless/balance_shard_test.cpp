@@ -136,8 +136,11 @@ TEST_F(BalanceShards, FourShardsMergedAreOneRunByteForByte) {
              j["progression"] = Json::array();
          },
          all, "is one of 4 shards"},
-        {"a partial shard", [](Json& j) { j["partial"] = {{"jobsDone", 1}, {"jobsPlanned", 6}}; }, all,
-         "is partial: finish it with --resume"},
+        {"a partial shard",
+         [](Json& j) {
+             j["partial"] = {{"jobsDone", 1}, {"jobsPlanned", 6}};
+         },
+         all, "is partial: finish it with --resume"},
         {"a shard short of a match",
          [](Json& j) {
              for (auto& cell : j["cells"])
@@ -151,9 +154,15 @@ TEST_F(BalanceShards, FourShardsMergedAreOneRunByteForByte) {
          [this](Json& j) { j["cells"][0]["matches"].push_back(Report("shard0")["cells"][0]["matches"][0]); }, all,
          "is not a job of shard 1/4"},
         {"a missing shard", [](Json&) {}, {"shard0", "bad", "shard3"}, "missing shard 2/4"},
-        {"a shard given twice", [](Json&) {}, {"shard0", "bad", "shard2", "shard3", "shard1"},
+        {"a shard given twice",
+         [](Json&) {},
+         {"shard0", "bad", "shard2", "shard3", "shard1"},
          "shard 1/4 is given twice"},
-        {"not a report", [](Json& j) { j = Json{{"seed", 1}}; }, all, "not a JSON report of the balance lab"},
+        {"not a report",
+         [](Json& j) {
+             j = Json{{"seed", 1}};
+         },
+         all, "not a JSON report of the balance lab"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,8 +208,7 @@ TEST_F(BalanceShards, AStoppedRunWritesWhatIsDoneAndResumesToTheUninterruptedByt
     other.resumeFile = (dir / "whole.json").string();
     const Ran refused = Run(other, "other");
     EXPECT_EQ(refused.code, 1);
-    EXPECT_NE(refused.err.find("is a report of another run (matchesPerCell 2 vs 3)"), std::string::npos)
-        << refused.err;
+    EXPECT_NE(refused.err.find("is a report of another run (matchesPerCell 2 vs 3)"), std::string::npos) << refused.err;
 }
 
 TEST(BalanceFingerprint, ATuningHashFollowsEveryJsonFileOfTheFolder) {
@@ -235,9 +243,21 @@ TEST(BalanceShardChoice, ExplicitAndSchedulerGivenShards) {
         {"a/4", 0, {}, -1, 0, "wants I/N"},
         {"1/4", 5, {}, -1, 0, "disagree"},
         {"auto", 0, {{"SLURM_ARRAY_TASK_ID", "3"}, {"SLURM_ARRAY_TASK_COUNT", "4"}}, 3, 4, ""},
-        {"auto", 0, {{"SLURM_ARRAY_TASK_ID", "7"}, {"SLURM_ARRAY_TASK_MIN", "5"}, {"SLURM_ARRAY_TASK_COUNT", "4"}}, 2, 4, ""},
-        {"auto", 0, {{"SLURM_ARRAY_TASK_ID", "14"}, {"SLURM_ARRAY_TASK_MIN", "10"}, {"SLURM_ARRAY_TASK_STEP", "2"},
-                     {"SLURM_ARRAY_TASK_COUNT", "4"}}, 2, 4, ""},
+        {"auto",
+         0,
+         {{"SLURM_ARRAY_TASK_ID", "7"}, {"SLURM_ARRAY_TASK_MIN", "5"}, {"SLURM_ARRAY_TASK_COUNT", "4"}},
+         2,
+         4,
+         ""},
+        {"auto",
+         0,
+         {{"SLURM_ARRAY_TASK_ID", "14"},
+          {"SLURM_ARRAY_TASK_MIN", "10"},
+          {"SLURM_ARRAY_TASK_STEP", "2"},
+          {"SLURM_ARRAY_TASK_COUNT", "4"}},
+         2,
+         4,
+         ""},
         {"auto", 0, {{"SLURM_ARRAY_TASK_ID", "3"}}, -1, 0, "SLURM_ARRAY_TASK_COUNT is not set"},
         {"auto", 3, {{"JOB_COMPLETION_INDEX", "2"}}, 2, 3, ""},
         {"auto", 0, {{"JOB_COMPLETION_INDEX", "2"}}, -1, 0, "--shard-count"},

@@ -15,12 +15,10 @@ TEST(BalanceStats, WilsonIntervalsMatchTheScoreFormulaAndStayInsideZeroToOne) {
         double lo, hi;
     };
     const Case cases[] = {
-        {0, 10, 0.0, 0.2775328},          // all lost: not the empty interval of the normal approximation
-        {10, 10, 0.7224672, 1.0},         // all won
-        {5, 10, 0.2365931, 0.7634069},
-        {1, 3, 0.0614919, 0.7923404},
-        {87, 100, 0.7901965, 0.9224283},
-        {0, 0, 0.0, 1.0},                 // no matches: nothing is known
+        {0, 10, 0.0, 0.2775328},   // all lost: not the empty interval of the normal approximation
+        {10, 10, 0.7224672, 1.0},  // all won
+        {5, 10, 0.2365931, 0.7634069},   {1, 3, 0.0614919, 0.7923404},
+        {87, 100, 0.7901965, 0.9224283}, {0, 0, 0.0, 1.0},  // no matches: nothing is known
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.k) + "/" + std::to_string(c.n));
@@ -69,8 +67,10 @@ TEST(BalanceStats, TestsGiveTheirTextbookPValues) {
     EXPECT_DOUBLE_EQ(MannWhitneyP({}, std::vector<double>{1}), 1.0);
 
     // The usual worked example of Welch's test: t = -2.46, 25.0 degrees of freedom.
-    const std::vector<double> a{27.5, 21.0, 19.0, 23.6, 17.0, 17.9, 16.9, 20.1, 21.9, 22.6, 23.1, 19.6, 19.0, 21.7, 21.4};
-    const std::vector<double> b{27.1, 22.0, 20.8, 23.4, 23.4, 23.5, 25.8, 22.0, 24.8, 20.2, 21.9, 22.1, 22.9, 20.5, 24.4};
+    const std::vector<double> a{27.5, 21.0, 19.0, 23.6, 17.0, 17.9, 16.9, 20.1,
+                                21.9, 22.6, 23.1, 19.6, 19.0, 21.7, 21.4};
+    const std::vector<double> b{27.1, 22.0, 20.8, 23.4, 23.4, 23.5, 25.8, 22.0,
+                                24.8, 20.2, 21.9, 22.1, 22.9, 20.5, 24.4};
     EXPECT_NEAR(WelchP(a, b), 0.0213780, 1e-6);
     EXPECT_NEAR(WelchP(b, a), 0.0213780, 1e-6);
     EXPECT_DOUBLE_EQ(WelchP(std::vector<double>{2, 2, 2}, std::vector<double>{2, 2}), 1.0);
@@ -87,9 +87,16 @@ TEST(BalanceStats, PairedTestsGiveTheReferencePValues) {
         double p;
     };
     const McNemar mcnemar[] = {
-        {0, 0, 1.0},  {0, 1, 1.0},  {1, 5, 0.21875}, {3, 3, 1.0},
-        {0, 10, 0.001953125}, {2, 12, 0.012939453125}, {12, 2, 0.012939453125},  // exact, either way round
-        {10, 14, 0.5412561893463135}, {30, 50, 0.03364802587476163}, {200, 260, 0.005943374521940561},
+        {0, 0, 1.0},
+        {0, 1, 1.0},
+        {1, 5, 0.21875},
+        {3, 3, 1.0},
+        {0, 10, 0.001953125},
+        {2, 12, 0.012939453125},
+        {12, 2, 0.012939453125},  // exact, either way round
+        {10, 14, 0.5412561893463135},
+        {30, 50, 0.03364802587476163},
+        {200, 260, 0.005943374521940561},
     };
     for (const McNemar& c : mcnemar) {
         SCOPED_TRACE("McNemar " + std::to_string(c.onlyA) + "/" + std::to_string(c.onlyB));
@@ -107,21 +114,18 @@ TEST(BalanceStats, PairedTestsGiveTheReferencePValues) {
         {"all one way", {1, 2, 3, 4, 5, 6, 7}, 0.015625, -1},
         {"ties and a zero: normal", {1, 1, -1, 2, 2, 3, -3, 4, 0, 5}, 0.10787316046256275, -1},
         {"30: normal",
-         {-3.5, 3.51, -0.48, 6.53, 2.54, -1.45, 5.56, 1.57, -2.42, 4.59, 0.6, -3.39, 3.62, -0.37, 6.64,
-          2.65, -1.34, 5.67, 1.68, -2.31, 4.7, 0.71, -3.28, 3.73, -0.26, 6.75, 2.76, -1.23, 5.78, 1.79},
-         0.009552778610905486, -1},
+         {-3.5, 3.51,  -0.48, 6.53, 2.54,  -1.45, 5.56, 1.57,  -2.42, 4.59,  0.6,  -3.39, 3.62,  -0.37, 6.64,
+          2.65, -1.34, 5.67,  1.68, -2.31, 4.7,   0.71, -3.28, 3.73,  -0.26, 6.75, 2.76,  -1.23, 5.78,  1.79},
+         0.009552778610905486,
+         -1},
         {"t, 5", {1, 0, 1, 1, 2}, -1, 0.034109423167409635},
         {"t, 8", {1, 0, 2, 0, 0, 3, 0, 1}, -1, 0.06392412293886486},
         {"t, B lower", {-1, 0, -2, -1}, -1, 0.09172111331157187},
     };
     for (const Paired& c : paired) {
         SCOPED_TRACE(c.name);
-        if (c.wilcoxon >= 0) {
-            EXPECT_NEAR(WilcoxonSignedRankP(c.d), c.wilcoxon, 1e-9);
-        }
-        if (c.t >= 0) {
-            EXPECT_NEAR(PairedTP(c.d), c.t, 1e-9);
-        }
+        if (c.wilcoxon >= 0) { EXPECT_NEAR(WilcoxonSignedRankP(c.d), c.wilcoxon, 1e-9); }
+        if (c.t >= 0) { EXPECT_NEAR(PairedTP(c.d), c.t, 1e-9); }
     }
     EXPECT_DOUBLE_EQ(WilcoxonSignedRankP(std::vector<double>{0, 0, 0}), 1) << "no pair differs";
     EXPECT_DOUBLE_EQ(PairedTP(std::vector<double>{2, 2, 2}), 0) << "every pair differs alike";

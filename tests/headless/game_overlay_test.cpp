@@ -64,9 +64,9 @@ protected:
         return rows;
     }
 
-    std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
-                                 ("ba-overlay-" + std::to_string(::getpid()) + "-" +
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir_ =
+        std::filesystem::temp_directory_path() / ("ba-overlay-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::optional<ba::GameSession> session_;
     bool booted_ = false;
 };
@@ -91,13 +91,13 @@ TEST_F(GameOverlayTest, CommandsThatDestroyDataAskToBeConfirmed) {
     eng::PlayerPrefs::SetInt("ProbePref", 3);
     ASSERT_TRUE(std::filesystem::exists(ba::Saver::FilePath()));
 
-    EXPECT_EQ(Run("clearsave"), (std::vector<std::string>{
-                                    "warning: clearsave deletes save.dat and empties the profile; to do it, type: "
-                                    "clearsave yes"}));
+    EXPECT_EQ(Run("clearsave"),
+              (std::vector<std::string>{"warning: clearsave deletes save.dat and empties the profile; to do it, type: "
+                                        "clearsave yes"}));
     EXPECT_EQ(Run("clearsave sure").size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(ba::Saver::FilePath()));
-    EXPECT_EQ(Run("clearsave yes"), (std::vector<std::string>{
-                                        "message: clearsave: save.dat deleted; the profile starts empty with the "
+    EXPECT_EQ(Run("clearsave yes"),
+              (std::vector<std::string>{"message: clearsave: save.dat deleted; the profile starts empty with the "
                                         "next match"}));
     EXPECT_FALSE(std::filesystem::exists(ba::Saver::FilePath()));
     EXPECT_FALSE(ba::SaveManager::SaveData().HasKey("Probe_"));

@@ -30,9 +30,9 @@ protected:
 TEST_F(GgvNamesTest, TypesAnswerToTheirPackagePathsAndShowTheStaticDataOfTheSaveFront) {
     ba::AddGameCommands();
     ba::SaveManager::Save("Username", std::string("Ana"));
-    const std::vector<std::string> saveFront = {"SaveData", "CurrentTag", "instantSave", "ShowBool",
-                                                "ShowInt", "ShowLong", "ShowFloat", "ShowString",
-                                                "ShowVector3", "ShowArray", "ShowDictionary"};
+    const std::vector<std::string> saveFront = {"SaveData",    "CurrentTag", "instantSave",   "ShowBool",
+                                                "ShowInt",     "ShowLong",   "ShowFloat",     "ShowString",
+                                                "ShowVector3", "ShowArray",  "ShowDictionary"};
     EXPECT_EQ(Rows("ggv com.Morlo.Saver.SaveManager"), saveFront);
     EXPECT_EQ(Rows("ggv ba.SaveManager"), saveFront);
     console().SendCommand("ggv com.Morlo.Saver.SaveManager");

@@ -51,7 +51,8 @@ TEST(ScreenProbeTest, ScreenNamesAreParsed) {
 }
 
 TEST(ScreenProbeTest, NamesReadBackAsTheirScreens) {
-    for (ShotScreen s : {ShotScreen::Login, ShotScreen::Matchmaking, ShotScreen::Match, ShotScreen::GameOver, ShotScreen::Debugger}) {
+    for (ShotScreen s :
+         {ShotScreen::Login, ShotScreen::Matchmaking, ShotScreen::Match, ShotScreen::GameOver, ShotScreen::Debugger}) {
         ShotScreen back = ShotScreen::None;
         ASSERT_TRUE(ParseShotScreen(ShotScreenName(s), back)) << ShotScreenName(s);
         EXPECT_EQ(back, s);
@@ -97,7 +98,8 @@ TEST(ScreenProbeTest, AFirstRunShowsLoginMatchmakingMatchAndGameOverInTurn) {
             if (LevelManager::INS.get() != before) bot.Reset();
         }
     }
-    EXPECT_EQ(seen, (std::vector<ShotScreen>{ShotScreen::Login, ShotScreen::Matchmaking, ShotScreen::Match, ShotScreen::GameOver}));
+    EXPECT_EQ(seen, (std::vector<ShotScreen>{ShotScreen::Login, ShotScreen::Matchmaking, ShotScreen::Match,
+                                             ShotScreen::GameOver}));
     EXPECT_TRUE(playOnLogin);
     EXPECT_TRUE(areaInMatch);
     EXPECT_FALSE(playInMatch);

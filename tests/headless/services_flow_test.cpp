@@ -20,9 +20,10 @@ TEST(ServicesFlowTest, FiveMatchesLeaveTheirEventsInOrder) {
     const auto dir = std::filesystem::temp_directory_path() / ("ba-flow-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::ostringstream out, err;
-    ASSERT_EQ(RunSimCommand({.seed = 2, .matches = 5, .jsonFile = (dir / "report.json").string(), .dataDir = dir.string()},
-                            out, err),
-              0)
+    ASSERT_EQ(
+        RunSimCommand({.seed = 2, .matches = 5, .jsonFile = (dir / "report.json").string(), .dataDir = dir.string()},
+                      out, err),
+        0)
         << err.str();
 
     std::vector<nlohmann::json> events;

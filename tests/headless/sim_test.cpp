@@ -54,7 +54,8 @@ TEST_F(SimTest, TheBotPlaysFollowRepeatably) {
     EXPECT_EQ(a, b);
     EXPECT_NE(a.find("winner allies"), std::string::npos) << a;
     std::string glide;
-    ASSERT_EQ(Run({.seed = 9, .rank = 3, .control = ControlMode::Glide, .dataDir = (dir / "data3").string()}, &glide), 0);
+    ASSERT_EQ(Run({.seed = 9, .rank = 3, .control = ControlMode::Glide, .dataDir = (dir / "data3").string()}, &glide),
+              0);
     EXPECT_NE(glide, a) << "the mode changes how the match goes";
 }
 

@@ -30,7 +30,10 @@ struct Recorder {
     void Watch(ba::TouchJoypad* j) {
         j->joypadStarted.AddCallback([this](ba::TouchJoypad*) { ++started; });
         j->joypadReleased.AddCallback([this](ba::TouchJoypad*) { ++released; });
-        j->joypadEvent.AddCallback([this](ba::TouchJoypad*, eng::Vec2 d) { ++moves; last = d; });
+        j->joypadEvent.AddCallback([this](ba::TouchJoypad*, eng::Vec2 d) {
+            ++moves;
+            last = d;
+        });
     }
 };
 

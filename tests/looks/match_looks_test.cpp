@@ -1,7 +1,7 @@
 // Pictures of a match at a phone's size (360 x 640), drawn by the real
 // renderer from the real arena: what a player must be able to see.
-#include <gtest/gtest.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +13,9 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
-#include "platform/headless/bot_player.h"
 #include "platform/boot/game_session.h"
 #include "platform/boot/screen_probe.h"
+#include "platform/headless/bot_player.h"
 #include "platform/sdl/screenshot.h"
 #include "src/match/buff_area.h"
 #include "src/match/character.h"
@@ -146,7 +146,7 @@ TEST_F(MatchLooks, AUnitThatDiesLooksDeadWithinAThirdOfASecondAndStaysDown) {
     LevelManager* lm = LevelManager::INS.get();
     ASSERT_NE(lm, nullptr);
     struct Watched {
-        int most = 0;       // team pixels of the living unit, the most of recent frames
+        int most = 0;  // team pixels of the living unit, the most of recent frames
         bool buffed = false;
     };
     std::map<Character*, Watched> watched;
@@ -169,7 +169,8 @@ TEST_F(MatchLooks, AUnitThatDiesLooksDeadWithinAThirdOfASecondAndStaysDown) {
         for (auto& s : lm->spawners)
             for (const auto& ref : s->GetCharacterArray()) {
                 Character* u = ref.get();
-                if (u && u->gameObject().activeInHierarchy() && !u->IsDead() && !u->OnBase() && u->HealthFraction() < 0.7f)
+                if (u && u->gameObject().activeInHierarchy() && !u->IsDead() && !u->OnBase() &&
+                    u->HealthFraction() < 0.7f)
                     hurt.push_back(u);
             }
         if (!hurt.empty()) {
@@ -234,7 +235,8 @@ TEST_F(MatchLooks, AUnitBackInPlayNeverWearsTheDeadLook) {
         while (!u->CanRespawn()) Step(false);
         u->Init(u->MyTransform().position(), eng::Quat::Identity(), spawner->enemyBase.get(), u->CurrentTeam(), type);
         for (int f = 0; f < 10; ++f) Step(false);
-        for (const auto& body : u->teamMesh) EXPECT_NE(body->sharedMaterial(), look->deadLook) << body->gameObject().name();
+        for (const auto& body : u->teamMesh)
+            EXPECT_NE(body->sharedMaterial(), look->deadLook) << body->gameObject().name();
         if (type == other) {
             u->Damage(1e6f);
             for (int f = 0; f < 10; ++f) Step(false);
@@ -270,7 +272,10 @@ TEST(UnitLookPose, BobsAsItWalksAndKicksBackAtAShot) {
 TEST(UnitLookPose, FallsFlatWithinTheDeathTimeAndStandsWhileAlive) {
     struct Case {
         float deadSeconds, expectTiltAtLeast, expectTiltAtMost;
-    } cases[] = {{-1, 0, 1}, {0, 0, 1}, {UnitLook::kDeathFallSeconds * 0.5f, 30, 80}, {UnitLook::kDeathFallSeconds, 80, 90},
+    } cases[] = {{-1, 0, 1},
+                 {0, 0, 1},
+                 {UnitLook::kDeathFallSeconds * 0.5f, 30, 80},
+                 {UnitLook::kDeathFallSeconds, 80, 90},
                  {2.0f, 80, 90}};
     for (const Case& c : cases) {
         const UnitLook::Pose p = UnitLook::PoseFor(c.deadSeconds, 0, 0, 0);

@@ -20,7 +20,8 @@ protected:
     // Fills quadrant lists with n pool units (only the counts matter here).
     void Fill(std::array<std::vector<Character*>, OppInputManager::MAXCORNERS>& lists, int quadrant, int n, Team t) {
         auto& pool = Spawner(t).characterPool;
-        for (int i = 0; i < n; ++i) lists[static_cast<std::size_t>(quadrant)].push_back(pool[static_cast<std::size_t>(i)].get());
+        for (int i = 0; i < n; ++i)
+            lists[static_cast<std::size_t>(quadrant)].push_back(pool[static_cast<std::size_t>(i)].get());
     }
     void Clear() {
         for (auto& l : ai->aiQuantityInArea) l.clear();
@@ -47,7 +48,8 @@ TEST_F(AITest, TurnsDefensiveOnlyWhenOutnumberedByMoreThanTheMargin) {
         Fill(ai->playerQuantityInArea, 2, r.player, Team::allies);
         Fill(ai->aiQuantityInArea, 1, r.opponent, Team::enemies);
         ai->CheckStrategy();
-        EXPECT_EQ(ai->currentStrat, r.expected) << "difficulty " << r.difficulty << ", " << r.player << " v " << r.opponent;
+        EXPECT_EQ(ai->currentStrat, r.expected)
+            << "difficulty " << r.difficulty << ", " << r.player << " v " << r.opponent;
         EXPECT_EQ(ai->currentIndex, r.expected == S::Defensive ? 2 : 1);
     }
 }
@@ -75,7 +77,8 @@ TEST_F(AITest, DifficultyComesFromTheRankCurveAndSetsTheReplanTime) {
     const auto id = eng::Log::Subscribe([&](const std::string& m, const std::string&, eng::LogType t) {
         if (t == eng::LogType::Error) errors.push_back(m);
     });
-    EXPECT_FLOAT_EQ(ai->aiDifficulty[99], ai->aiDifficulty.curveValue.back()) << "ranks past the table use the last entry";
+    EXPECT_FLOAT_EQ(ai->aiDifficulty[99], ai->aiDifficulty.curveValue.back())
+        << "ranks past the table use the last entry";
     eng::Log::Unsubscribe(id);
     ASSERT_EQ(errors.size(), 1u) << "a table too short for the rank is a configuration fault";
     EXPECT_NE(errors[0].find("curveValue"), std::string::npos);
@@ -97,9 +100,9 @@ TEST_F(AITest, CentresTheAreaOnTheUnitsNearTheChosenStart) {
     ai->StartMatch();
     using S = OppInputManager::Strat;
     const PlaceRow rows[] = {
-        {S::Aggressive, true, -12.5f},  // from the most advanced: takes the next (4 away), not the third (6 away)
+        {S::Aggressive, true, -12.5f},   // from the most advanced: takes the next (4 away), not the third (6 away)
         {S::Aggressive, false, -10.5f},  // buffing nobody: every unit of the quadrant
-        {S::Defensive, true, -8.5f},    // from the rearmost, the same way round
+        {S::Defensive, true, -8.5f},     // from the rearmost, the same way round
         {S::Defensive, false, -10.5f},
     };
     for (const PlaceRow& r : rows) {
@@ -131,7 +134,7 @@ TEST_F(AITest, AQuadrantWithoutAIUnitsKeepsTheLastTarget) {
 TEST_F(AITest, QuadrantsTileTheArenaAndAUnitOnASharedFaceCountsTwice) {
     Level().StartGame();
     const eng::Vec3 c = Level().arenaBounds.center;
-    Place(Team::enemies, 1, {c.x, 0, c.z + 5});  // on the face between quadrants 0 and 1
+    Place(Team::enemies, 1, {c.x, 0, c.z + 5});      // on the face between quadrants 0 and 1
     Place(Team::enemies, 2, {c.x - 4, 0, c.z - 5});  // quadrant 3 only
     GrowAndPin();
     ai->CheckAlliedCharactersPerArea();

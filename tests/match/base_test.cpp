@@ -21,7 +21,8 @@ protected:
     }
     // Inside the allies' arrival zone.
     eng::Vec3 InBox(int i) const {
-        return base->MyTransform().position() + base->boxBounds.center + eng::Vec3{-6.0f + 0.6f * static_cast<float>(i % 20), 0, 0};
+        return base->MyTransform().position() + base->boxBounds.center +
+               eng::Vec3{-6.0f + 0.6f * static_cast<float>(i % 20), 0, 0};
     }
 };
 

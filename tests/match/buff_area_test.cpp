@@ -18,7 +18,8 @@ protected:
     }
     eng::Vec3 Center() const { return area->MyTransform().position(); }
     bool Buffed(Character* u) const {
-        return std::find(area->buffedCharacters.begin(), area->buffedCharacters.end(), u) != area->buffedCharacters.end();
+        return std::find(area->buffedCharacters.begin(), area->buffedCharacters.end(), u) !=
+               area->buffedCharacters.end();
     }
 };
 

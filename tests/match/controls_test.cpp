@@ -133,8 +133,7 @@ TEST_P(ControlsTest, GlideIsTheDefaultAndKeepsTheDragsLastStepAsItsVelocity) {
     Rest(10);
     if (GetParam() == Pointer::Touch)
         EXPECT_NEAR(Area().z - moved.z, 10 * perFrame, 1e-3f) << "a resting touch keeps it gliding";
-    else
-        EXPECT_EQ(Area(), moved) << "a mouse held still sends zero steps";
+    else EXPECT_EQ(Area(), moved) << "a mouse held still sends zero steps";
     Lift();
     const eng::Vec3 lifted = Area();
     Rest(3);

@@ -1,8 +1,8 @@
+#include "src/match/input_manager.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "src/match/input_manager.h"
 #include "src/tools/utilities.h"
 #include "tests/match/arena_fixture.h"
 

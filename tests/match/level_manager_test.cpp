@@ -22,8 +22,9 @@ namespace {
 // A bare match controller (no spawners, no HUD) on a fresh profile.
 class LevelManagerTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                (std::string("ba-level-manager-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        (std::string("ba-level-manager-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     eng::Engine engine;
     LevelManager* lm = nullptr;
     std::vector<int> gameOvers;
@@ -35,7 +36,8 @@ protected:
         eng::DataFolder::Set(dir);
         eng::Resources::SetRoot(std::filesystem::path(BA_SOURCE_DIR) / "assets");
         SaveManager::Init();
-        logId = eng::Log::Subscribe([this](const std::string& m, const std::string&, eng::LogType) { log.push_back(m); });
+        logId =
+            eng::Log::Subscribe([this](const std::string& m, const std::string&, eng::LogType) { log.push_back(m); });
         lm = eng::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
         lm->OnGameOver.AddCallback([this](int t) { gameOvers.push_back(t); });
     }
@@ -119,12 +121,12 @@ struct RequirementRow {
 
 TEST(XPRequirement, FollowsTheTableWithHalvesToEven) {
     const RequirementRow rows[] = {
-        {0, {1.25f}, 25},                        // N(2V x P[0])
-        {1, {1.0f, 0.625f}, 12},                 // 12.5 -> 12
-        {1, {1.0f, 0.675f}, 14},                 // 13.5 -> 14
-        {2, {1.0f, 1.5f, 2.0f}, 60},             // N(2V x P[1] x P[2])
-        {3, {1.0f, 1.0f, 0.0f, 1.5f}, 30},       // P[2] = 0: the base stays 2V
-        {4, {1.0f, 1.0f}, -1},                   // beyond the table: no requirement
+        {0, {1.25f}, 25},                               // N(2V x P[0])
+        {1, {1.0f, 0.625f}, 12},                        // 12.5 -> 12
+        {1, {1.0f, 0.675f}, 14},                        // 13.5 -> 14
+        {2, {1.0f, 1.5f, 2.0f}, 60},                    // N(2V x P[1] x P[2])
+        {3, {1.0f, 1.0f, 0.0f, 1.5f}, 30},              // P[2] = 0: the base stays 2V
+        {4, {1.0f, 1.0f}, -1},                          // beyond the table: no requirement
         {0, {1e30f}, std::numeric_limits<int>::max()},  // a huge entry saturates
     };
     for (const RequirementRow& r : rows) {

@@ -1,8 +1,8 @@
 // The sound of a whole match as a player hears it: the real game with the
 // bot playing, mixed by SDL2_mixer into SDL's "disk" audio driver, and the
 // recording read sample by sample.
-#include <gtest/gtest.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,9 +16,9 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
-#include "platform/headless/bot_player.h"
 #include "platform/boot/game_session.h"
 #include "platform/boot/screen_probe.h"
+#include "platform/headless/bot_player.h"
 #include "platform/sdl/sdl_audio.h"
 #include "src/match/level_manager.h"
 #include "tests/common/scratch_folders.h"
@@ -35,8 +35,9 @@ std::vector<std::int16_t> ReadSamples(const std::filesystem::path& file) {
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::int16_t> out(bytes.size() / 2);
     for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[2 * i])) |
-                                           static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+        out[i] =
+            static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[2 * i])) |
+                                      static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
     return out;
 }
 
@@ -89,7 +90,8 @@ TEST(MatchMix, NinetySecondsOfAMatchWithNukesNeverClipAndTheBlastSitsInTheMix) {
             long matchFrames = 0;
             // One game step per step of recorded sound: the game waits for the mixer.
             auto step = [&] {
-                const auto due = static_cast<std::uintmax_t>(static_cast<double>(frame + 1) * kStep * kRate) * kFrameBytes;
+                const auto due =
+                    static_cast<std::uintmax_t>(static_cast<double>(frame + 1) * kStep * kRate) * kFrameBytes;
                 while (SizeOf(recording) < due) SDL_Delay(1);
                 const int before = eng::Audio::playCount(blast);
                 bot.BeforeFrame();
@@ -120,7 +122,8 @@ TEST(MatchMix, NinetySecondsOfAMatchWithNukesNeverClipAndTheBlastSitsInTheMix) {
     ASSERT_GE(nukesAt.size(), 2u) << "both sides fired";
     const std::size_t window = kRate * 4 / 10, hop = kRate / 10;
     std::vector<double> battle;
-    for (std::size_t f = matchFrom / kFrameBytes; f + window <= matchTo / kFrameBytes; f += hop) battle.push_back(LevelDb(s, f, window));
+    for (std::size_t f = matchFrom / kFrameBytes; f + window <= matchTo / kFrameBytes; f += hop)
+        battle.push_back(LevelDb(s, f, window));
     std::sort(battle.begin(), battle.end());
     const double median = battle[battle.size() / 2];
     for (std::uintmax_t at : nukesAt) {

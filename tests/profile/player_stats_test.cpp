@@ -79,14 +79,12 @@ TEST_F(ProfileTest, ExperienceIsStoredOnlyBelowTheRequirement) {
     struct Case {
         float requirement, value, stored;
     };
-    for (const Case& c :
-         {Case{150, 150, 0}, Case{150, 149, 149}, Case{150, 300, 0}, Case{0, 5, 0}}) {
+    for (const Case& c : {Case{150, 150, 0}, Case{150, 149, 149}, Case{150, 300, 0}, Case{0, 5, 0}}) {
         PlayerStats stats;
         stats.SetXPForNextLevel(c.requirement);
         stats.SetXP(c.value);
         EXPECT_EQ(stats.XP(), c.value) << "the profile keeps the full amount";
-        EXPECT_EQ(SaveManager::LoadFloat("PlayerXP"), c.stored)
-            << c.requirement << " / " << c.value;
+        EXPECT_EQ(SaveManager::LoadFloat("PlayerXP"), c.stored) << c.requirement << " / " << c.value;
         EXPECT_EQ(PlayerStats().XP(), c.stored) << "the next profile reads the stored value";
     }
 }
@@ -105,9 +103,8 @@ TEST_F(ProfileTest, StoredRanksOutsideTheEnumerationAreUsedUnchanged) {
 }
 
 TEST(RankNames, UpperCaseNamesAndNumbersOutsideTheEnumeration) {
-    const std::pair<int, const char*> cases[] = {{0, "UNRANKED"}, {1, "BRONZE"},   {2, "SILVER"},
-                                                 {3, "GOLD"},     {4, "PLATINUM"}, {5, "DIAMOND"},
-                                                 {6, "6"},        {-1, "-1"}};
+    const std::pair<int, const char*> cases[] = {{0, "UNRANKED"}, {1, "BRONZE"},  {2, "SILVER"}, {3, "GOLD"},
+                                                 {4, "PLATINUM"}, {5, "DIAMOND"}, {6, "6"},      {-1, "-1"}};
     for (const auto& [rank, text] : cases) EXPECT_EQ(ba::RankDisplayName(rank), text);
 }
 

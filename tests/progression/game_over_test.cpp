@@ -43,15 +43,13 @@ TEST_F(GameOverTest, AVictoryWithRankUpFillsTheBarAndBurstsOnce) {
     EndMatch(0, 15, 1);  // requirement 2 x 10 x 1.0 = 20; 25 reaches it
     ASSERT_EQ(Level().Stats().CurrentRank(), 1);
     RunUntil(0.75);
-    EXPECT_FLOAT_EQ(screen->imgUsername->transform().localScale().x, 0.0f)
-        << "nothing before 0.8 s";
+    EXPECT_FLOAT_EQ(screen->imgUsername->transform().localScale().x, 0.0f) << "nothing before 0.8 s";
     RunUntil(0.9);
     EXPECT_GT(screen->imgUsername->transform().localScale().x, 0.0f);
     EXPECT_EQ(screen->lblUsername->text(), "Ana");
     EXPECT_EQ(screen->imgRanksIcons[0]->sprite(), screen->rankIcons[0]);
     EXPECT_EQ(screen->imgRanksIcons[1]->sprite(), screen->rankIcons[1]);
-    EXPECT_FLOAT_EQ(screen->imgXPBar->fillAmount(), 0.75f)
-        << "the bar starts at the old experience";
+    EXPECT_FLOAT_EQ(screen->imgXPBar->fillAmount(), 0.75f) << "the bar starts at the old experience";
     EXPECT_EQ(screen->fillAmmount, 0.0f);
     RunUntil(0.96);
     EXPECT_EQ(screen->fillAmmount, 0.0f) << "the bar waits until 1.0 s";
@@ -98,8 +96,7 @@ TEST_F(GameOverTest, ADefeatShowsTheRankHeldAndAnEmptyBar) {
     eng::RectTransform& cross = *screen->crossLines[0];
     const eng::Vec2 crossStart = cross.anchoredPosition();
     RunUntil(1.0);
-    EXPECT_EQ(cross.anchoredPosition(), crossStart)
-        << "the cross waits 0.25 s after the presentation";
+    EXPECT_EQ(cross.anchoredPosition(), crossStart) << "the cross waits 0.25 s after the presentation";
     RunUntil(3.0);
     EXPECT_EQ(cross.anchoredPosition(), eng::Vec2(-169, -408));
     EXPECT_EQ(screen->crossLines[1]->anchoredPosition(), eng::Vec2(-241, -367));
@@ -109,8 +106,7 @@ TEST_F(GameOverTest, ADefeatShowsTheRankHeldAndAnEmptyBar) {
     EXPECT_FALSE(screen->onRankUp);
     EXPECT_FLOAT_EQ(screen->defeatCanvas->alpha(), 1.0f);
     EXPECT_FLOAT_EQ(screen->victoryCanvas->alpha(), 0.0f);
-    EXPECT_FLOAT_EQ(screen->xpBar->transform().localScale().x, 0.0f)
-        << "the bar shows at victories only";
+    EXPECT_FLOAT_EQ(screen->xpBar->transform().localScale().x, 0.0f) << "the bar shows at victories only";
 }
 
 // What the player reads: the experience won against the requirement, the
@@ -129,7 +125,8 @@ TEST_F(GameOverTest, TheResultSpellsOutExperienceRankAndRankUp) {
         const char* why;
     } cases[] = {
         // After a rank-up the bar stays full and the line beside it shows the way to the next rank.
-        {"a victory that ranks up", 0, 15, 1, "+10 XP", "0 / 25 XP to SILVER", "BRONZE", true, false, "The enemy base fell"},
+        {"a victory that ranks up", 0, 15, 1, "+10 XP", "0 / 25 XP to SILVER", "BRONZE", true, false,
+         "The enemy base fell"},
         {"a victory short of the rank", 1, 0, 1, "+10 XP", "10 / 25 XP", "BRONZE", false, false, "The enemy base fell"},
         {"a defeat", 3, 12, 0, "", "", "GOLD", false, true, "Your base fell"},
     };

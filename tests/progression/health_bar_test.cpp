@@ -89,8 +89,7 @@ TEST_F(HealthBarTest, AHealBeyondFullLeadsWithTheOverlayAndCancelsTheDamageTrail
     EXPECT_FALSE(eng::Tweens::IsTweening(s.bar->damageEffect_Id));
     EXPECT_FLOAT_EQ(s.bar->healedEffect->fillAmount(), 1.0f);
     EXPECT_FLOAT_EQ(s.bar->damageEffect->fillAmount(), 1.0f);
-    EXPECT_FLOAT_EQ(s.bar->healthBar->fillAmount(), 0.5f)
-        << "the main fill grows after the overlay";
+    EXPECT_FLOAT_EQ(s.bar->healthBar->fillAmount(), 0.5f) << "the main fill grows after the overlay";
     engine.RunFor(0.35f);
     EXPECT_FLOAT_EQ(s.bar->healthBar->fillAmount(), 1.0f);
     EXPECT_EQ(s.bar->currentHealth, 10.0f);
@@ -127,8 +126,7 @@ TEST_F(TeamsBarTest, APushOutEndsTheMatchWithTheOtherSideAsLoser) {
     EXPECT_FLOAT_EQ(bar->arrowPivot->anchoredPosition().y, 777.0f);
     EXPECT_FLOAT_EQ(bar->healthBars[1]->fillAmount(), 0.0f);
     const eng::Quat turned = bar->arrow->transform().rotation();
-    EXPECT_NEAR(std::abs(turned.z), 1.0f, 1e-5f)
-        << "a push by team 0 turns the arrow by 180 degrees";
+    EXPECT_NEAR(std::abs(turned.z), 1.0f, 1e-5f) << "a push by team 0 turns the arrow by 180 degrees";
 }
 
 TEST_F(TeamsBarTest, APushByTheOpponentLeavesTheArrowUnrotated) {

@@ -26,10 +26,8 @@ TEST_F(HudTest, ADepletedBaseBarEndsTheMatchWithThatSideAsLoser) {
         LoadArena();
         std::vector<int> losers;
         Level().OnGameOver.AddCallback([&](int team) { losers.push_back(team); });
-        for (int hit = 0; hit < 25; ++hit)
-            c.bar == 0 ? Hud().UpdateTeam1Healthbar(1) : Hud().UpdateTeam2Healthbar(1);
-        EXPECT_EQ(losers, std::vector<int>{c.loser})
-            << "bar " << c.bar << ": only the first GameOver counts";
+        for (int hit = 0; hit < 25; ++hit) c.bar == 0 ? Hud().UpdateTeam1Healthbar(1) : Hud().UpdateTeam2Healthbar(1);
+        EXPECT_EQ(losers, std::vector<int>{c.loser}) << "bar " << c.bar << ": only the first GameOver counts";
         EXPECT_EQ(Hud().teamHealthBars[c.bar]->currentHealth, 0.0f);
         EXPECT_EQ(Hud().teamHealthBars[1 - c.bar]->currentHealth, 20.0f);
     }
@@ -130,9 +128,7 @@ protected:
         if (tutorialDone) SaveManager::Save("TutorialCompleted", true);
         if (nukeTutorialDone) SaveManager::Save("NukeTutorialCompleted", true);
         LoadArena();
-        eng::Engine::Current()
-            .FindObjectOfType<ba::UILoginScreen>()
-            ->Hide();  // it would take the taps
+        eng::Engine::Current().FindObjectOfType<ba::UILoginScreen>()->Hide();  // it would take the taps
         Level().maxNukeTimer = 10;
         Level().StartGame();
         button = Hud().btnNuke.get();
@@ -160,8 +156,7 @@ TEST_F(NukeButtonTest, IdleWhileChargingThenArmedAndPulsing) {
     for (int frame = 0; frame < 75; ++frame) {
         engine.Step();
         const float now = button->transform().localScale().x;
-        if (last > 1.1f && last > before && last >= now)
-            rises.push_back(eng::Time::timeExact() - 1.0 / 30);
+        if (last > 1.1f && last > before && last >= now) rises.push_back(eng::Time::timeExact() - 1.0 / 30);
         before = last;
         last = now;
     }
@@ -218,7 +213,8 @@ TEST_F(NukeButtonTest, TheGameOverTakesTheMatchsControlsAndBarsAway) {
     EXPECT_FALSE(button->hint->activeSelf());
     EXPECT_TRUE(Hud().teamHealthBars[0]->gameObject().activeInHierarchy()) << "the last hit still drains the bar";
     Run(1.0f);
-    for (const auto& bar : Hud().teamHealthBars) EXPECT_FALSE(bar->gameObject().activeInHierarchy()) << "gone under the result";
+    for (const auto& bar : Hud().teamHealthBars)
+        EXPECT_FALSE(bar->gameObject().activeInHierarchy()) << "gone under the result";
 }
 
 TEST_F(NukeButtonTest, AClickWhileTheHandFadesInHidesItForGood) {

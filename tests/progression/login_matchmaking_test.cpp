@@ -6,17 +6,17 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "engine/io/player_prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw.h"
-#include "engine/io/player_prefs.h"
 #include "hud_fixture.h"
 #include "src/profile/game_settings.h"
-#include "src/progression/ui_manager.h"
 #include "src/progression/ui_login_screen.h"
+#include "src/progression/ui_manager.h"
 #include "src/progression/ui_matchmaker.h"
 #include "src/progression/ui_player_info.h"
 #include "src/saver/save_manager.h"
@@ -27,9 +27,7 @@ using ba::SaveManager;
 
 class LoginTest : public ba_test::HudTest {
 protected:
-    ba::UILoginScreen& Login() {
-        return *eng::Engine::Current().FindObjectOfType<ba::UILoginScreen>();
-    }
+    ba::UILoginScreen& Login() { return *eng::Engine::Current().FindObjectOfType<ba::UILoginScreen>(); }
     eng::InputField& Field() { return *Login().txtUsername; }
     eng::Button& Start() { return *Login().btnStartGame; }
     // Replaces the name by typing it, as a player would.
@@ -54,7 +52,7 @@ TEST_F(LoginTest, OnlyValidNamesEnableTheStartButtonAndAreStored) {
         std::string problem = "";  // the line under the field
     };
     const Case cases[] = {
-        {"ABCDEFGHIJKLMNO", true},    // 15 units
+        {"ABCDEFGHIJKLMNO", true},                             // 15 units
         {"ABCDEFGHIJKLMNOP", false, "At most 15 characters"},  // 16 units
         {"", false, "Type a name"},
         {" Ann", false, "No space at the start or the end"},
@@ -64,7 +62,7 @@ TEST_F(LoginTest, OnlyValidNamesEnableTheStartButtonAndAreStored) {
         {"Ann\u00B7", false, "\"\u00B7\" is not allowed in a name"},
         {"Mr.Smith", false, "\".\" is not allowed in a name"},
         {"Zo\u00EB", true},
-        {"ABCDEFGHIJKLM\U0001F600", true},    // 13 + a surrogate pair = 15 units
+        {"ABCDEFGHIJKLM\U0001F600", true},                             // 13 + a surrogate pair = 15 units
         {"ABCDEFGHIJKLMN\U0001F600", false, "At most 15 characters"},  // 16 units
     };
     std::string stored = "Keeper";
@@ -161,8 +159,7 @@ TEST_F(LoginTest, ANewPlayerSeesTheClickMePulseUntilTheFieldIsTapped) {
         widest = std::max(widest, Login().usernameRect->transform().localScale().x);
     }
     EXPECT_NEAR(widest, 1.1f, 0.01f);
-    EXPECT_EQ(Login().infoPanelRect->sizeDelta(), eng::Vec2(0, 525))
-        << "laid out size for a new player";
+    EXPECT_EQ(Login().infoPanelRect->sizeDelta(), eng::Vec2(0, 525)) << "laid out size for a new player";
     Run(0.5f);
     Tap("UsernameField");
     Run(0.5f);

@@ -128,7 +128,8 @@ TEST_F(PauseMenuTest, AToggleLooksOnWhenItIsOn) {
     };
     const char* toggles[] = {"SoundToggle", "MusicToggle", "HapticsToggle"};
     for (const auto& plate : menu->togglePlates)
-        EXPECT_EQ(plate->tint(), eng::Color::White()) << "untouched toggles look usable, not disabled (they were built hidden)";
+        EXPECT_EQ(plate->tint(), eng::Color::White())
+            << "untouched toggles look usable, not disabled (they were built hidden)";
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(toggles[i]);
         const eng::Image& plate = *menu->togglePlates[i];

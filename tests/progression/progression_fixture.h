@@ -19,16 +19,15 @@ namespace ba_test {
 class ProgressionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("ba-progression-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("ba-progression-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         eng::DataFolder::Set(dir_);
         eng::Random::Seed(1234);
-        logId_ =
-            eng::Log::Subscribe([this](const std::string& m, const std::string&, eng::LogType t) {
-                if (t == eng::LogType::Error) errors_.push_back(m);
-            });
+        logId_ = eng::Log::Subscribe([this](const std::string& m, const std::string&, eng::LogType t) {
+            if (t == eng::LogType::Error) errors_.push_back(m);
+        });
         eng::Log::SetEcho(eng::Log::Echo::None);
     }
     void TearDown() override {

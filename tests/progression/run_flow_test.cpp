@@ -14,9 +14,7 @@ namespace {
 // match, the game over and the restart into the next match, again and again.
 class RunFlowTest : public ba_test::HudTest {
 protected:
-    ba::UILoginScreen& Login() {
-        return *eng::Engine::Current().FindObjectOfType<ba::UILoginScreen>();
-    }
+    ba::UILoginScreen& Login() { return *eng::Engine::Current().FindObjectOfType<ba::UILoginScreen>(); }
 
     // From a loaded arena to a started match (pressing start when the login shows).
     void PlayUntilMatchStarts(bool expectLogin) {
@@ -34,8 +32,7 @@ protected:
     }
     // Ends the match by emptying a base bar, then restarts from the game-over screen.
     void LoseBase(int bar) {
-        for (int hit = 0; hit < 20; ++hit)
-            bar == 0 ? Hud().UpdateTeam1Healthbar(1) : Hud().UpdateTeam2Healthbar(1);
+        for (int hit = 0; hit < 20; ++hit) bar == 0 ? Hud().UpdateTeam1Healthbar(1) : Hud().UpdateTeam2Healthbar(1);
         ASSERT_TRUE(Level().gameOver);
         Run(2.0f);
         eng::Ref<ba::LevelManager> before = ba::LevelManager::INS;

@@ -117,8 +117,7 @@ TEST_F(UiLayoutTest, ValueReadersFallBackOnOtherShapes) {
     EXPECT_EQ(ba::ReadColor(json::parse("\"red\""), eng::Color::Blue()), eng::Color::Blue());
     EXPECT_EQ(ba::ReadEase(json("OutBack"), eng::Ease::Linear), eng::Ease::OutBack);
     EXPECT_EQ(ba::ReadEase(json("Wobble"), eng::Ease::Linear), eng::Ease::Linear);
-    EXPECT_EQ(ba::ReadGradient(json::parse("[[1,1,1,1,0],[0,0,0,1,1],[5]]")).colorKeys().size(),
-              2u);
+    EXPECT_EQ(ba::ReadGradient(json::parse("[[1,1,1,1,0],[0,0,0,1,1],[5]]")).colorKeys().size(), 2u);
 }
 
 }  // namespace

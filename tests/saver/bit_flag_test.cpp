@@ -103,8 +103,9 @@ TEST(BitFlag, EightBitSetAndResetAll) {
 TEST(BitFlag, TextForms) {
     EXPECT_EQ(BitFlag8(5).ToString(), "(1, 0, 1, 0, 0, 0, 0, 0)");
     EXPECT_EQ(BitFlag16(5).ToString(), "{ (1, 0, 1, 0, 0, 0, 0, 0) (0, 0, 0, 0, 0, 0, 0, 0) }");
-    EXPECT_EQ(BitFlag32().ToString(),
-              "{ (0, 0, 0, 0, 0, 0, 0, 0) (0, 0, 0, 0, 0, 0, 0, 0) (0, 0, 0, 0, 0, 0, 0, 0) (0, 0, 0, 0, 0, 0, 0, 0) }");
+    EXPECT_EQ(
+        BitFlag32().ToString(),
+        "{ (0, 0, 0, 0, 0, 0, 0, 0) (0, 0, 0, 0, 0, 0, 0, 0) (0, 0, 0, 0, 0, 0, 0, 0) (0, 0, 0, 0, 0, 0, 0, 0) }");
     std::string top = (BitFlag64() + 63).ToString();
     const std::string tail = "(0, 0, 0, 0, 0, 0, 0, 1) }";
     ASSERT_GE(top.size(), tail.size());

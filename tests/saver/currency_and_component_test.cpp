@@ -27,7 +27,8 @@ TEST_F(CurrencyTest, AddCapsSubstractFloorsAndNegativesPassThrough) {
         int quantity;
         int expected;
     };
-    const Case cases[] = {{9998, true, 5, 9999}, {10, false, 20, 0}, {10, true, -20, -10}, {9999, false, -5, 10004}, {5, true, 3, 8}};
+    const Case cases[] = {
+        {9998, true, 5, 9999}, {10, false, 20, 0}, {10, true, -20, -10}, {9999, false, -5, 10004}, {5, true, 3, 8}};
     for (const Case& c : cases) {
         eng::PlayerPrefs::SetInt("Money", c.start);
         ba::CurrencyManager m;

@@ -34,7 +34,8 @@ TEST_F(SaveCliTest, DumpPrintsTheSectionsInOrderWithTheFilesKeys) {
     s.intSave.Set("CurrentRank_", 3);
     s.floatSave.Set("Volume_", 0.1f);
     s.vector3Save.Set("Pos_", ba::Vec3(1, 2, 3));
-    s.arraySave.Set("Chars_", ba::ArrayWrapper::Of<char16_t>(std::make_shared<std::vector<char16_t>>(std::vector<char16_t>{u'\u00E9'})));
+    s.arraySave.Set("Chars_", ba::ArrayWrapper::Of<char16_t>(
+                                  std::make_shared<std::vector<char16_t>>(std::vector<char16_t>{u'\u00E9'})));
     ba::DictionaryWrapper d = ba::DictionaryWrapper::Empty(ba::ElementKind::Decimal);
     d.keys = {"price"};
     d.values = std::vector<eng::Decimal>{*eng::Decimal::Parse("9.90")};
@@ -45,7 +46,8 @@ TEST_F(SaveCliTest, DumpPrintsTheSectionsInOrderWithTheFilesKeys) {
     auto j = nlohmann::ordered_json::parse(out_.str());
     std::vector<std::string> members;
     for (const auto& [k, v] : j.items()) members.push_back(k);
-    EXPECT_EQ(members, (std::vector<std::string>{"bool", "byte", "short", "int", "long", "float", "string", "vector3", "array", "dictionary"}));
+    EXPECT_EQ(members, (std::vector<std::string>{"bool", "byte", "short", "int", "long", "float", "string", "vector3",
+                                                 "array", "dictionary"}));
     std::vector<std::string> intKeys;
     for (const auto& [k, v] : j["int"].items()) intKeys.push_back(k);
     EXPECT_EQ(intKeys, (std::vector<std::string>{"PlayerXP_", "CurrentRank_"}));
@@ -117,15 +119,17 @@ bool SameBits(T a, T b) {
 // Every edge real, in every place a real can stand, comes back bit for bit
 // from a dump written back; dictionaries keep their order on the way.
 TEST_F(SaveCliTest, EdgeRealsAndDictionaryOrderSurviveDumpAndWrite) {
-    const float floats[] = {FLT_MAX, -FLT_MAX, FLT_MIN, std::numeric_limits<float>::denorm_min(), -0.0f, 0.1f,
-                            3.14159274f, 123456.789f, 0.333333343f, 16777216.0f};
+    const float floats[] = {FLT_MAX,      -FLT_MAX,   FLT_MIN,     std::numeric_limits<float>::denorm_min(),
+                            -0.0f,        0.1f,       3.14159274f, 123456.789f,
+                            0.333333343f, 16777216.0f};
     const double doubles[] = {DBL_MAX, DBL_MIN, std::numeric_limits<double>::denorm_min(), -0.0, 0.1, 2.0 / 3.0};
     ba::DataSave s;
     std::vector<float> list(std::begin(floats), std::end(floats));
     for (std::size_t i = 0; i < list.size(); ++i) s.floatSave.Set("f" + std::to_string(i) + "_", list[i]);
     s.vector3Save.Set("v_", ba::Vec3(FLT_MAX, -0.0f, std::numeric_limits<float>::denorm_min()));
     s.arraySave.Set("singles_", ba::ArrayWrapper::Of<float>(std::make_shared<std::vector<float>>(list)));
-    s.arraySave.Set("doubles_", ba::ArrayWrapper::Of<double>(std::make_shared<std::vector<double>>(std::begin(doubles), std::end(doubles))));
+    s.arraySave.Set("doubles_", ba::ArrayWrapper::Of<double>(
+                                    std::make_shared<std::vector<double>>(std::begin(doubles), std::end(doubles))));
     ba::DictionaryWrapper d = ba::DictionaryWrapper::Empty(ba::ElementKind::Single);
     d.keys = {"zeta", "alpha", "mid"};
     d.values = std::vector<float>{FLT_MAX, FLT_MIN, -0.0f};
@@ -138,9 +142,11 @@ TEST_F(SaveCliTest, EdgeRealsAndDictionaryOrderSurviveDumpAndWrite) {
     ASSERT_EQ(Run(Verb::Write, dir_ / "back.dat", dir_ / "dumped.json"), 0) << err_.str();
     ba::DataSave back = ba::Saver::Load(dir_ / "back.dat");
 
-    for (std::size_t i = 0; i < list.size(); ++i) EXPECT_TRUE(SameBits(*back.floatSave.Find("f" + std::to_string(i) + "_"), list[i])) << i;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        EXPECT_TRUE(SameBits(*back.floatSave.Find("f" + std::to_string(i) + "_"), list[i])) << i;
     const ba::Vec3 v = *back.vector3Save.Find("v_");
-    EXPECT_TRUE(SameBits(v.x, FLT_MAX) && SameBits(v.y, -0.0f) && SameBits(v.z, std::numeric_limits<float>::denorm_min()));
+    EXPECT_TRUE(SameBits(v.x, FLT_MAX) && SameBits(v.y, -0.0f) &&
+                SameBits(v.z, std::numeric_limits<float>::denorm_min()));
     const auto& singles = *std::get<ba::SharedList<float>>(back.arraySave.Find("singles_")->array);
     for (std::size_t i = 0; i < list.size(); ++i) EXPECT_TRUE(SameBits(singles.at(i), list[i])) << i;
     const auto& doubleList = *std::get<ba::SharedList<double>>(back.arraySave.Find("doubles_")->array);
@@ -153,9 +159,11 @@ TEST_F(SaveCliTest, KeysGivenTwiceAndRealsOutOfRangeAreNamed) {
     const std::pair<std::string, const char*> cases[] = {
         {R"({"int":{"a_":1,"a_":2}})", "int.a_: key appears twice"},
         {R"({"int":{},"int":{}})", "int: key appears twice"},
-        {R"({"array":{"x_":{"type":"System.Int32","type":"System.Byte","values":[]}}})", "array.x_.type: key appears twice"},
+        {R"({"array":{"x_":{"type":"System.Int32","type":"System.Byte","values":[]}}})",
+         "array.x_.type: key appears twice"},
         {R"({"float":{"f_":3.5e38}})", "float.f_: out of range for a 32-bit real"},
-        {R"({"array":{"x_":{"type":"System.Single","values":[0.5,1e39]}}})", "array.x_[1]: out of range for a 32-bit real"},
+        {R"({"array":{"x_":{"type":"System.Single","values":[0.5,1e39]}}})",
+         "array.x_[1]: out of range for a 32-bit real"},
         {R"({"int":{"i_":1.0}})", "int.i_: expected an integer"},
         {(R"({"array":{"x_":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}}"),
          "array.x_: nests deeper than 64 levels"},
@@ -163,7 +171,8 @@ TEST_F(SaveCliTest, KeysGivenTwiceAndRealsOutOfRangeAreNamed) {
     for (const auto& [json, message] : cases) {
         { std::ofstream(dir_ / "in.json") << json; }
         EXPECT_EQ(Run(Verb::Write, dir_ / "o.dat", dir_ / "in.json"), 1) << json.substr(0, 80);
-        EXPECT_NE(err_.str().find(message), std::string::npos) << json.substr(0, 80) << "\n" << err_.str().substr(0, 300);
+        EXPECT_NE(err_.str().find(message), std::string::npos) << json.substr(0, 80) << "\n"
+                                                               << err_.str().substr(0, 300);
     }
     EXPECT_FALSE(std::filesystem::exists(dir_ / "o.dat"));
 }

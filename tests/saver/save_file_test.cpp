@@ -89,8 +89,8 @@ TEST_F(SaveFileTest, BooleanPackingsByCount) {
     struct Case {
         std::size_t n, packedBytes;
     };
-    const Case cases[] = {{0, 1}, {8, 1}, {9, 2}, {16, 2}, {17, 4}, {32, 4}, {33, 8},
-                          {64, 8}, {65, 16}, {100, 16}, {128, 16}};
+    const Case cases[] = {{0, 1},  {8, 1},  {9, 2},   {16, 2},   {17, 4},  {32, 4},
+                          {33, 8}, {64, 8}, {65, 16}, {100, 16}, {128, 16}};
     for (const Case& c : cases) {
         ba::DataSave s;
         std::size_t keyBytes = 0;
@@ -125,7 +125,8 @@ TEST_F(SaveFileTest, SixtyFourBooleansWithOnlyValue40Set) {
 
 TEST_F(SaveFileTest, ArrayEntryEncoding) {
     ba::DataSave s;
-    s.arraySave.Set("A_", ba::ArrayWrapper::Of<std::int32_t>(std::make_shared<std::vector<std::int32_t>>(std::vector<std::int32_t>{1, 2})));
+    s.arraySave.Set("A_", ba::ArrayWrapper::Of<std::int32_t>(
+                              std::make_shared<std::vector<std::int32_t>>(std::vector<std::int32_t>{1, 2})));
     Bytes plain = Plain(s);
     Bytes entry;
     AppendText(entry, "A_");
@@ -234,9 +235,7 @@ TEST_F(SaveFileTest, UnreadableFilesFailToLoad) {
         try {
             ba::Saver::Load();
             ADD_FAILURE() << c.name << " loaded";
-        } catch (const ba::SaveFileError& e) {
-            EXPECT_EQ(e.reason, c.reason) << c.name << ": " << e.what();
-        }
+        } catch (const ba::SaveFileError& e) { EXPECT_EQ(e.reason, c.reason) << c.name << ": " << e.what(); }
     }
 }
 
@@ -249,8 +248,9 @@ TEST_F(SaveFileTest, AFailureAtAnyWriteStepKeepsTheOldFile) {
     ba::DataSave next;
     next.intSave.Set("CurrentRank_", 2);
     next.stringSave.Set("Username_", "PLAINTEXT-MARKER");
-    for (auto step : {ba::test::FileWriteFault::Create, ba::test::FileWriteFault::PartialWrite, ba::test::FileWriteFault::Flush,
-                      ba::test::FileWriteFault::Close, ba::test::FileWriteFault::Rename}) {
+    for (auto step :
+         {ba::test::FileWriteFault::Create, ba::test::FileWriteFault::PartialWrite, ba::test::FileWriteFault::Flush,
+          ba::test::FileWriteFault::Close, ba::test::FileWriteFault::Rename}) {
         errors_.clear();
         ba::test::SetFileWriteFault(step);
         ba::Saver::Save(next);
@@ -273,7 +273,8 @@ TEST_F(SaveFileTest, ResetEntriesWriteAndReadBackAsEmptyValues) {
     ba::DataSave s;
     s.stringSave.Set("name_p", "Ana");
     s.vector3Save.Set("pos_p", ba::Vec3(1, 2, 3));
-    s.arraySave.Set("list_p", ba::ArrayWrapper::Of<std::string>(std::make_shared<std::vector<std::string>>(std::vector<std::string>{"a"})));
+    s.arraySave.Set("list_p", ba::ArrayWrapper::Of<std::string>(
+                                  std::make_shared<std::vector<std::string>>(std::vector<std::string>{"a"})));
     s.ResetByTag("p");
     ba::Saver::Save(s);
     ba::DataSave back = ba::Saver::Load();
@@ -307,9 +308,7 @@ TEST_F(SaveFileTest, PassPhraseSettingEnvironmentAndBadLengths) {
     try {
         ba::Saver::Load();
         ADD_FAILURE() << "loaded with a bad key";
-    } catch (const ba::SaveFileError& e) {
-        EXPECT_EQ(e.reason, ba::SaveFileError::Reason::BadKey);
-    }
+    } catch (const ba::SaveFileError& e) { EXPECT_EQ(e.reason, ba::SaveFileError::Reason::BadKey); }
 }
 
 // The openssl command line reads our files and we read its files.
@@ -322,14 +321,16 @@ TEST_F(SaveFileTest, InteroperatesWithOpensslEnc) {
     s.intSave.Set("CurrentRank_", 3);
     ba::Saver::Save(s);
     auto plainPath = dir_ / "plain.bin";
-    std::string dec = "openssl enc -d -des-cbc" + cipherArgs + "-in " + SaveFile().string() + " -out " + plainPath.string() + " 2>/dev/null";
+    std::string dec = "openssl enc -d -des-cbc" + cipherArgs + "-in " + SaveFile().string() + " -out " +
+                      plainPath.string() + " 2>/dev/null";
     ASSERT_EQ(std::system(dec.c_str()), 0);
     EXPECT_EQ(ReadFile(plainPath), Plain(s));
 
     ba::DataSave other;
     other.stringSave.Set("Username_", "Zo\xC3\xAB");
     WriteFile(plainPath, Plain(other));
-    std::string enc = "openssl enc -des-cbc" + cipherArgs + "-in " + plainPath.string() + " -out " + SaveFile().string() + " 2>/dev/null";
+    std::string enc = "openssl enc -des-cbc" + cipherArgs + "-in " + plainPath.string() + " -out " +
+                      SaveFile().string() + " 2>/dev/null";
     ASSERT_EQ(std::system(enc.c_str()), 0);
     EXPECT_EQ(*ba::Saver::Load().stringSave.Find("Username_"), "Zo\xC3\xAB");
 }

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <ctime>
 #include <map>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "tests/common/scratch_folders.h"
@@ -62,7 +62,8 @@ TEST_F(SaveManagerTest, AbsentKeysLogAndGiveDefaults) {
     EXPECT_FALSE(SaveManager::LoadArray<std::int32_t>("List"));
     EXPECT_FALSE(SaveManager::LoadList<std::string>("Names"));
     EXPECT_FALSE(SaveManager::LoadDictionary<std::int32_t>("Dict"));
-    EXPECT_EQ(errors_, (std::vector<std::string>{"No existe Key: List_", "No existe Key: Names_", "No existe Key: Dict_"}));
+    EXPECT_EQ(errors_,
+              (std::vector<std::string>{"No existe Key: List_", "No existe Key: Names_", "No existe Key: Dict_"}));
     SaveManager::Save("Gold", 7);
     errors_.clear();
     EXPECT_EQ(SaveManager::LoadFloat("Gold"), 0.0f);  // an integer is not a real
@@ -103,7 +104,9 @@ TEST_F(SaveManagerTest, ArraysShareTheCallersListAndCheckTheirKind) {
 // Which maps Save takes: a multimap would write a key twice, which the reader
 // refuses, so the profile would be set aside at the next start.
 template <class Map>
-concept Saveable = requires(const Map& m) { SaveManager::Save("k", m); };
+concept Saveable = requires(const Map& m) {
+    SaveManager::Save("k", m);
+};
 static_assert(Saveable<std::map<std::string, std::int32_t>>);
 static_assert(Saveable<std::unordered_map<std::string, float>>);
 static_assert(Saveable<ba::OrderedMap<std::string>>);
@@ -118,18 +121,22 @@ TEST_F(SaveManagerTest, DictionariesCopyAndConvertNumericKinds) {
     ASSERT_TRUE(asInt);
     EXPECT_EQ(asInt->at("a"), 1);
     EXPECT_EQ(SaveManager::LoadDictionary<double>("Scores")->at("b"), 300.0);
-    EXPECT_TRUE(Refused([] { return SaveManager::LoadDictionary<std::uint8_t>("Scores"); }, "\"b\" cannot be read as System.Byte"));
-    EXPECT_TRUE(Refused([] { return SaveManager::LoadDictionary<std::string>("Scores"); }, "as System.String (texts convert only to texts)"));
+    EXPECT_TRUE(Refused([] { return SaveManager::LoadDictionary<std::uint8_t>("Scores"); },
+                        "\"b\" cannot be read as System.Byte"));
+    EXPECT_TRUE(Refused([] { return SaveManager::LoadDictionary<std::string>("Scores"); },
+                        "as System.String (texts convert only to texts)"));
 }
 
 // Decimals are a numeric kind too: they convert to and from the others.
 TEST_F(SaveManagerTest, DecimalDictionariesConvertToAndFromNumbers) {
     auto dec = [](const char* t) { return *eng::Decimal::Parse(t); };
-    SaveManager::Save("Prices", std::map<std::string, eng::Decimal>{{"a", dec("2.5")}, {"b", dec("-3.5")}, {"c", dec("7.25")}});
+    SaveManager::Save("Prices",
+                      std::map<std::string, eng::Decimal>{{"a", dec("2.5")}, {"b", dec("-3.5")}, {"c", dec("7.25")}});
     EXPECT_EQ(Entries(*SaveManager::LoadDictionary<std::int32_t>("Prices")),
               (std::vector<std::pair<std::string, std::int32_t>>{{"a", 2}, {"b", -4}, {"c", 7}}));  // ties to even
     EXPECT_EQ(SaveManager::LoadDictionary<double>("Prices")->at("c"), 7.25);
-    EXPECT_TRUE(Refused([] { return SaveManager::LoadDictionary<std::uint8_t>("Prices"); }, "\"b\" cannot be read as System.Byte"));  // -3.5
+    EXPECT_TRUE(Refused([] { return SaveManager::LoadDictionary<std::uint8_t>("Prices"); },
+                        "\"b\" cannot be read as System.Byte"));  // -3.5
 
     SaveManager::Save("Big", std::map<std::string, eng::Decimal>{{"x", dec("79228162514264337593543950335")}});
     EXPECT_TRUE(Refused([] { return SaveManager::LoadDictionary<std::int64_t>("Big"); }, "it does not fit"));
@@ -140,9 +147,11 @@ TEST_F(SaveManagerTest, DecimalDictionariesConvertToAndFromNumbers) {
     EXPECT_EQ(counts->at("one").ToString(), "1");
 
     SaveManager::Save("Reals", std::map<std::string, float>{{"tenth", 0.1f}, {"huge", 1e30f}});
-    EXPECT_TRUE(Refused([] { return SaveManager::LoadDictionary<eng::Decimal>("Reals"); }, "\"huge\" cannot be read as System.Decimal"));  // beyond 96 bits
+    EXPECT_TRUE(Refused([] { return SaveManager::LoadDictionary<eng::Decimal>("Reals"); },
+                        "\"huge\" cannot be read as System.Decimal"));  // beyond 96 bits
     SaveManager::Save("Reals", std::map<std::string, float>{{"tenth", 0.1f}});
-    EXPECT_EQ(SaveManager::LoadDictionary<eng::Decimal>("Reals")->at("tenth").ToString(), "0.1");  // 7 digits for a float
+    EXPECT_EQ(SaveManager::LoadDictionary<eng::Decimal>("Reals")->at("tenth").ToString(),
+              "0.1");  // 7 digits for a float
 }
 
 TEST_F(SaveManagerTest, InspectionListsMirrorTheStore) {
@@ -402,9 +411,7 @@ TEST_F(SaveManagerTest, SetAsideFilesAreNeverOverwritten) {
 // A huge file is refused by its size, before a byte of it is read; a store
 // too big to read back is never written.
 TEST_F(SaveManagerTest, SaveFilesOverTheSizeLimitAreNeitherReadNorWritten) {
-    {
-        std::ofstream(SaveFile(), std::ios::binary).put('x');
-    }
+    { std::ofstream(SaveFile(), std::ios::binary).put('x'); }
     std::filesystem::resize_file(SaveFile(), ba::Saver::kMaxFileBytes + 8);  // sparse: costs no disk
     try {
         ba::Saver::Load();

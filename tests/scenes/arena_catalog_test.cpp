@@ -30,8 +30,9 @@ protected:
     std::filesystem::path data;
     std::unique_ptr<eng::Engine> engine;
     void SetUp() override {
-        data = std::filesystem::temp_directory_path() /
-               ("ba-arenas-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        data =
+            std::filesystem::temp_directory_path() / ("ba-arenas-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         MakeEngine();
     }
     void TearDown() override {

@@ -7,9 +7,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/rect_transform.h"
 #include "platform/boot/game_session.h"
 #include "src/match/character.h"
 #include "src/match/character_spawner.h"
@@ -36,9 +36,12 @@ protected:
         if (!session) {
             // A fresh session is a fresh launch: FirstMatch is false, so the
             // login screen waits for its button and the test starts the match.
-            session = std::make_unique<GameSession>(SessionOptions{
-                .seed = 5, .scratchPrefix = "ba-scenes", .assetsDir = std::filesystem::path(BA_SOURCE_DIR) / "assets",
-                .width = width, .height = height});
+            session = std::make_unique<GameSession>(
+                SessionOptions{.seed = 5,
+                               .scratchPrefix = "ba-scenes",
+                               .assetsDir = std::filesystem::path(BA_SOURCE_DIR) / "assets",
+                               .width = width,
+                               .height = height});
             engine = &session->engine();
             ASSERT_TRUE(session->StartScenes()) << session->error();
         } else {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -56,8 +56,11 @@ TEST(GrownScreen, TheLoginFillsTheScreenAfterItGrows) {
         SCOPED_TRACE(std::to_string(g.w0) + "x" + std::to_string(g.h0) + " -> " + std::to_string(g.w1) + "x" +
                      std::to_string(g.h1));
         ba_test::ScratchFolder pictures("ba-grown-pictures");
-        GameSession session({.seed = 5, .scratchPrefix = "ba-grown", .assetsDir = std::filesystem::path(BA_SOURCE_DIR) / "assets",
-                             .width = g.w0, .height = g.h0});
+        GameSession session({.seed = 5,
+                             .scratchPrefix = "ba-grown",
+                             .assetsDir = std::filesystem::path(BA_SOURCE_DIR) / "assets",
+                             .width = g.w0,
+                             .height = g.h0});
         eng::Engine& engine = session.engine();
         if (fonts.ok()) eng::Text::SetMeasurer(&measurer);
         UILoginScreen::FirstMatch = false;
@@ -69,9 +72,9 @@ TEST(GrownScreen, TheLoginFillsTheScreenAfterItGrows) {
         ASSERT_TRUE(sdl::SaveFramePng(picture.string(), g.w1, g.h1, nullptr));
         if (fonts.ok()) eng::Text::SetMeasurer(&measurer);
         const Edges e = PictureEdges(picture);
-        EXPECT_TRUE(Same(e.top, e.bottom)) << "top (" << int(e.top.r) << "," << int(e.top.g) << "," << int(e.top.b)
-                                           << ") differs from bottom (" << int(e.bottom.r) << "," << int(e.bottom.g)
-                                           << "," << int(e.bottom.b) << ")";
+        EXPECT_TRUE(Same(e.top, e.bottom))
+            << "top (" << int(e.top.r) << "," << int(e.top.g) << "," << int(e.top.b) << ") differs from bottom ("
+            << int(e.bottom.r) << "," << int(e.bottom.g) << "," << int(e.bottom.b) << ")";
     }
 }
 

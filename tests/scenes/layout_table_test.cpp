@@ -116,7 +116,8 @@ std::vector<Shown> Visible(int w, int h) {
             box = TextBlock(item);
             what = "text \"" + item.text->text() + "\"";
         } else if (item.image) {
-            cover = item.color.a >= 0.97f && box.x <= 0.5f && box.y <= 0.5f && box.x + box.width >= static_cast<float>(w) - 0.5f &&
+            cover = item.color.a >= 0.97f && box.x <= 0.5f && box.y <= 0.5f &&
+                    box.x + box.width >= static_cast<float>(w) - 0.5f &&
                     box.y + box.height >= static_cast<float>(h) - 0.5f;
             if (!go.GetComponent<eng::Selectable>() && !cover) return;
             what = "control";
@@ -159,7 +160,8 @@ std::vector<Shown> Visible(int w, int h) {
 struct ScreenSize {
     int w, h;
 };
-const ScreenSize kSizes[] = {{360, 640}, {412, 915}, {720, 1280}, {1080, 1920}, {1080, 2400}, {1536, 2048}, {1920, 1080}};
+const ScreenSize kSizes[] = {{360, 640},   {412, 915},   {720, 1280}, {1080, 1920},
+                             {1080, 2400}, {1536, 2048}, {1920, 1080}};
 
 std::string Describe(eng::Rect r) {
     std::ostringstream o;
@@ -192,11 +194,13 @@ protected:
                 Intersect(s.box, {0, 0, static_cast<float>(w), static_cast<float>(h)}).height > 0.5f)
                 shown.push_back(s);
         for (const char* name : must)
-            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const Shown& s) { return s.object->name() == name; }))
+            EXPECT_TRUE(
+                std::any_of(shown.begin(), shown.end(), [&](const Shown& s) { return s.object->name() == name; }))
                 << where << ": " << name << " is not on the screen";
         // BA_LAYOUT_PICTURES=DIR keeps a picture of every screen checked, to look at.
         if (const char* pictures = std::getenv("BA_LAYOUT_PICTURES")) {
-            std::string name = std::string(screen) + "-" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png";
+            std::string name =
+                std::string(screen) + "-" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png";
             std::replace(name.begin(), name.end(), ' ', '-');
             sdl::SaveFramePng((std::filesystem::path(pictures) / name).string(), size.w, size.h, nullptr);
             eng::Text::SetMeasurer(measurer_.get());  // the picture's renderer took its own away with it
@@ -209,7 +213,8 @@ protected:
         for (const Shown& s : shown) {
             if (!sized) break;
             if (s.textPoints > 0) {
-                EXPECT_GE(s.textPoints, kMinTextPoints - 0.01f) << where << ": " << s.what << " is drawn at " << s.textPoints << " pt";
+                EXPECT_GE(s.textPoints, kMinTextPoints - 0.01f)
+                    << where << ": " << s.what << " is drawn at " << s.textPoints << " pt";
             }
             if (s.controlPoints > 0) {
                 EXPECT_GE(s.controlPoints, kMinControlPoints - 0.01f)
@@ -240,8 +245,10 @@ TEST_F(LayoutTableTest, EveryScreenFitsEverySizeWithoutOverlaps) {
     for (const ScreenSize size : kSizes) {
         SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
         {
-            GameSession session({.seed = 11, .scratchPrefix = "ba-layout",
-                                 .assetsDir = std::filesystem::path(BA_SOURCE_DIR) / "assets", .width = size.w,
+            GameSession session({.seed = 11,
+                                 .scratchPrefix = "ba-layout",
+                                 .assetsDir = std::filesystem::path(BA_SOURCE_DIR) / "assets",
+                                 .width = size.w,
                                  .height = size.h});
             eng::Engine& engine = session.engine();
             eng::Text::SetMeasurer(measurer_.get());  // the real font's widths, in this engine's UI
@@ -258,7 +265,9 @@ TEST_F(LayoutTableTest, EveryScreenFitsEverySizeWithoutOverlaps) {
             engine.RunFor(1.2f);
             auto* login = engine.FindObjectOfType<UILoginScreen>();
             ASSERT_NE(login, nullptr);
-            Check("login", size, {"LoginTitle", "UsernameText", "RankLabel", "WinsLabel", "LoginControlsButton", "LoginStartButton", "LoginStartLabel"});
+            Check("login", size,
+                  {"LoginTitle", "UsernameText", "RankLabel", "WinsLabel", "LoginControlsButton", "LoginStartButton",
+                   "LoginStartLabel"});
 
             login->StartMatchMaker();
             engine.RunFor(0.8f);
@@ -269,7 +278,8 @@ TEST_F(LayoutTableTest, EveryScreenFitsEverySizeWithoutOverlaps) {
                 if (matchmaker->oppStat.name.size() > 0 && !LevelManager::INS->MatchStarted() &&
                     matchmaker->vsBackgroundsPivot[0]->anchoredPosition().x == 0.0f) {
                     engine.RunFor(0.6f);
-                    if (!LevelManager::INS->MatchStarted()) Check("versus", size, {"MatchPlayerName", "MatchEnemyName", "VsLabel"});
+                    if (!LevelManager::INS->MatchStarted())
+                        Check("versus", size, {"MatchPlayerName", "MatchEnemyName", "VsLabel"});
                     break;
                 }
             }
@@ -286,7 +296,9 @@ TEST_F(LayoutTableTest, EveryScreenFitsEverySizeWithoutOverlaps) {
             auto* pause = engine.FindObjectOfType<UIPauseMenu>();
             pause->Open();
             engine.Step();
-            Check("pause", size, {"PauseTitle", "ResumeButton", "SoundToggle", "MusicToggle", "HapticsToggle", "ControlsToggle", "QuitButton"});
+            Check("pause", size,
+                  {"PauseTitle", "ResumeButton", "SoundToggle", "MusicToggle", "HapticsToggle", "ControlsToggle",
+                   "QuitButton"});
             pause->ToggleControls();  // the longest label
             engine.Step();
             Check("pause, follow finger", size, {"ControlsToggleLabel"});
@@ -299,7 +311,9 @@ TEST_F(LayoutTableTest, EveryScreenFitsEverySizeWithoutOverlaps) {
 
             LevelManager::INS->GameOver(1);
             engine.RunFor(3.0f);
-            Check("victory with rank-up", size, {"VictoryTitle", "ResultName", "ResultRank", "RankUpBanner", "ResultXP", "ResultProgress", "ResultWhy", "ResultStats", "RestartButton", "RestartLabel"});
+            Check("victory with rank-up", size,
+                  {"VictoryTitle", "ResultName", "ResultRank", "RankUpBanner", "ResultXP", "ResultProgress",
+                   "ResultWhy", "ResultStats", "RestartButton", "RestartLabel"});
 
             MorloDebugger::instance->ShowDebugger();
             engine.RunFor(0.6f);
@@ -309,14 +323,18 @@ TEST_F(LayoutTableTest, EveryScreenFitsEverySizeWithoutOverlaps) {
 
             eng::Ref<LevelManager> first = LevelManager::INS;
             first->NextLevel();  // an interstitial first (the scene ran 40 s), then the next match
-            auto nextStarted = [&] { return LevelManager::INS && LevelManager::INS.get() != first.get() && LevelManager::INS->MatchStarted(); };
+            auto nextStarted = [&] {
+                return LevelManager::INS && LevelManager::INS.get() != first.get() && LevelManager::INS->MatchStarted();
+            };
             for (int i = 0; i < 30 * 30 && !nextStarted(); ++i) engine.Step();
             ASSERT_TRUE(nextStarted());
             engine.RunFor(1.0f);
             LevelManager::INS->GameOver(0);
             engine.RunFor(3.0f);
 
-            Check("defeat", size, {"DefeatTitle", "ResultName", "ResultRank", "DefeatLine", "ResultWhy", "ResultStats", "RestartButton", "RestartLabel"});
+            Check("defeat", size,
+                  {"DefeatTitle", "ResultName", "ResultRank", "DefeatLine", "ResultWhy", "ResultStats", "RestartButton",
+                   "RestartLabel"});
         }
     }
 }
@@ -328,8 +346,10 @@ TEST_F(LayoutTableTest, TheFirstMatchTeachesAtEverySize) {
     for (const ScreenSize size : kSizes) {
         SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
         {
-            GameSession session({.seed = 5, .scratchPrefix = "ba-first-match",
-                                 .assetsDir = std::filesystem::path(BA_SOURCE_DIR) / "assets", .width = size.w,
+            GameSession session({.seed = 5,
+                                 .scratchPrefix = "ba-first-match",
+                                 .assetsDir = std::filesystem::path(BA_SOURCE_DIR) / "assets",
+                                 .width = size.w,
                                  .height = size.h});
             eng::Engine& engine = session.engine();
             eng::ScriptedInputSource& input = session.input();

@@ -17,6 +17,7 @@
 #include "engine/physics/collider_components.h"
 #include "engine/render/camera.h"
 #include "platform/boot/game_session.h"
+#include "src/joypad/touch_joypad.h"
 #include "src/match/buff_area.h"
 #include "src/match/character.h"
 #include "src/match/character_data.h"
@@ -30,7 +31,6 @@
 #include "src/progression/health_bar.h"
 #include "src/progression/ui_manager.h"
 #include "src/progression/ui_matchmaker.h"
-#include "src/joypad/touch_joypad.h"
 #include "src/saver/save_manager.h"
 #include "src/services/sdk_manager.h"
 #include "tests/common/log_capture.h"
@@ -173,19 +173,27 @@ TEST_F(TuningDataTest, ABadValueIsNamedAndItsFieldKeepsItsValue) {
          [](TuningDataTest& t) { return t.Spawner(Team::enemies)->spawnInterval; }, 2.0f},
         {"text for a number", [](json& j) { j["unit"]["agent"]["speed"] = "fast"; },
          R"(arena.json, unit.agent: "speed" must be a number, not "fast")",
-         [](TuningDataTest& t) { return t.Spawner(Team::allies)->characterPool[0]->GetComponent<eng::NavMeshAgent>()->speed; },
+         [](TuningDataTest& t) {
+             return t.Spawner(Team::allies)->characterPool[0]->GetComponent<eng::NavMeshAgent>()->speed;
+         },
          3.5f},
         {"curve value out of range", [](json& j) { j["ai"]["aiDifficulty"]["curveValue"][0] = 2; },
          R"(arena.json, ai.aiDifficulty: "curveValue" entry 0 must be from 0 to 1)",
-         [](TuningDataTest& t) { return static_cast<float>(t.All<OppInputManager>().at(0)->aiDifficulty.curveValue.size()); },
+         [](TuningDataTest& t) {
+             return static_cast<float>(t.All<OppInputManager>().at(0)->aiDifficulty.curveValue.size());
+         },
          0.0f},
-        {"bad vector", [](json& j) { j["level"]["arenaBounds"]["center"] = {1, 2}; },
+        {"bad vector",
+         [](json& j) {
+             j["level"]["arenaBounds"]["center"] = {1, 2};
+         },
          R"(arena.json, level: "arenaBounds" must be {"center": [x, y, z], "extents": [x, y, z]})",
          [](TuningDataTest&) { return LevelManager::INS->arenaBounds.extents.z; }, 0.0f},
         {"too big a pool", [](json& j) { j["unit"]["poolSize"] = 501; },
          R"(arena.json, unit: "poolSize" must be from 1 to 500, not 501)",
          [](TuningDataTest& t) { return static_cast<float>(t.Spawner(Team::allies)->characterPool.size()); }, 20.0f},
-        {"bad easing", [](json& j) { j["hud"]["easeType"] = "Wobble"; }, R"(ui.json, hud: "easeType" must be the name of an easing)",
+        {"bad easing", [](json& j) { j["hud"]["easeType"] = "Wobble"; },
+         R"(ui.json, hud: "easeType" must be the name of an easing)",
          [](TuningDataTest& t) { return static_cast<float>(t.All<HealthBar>().at(0)->easeType); },
          static_cast<float>(eng::Ease::OutCubic)},
     };
@@ -195,7 +203,8 @@ TEST_F(TuningDataTest, ABadValueIsNamedAndItsFieldKeepsItsValue) {
         Spoil(file, c.spoil);
         errors.lines.clear();
         Build();
-        EXPECT_TRUE(Says(errors, std::string("Tuning data ") + c.says)) << c.what << ": " << ::testing::PrintToString(errors.lines);
+        EXPECT_TRUE(Says(errors, std::string("Tuning data ") + c.says))
+            << c.what << ": " << ::testing::PrintToString(errors.lines);
         ASSERT_TRUE(LevelManager::INS) << c.what << ": the arena is still built";
         EXPECT_FLOAT_EQ(c.field(*this), c.kept) << c.what;
         EXPECT_FLOAT_EQ(Spawner(Team::allies)->spawnInterval, 1.6f) << c.what << ": the rest is read";
@@ -248,9 +257,19 @@ TEST_F(TuningDataTest, WithoutTwoTeamsOrAnObjectTheArenaStaysEmpty) {
         std::string text;
         const char* says;
     } cases[] = {
-        {"no teams", [this] { json j = Read("arena.json"); j.erase("teams"); return j.dump(); }(),
+        {"no teams",
+         [this] {
+             json j = Read("arena.json");
+             j.erase("teams");
+             return j.dump();
+         }(),
          "arena.json: \"teams\" must hold two objects"},
-        {"one team", [this] { json j = Read("arena.json"); j["teams"].erase(1); return j.dump(); }(),
+        {"one team",
+         [this] {
+             json j = Read("arena.json");
+             j["teams"].erase(1);
+             return j.dump();
+         }(),
          "arena.json: \"teams\" must hold two objects"},
         {"an array", "[]", "arena.json: the top level must be an object"},
         {"broken JSON", "{ \"floor\": ", "arena.json:"},

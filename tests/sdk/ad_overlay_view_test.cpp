@@ -37,9 +37,7 @@ protected:
         ads.Tick(1.5);  // delivers the events the taps caused
         engine.Step();
     }
-    bool PanelShown() const {
-        return view->panel() && view->panel()->activeInHierarchy();
-    }
+    bool PanelShown() const { return view->panel() && view->panel()->activeInHierarchy(); }
 
     eng::Engine engine;
     eng::ScriptedInputSource input;
@@ -70,7 +68,9 @@ TEST_F(AdOverlayViewTest, TheCloseControlClosesTheAd) {
 TEST_F(AdOverlayViewTest, ATapOnTheAdIsAClickAndKeepsItOpen) {
     ads.ShowInterstitial("unit");
     engine.Step();
-    auto hint = [this] { return view->panel()->transform().Find("Hint")->gameObject().GetComponent<eng::Text>()->text(); };
+    auto hint = [this] {
+        return view->panel()->transform().Find("Hint")->gameObject().GetComponent<eng::Text>()->text();
+    };
     EXPECT_EQ(hint(), ba::sdk::AdOverlayView::kHint);
     Tap({540, 960});
     EXPECT_TRUE(ads.overlay().visible);

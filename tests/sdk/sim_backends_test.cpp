@@ -25,8 +25,9 @@ class SimBackendsTest : public ::testing::Test {
 protected:
     eng::Engine engine;  // the data folder is the engine's
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("ba-sdk-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("ba-sdk-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         eng::DataFolder::Set(dir_);
     }
@@ -40,7 +41,9 @@ protected:
         for (std::string line; std::getline(in, line);) out.push_back(nlohmann::ordered_json::parse(line));
         return out;
     }
-    std::vector<nlohmann::ordered_json> FileLinesSkippingBroken() const { return ba::sdk::ServiceLog::ReadFile(dir_ / "services.jsonl"); }
+    std::vector<nlohmann::ordered_json> FileLinesSkippingBroken() const {
+        return ba::sdk::ServiceLog::ReadFile(dir_ / "services.jsonl");
+    }
     std::filesystem::path dir_;
 };
 
@@ -122,7 +125,9 @@ TEST_F(SimBackendsTest, NotificationScheduleSurvivesARestartAndUnreadableFilesAr
     std::int32_t id = 0;
     {
         ba::sdk::SimNotifications n(log);
-        id = n.SendNotification({"T", "x", "icon_s", "icon_l", {}, std::chrono::system_clock::time_point(std::chrono::seconds(1000))}, "default_channel");
+        id = n.SendNotification(
+            {"T", "x", "icon_s", "icon_l", {}, std::chrono::system_clock::time_point(std::chrono::seconds(1000))},
+            "default_channel");
     }
     ba::sdk::SimNotifications again(log);
     ASSERT_EQ(again.scheduled().size(), 1u);
@@ -142,8 +147,8 @@ TEST_F(SimBackendsTest, NotificationScheduleSurvivesARestartAndUnreadableFilesAr
     }
     // Too deep or too large is refused before it is parsed (a sparse file costs no disk).
     {
-        std::ofstream(dir_ / "notifications.json") << R"({"nextId":3,"scheduled":)" << std::string(100'000, '[')
-                                                  << std::string(100'000, ']') << "}";
+        std::ofstream(dir_ / "notifications.json")
+            << R"({"nextId":3,"scheduled":)" << std::string(100'000, '[') << std::string(100'000, ']') << "}";
         ba::sdk::SimNotifications deep(log);
         EXPECT_TRUE(deep.scheduled().empty());
         std::filesystem::resize_file(dir_ / "notifications.json", (16u << 20) + 1);
@@ -154,7 +159,10 @@ TEST_F(SimBackendsTest, NotificationScheduleSurvivesARestartAndUnreadableFilesAr
         EXPECT_NE(warnings.lines[0].find("over the limit of 16777216"), std::string::npos) << warnings.lines[0];
     }
     // A fire time far out of the clock's range is held, not overflowed.
-    { std::ofstream(dir_ / "notifications.json") << R"({"nextId":3,"scheduled":[{"id":1,"fireTime":9223372036854775807}]})"; }
+    {
+        std::ofstream(dir_ / "notifications.json")
+            << R"({"nextId":3,"scheduled":[{"id":1,"fireTime":9223372036854775807}]})";
+    }
     ba::sdk::SimNotifications far(log);
     ASSERT_EQ(far.scheduled().size(), 1u);
     EXPECT_GT(far.scheduled()[0].fireTime, std::chrono::system_clock::now());
@@ -180,7 +188,8 @@ TEST_F(SimBackendsTest, RecordsRotateBySizeAndMemoryStaysBounded) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir_ / "services.jsonl.4"));
     ASSERT_FALSE(numbers.empty());
-    for (std::size_t i = 1; i < numbers.size(); ++i) ASSERT_EQ(numbers[i], numbers[i - 1] + 1) << i;  // none lost in between
+    for (std::size_t i = 1; i < numbers.size(); ++i)
+        ASSERT_EQ(numbers[i], numbers[i - 1] + 1) << i;  // none lost in between
     EXPECT_EQ(numbers.back(), kRecords - 1);
 }
 
@@ -230,7 +239,8 @@ TEST_F(SimBackendsTest, AFailedScheduleWriteKeepsTheOldSchedule) {
     n.SendNotification({"Old", "x", "icon_s", "icon_l", {}, std::chrono::system_clock::now()}, "default_channel");
     const std::string before = ba_test::ReadText(dir_ / "notifications.json");
     ba_test::LogCapture errors;
-    for (auto fault : {ba::test::FileWriteFault::PartialWrite, ba::test::FileWriteFault::Close, ba::test::FileWriteFault::Rename}) {
+    for (auto fault :
+         {ba::test::FileWriteFault::PartialWrite, ba::test::FileWriteFault::Close, ba::test::FileWriteFault::Rename}) {
         ba::test::SetFileWriteFault(fault);
         n.SendNotification({"New", "x", "icon_s", "icon_l", {}, std::chrono::system_clock::now()}, "default_channel");
         EXPECT_EQ(ba_test::ReadText(dir_ / "notifications.json"), before) << static_cast<int>(fault);

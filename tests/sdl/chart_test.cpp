@@ -116,7 +116,12 @@ TEST_F(ChartTest, AChartReplacesWhatIsAtItsPathWholeAndNeverWritesThroughALink) 
     const fs::path dir = fs::temp_directory_path() / ("ba-chart-dir-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path victim = dir / "elsewhere.txt";
-    { FILE* f = std::fopen(victim.string().c_str(), "w"); ASSERT_NE(f, nullptr); std::fputs("keep", f); std::fclose(f); }
+    {
+        FILE* f = std::fopen(victim.string().c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("keep", f);
+        std::fclose(f);
+    }
     const fs::path chart = dir / "chart.png";
     fs::create_symlink(victim, chart);
     ba::sdl::ChartPage page;

@@ -27,7 +27,8 @@ struct Canvas {
     SDL_Renderer* sdl;
     ba::sdl::SdlRenderer renderer;
     Canvas(int width, int height)
-        : w(width), h(height),
+        : w(width),
+          h(height),
           surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
           sdl(SDL_CreateSoftwareRenderer(surface)),
           renderer(sdl, surface) {}
@@ -83,7 +84,8 @@ TEST(SceneCrowd, EveryOneOfAThousandUnitsIsDrawn) {
     camera->transform().SetPosition({cam["position"][0], cam["position"][1], cam["position"][2]});
     camera->transform().SetRotation(eng::Quat::Euler(cam["euler"][0], cam["euler"][1], cam["euler"][2]));
     camera->fieldOfView = cam["fieldOfView"];
-    sdltest::Shape("floor", eng::MeshKind::Plane, {fx + fw / 2, 0, fz + fh / 2}, {fw / 10, 1, fh / 10}, {0, 0.5f, 0, 1});
+    sdltest::Shape("floor", eng::MeshKind::Plane, {fx + fw / 2, 0, fz + fh / 2}, {fw / 10, 1, fh / 10},
+                   {0, 0.5f, 0, 1});
     struct Placed {
         eng::Vec3 centre;
         SDL_Color id;
@@ -93,7 +95,8 @@ TEST(SceneCrowd, EveryOneOfAThousandUnitsIsDrawn) {
         for (int col = 0; col < 25; ++col) {
             const int i = static_cast<int>(units.size());
             const SDL_Color id{static_cast<Uint8>(40 + (i % 25) * 8), static_cast<Uint8>(40 + (i / 25) * 5), 250, 255};
-            const eng::Vec3 feet{fx + 3.0f + 3.75f * static_cast<float>(col), 0, fz + 3.0f + 5.5f * static_cast<float>(row)};
+            const eng::Vec3 feet{fx + 3.0f + 3.75f * static_cast<float>(col), 0,
+                                 fz + 3.0f + 5.5f * static_cast<float>(row)};
             Unit(feet, id, i % 2 ? eng::MeshKind::Capsule : eng::MeshKind::Cube);
             units.push_back({feet + eng::Vec3{0, 0.5f, 0}, id});
         }
@@ -122,9 +125,9 @@ protected:
 };
 
 TEST_F(SceneCulling, ShapesOutOfViewAreSkippedWholeAndShapesAcrossTheEdgeAreDrawn) {
-    Unit({0, 0, 0}, {250, 0, 0, 255});                        // in the middle of the view
-    Unit({0, 0, -40}, {0, 250, 0, 255});                      // behind the camera
-    Unit({300, 0, 0}, {0, 0, 250, 255});                      // far off to the side
+    Unit({0, 0, 0}, {250, 0, 0, 255});    // in the middle of the view
+    Unit({0, 0, -40}, {0, 250, 0, 255});  // behind the camera
+    Unit({300, 0, 0}, {0, 0, 250, 255});  // far off to the side
     auto* wide = sdltest::Shape("wall", eng::MeshKind::Cube, {-30, 1, 0}, {44, 2, 2}, {1, 1, 0, 1});
     canvas.Draw();
     EXPECT_EQ(canvas.renderer.sceneShapes(), 2) << "the unit in view and the wall reaching into it";

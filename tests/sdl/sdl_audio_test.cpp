@@ -23,8 +23,9 @@ int Loudest(const std::filesystem::path& file) {
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int peak = 0;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto v = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[i])) |
-                                                 static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[i + 1]) << 8));
+        const auto v =
+            static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[i])) |
+                                      static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[i + 1]) << 8));
         peak = std::max(peak, std::abs(static_cast<int>(v)));
     }
     return peak;
@@ -99,7 +100,8 @@ TEST(SdlAudioLimiter, HoldsPeaksUnderTheCeilingAndRecovers) {
         Limiter lim;
         lim.SetRate(kRate);
         std::vector<std::int16_t> frames(2 * kRate / 10);
-        for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = (i / 2) % 40 < 20 ? c.level : static_cast<std::int16_t>(-c.level / 2);
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            frames[i] = (i / 2) % 40 < 20 ? c.level : static_cast<std::int16_t>(-c.level / 2);
         const std::vector<std::int16_t> in = frames;
         lim.Process(frames.data(), static_cast<int>(frames.size()), 2);
         int peak = 0;
@@ -166,8 +168,9 @@ TEST(SdlAudioTest, HeldMusicIsSilentAndDuckedMusicQuieter) {
     auto peak = [&](std::pair<std::uintmax_t, std::uintmax_t> span) {
         int most = 0;
         for (std::uintmax_t i = span.first & ~std::uintmax_t{1}; i + 1 < span.second && i + 1 < bytes.size(); i += 2) {
-            const auto v = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[i])) |
-                                                     static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[i + 1]) << 8));
+            const auto v =
+                static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[i])) |
+                                          static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[i + 1]) << 8));
             most = std::max(most, std::abs(static_cast<int>(v)));
         }
         return most;
@@ -213,7 +216,9 @@ TEST(SdlAudioTest, MusicLoopsLastAMinuteAndVary) {
             // Two 8 s stretches are the same sound when their samples differ by
             // under a fifth of the sound's own level (a repeat differs by nothing).
             const std::size_t block = static_cast<std::size_t>(rate) * 8, n = frames / block;
-            auto at = [&](std::size_t b, std::size_t f) { return static_cast<double>(s[(b * block + f) * static_cast<std::size_t>(channels)]); };
+            auto at = [&](std::size_t b, std::size_t f) {
+                return static_cast<double>(s[(b * block + f) * static_cast<std::size_t>(channels)]);
+            };
             int sameAsAnEarlier = 0;
             for (std::size_t i = 1; i < n; ++i)
                 for (std::size_t j = 0; j < i; ++j) {

@@ -108,10 +108,20 @@ TEST_F(SdlInputTest, MouseClicksShorterThanAFrameShowDownAndUp) {
 }
 
 TEST_F(SdlInputTest, KeysMapAndTextArrives) {
-    struct Case { SDL_Keycode sdl; eng::KeyCode model; } cases[] = {
-        {SDLK_a, eng::KeyCode::A}, {SDLK_d, eng::KeyCode::D}, {SDLK_w, eng::KeyCode::W}, {SDLK_s, eng::KeyCode::S},
-        {SDLK_LEFT, eng::KeyCode::LeftArrow}, {SDLK_UP, eng::KeyCode::UpArrow}, {SDLK_7, eng::KeyCode::Alpha7},
-        {SDLK_F12, eng::KeyCode::F12}, {SDLK_BACKQUOTE, eng::KeyCode::BackQuote}, {SDLK_CAPSLOCK, eng::KeyCode::None},
+    struct Case {
+        SDL_Keycode sdl;
+        eng::KeyCode model;
+    } cases[] = {
+        {SDLK_a, eng::KeyCode::A},
+        {SDLK_d, eng::KeyCode::D},
+        {SDLK_w, eng::KeyCode::W},
+        {SDLK_s, eng::KeyCode::S},
+        {SDLK_LEFT, eng::KeyCode::LeftArrow},
+        {SDLK_UP, eng::KeyCode::UpArrow},
+        {SDLK_7, eng::KeyCode::Alpha7},
+        {SDLK_F12, eng::KeyCode::F12},
+        {SDLK_BACKQUOTE, eng::KeyCode::BackQuote},
+        {SDLK_CAPSLOCK, eng::KeyCode::None},
     };
     for (const Case& c : cases) EXPECT_EQ(SdlInputSource::MapKey(c.sdl), c.model) << c.sdl;
     src.Handle(Key(SDL_KEYDOWN, SDLK_RIGHT));

@@ -11,8 +11,8 @@
 #include "engine/core/screen_metrics.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/tracers.h"
-#include "engine/render/world_bar.h"
 #include "engine/render/virtual_camera.h"
+#include "engine/render/world_bar.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -167,7 +167,8 @@ TEST_F(SdlSceneTest, RingEffectsDrawAShockwaveOnTheGround) {
     fx->Play();
     for (int i = 0; i < 3; ++i) engine.Step();
     float reach = 0;
-    for (const eng::Particle& p : fx->particles()) reach += std::sqrt(p.position.x * p.position.x + p.position.z * p.position.z);
+    for (const eng::Particle& p : fx->particles())
+        reach += std::sqrt(p.position.x * p.position.x + p.position.z * p.position.z);
     reach = reach / static_cast<float>(fx->particleCount()) * 1.2f * 0.9f;  // inside the band [0.8, 1] of the wave
     shot = sdltest::DrawFrame(W, H);
     SDL_Color onWave = At({reach, 0, 0}), beyond = At({reach * 2.5f, 0, 0});
@@ -355,7 +356,8 @@ TEST_F(SdlUiTest, BorderedSpritesStretchWithTheirCornersKept) {
     eng::Texture* tex = eng::Texture::Create("test_frame", 16, 16);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
-            tex->SetPixel(x, y, (x < 4 || y < 4 || x >= 12 || y >= 12) ? eng::Color{1, 0, 0, 1} : eng::Color{0, 1, 0, 1});
+            tex->SetPixel(x, y,
+                          (x < 4 || y < 4 || x >= 12 || y >= 12) ? eng::Color{1, 0, 0, 1} : eng::Color{0, 1, 0, 1});
     auto* plate = Add<eng::Image>("plate", {0, 0}, {600, 200});
     plate->SetSprite(eng::Sprite::Create("test_frame", tex, {0, 0, 16, 16}, {4, 4, 4, 4}));
     SDL_Surface* s = sdltest::DrawFrame(W, H);
@@ -377,12 +379,14 @@ TEST_F(SdlUiTest, RadialFillsCoverTheirSectorOnly) {
     dial->SetFillAmount(0.25f);  // twelve to three o'clock
     SDL_Surface* s = sdltest::DrawFrame(W, H);
     const int cx = W / 2, cy = H / 2;
-    struct Probe { int dx, dy; bool filled; } probes[] = {
-        {100, 100, true}, {150, 20, true}, {20, 150, true},   // upper right quarter
+    struct Probe {
+        int dx, dy;
+        bool filled;
+    } probes[] = {
+        {100, 100, true},   {150, 20, true},    {20, 150, true},  // upper right quarter
         {-100, 100, false}, {100, -100, false}, {-100, -100, false},
     };
-    for (const Probe& p : probes)
-        EXPECT_EQ(PixelAt(s, cx + p.dx, cy + p.dy).g > 200, p.filled) << p.dx << "," << p.dy;
+    for (const Probe& p : probes) EXPECT_EQ(PixelAt(s, cx + p.dx, cy + p.dy).g > 200, p.filled) << p.dx << "," << p.dy;
     SDL_FreeSurface(s);
     dial->SetFillClockwise(false);  // twelve to nine o'clock
     s = sdltest::DrawFrame(W, H);

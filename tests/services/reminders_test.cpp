@@ -34,7 +34,8 @@ protected:
     }
     Clock::time_point StoredDate(int day) {
         Clock::time_point t;
-        EXPECT_TRUE(ba::SDKManager::ParseLocalTime(eng::PlayerPrefs::GetString("DATE_NOTIFICATION_DAY_" + std::to_string(day)), t));
+        EXPECT_TRUE(ba::SDKManager::ParseLocalTime(
+            eng::PlayerPrefs::GetString("DATE_NOTIFICATION_DAY_" + std::to_string(day)), t));
         return t;
     }
     Clock::time_point start_;
@@ -50,9 +51,7 @@ TEST_F(RemindersTest, FirstStartSchedulesDays1357) {
         bool reminder = day % 2 == 1;
         EXPECT_EQ(eng::PlayerPrefs::HasKey("ID_NOTIFICATION_DAY_" + std::to_string(day)), reminder) << day;
         EXPECT_EQ(eng::PlayerPrefs::HasKey("DATE_NOTIFICATION_DAY_" + std::to_string(day)), reminder) << day;
-        if (reminder) {
-            EXPECT_EQ(StoredDate(day), start_ + std::chrono::hours(24 * day)) << day;
-        }
+        if (reminder) { EXPECT_EQ(StoredDate(day), start_ + std::chrono::hours(24 * day)) << day; }
     }
     EXPECT_EQ(sim_->notifications.scheduled()[0].title, "Day 1");
     EXPECT_EQ(sim_->notifications.scheduled()[3].title, "Day 7");
@@ -88,9 +87,7 @@ TEST_F(RemindersTest, UpdatesKeepTheIdsAndTheScheduleSurvivesARestart) {
     ba::sdk::SimNotifications reread(log);
     ASSERT_EQ(reread.scheduled().size(), 4u);
     for (const auto& n : reread.scheduled())
-        if (n.id == id3) {
-            EXPECT_EQ(n.fireTime, start_ + 20h + std::chrono::hours(72));
-        }
+        if (n.id == id3) { EXPECT_EQ(n.fireTime, start_ + 20h + std::chrono::hours(72)); }
 }
 
 TEST_F(RemindersTest, AnUnreadableStoredDateIsTreatedAsPast) {

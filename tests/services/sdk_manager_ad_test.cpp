@@ -33,7 +33,8 @@ protected:
 
 TEST(AdBackOff, DoublesFromTwoToSixtyFourMilliseconds) {
     const int expected[] = {2, 4, 8, 16, 32, 64, 64, 64};
-    for (int attempt = 1; attempt <= 8; ++attempt) EXPECT_EQ(SDKManagerAd::RetryDelayMs(attempt), expected[attempt - 1]) << attempt;
+    for (int attempt = 1; attempt <= 8; ++attempt)
+        EXPECT_EQ(SDKManagerAd::RetryDelayMs(attempt), expected[attempt - 1]) << attempt;
 }
 
 TEST_F(AdUnitTest, BackOffGrowsWithFailuresAndResetsOnLoad) {
@@ -98,7 +99,8 @@ TEST_F(AdUnitTest, RewardedAdThroughTheOverlay) {
     sdk_.Tick(1.0);
     ASSERT_TRUE(ad.IsReady());
     int rewards = 0, hidden = 0, clicked = 0;
-    ad.Show([&](const std::string&) { ++hidden; }, [&](const std::string&) { ++clicked; }, [&](const std::string&) { ++rewards; });
+    ad.Show([&](const std::string&) { ++hidden; }, [&](const std::string&) { ++clicked; },
+            [&](const std::string&) { ++rewards; });
     ASSERT_TRUE(sdk_.overlay().visible);
     EXPECT_TRUE(sdk_.overlay().rewarded);
     sdk_.Click();

@@ -23,8 +23,9 @@ namespace ba_test {
 class ServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("ba-services-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("ba-services-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         engine_ = std::make_unique<eng::Engine>();
         eng::DataFolder::Set(dir_);
@@ -56,7 +57,9 @@ protected:
         go->SetActive(true);
         return f;
     }
-    std::size_t Count(const std::string& service, const std::string& event) const { return sim_->log.Count(service, event); }
+    std::size_t Count(const std::string& service, const std::string& event) const {
+        return sim_->log.Count(service, event);
+    }
     bool Logged(const std::vector<std::string>& list, const std::string& part) const {
         for (const auto& m : list)
             if (m.find(part) != std::string::npos) return true;

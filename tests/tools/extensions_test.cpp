@@ -62,15 +62,14 @@ TEST(Clamps, ClampOnlyTheSelectedComponents) {
 }
 
 TEST(ClampAngle, WrapsBeforeClamping) {
-    struct Case { float in, min, max, out; };
+    struct Case {
+        float in, min, max, out;
+    };
     const Case cases[] = {
-        {350, -30, 30, -10},   // 350 is -10, not far above 30
-        {190, -45, 45, -45},   // 190 is -170
-        {-200, -180, 180, 160},
-        {720 + 20, -90, 90, 20},
-        {100, -30, 30, 30},
-        {180, -180, 180, 180},
-        {-180, -180, 180, 180},
+        {350, -30, 30, -10},  // 350 is -10, not far above 30
+        {190, -45, 45, -45},  // 190 is -170
+        {-200, -180, 180, 160}, {720 + 20, -90, 90, 20}, {100, -30, 30, 30},
+        {180, -180, 180, 180},  {-180, -180, 180, 180},
     };
     for (const Case& c : cases) {
         const Vec3 r = ext::ClampAngle(Vec3{c.in, 400, c.in}, Vec3{1, 0, 1}, c.min, c.max);

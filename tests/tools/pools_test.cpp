@@ -165,7 +165,8 @@ TEST_F(PoolTest, TypedPoolAnswersObjectsOrComponentsAndNeverGrows) {
     EXPECT_EQ(pool.GetNextGameObject(), pool.pool[1].poolGameObject.get());
     pool.pool[1].poolScript->damage = 7;
     EXPECT_EQ(pool.GetNextActive([](Bullet* b) { return b->damage == 7; }), pool.pool[1].poolScript.get());
-    EXPECT_EQ(pool.GetNextGameObjectActive([](Bullet* b) { return b->damage == 7; }), pool.pool[1].poolGameObject.get());
+    EXPECT_EQ(pool.GetNextGameObjectActive([](Bullet* b) { return b->damage == 7; }),
+              pool.pool[1].poolGameObject.get());
     EXPECT_EQ(pool.GetNextGameObjectActive([](eng::GameObject*) { return false; }), nullptr);
     EXPECT_EQ(pool.GetNextActive(nullptr), nullptr);
     EXPECT_EQ(pool.GetNextNotActive(), nullptr) << "all active: none, and no growth";
@@ -173,7 +174,8 @@ TEST_F(PoolTest, TypedPoolAnswersObjectsOrComponentsAndNeverGrows) {
     EXPECT_EQ(pool.Count(), 3);
     pool.ToggleByIndex(2, false);
     EXPECT_EQ(pool.GetNextNotActive(), pool.pool[2].poolScript.get());
-    EXPECT_EQ(pool.GetNextGameObjectNotActive([](eng::GameObject*) { return true; }), pool.pool[2].poolGameObject.get());
+    EXPECT_EQ(pool.GetNextGameObjectNotActive([](eng::GameObject*) { return true; }),
+              pool.pool[2].poolGameObject.get());
     EXPECT_EQ(pool.GetByIndex(2), pool.pool[2].poolScript.get());
     EXPECT_TRUE(pool.pool[2].poolGameObject->activeSelf());
     EXPECT_NE(pool.GetGameObjectByIndex(pool.Count()), nullptr);

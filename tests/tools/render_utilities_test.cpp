@@ -47,8 +47,7 @@ TEST_F(RenderUtilitiesTest, SharedBlockAccumulatesEveryValueSetOnIt) {
 TEST_F(RenderUtilitiesTest, AverageColourOfTextureAndSpriteIgnoresAlpha) {
     eng::Texture* tex = eng::Texture::Create("quads", 4, 2);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 4; ++x)
-            tex->SetPixel(x, y, x < 2 ? eng::Color{1, 0, 0, 0} : eng::Color{0, 0, 1, 1});
+        for (int x = 0; x < 4; ++x) tex->SetPixel(x, y, x < 2 ? eng::Color{1, 0, 0, 0} : eng::Color{0, 0, 1, 1});
     const eng::Color all = util::GetPredominantColor(tex);
     EXPECT_NEAR(all.r, 0.5f, 1e-6);
     EXPECT_NEAR(all.b, 0.5f, 1e-6);

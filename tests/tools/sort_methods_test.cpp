@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <functional>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -32,7 +32,10 @@ std::vector<int> Sorted(std::vector<int> v) {
 }
 
 TEST(QuickSort, TableOfIntegerInputs) {
-    struct Case { const char* what; std::vector<int> in; };
+    struct Case {
+        const char* what;
+        std::vector<int> in;
+    };
     const Case cases[] = {
         {"empty", {}},
         {"one element", {7}},
@@ -40,10 +43,21 @@ TEST(QuickSort, TableOfIntegerInputs) {
         {"a tie that once left 1,3,5,3", {3, 5, 1, 3}},
         {"all equal", std::vector<int>(100, 4)},
         {"two values", {2, 1, 2, 1, 2, 1, 1, 2, 2, 2, 1, 1, 1, 2, 1, 2, 2, 1, 1, 2, 1}},
-        {"ascending", [] { std::vector<int> v(300); for (int i = 0; i < 300; ++i) v[i] = i; return v; }()},
-        {"descending", [] { std::vector<int> v(300); for (int i = 0; i < 300; ++i) v[i] = 300 - i; return v; }()},
-        {"extremes", {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 0, -1,
-                      std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}},
+        {"ascending",
+         [] {
+             std::vector<int> v(300);
+             for (int i = 0; i < 300; ++i) v[i] = i;
+             return v;
+         }()},
+        {"descending",
+         [] {
+             std::vector<int> v(300);
+             for (int i = 0; i < 300; ++i) v[i] = 300 - i;
+             return v;
+         }()},
+        {"extremes",
+         {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 0, -1, std::numeric_limits<int>::max(),
+          std::numeric_limits<int>::min()}},
     };
     for (const Case& c : cases) {
         std::vector<int> expected = c.in;
@@ -154,9 +168,8 @@ TEST(QuickSortObjects, AnAbsentObjectLogsAndLeavesTheListAlone) {
     Item a(2), b(1);
     std::vector<Item*> items{&a, nullptr, &b};
     int errors = 0;
-    auto id = eng::Log::Subscribe([&](const std::string&, const std::string&, eng::LogType t) {
-        errors += t == eng::LogType::Error;
-    });
+    auto id = eng::Log::Subscribe(
+        [&](const std::string&, const std::string&, eng::LogType t) { errors += t == eng::LogType::Error; });
     sm::Quick_Sort(items, 0, 2);
     eng::Log::Unsubscribe(id);
     EXPECT_EQ(errors, 1);
@@ -185,7 +198,10 @@ TEST(QuickSort, LargeAdversarialInputsStayFast) {
 // runs, runs broken at one end, nearly sorted input, few distinct values.
 TEST(QuickSort, ShapesAndSizesAroundEveryPath) {
     eng::Engine engine;  // the generator is an engine's
-    struct Shape { const char* what; std::function<int(int i, int n)> at; };
+    struct Shape {
+        const char* what;
+        std::function<int(int i, int n)> at;
+    };
     const Shape shapes[] = {
         {"ascending", [](int i, int) { return i; }},
         {"descending", [](int i, int n) { return n - i; }},
@@ -224,7 +240,8 @@ TEST(QuickSortReal, LargeRangesOfRealsWithNaNAndTiesSortAscending) {
 
     std::vector<float> f(3000);
     for (std::size_t i = 0; i < f.size(); ++i)
-        f[i] = i % 97 == 0 ? std::numeric_limits<float>::quiet_NaN() : (i % 2 ? -0.0f : 0.0f) + static_cast<float>(i % 13);
+        f[i] =
+            i % 97 == 0 ? std::numeric_limits<float>::quiet_NaN() : (i % 2 ? -0.0f : 0.0f) + static_cast<float>(i % 13);
     sm::Quick_Sort32(f, 0, 2999, 0.0f);
     const auto firstNaN = std::find_if(f.begin(), f.end(), [](float x) { return std::isnan(x); });
     EXPECT_EQ(f.end() - firstNaN, 31);
@@ -284,7 +301,8 @@ TEST(QuickSort, KillerAdversaryMeetsTheHeapSortFallBack) {
     ba::SortMethods::detail::Sort(items.data(), items.data() + n);
     Adversary::current = nullptr;
     for (int i = 1; i < n; ++i)
-        ASSERT_LT(adversary.At(items[static_cast<std::size_t>(i - 1)].id), adversary.At(items[static_cast<std::size_t>(i)].id));
+        ASSERT_LT(adversary.At(items[static_cast<std::size_t>(i - 1)].id),
+                  adversary.At(items[static_cast<std::size_t>(i)].id));
     // Without the fall-back the adversary forces about n^2 / 12 = 3e7
     // comparisons; with it about 2 n log2 n = 6e5.
     const double nLogN = n * std::log2(static_cast<double>(n));
@@ -298,7 +316,8 @@ TEST(QuickSort, KillerAdversaryMeetsTheHeapSortFallBack) {
     std::vector<Item> objects;
     for (int v : adversary.value) objects.emplace_back(v);
     sm::Quick_Sort(objects, 0, n - 1);
-    EXPECT_TRUE(std::is_sorted(objects.begin(), objects.end(), [](const Item& a, const Item& b) { return a.key < b.key; }));
+    EXPECT_TRUE(
+        std::is_sorted(objects.begin(), objects.end(), [](const Item& a, const Item& b) { return a.key < b.key; }));
 }
 
 // A GetValue() that answers at random breaks every assumption of the order:

@@ -32,7 +32,11 @@ TEST_F(UiHelpersTest, MouseOverUiSeesOnlyRaycastTargets) {
     r.SetSizeDelta({200, 200});  // centred on the screen: pixels 440..640, 860..1060
     auto* image = panel->AddComponent<eng::Image>();
 
-    struct Case { eng::Vec2 mouse; bool target; bool expected; };
+    struct Case {
+        eng::Vec2 mouse;
+        bool target;
+        bool expected;
+    };
     const Case cases[] = {
         {{540, 960}, true, true},
         {{445, 1055}, true, true},

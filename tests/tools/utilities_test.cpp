@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -105,7 +105,10 @@ TEST(RandomNumberArray, QuantityZeroMakesNoDraw) {
 
 TEST(RandomNumberArray, AskingForMoreThanExistsFailsAtOnce) {
     eng::Engine engine;
-    struct Case { int quantity, maxRange; std::vector<int> ignore; };
+    struct Case {
+        int quantity, maxRange;
+        std::vector<int> ignore;
+    };
     const Case cases[] = {
         {11, 10, {}},
         {1, 0, {}},

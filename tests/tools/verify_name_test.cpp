@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "engine/core/utf.h"
 #include "engine/core/game_object.h"
+#include "engine/core/utf.h"
 #include "engine/ui/input_field.h"
 #include "src/tools/extensions.h"
 
@@ -40,7 +40,8 @@ class VerifyNameTest : public ::testing::TestWithParam<NameCase> {};
 TEST_P(VerifyNameTest, AnswersAsTheRulesSay) {
     const NameCase& c = GetParam();
     const auto lo = static_cast<std::int16_t>(c.minLength), hi = static_cast<std::int16_t>(c.maxLength);
-    const bool got = c.invalid ? VerifyName(c.name, lo, hi, std::u16string_view(*c.invalid)) : VerifyName(c.name, lo, hi);
+    const bool got =
+        c.invalid ? VerifyName(c.name, lo, hi, std::u16string_view(*c.invalid)) : VerifyName(c.name, lo, hi);
     EXPECT_EQ(got, c.expected) << c.what;
     // The rule a screen reports agrees with the check: none exactly when it passes.
     const auto rule = ba::MorloExtensions::BrokenNameRule(c.name, lo, hi, c.invalid ? *c.invalid : std::u16string());
@@ -49,26 +50,43 @@ TEST_P(VerifyNameTest, AnswersAsTheRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VerifyNameTest,
-    ::testing::Values(
-        NameCase{"empty name fails whatever the bounds", "", 0, 16, std::nullopt, false},
-        NameCase{"empty name fails even with a negative minimum", "", -5, 16, std::nullopt, false},
-        NameCase{"15 units pass under a bound of 16", std::string(15, 'a'), 0, 16, std::nullopt, true},
-        NameCase{"16 units fail: the maximum is excluded", std::string(16, 'a'), 0, 16, std::nullopt, false},
-        NameCase{"below the minimum fails", "abc", 4, 16, std::nullopt, false},
-        NameCase{"at the minimum passes", "abcd", 4, 16, std::nullopt, true},
-        NameCase{"leading space fails", " bob", 0, 16, std::nullopt, false},
-        NameCase{"trailing space fails", "bob ", 0, 16, std::nullopt, false},
-        NameCase{"a space inside passes without a set", "Bob Smith", 0, 16, std::nullopt, true},
-        NameCase{"a tab at the end is not tested", "bob\t", 0, 16, std::nullopt, true},
-        NameCase{"a character of the set fails", "bo!b", 0, 16, kLoginSet, false},
-        NameCase{"the middle dot of the set fails", "bo\xC2\xB7" "b", 0, 16, kLoginSet, false},
-        NameCase{"nothing of the set passes", "Bob", 0, 16, kLoginSet, true},
-        NameCase{"an accent is one unit", std::string(14, 'a') + "\xC3\xA9", 0, 16, std::nullopt, true},
-        NameCase{"7 emoji are 14 units and pass", [] { std::string s; for (int i = 0; i < 7; ++i) s += kEmoji; return s; }(), 0, 16, std::nullopt, true},
-        NameCase{"8 emoji are 16 units and fail", [] { std::string s; for (int i = 0; i < 8; ++i) s += kEmoji; return s; }(), 0, 16, std::nullopt, false},
-        NameCase{"14 letters and an emoji are 16 units and fail", std::string(14, 'a') + kEmoji, 0, 16, std::nullopt, false},
-        NameCase{"a lone emoji meets a minimum of 2", kEmoji, 2, 16, std::nullopt, true},
-        NameCase{"a surrogate in the set rejects the emoji", "a" + kEmoji, 0, 16, std::u16string(1, char16_t(0xD83D)), false}));
+    ::testing::Values(NameCase{"empty name fails whatever the bounds", "", 0, 16, std::nullopt, false},
+                      NameCase{"empty name fails even with a negative minimum", "", -5, 16, std::nullopt, false},
+                      NameCase{"15 units pass under a bound of 16", std::string(15, 'a'), 0, 16, std::nullopt, true},
+                      NameCase{"16 units fail: the maximum is excluded", std::string(16, 'a'), 0, 16, std::nullopt,
+                               false},
+                      NameCase{"below the minimum fails", "abc", 4, 16, std::nullopt, false},
+                      NameCase{"at the minimum passes", "abcd", 4, 16, std::nullopt, true},
+                      NameCase{"leading space fails", " bob", 0, 16, std::nullopt, false},
+                      NameCase{"trailing space fails", "bob ", 0, 16, std::nullopt, false},
+                      NameCase{"a space inside passes without a set", "Bob Smith", 0, 16, std::nullopt, true},
+                      NameCase{"a tab at the end is not tested", "bob\t", 0, 16, std::nullopt, true},
+                      NameCase{"a character of the set fails", "bo!b", 0, 16, kLoginSet, false},
+                      NameCase{"the middle dot of the set fails",
+                               "bo\xC2\xB7"
+                               "b",
+                               0, 16, kLoginSet, false},
+                      NameCase{"nothing of the set passes", "Bob", 0, 16, kLoginSet, true},
+                      NameCase{"an accent is one unit", std::string(14, 'a') + "\xC3\xA9", 0, 16, std::nullopt, true},
+                      NameCase{"7 emoji are 14 units and pass",
+                               [] {
+                                   std::string s;
+                                   for (int i = 0; i < 7; ++i) s += kEmoji;
+                                   return s;
+                               }(),
+                               0, 16, std::nullopt, true},
+                      NameCase{"8 emoji are 16 units and fail",
+                               [] {
+                                   std::string s;
+                                   for (int i = 0; i < 8; ++i) s += kEmoji;
+                                   return s;
+                               }(),
+                               0, 16, std::nullopt, false},
+                      NameCase{"14 letters and an emoji are 16 units and fail", std::string(14, 'a') + kEmoji, 0, 16,
+                               std::nullopt, false},
+                      NameCase{"a lone emoji meets a minimum of 2", kEmoji, 2, 16, std::nullopt, true},
+                      NameCase{"a surrogate in the set rejects the emoji", "a" + kEmoji, 0, 16,
+                               std::u16string(1, char16_t(0xD83D)), false}));
 
 TEST(BrokenNameRule, NamesTheFirstRuleBrokenAndTheCharacter) {
     using ba::MorloExtensions::BrokenNameRule;
@@ -78,9 +96,11 @@ TEST(BrokenNameRule, NamesTheFirstRuleBrokenAndTheCharacter) {
         int minLength;
         NameRule rule;
     } rows[] = {
-        {"", 0, NameRule::Empty},        {"", 4, NameRule::Empty},
+        {"", 0, NameRule::Empty},
+        {"", 4, NameRule::Empty},
         {std::string(16, 'a'), 0, NameRule::TooLong},
-        {"abc", 4, NameRule::TooShort},  {" ab", 0, NameRule::SpaceAtEnd},
+        {"abc", 4, NameRule::TooShort},
+        {" ab", 0, NameRule::SpaceAtEnd},
         {"Mr.Smith", 0, NameRule::InvalidCharacter},
         {" Mr.Smith", 0, NameRule::SpaceAtEnd},  // the ends are tested before the set
         {"Mr Smith", 0, NameRule::Fine},
@@ -94,7 +114,10 @@ TEST(BrokenNameRule, NamesTheFirstRuleBrokenAndTheCharacter) {
 }
 
 TEST(VerifyNameUtf8Set, TakesTheSetAsUtf8Text) {
-    EXPECT_FALSE(VerifyName("bo\xC2\xB7" "b", 0, 16, std::string_view("\xC2\xB7")));
+    EXPECT_FALSE(
+        VerifyName("bo\xC2\xB7"
+                   "b",
+                   0, 16, std::string_view("\xC2\xB7")));
     EXPECT_TRUE(VerifyName("bob", 0, 16, std::string_view("\xC2\xB7")));
 }
 
@@ -112,10 +135,16 @@ TEST(NameLength, TheInputFieldAndVerifyNameCountAlike) {
         {"ASCII", "Bob", 3},
         {"accents are one unit each", "h\xC3\xA9llo\xC3\xA9", 6},
         {"astral characters are two units each", kEmoji + "x" + kEmoji, 5},
-        {"a bad byte is one replacement", "a\xFF" "b", 3},
+        {"a bad byte is one replacement",
+         "a\xFF"
+         "b",
+         3},
         {"a truncated emoji is one replacement", "x\xF0\x9F\x98", 2},
         {"an overlong form is a replacement per byte", "a\xC0\x80", 3},
-        {"an encoded surrogate is a replacement per byte", "\xED\xA0\x80" "z", 4},
+        {"an encoded surrogate is a replacement per byte",
+         "\xED\xA0\x80"
+         "z",
+         4},
         {"stray continuation bytes", "\x80\x80q", 3},
     };
     eng::Engine engine;
@@ -145,7 +174,10 @@ TEST(ReplaceChars, RemovesEveryUnitOfTheSet) {
     EXPECT_EQ(ReplaceChars("", u"abc"), "");
     EXPECT_EQ(ReplaceChars("hello", u"xyz"), "hello");
     EXPECT_EQ(ReplaceChars("h.e.l.l.o", u"."), "hello");
-    EXPECT_EQ(ReplaceChars("a\xC2\xB7" "b", std::string_view("\xC2\xB7")), "ab");
+    EXPECT_EQ(ReplaceChars("a\xC2\xB7"
+                           "b",
+                           std::string_view("\xC2\xB7")),
+              "ab");
     EXPECT_EQ(ReplaceChars("x" + kEmoji + "y", std::string_view(kEmoji)), "xy") << "both halves are in the set";
     EXPECT_EQ(ReplaceChars("x" + kEmoji, std::u16string(1, char16_t(0xD83D))), "x\xEF\xBF\xBD")
         << "half a pair left behind becomes U+FFFD";

@@ -9,9 +9,12 @@ using eng::Vec3;
 
 TEST(Bounds, ContainsIncludesFacesAndExcludesOutside) {
     Bounds b{{1, 2, 3}, {1, 1, 1}};
-    struct Case { Vec3 p; bool inside; };
+    struct Case {
+        Vec3 p;
+        bool inside;
+    };
     const Case cases[] = {
-        {{1, 2, 3}, true}, {{2, 3, 4}, true}, {{0, 1, 2}, true},
+        {{1, 2, 3}, true},      {{2, 3, 4}, true},      {{0, 1, 2}, true},
         {{2.01f, 2, 3}, false}, {{1, 0.99f, 3}, false}, {{1, 2, 4.5f}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(b.Contains(c.p), c.inside) << c.p.x << "," << c.p.y << "," << c.p.z;

@@ -12,13 +12,17 @@ using eng::AnimationCurve;
 using eng::Keyframe;
 
 TEST(AnimationCurve, EvaluatesHermiteSegmentsAndClampsOutside) {
-    AnimationCurve flat({Keyframe{0, 0, 0, 0}, Keyframe{1, 1, 0, 0}});       // smoothstep
-    AnimationCurve line = AnimationCurve::Linear(0, 0, 2, 4);                 // slope 2
-    AnimationCurve bump({Keyframe{0, 0, 0, 4}, Keyframe{1, 0, -4, 0}});      // up and back down
-    struct Case { const AnimationCurve* c; float t; float want; } cases[] = {
-        {&flat, 0.0f, 0.0f},   {&flat, 0.25f, 0.15625f}, {&flat, 0.5f, 0.5f}, {&flat, 1.0f, 1.0f},
-        {&flat, -3.0f, 0.0f},  {&flat, 7.0f, 1.0f},      {&line, 0.5f, 1.0f}, {&line, 1.5f, 3.0f},
-        {&line, -1.0f, 0.0f},  {&line, 9.0f, 4.0f},      {&bump, 0.5f, 1.0f}, {&bump, 1.0f, 0.0f},
+    AnimationCurve flat({Keyframe{0, 0, 0, 0}, Keyframe{1, 1, 0, 0}});   // smoothstep
+    AnimationCurve line = AnimationCurve::Linear(0, 0, 2, 4);            // slope 2
+    AnimationCurve bump({Keyframe{0, 0, 0, 4}, Keyframe{1, 0, -4, 0}});  // up and back down
+    struct Case {
+        const AnimationCurve* c;
+        float t;
+        float want;
+    } cases[] = {
+        {&flat, 0.0f, 0.0f},  {&flat, 0.25f, 0.15625f}, {&flat, 0.5f, 0.5f}, {&flat, 1.0f, 1.0f},
+        {&flat, -3.0f, 0.0f}, {&flat, 7.0f, 1.0f},      {&line, 0.5f, 1.0f}, {&line, 1.5f, 3.0f},
+        {&line, -1.0f, 0.0f}, {&line, 9.0f, 4.0f},      {&bump, 0.5f, 1.0f}, {&bump, 1.0f, 0.0f},
     };
     for (const Case& c : cases) EXPECT_NEAR(c.c->Evaluate(c.t), c.want, 1e-5f) << "t=" << c.t;
 }
@@ -68,8 +72,14 @@ TEST(AnimationCurve, ReadsEveryJsonFormAndRoundTrips) {
 
 TEST(AnimationCurve, RejectsBadJsonWithAReasonAndKeepsTheCurve) {
     const char* bad[] = {
-        R"({"nokeys":[]})", R"({"keys":3})", R"([[0]])", R"([[0,"x"]])", R"([{"time":0}])",
-        R"([{"time":0,"value":1,"inTangent":"up"}])", R"(5)", R"([{"time":"inf","value":1}])",
+        R"({"nokeys":[]})",
+        R"({"keys":3})",
+        R"([[0]])",
+        R"([[0,"x"]])",
+        R"([{"time":0}])",
+        R"([{"time":0,"value":1,"inTangent":"up"}])",
+        R"(5)",
+        R"([{"time":"inf","value":1}])",
     };
     for (const char* b : bad) {
         AnimationCurve c({Keyframe{0, 42}});

@@ -148,7 +148,8 @@ struct Seen {
 void RunEngine(std::uint64_t seed, const std::string& name, Seen& out) {
     eng::Engine engine;
     eng::Random::Seed(seed);
-    auto id = eng::Log::Subscribe([&out](const std::string& m, const std::string&, eng::LogType) { out.rows.push_back(m); });
+    auto id =
+        eng::Log::Subscribe([&out](const std::string& m, const std::string&, eng::LogType) { out.rows.push_back(m); });
     Front* f = eng::GameObject::Create(name)->AddComponent<Front>();
     for (int frame = 0; frame < 200; ++frame) {
         eng::Log::Message(name + " " + std::to_string(frame));

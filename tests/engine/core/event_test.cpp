@@ -56,7 +56,7 @@ TEST(EventTest, ChangesDuringARaiseFollowTheDocumentedRule) {
     eng::Event<>::Token second = 0;
     e.AddCallback([&] {
         log.push_back("first");
-        e.RemoveCallback(second);                    // not yet run: skipped now
+        e.RemoveCallback(second);                       // not yet run: skipped now
         e.AddCallback([&] { log.push_back("late"); });  // runs from the next raise
     });
     second = e.AddCallback([&] { log.push_back("second"); });
@@ -71,7 +71,10 @@ TEST(EventTest, HandlerRemovingItselfDuringRaiseIsSafe) {
     eng::Event<> e;
     int runs = 0;
     eng::Event<>::Token self = 0;
-    self = e.AddCallback([&] { ++runs; e.RemoveCallback(self); });
+    self = e.AddCallback([&] {
+        ++runs;
+        e.RemoveCallback(self);
+    });
     e.Raise();
     e.Raise();
     EXPECT_EQ(runs, 1);

@@ -24,7 +24,7 @@ TEST_F(FrameHookTest, AHookAddedDuringAWalkFirstRunsAtTheNextWalkOfItsPhase) {
         calls.push_back("input");
         if (added) return;
         added = true;
-        Add(FramePhase::Input, "late input");  // this walk is under way: next frame
+        Add(FramePhase::Input, "late input");   // this walk is under way: next frame
         Add(FramePhase::EarlyUpdate, "early");  // its phase walks later this frame
     });
     engine.Step();

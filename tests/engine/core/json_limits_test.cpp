@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_data.h"
-#include "engine/core/game_object.h"
 #include "tests/common/log_capture.h"
 
 namespace {

@@ -22,12 +22,30 @@ public:
 
 protected:
     void Awake() override { Maybe(Lifecycle::Awake); }
-    void OnEnable() override { ++enables; Maybe(Lifecycle::OnEnable); }
-    void Start() override { ++starts; Maybe(Lifecycle::Start); }
-    void Update() override { ++updates; Maybe(Lifecycle::Update); }
-    void LateUpdate() override { ++lateUpdates; Maybe(Lifecycle::LateUpdate); }
-    void OnDisable() override { ++disables; Maybe(Lifecycle::OnDisable); }
-    void OnDestroy() override { ++destroys; Maybe(Lifecycle::OnDestroy); }
+    void OnEnable() override {
+        ++enables;
+        Maybe(Lifecycle::OnEnable);
+    }
+    void Start() override {
+        ++starts;
+        Maybe(Lifecycle::Start);
+    }
+    void Update() override {
+        ++updates;
+        Maybe(Lifecycle::Update);
+    }
+    void LateUpdate() override {
+        ++lateUpdates;
+        Maybe(Lifecycle::LateUpdate);
+    }
+    void OnDisable() override {
+        ++disables;
+        Maybe(Lifecycle::OnDisable);
+    }
+    void OnDestroy() override {
+        ++destroys;
+        Maybe(Lifecycle::OnDestroy);
+    }
 
 private:
     void Maybe(Lifecycle step) {
@@ -119,7 +137,8 @@ TEST(LifecycleError, AnythingThrownIsCaughtToo) {
     t->throwAnything = true;
     engine.Step();
     ASSERT_EQ(errors.count(), 1);
-    EXPECT_EQ(errors.lines[0], "Update of test.Thrower on 'Victim' failed and the component is disabled with an unknown exception");
+    EXPECT_EQ(errors.lines[0],
+              "Update of test.Thrower on 'Victim' failed and the component is disabled with an unknown exception");
 }
 
 class Looper : public eng::Component {

@@ -21,12 +21,22 @@ public:
     Journal* journal = nullptr;
     std::string id = "p";
     int updates = 0;
-    void Awake() override { if (journal) journal->Add(id, "Awake"); }
-    void OnEnable() override { if (journal) journal->Add(id, "OnEnable"); }
-    void Start() override { if (journal) journal->Add(id, "Start"); }
+    void Awake() override {
+        if (journal) journal->Add(id, "Awake");
+    }
+    void OnEnable() override {
+        if (journal) journal->Add(id, "OnEnable");
+    }
+    void Start() override {
+        if (journal) journal->Add(id, "Start");
+    }
     void Update() override { ++updates; }
-    void OnDisable() override { if (journal) journal->Add(id, "OnDisable"); }
-    void OnDestroy() override { if (journal) journal->Add(id, "OnDestroy"); }
+    void OnDisable() override {
+        if (journal) journal->Add(id, "OnDisable");
+    }
+    void OnDestroy() override {
+        if (journal) journal->Add(id, "OnDestroy");
+    }
 };
 
 class Other : public eng::Component {};
@@ -58,7 +68,8 @@ TEST_F(ObjectTest, LifecycleRunsInOrderAcrossFrames) {
     eng::Object::Destroy(go);
     EXPECT_EQ(journal.lines.back(), "p.Start") << "destruction waits for the end of the frame";
     engine.Step();
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.OnDisable", "p.OnDestroy"}));
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.OnDisable", "p.OnDestroy"}));
 }
 
 TEST_F(ObjectTest, DisablingStopsUpdateAndEnablingResumesIt) {
@@ -188,14 +199,28 @@ TEST_F(ObjectTest, AChildsWorldPositionFollowsEveryChangeAboveIt) {
         eng::Vec3 leafWorld;
     };
     const Change changes[] = {
-        {"root moved", [&] { root->transform().SetPosition({5, 0, 0}); }, {6, 0, 0}},
-        {"mid scaled", [&] { mid->transform().SetLocalScale({3, 3, 3}); }, {8, 0, 0}},
+        {"root moved",
+         [&] {
+             root->transform().SetPosition({5, 0, 0});
+         },
+         {6, 0, 0}},
+        {"mid scaled",
+         [&] {
+             mid->transform().SetLocalScale({3, 3, 3});
+         },
+         {8, 0, 0}},
         {"root turned", [&] { root->transform().SetLocalRotation(eng::Quat::Euler(0, 90, 0)); }, {5, 0, -3}},
-        {"mid moved to the world's origin", [&] { mid->transform().SetPosition({0, 0, 0}); }, {0, 0, -3}},
-        {"mid put under another, its local pose kept", [&] { mid->transform().SetParent(&other->transform(), false); },
+        {"mid moved to the world's origin",
+         [&] {
+             mid->transform().SetPosition({0, 0, 0});
+         },
+         {0, 0, -3}},
+        {"mid put under another, its local pose kept",
+         [&] { mid->transform().SetParent(&other->transform(), false); },
          {3, 0, 95}},
         {"leaf set free, its world pose kept", [&] { leaf->transform().SetParent(nullptr); }, {3, 0, 95}},
-        {"leaf put under root, its local pose kept", [&] { leaf->transform().SetParent(&root->transform(), false); },
+        {"leaf put under root, its local pose kept",
+         [&] { leaf->transform().SetParent(&root->transform(), false); },
          {100, 0, -3}},
     };
     for (const Change& c : changes) {

@@ -18,13 +18,20 @@ bool SameBits(T a, T b) {
 // The edge values of both widths: their text, and back to the very same bits.
 TEST(RealText, EdgeValuesRoundTripBitForBit) {
     const std::pair<float, const char*> floats[] = {
-        {FLT_MAX, "3.4028235e+38"},       {-FLT_MAX, "-3.4028235e+38"},
-        {FLT_MIN, "1.1754944e-38"},       {std::numeric_limits<float>::denorm_min(), "1e-45"},
-        {-0.0f, "-0.0"},                  {0.0f, "0.0"},
-        {0.1f, "0.1"},                    {1.0f, "1.0"},
-        {16777216.0f, "16777216.0"},      {std::nextafter(1.0f, 2.0f), "1.0000001"},
-        {3.14159274f, "3.1415927"},       {123456.789f, "123456.79"},
-        {0.333333343f, "0.33333334"},     {8.38860800e+06f, "8388608.0"},
+        {FLT_MAX, "3.4028235e+38"},
+        {-FLT_MAX, "-3.4028235e+38"},
+        {FLT_MIN, "1.1754944e-38"},
+        {std::numeric_limits<float>::denorm_min(), "1e-45"},
+        {-0.0f, "-0.0"},
+        {0.0f, "0.0"},
+        {0.1f, "0.1"},
+        {1.0f, "1.0"},
+        {16777216.0f, "16777216.0"},
+        {std::nextafter(1.0f, 2.0f), "1.0000001"},
+        {3.14159274f, "3.1415927"},
+        {123456.789f, "123456.79"},
+        {0.333333343f, "0.33333334"},
+        {8.38860800e+06f, "8388608.0"},
     };
     for (const auto& [v, text] : floats) {
         EXPECT_EQ(eng::RealText::Format(v), text);
@@ -44,10 +51,14 @@ TEST(RealText, EdgeValuesRoundTripBitForBit) {
 // significant digits, and more than a float can hold, land on the nearest float.
 TEST(RealText, ParsingRoundsOnceAndRefusesWhatIsNoNumber) {
     const std::pair<const char*, float> good[] = {
-        {"3.40282347e+38", FLT_MAX}, {"3.4028235677973366e+38", FLT_MAX},  // just below the halfway point to infinity
-        {"1.17549435e-38", FLT_MIN}, {"1.4e-45", std::numeric_limits<float>::denorm_min()},
-        {"0.100000001", 0.1f},       {"-2.5E3", -2500.0f},
-        {"1e-50", 0.0f},             {"7", 7.0f},
+        {"3.40282347e+38", FLT_MAX},
+        {"3.4028235677973366e+38", FLT_MAX},  // just below the halfway point to infinity
+        {"1.17549435e-38", FLT_MIN},
+        {"1.4e-45", std::numeric_limits<float>::denorm_min()},
+        {"0.100000001", 0.1f},
+        {"-2.5E3", -2500.0f},
+        {"1e-50", 0.0f},
+        {"7", 7.0f},
         // Just above the halfway point between 1 and the next float: through
         // a double it would round to that point, then to even (1.0).
         {"1.00000005960464477550", std::nextafter(1.0f, 2.0f)},
@@ -77,8 +88,8 @@ TEST(RealText, FixedGivesTheAskedDecimalsAndNoNegativeZero) {
         const char* text;
     };
     const Case cases[] = {
-        {12.48, 1, "12.5"}, {1, 0, "1"}, {-1.25, 2, "-1.25"}, {99.96, 1, "100.0"},
-        {-0.04, 1, "0.0"},  {-0.0, 0, "0"}, {-0.6, 0, "-1"},  {1e6, 2, "1000000.00"},
+        {12.48, 1, "12.5"}, {1, 0, "1"},    {-1.25, 2, "-1.25"}, {99.96, 1, "100.0"},
+        {-0.04, 1, "0.0"},  {-0.0, 0, "0"}, {-0.6, 0, "-1"},     {1e6, 2, "1000000.00"},
     };
     for (const Case& c : cases) EXPECT_EQ(eng::RealText::Fixed(c.v, c.digits), c.text) << c.v << " to " << c.digits;
 }

@@ -61,8 +61,13 @@ TEST(ReflectionTest, RealsShowAsTextThatReadsBackExactly) {
     Thing* t = eng::GameObject::Create()->AddComponent<Thing>();
     const eng::FieldInfo* speed = t->Type()->FindField("speed");
     const std::pair<float, const char*> cases[] = {
-        {1.23456788f, "1.2345679"}, {2.0f, "2"}, {0.1f, "0.1"}, {-0.0f, "-0"}, {3.4028235e38f, "3.4028235e+38"},
-        {1e-45f, "1e-45"}, {123456792.0f, "123456792"},
+        {1.23456788f, "1.2345679"},
+        {2.0f, "2"},
+        {0.1f, "0.1"},
+        {-0.0f, "-0"},
+        {3.4028235e38f, "3.4028235e+38"},
+        {1e-45f, "1e-45"},
+        {123456792.0f, "123456792"},
     };
     for (const auto& [value, text] : cases) {
         t->speed = value;
@@ -100,14 +105,12 @@ struct ValueCase {
 };
 
 TEST(ReflectionTest, IntegerParsingIsStrict) {
-    const ValueCase cases[] = {{"12", true, 12},   {" -3 ", true, -3}, {"1.5", false, 0},
-                               {"", false, 0},     {"9999999999", false, 0}, {"0x10", false, 0}};
+    const ValueCase cases[] = {{"12", true, 12}, {" -3 ", true, -3},       {"1.5", false, 0},
+                               {"", false, 0},   {"9999999999", false, 0}, {"0x10", false, 0}};
     for (const ValueCase& c : cases) {
         int v = 0;
         EXPECT_EQ(eng::ParseValue(c.text, v), c.ok) << c.text;
-        if (c.ok) {
-            EXPECT_EQ(v, c.value) << c.text;
-        }
+        if (c.ok) { EXPECT_EQ(v, c.value) << c.text; }
     }
 }
 
@@ -169,9 +172,18 @@ TEST(ReflectionTest, StaticFieldsReadAsTextOfTheirCurrentValue) {
         const char* text;
     };
     const Case cases[] = {
-        {"instance", "null"}, {"raw", "null"},     {"channel", "default_channel"}, {"view", "MorloKey"},
-        {"mask", "170"},      {"limit", "-16"},    {"margin", "12h"},              {"ratio", "0.25"},
-        {"tint", "1,0.5,0,1"}, {"corners", "[1,0,1; -1,0,1]"}, {"read", "computed"}, {"kept", "2.5"},
+        {"instance", "null"},
+        {"raw", "null"},
+        {"channel", "default_channel"},
+        {"view", "MorloKey"},
+        {"mask", "170"},
+        {"limit", "-16"},
+        {"margin", "12h"},
+        {"ratio", "0.25"},
+        {"tint", "1,0.5,0,1"},
+        {"corners", "[1,0,1; -1,0,1]"},
+        {"read", "computed"},
+        {"kept", "2.5"},
     };
     for (const Case& c : cases) EXPECT_EQ(StaticNamed(t, c.field), c.text) << c.field;
 

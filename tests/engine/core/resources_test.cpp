@@ -33,7 +33,10 @@ protected:
 };
 
 TEST_F(ResourcesTest, FindsResourcesWithOrWithoutTheirExtension) {
-    struct Case { const char* path; const char* file; } cases[] = {
+    struct Case {
+        const char* path;
+        const char* file;
+    } cases[] = {
         {"RankProgress", "RankProgress.json"},
         {"RankProgress.json", "RankProgress.json"},
         {"RandomNames", "RandomNames.txt"},

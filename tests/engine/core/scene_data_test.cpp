@@ -21,15 +21,16 @@ using nlohmann::json;
 struct Limits {
     std::vector<float> steps{0.5f};
     static void Reflect(eng::TypeBuilder<Limits>& t) {
-        t.Name("test.Limits").Field("steps", &Limits::steps, eng::Marker::SceneData,
-                                    eng::FieldRange::Between(0, 1).WithEntries(1));
+        t.Name("test.Limits")
+            .Field("steps", &Limits::steps, eng::Marker::SceneData, eng::FieldRange::Between(0, 1).WithEntries(1));
     }
 };
 
 struct TunedBase : eng::Component {
     float interval = 2.0f;
     static void Reflect(eng::TypeBuilder<TunedBase>& t) {
-        t.Name("test.TunedBase").Field("interval", &TunedBase::interval, eng::Marker::SceneData, eng::FieldRange::Above(0));
+        t.Name("test.TunedBase")
+            .Field("interval", &TunedBase::interval, eng::Marker::SceneData, eng::FieldRange::Above(0));
     }
 };
 

@@ -16,12 +16,14 @@ protected:
     eng::Engine engine;
     std::vector<std::string> events;
     void SetUp() override {
-        eng::SceneManager::Register(0, "arena", [](eng::Scene&) { eng::GameObject::Create("floor")->AddComponent<Marker>(); });
+        eng::SceneManager::Register(0, "arena",
+                                    [](eng::Scene&) { eng::GameObject::Create("floor")->AddComponent<Marker>(); });
         eng::SceneManager::Register(1, "ui", [](eng::Scene&) { eng::GameObject::Create("hud"); });
         eng::SceneManager::sceneLoaded().AddCallback([this](eng::Scene* s, eng::LoadSceneMode m) {
             events.push_back("loaded " + s->name() + (m == eng::LoadSceneMode::Additive ? " additive" : ""));
         });
-        eng::SceneManager::sceneUnloaded().AddCallback([this](eng::Scene* s) { events.push_back("unloaded " + s->name()); });
+        eng::SceneManager::sceneUnloaded().AddCallback(
+            [this](eng::Scene* s) { events.push_back("unloaded " + s->name()); });
     }
 };
 

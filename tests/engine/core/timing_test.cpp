@@ -12,7 +12,10 @@ class Clocked : public eng::Component {
 public:
     std::vector<float> marks;
     int respawns = 0;
-    void EnableRespawn() { ++respawns; marks.push_back(eng::Time::time()); }
+    void EnableRespawn() {
+        ++respawns;
+        marks.push_back(eng::Time::time());
+    }
     static void Reflect(eng::TypeBuilder<Clocked>& t) {
         t.Name("test.Clocked").Method("EnableRespawn", &Clocked::EnableRespawn);
     }
@@ -182,8 +185,10 @@ TEST_F(TimingTest, PausedGameHoldsTheScaledClockWhileRealTimeRuns) {
     auto* counting = c->gameObject().AddComponent<Counting>();
     float scaled = 0, unscaled = 0;
     eng::Tweens::Value(c, 0.0f, 1.0f, 1.0f).SetEase(eng::Ease::Linear).SetOnUpdate([&scaled](float v) { scaled = v; });
-    eng::Tweens::Value(c, 0.0f, 1.0f, 1.0f).SetEase(eng::Ease::Linear).SetIgnoreTimeScale().SetOnUpdate(
-        [&unscaled](float v) { unscaled = v; });
+    eng::Tweens::Value(c, 0.0f, 1.0f, 1.0f)
+        .SetEase(eng::Ease::Linear)
+        .SetIgnoreTimeScale()
+        .SetOnUpdate([&unscaled](float v) { unscaled = v; });
     c->Invoke("EnableRespawn", 0.5f);
     engine.Step(0.1f);
     eng::Time::SetPaused(true);

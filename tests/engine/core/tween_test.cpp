@@ -17,10 +17,13 @@ TEST(EaseTest, EveryEaseStartsAtZeroAndEndsAtOne) {
 }
 
 TEST(EaseTest, KnownMidpoints) {
-    struct Case { Ease ease; float t, expected; };
+    struct Case {
+        Ease ease;
+        float t, expected;
+    };
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},   {Ease::InQuad, 0.5f, 0.25f},  {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutSine, 0.5f, 0.5f},  {Ease::InCubic, 0.5f, 0.125f}, {Ease::OutBounce, 1 / 2.75f, 1.0f},
+        {Ease::Linear, 0.25f, 0.25f},  {Ease::InQuad, 0.5f, 0.25f},   {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutSine, 0.5f, 0.5f}, {Ease::InCubic, 0.5f, 0.125f}, {Ease::OutBounce, 1 / 2.75f, 1.0f},
     };
     for (const Case& c : cases) EXPECT_NEAR(eng::EaseValue(c.ease, c.t), c.expected, 1e-4f);
     EXPECT_GT(eng::EaseValue(Ease::OutBack, 0.7f), 1.0f);  // back overshoots
@@ -52,7 +55,7 @@ TEST_F(TweenTest, MoveReadsItsStartWhenTheDelayEnds) {
     eng::Tweens::Move(&go->transform(), {4, 0, 0}, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);
     engine.RunFor(0.3f);
     go->transform().SetPosition({2, 0, 0});  // moved by someone else before the tween starts
-    engine.RunFor(0.7f);                      // delay over, half way
+    engine.RunFor(0.7f);                     // delay over, half way
     EXPECT_NEAR(go->transform().position().x, 3.0f, 1e-3f);
 }
 
@@ -116,10 +119,9 @@ TEST_F(TweenTest, TweenOfADestroyedTargetEndsQuietly) {
 TEST_F(TweenTest, IgnoringTimeScaleRunsOnRealTime) {
     float scaled = 0, real = 0;
     eng::Tweens::Value(go, 0.0f, 1.0f, 1.0f).SetEase(Ease::Linear).SetOnUpdate([&](float v) { scaled = v; });
-    eng::Tweens::Value(go, 0.0f, 1.0f, 1.0f)
-        .SetEase(Ease::Linear)
-        .SetIgnoreTimeScale()
-        .SetOnUpdate([&](float v) { real = v; });
+    eng::Tweens::Value(go, 0.0f, 1.0f, 1.0f).SetEase(Ease::Linear).SetIgnoreTimeScale().SetOnUpdate([&](float v) {
+        real = v;
+    });
     eng::Time::SetTimeScale(0.5f);
     for (int i = 0; i < 4; ++i) engine.Step();
     EXPECT_NEAR(scaled, 0.2f, 1e-3f);

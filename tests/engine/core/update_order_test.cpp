@@ -217,7 +217,8 @@ TEST(UpdateListsTest, StayEqualToAFullScanUnderRandomChanges) {
                     if (r) r->SetEnabled(!r->enabled());
                     break;
                 }
-                case 2: case 3: {
+                case 2:
+                case 3: {
                     eng::GameObject* p = pick();
                     // Under another (SetParent refuses a cycle) or back to the root.
                     g->transform().SetParent(p && p != g ? &p->transform() : nullptr);
@@ -227,9 +228,7 @@ TEST(UpdateListsTest, StayEqualToAFullScanUnderRandomChanges) {
                 case 5:
                     if (objects.size() > 6) eng::Object::Destroy(g);
                     break;
-                default:
-                    objects.push_back(eng::GameObject::Create("o"));
-                    make(*objects.back());
+                default: objects.push_back(eng::GameObject::Create("o")); make(*objects.back());
             }
         }
         std::vector<std::string> expected;

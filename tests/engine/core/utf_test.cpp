@@ -12,7 +12,7 @@ namespace {
 namespace utf = eng::Utf;
 
 const std::string kEmoji = "\xF0\x9F\x98\x80";  // U+1F600: one code point, two UTF-16 units
-const std::string kFffd = "\xEF\xBF\xBD";        // U+FFFD in UTF-8
+const std::string kFffd = "\xEF\xBF\xBD";       // U+FFFD in UTF-8
 
 // How each text decodes: the code points in order (U+FFFD for each maximal
 // ill-formed subpart), and so its UTF-16 length.
@@ -30,9 +30,15 @@ TEST(Utf, DecodesWellFormedTextAndReplacesEachIllFormedSubpart) {
         {"highest code point", "\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
         {"stray continuation bytes, one each", "\x80\xBF", U"\uFFFD\uFFFD"},
         {"lead byte at the end", "a\xC3", U"a\uFFFD"},
-        {"truncated three-byte, then ASCII", "\xE2\x82" "a", U"\uFFFDa"},
+        {"truncated three-byte, then ASCII",
+         "\xE2\x82"
+         "a",
+         U"\uFFFDa"},
         {"truncated four-byte is one replacement", "\xF0\x9F\x98", U"\uFFFD"},
-        {"lead byte followed by a new character", "\xC3" "a", U"\uFFFDa"},
+        {"lead byte followed by a new character",
+         "\xC3"
+         "a",
+         U"\uFFFDa"},
         {"overlong two-byte (C0 never starts one)", "\xC0\x80", U"\uFFFD\uFFFD"},
         {"overlong three-byte", "\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD"},
         {"overlong four-byte", "\xF0\x8F\xBF\xBF", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
@@ -76,10 +82,12 @@ TEST(Utf, CutsOnlyBetweenCharacters) {
     } cases[] = {
         {"abc", 5, 3},
         {"abc", 2, 2},
-        {"a" + kEmoji, 4, 1},   // the emoji's four bytes do not fit in three
+        {"a" + kEmoji, 4, 1},  // the emoji's four bytes do not fit in three
         {"a" + kEmoji, 5, 5},
         {"\xC3\xA9\xC3\xA9", 3, 2},
-        {"a\xFF" "b", 2, 2},    // a malformed byte is a character of its own
+        {"a\xFF"
+         "b",
+         2, 2},  // a malformed byte is a character of its own
         {"", 0, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(utf::FitBytes(c.text, c.maxBytes), c.fits) << c.text << " in " << c.maxBytes;

@@ -59,8 +59,8 @@ TEST(BinaryIo, StringPrefixIsTheUtf8ByteCountIn7BitGroups) {
         std::size_t length;
         Bytes prefix;
     };
-    const Case cases[] = {{0, {0x00}}, {1, {0x01}}, {127, {0x7F}}, {128, {0x80, 0x01}}, {300, {0xAC, 0x02}},
-                          {16384, {0x80, 0x80, 0x01}}};
+    const Case cases[] = {{0, {0x00}},         {1, {0x01}},         {127, {0x7F}},
+                          {128, {0x80, 0x01}}, {300, {0xAC, 0x02}}, {16384, {0x80, 0x80, 0x01}}};
     for (const Case& c : cases) {
         Bytes buf;
         eng::BinaryWriter w(buf);
@@ -84,8 +84,8 @@ TEST(BinaryIo, CharactersAreOneUtf16UnitInUtf8) {
         char16_t unit;
         Bytes bytes;
     };
-    const Case cases[] = {{u'A', {0x41}}, {u'\u00E9', {0xC3, 0xA9}}, {u'\u20AC', {0xE2, 0x82, 0xAC}},
-                          {u'\uFFFF', {0xEF, 0xBF, 0xBF}}};
+    const Case cases[] = {
+        {u'A', {0x41}}, {u'\u00E9', {0xC3, 0xA9}}, {u'\u20AC', {0xE2, 0x82, 0xAC}}, {u'\uFFFF', {0xEF, 0xBF, 0xBF}}};
     for (const Case& c : cases) {
         Bytes buf;
         eng::BinaryWriter w(buf);
@@ -145,13 +145,15 @@ TEST(Decimal, WireLayoutAndValidation) {
 }
 
 TEST(Decimal, TextFormsRoundTrip) {
-    const char* texts[] = {"0", "1", "-123.4500", "0.001", "79228162514264337593543950335", "-0.0000000000000000000000000001"};
+    const char* texts[] = {
+        "0", "1", "-123.4500", "0.001", "79228162514264337593543950335", "-0.0000000000000000000000000001"};
     for (const char* t : texts) {
         auto d = eng::Decimal::Parse(t);
         ASSERT_TRUE(d) << t;
         EXPECT_EQ(d->ToString(), t);
     }
-    for (const char* bad : {"", "-", "1.2.3", "abc", "79228162514264337593543950336", "1e5", "0.00000000000000000000000000001"})
+    for (const char* bad :
+         {"", "-", "1.2.3", "abc", "79228162514264337593543950336", "1e5", "0.00000000000000000000000000001"})
         EXPECT_FALSE(eng::Decimal::Parse(bad)) << bad;
 }
 
@@ -162,10 +164,15 @@ TEST(Decimal, ConversionsFromAndToNumbers) {
         const char* text;  // nullptr: not representable
     };
     const RealCase reals[] = {
-        {static_cast<double>(0.1f), 7, "0.1"},   {0.1, 15, "0.1"},       {-2.5, 15, "-2.5"},
-        {1e-30, 15, "0"},                         {1.5e-28, 15, "0.0000000000000000000000000002"},
-        {123456789.0, 7, "123456800"},           {7.9e28, 15, "79000000000000000000000000000"},
-        {8e28, 15, nullptr},                      {1.0 / 0.0, 15, nullptr},
+        {static_cast<double>(0.1f), 7, "0.1"},
+        {0.1, 15, "0.1"},
+        {-2.5, 15, "-2.5"},
+        {1e-30, 15, "0"},
+        {1.5e-28, 15, "0.0000000000000000000000000002"},
+        {123456789.0, 7, "123456800"},
+        {7.9e28, 15, "79000000000000000000000000000"},
+        {8e28, 15, nullptr},
+        {1.0 / 0.0, 15, nullptr},
     };
     for (const RealCase& c : reals) {
         auto d = eng::Decimal::FromReal(c.value, c.digits);
@@ -184,8 +191,14 @@ TEST(Decimal, ConversionsFromAndToNumbers) {
         const char* text;
         std::optional<std::int64_t> rounded;
     };
-    const RoundCase rounds[] = {{"0.5", 0}, {"1.5", 2}, {"2.5", 2}, {"-2.5", -2}, {"2.51", 3}, {"-9223372036854775808", INT64_MIN},
-                                {"9223372036854775807.4", INT64_MAX}, {"9223372036854775807.5", std::nullopt}};
+    const RoundCase rounds[] = {{"0.5", 0},
+                                {"1.5", 2},
+                                {"2.5", 2},
+                                {"-2.5", -2},
+                                {"2.51", 3},
+                                {"-9223372036854775808", INT64_MIN},
+                                {"9223372036854775807.4", INT64_MAX},
+                                {"9223372036854775807.5", std::nullopt}};
     for (const RoundCase& c : rounds) EXPECT_EQ(eng::Decimal::Parse(c.text)->RoundToInt64(), c.rounded) << c.text;
     EXPECT_DOUBLE_EQ(static_cast<double>(eng::Decimal::Parse("-12.25")->ToLongDouble()), -12.25);
 }

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -91,9 +91,10 @@ TEST_F(DataFolderAccessTest, TakingTheLockRemovesOurTemporaryFilesLeftBehind) {
         WriteText(folder / name, "x");
     std::filesystem::create_symlink(dir_.path / "outside", folder / ".buffarena-services.jsonl.tmp-q1w2e3");
     ASSERT_TRUE(Access::Lock(folder));
-    EXPECT_EQ(Names(folder), (std::vector<std::string>{".buffarena-a.tmp-folder", "buffarena.lock", "editor.txt.tmp-xyzXYZ",
-                                                       "keep.tmp-12", "notes.tmp", "notifications.json.tmp", "save.dat",
-                                                       "save.dat.tmp", "save.dat.tmp-Ab12Cd"}));
+    EXPECT_EQ(Names(folder),
+              (std::vector<std::string>{".buffarena-a.tmp-folder", "buffarena.lock", "editor.txt.tmp-xyzXYZ",
+                                        "keep.tmp-12", "notes.tmp", "notifications.json.tmp", "save.dat",
+                                        "save.dat.tmp", "save.dat.tmp-Ab12Cd"}));
 }
 
 TEST_F(DataFolderAccessTest, AnInspectionLocksAndCreatesNothing) {

@@ -57,8 +57,9 @@ TEST(DesCbc, MatchesTheOpensslCommandLine) {
         std::ofstream f(dir / "plain", std::ios::binary);
         f.write(reinterpret_cast<const char*>(plain.data()), static_cast<std::streamsize>(plain.size()));
     }
-    std::string cmd = "openssl enc -des-cbc -K 4d6f726c6f4b6579 -iv 4d6f726c6f4b6579 -provider legacy -provider default -in " +
-                      (dir / "plain").string() + " -out " + (dir / "cipher").string() + " 2>/dev/null";
+    std::string cmd =
+        "openssl enc -des-cbc -K 4d6f726c6f4b6579 -iv 4d6f726c6f4b6579 -provider legacy -provider default -in " +
+        (dir / "plain").string() + " -out " + (dir / "cipher").string() + " 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream f(dir / "cipher", std::ios::binary);
     Bytes theirs((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());

@@ -48,8 +48,9 @@ TEST_F(FileWriteTest, ReplacesTheWholeFileAndLeavesNothingElse) {
 // temporary file goes.
 TEST_F(FileWriteTest, AFailedStepKeepsTheOldFile) {
     WriteText(target_, "old");
-    for (auto fault : {ba::test::FileWriteFault::Create, ba::test::FileWriteFault::PartialWrite, ba::test::FileWriteFault::Flush,
-                       ba::test::FileWriteFault::Close, ba::test::FileWriteFault::Rename}) {
+    for (auto fault :
+         {ba::test::FileWriteFault::Create, ba::test::FileWriteFault::PartialWrite, ba::test::FileWriteFault::Flush,
+          ba::test::FileWriteFault::Close, ba::test::FileWriteFault::Rename}) {
         ba::test::SetFileWriteFault(fault);
         std::string why;
         EXPECT_FALSE(Write(std::string(5000, 'n'), &why)) << static_cast<int>(fault);
@@ -75,8 +76,11 @@ TEST_F(FileWriteTest, TheUmaskLeavesTheOwnerReadingAndWriting) {
         mode_t umask;
         int mode;
         unsigned expected;
-    } cases[] = {{022, eng::kSharedFile, 0644}, {027, eng::kSharedFile, 0640}, {077, eng::kSharedFile, 0600},
-                 {0777, eng::kSharedFile, 0600}, {0777, eng::kPrivateFile, 0600}};
+    } cases[] = {{022, eng::kSharedFile, 0644},
+                 {027, eng::kSharedFile, 0640},
+                 {077, eng::kSharedFile, 0600},
+                 {0777, eng::kSharedFile, 0600},
+                 {0777, eng::kPrivateFile, 0600}};
     for (const auto& c : cases) {
         const mode_t before = ::umask(c.umask);
         std::string error;
@@ -105,11 +109,15 @@ TEST_F(FileWriteTest, NeverWritesThroughASymlink) {
 
 TEST_F(FileWriteTest, TemporaryNamesAreRecognised) {
     const std::pair<const char*, bool> cases[] = {
-        {".buffarena-save.dat.tmp-a1B2c3", true}, {".buffarena-x.tmp-ZZZZZZ", true},
+        {".buffarena-save.dat.tmp-a1B2c3", true},
+        {".buffarena-x.tmp-ZZZZZZ", true},
         {"save.dat.tmp-a1B2c3", false},  // another program's name
-        {".buffarena-save.dat.tmp", false},       {".buffarena-save.dat.tmp-abc", false},
-        {".buffarena-save.dat.tmp-abc12$", false}, {".buffarena-.tmp-abcdef", false},
-        {".tmp-abcdef", false},                    {"save.dat", false},
+        {".buffarena-save.dat.tmp", false},
+        {".buffarena-save.dat.tmp-abc", false},
+        {".buffarena-save.dat.tmp-abc12$", false},
+        {".buffarena-.tmp-abcdef", false},
+        {".tmp-abcdef", false},
+        {"save.dat", false},
         {".buffarena-a.tmp-abcdefg", false},
     };
     for (const auto& [name, temporary] : cases) EXPECT_EQ(eng::IsTemporaryFileName(name), temporary) << name;
@@ -119,7 +127,9 @@ TEST_F(FileWriteTest, TemporaryNamesAreRecognised) {
 // sees one writer's whole file, and the last one stays.
 TEST_F(FileWriteTest, ConcurrentWritersNeverShowAPartialFile) {
     constexpr int kWriters = 4, kWrites = 150;
-    auto content = [](int writer, int n) { return std::string(static_cast<std::size_t>(20000 + writer * 3000 + n), static_cast<char>('A' + writer)); };
+    auto content = [](int writer, int n) {
+        return std::string(static_cast<std::size_t>(20000 + writer * 3000 + n), static_cast<char>('A' + writer));
+    };
     ASSERT_TRUE(Write(content(0, 0)));
     std::atomic<int> running{kWriters};
     std::atomic<int> failedWrites{0};
@@ -137,7 +147,8 @@ TEST_F(FileWriteTest, ConcurrentWritersNeverShowAPartialFile) {
         const std::string seen = ReadText(target_);
         ++reads;
         const bool whole = !seen.empty() && seen.find_first_not_of(seen[0]) == std::string::npos && seen[0] >= 'A' &&
-                           seen[0] < 'A' + kWriters && seen.size() >= 20000u + static_cast<std::size_t>(seen[0] - 'A') * 3000u &&
+                           seen[0] < 'A' + kWriters &&
+                           seen.size() >= 20000u + static_cast<std::size_t>(seen[0] - 'A') * 3000u &&
                            seen.size() < 20000u + static_cast<std::size_t>(seen[0] - 'A') * 3000u + kWrites;
         if (!whole) ++invalid;
     }

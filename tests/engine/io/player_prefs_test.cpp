@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
@@ -17,8 +17,9 @@ class PlayerPrefsTest : public ::testing::Test {
 protected:
     eng::Engine engine;  // the data folder and the open handle are the engine's
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("ba-prefs-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("ba-prefs-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         eng::DataFolder::Set(dir_);
     }

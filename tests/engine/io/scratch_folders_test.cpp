@@ -45,17 +45,21 @@ TEST(ScratchFolders, TheSweepTakesOnlyTheFoldersOfStoppedRuns) {
     ba_test::ScratchFolder dir("ba-sweep");
     const std::string dead = std::to_string(DeadPid());
     const std::string alive = std::to_string(::getppid());
-    for (const std::string& name : std::vector<std::string>{"buffarena-sim-" + dead + "-Ab12Cd", "buffarena-sim-" + dead + "-xYz789",
-                                    "buffarena-sim-" + alive + "-Ab12Cd", "buffarena-check-" + dead + "-Ab12Cd",
-                                    "buffarena-sim-Ab12Cd", std::string("other-") + dead + "-Ab12Cd"})
+    for (const std::string& name :
+         std::vector<std::string>{"buffarena-sim-" + dead + "-Ab12Cd", "buffarena-sim-" + dead + "-xYz789",
+                                  "buffarena-sim-" + alive + "-Ab12Cd", "buffarena-check-" + dead + "-Ab12Cd",
+                                  "buffarena-sim-Ab12Cd", std::string("other-") + dead + "-Ab12Cd"})
         fs::create_directories(dir.path / name / "inside");
     std::ofstream(dir.path / ("buffarena-sim-" + dead + "-file00")) << "a file, not a folder";
     fs::create_directories(dir.path / "target");
     fs::create_directory_symlink(dir.path / "target", dir.path / ("buffarena-sim-" + dead + "-link00"));
     EXPECT_EQ(eng::ScratchFolders::SweepStale("buffarena-sim", dir.path), 2);
-    std::vector<std::string> kept = {"buffarena-check-" + dead + "-Ab12Cd", "buffarena-sim-" + alive + "-Ab12Cd",
-                                     "buffarena-sim-" + dead + "-file00",   "buffarena-sim-" + dead + "-link00",
-                                     "buffarena-sim-Ab12Cd",                "other-" + dead + "-Ab12Cd",
+    std::vector<std::string> kept = {"buffarena-check-" + dead + "-Ab12Cd",
+                                     "buffarena-sim-" + alive + "-Ab12Cd",
+                                     "buffarena-sim-" + dead + "-file00",
+                                     "buffarena-sim-" + dead + "-link00",
+                                     "buffarena-sim-Ab12Cd",
+                                     "other-" + dead + "-Ab12Cd",
                                      "target"};
     std::sort(kept.begin(), kept.end());  // the process ids decide the order
     EXPECT_EQ(ba_test::Names(dir.path), kept);

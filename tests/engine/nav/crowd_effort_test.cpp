@@ -20,10 +20,9 @@ TEST(CrowdEffortTest, TiersFollowTheCrowdWithAMarginOnTheWayBack) {
     struct Case {
         int agents, current, expected;
     } cases[] = {
-        {0, 0, 0},     {149, 0, 0},   {150, 0, 1},   {399, 0, 1},  {400, 0, 2},  {799, 0, 2},
-        {800, 0, 3},   {1000, 0, 3},  {400, 1, 2},   {140, 1, 1},  {135, 1, 1},  {134, 1, 0},
-        {370, 2, 2},   {359, 2, 1},   {100, 2, 0},   {1000, 1, 3}, {720, 3, 3},  {719, 3, 2},
-        {300, 3, 1},
+        {0, 0, 0},    {149, 0, 0},  {150, 0, 1}, {399, 0, 1}, {400, 0, 2}, {799, 0, 2}, {800, 0, 3},
+        {1000, 0, 3}, {400, 1, 2},  {140, 1, 1}, {135, 1, 1}, {134, 1, 0}, {370, 2, 2}, {359, 2, 1},
+        {100, 2, 0},  {1000, 1, 3}, {720, 3, 3}, {719, 3, 2}, {300, 3, 1},
     };
     for (const Case& k : cases)
         EXPECT_EQ(CrowdTierFor(k.agents, k.current), k.expected) << k.agents << " agents at tier " << k.current;
@@ -61,7 +60,8 @@ protected:
         while (static_cast<int>(agents.size()) < n) {
             const int i = static_cast<int>(agents.size());
             eng::GameObject* go = eng::GameObject::Create("A");
-            go->transform().SetPosition({2.0f + 4.0f * static_cast<float>(i % 24), 0, 2.0f + 4.0f * static_cast<float>(i / 24)});
+            go->transform().SetPosition(
+                {2.0f + 4.0f * static_cast<float>(i % 24), 0, 2.0f + 4.0f * static_cast<float>(i / 24)});
             agents.push_back(go->AddComponent<eng::NavMeshAgent>());
         }
     }

@@ -64,7 +64,8 @@ TEST(NavMeshCache, EnginesOfEveryThreadShareOneMeshForTheSameInputsAndWalkAlike)
     EXPECT_GT(alone.z, 6.0f) << "the agent got around the wall";
     std::vector<Vec3> ends(8);
     std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < ends.size(); ++i) threads.emplace_back([&ends, i, &settings] { ends[i] = WalkAroundTheWall(settings); });
+    for (std::size_t i = 0; i < ends.size(); ++i)
+        threads.emplace_back([&ends, i, &settings] { ends[i] = WalkAroundTheWall(settings); });
     for (std::thread& t : threads) t.join();
     for (const Vec3& end : ends) {
         EXPECT_EQ(end.x, alone.x);

@@ -168,7 +168,7 @@ TEST_F(Nav, RebuildKeepsEnabledAgentsOnTheMesh) {
 TEST_F(Nav, SamplePositionFindsTheMeshOutsideObstacles) {
     Vec3 hit;
     ASSERT_TRUE(NavMesh::SamplePosition({0, 0, 0.2f}, 3.0f, hit));  // inside the wall
-    EXPECT_GE(std::fabs(hit.z), 1.0f);  // pushed out of the footprint
+    EXPECT_GE(std::fabs(hit.z), 1.0f);                              // pushed out of the footprint
     EXPECT_FALSE(NavMesh::SamplePosition({50, 0, 50}, 2.0f, hit));
 }
 

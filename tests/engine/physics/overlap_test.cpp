@@ -18,9 +18,7 @@ class Overlap : public ::testing::Test {
 protected:
     PhysicsWorld world;
     std::array<Collider*, 8> buf{};
-    int Sphere(Vec3 c, float r, eng::LayerMask mask = eng::kAllLayers) {
-        return world.OverlapSphere(c, r, buf, mask);
-    }
+    int Sphere(Vec3 c, float r, eng::LayerMask mask = eng::kAllLayers) { return world.OverlapSphere(c, r, buf, mask); }
     int Box(Vec3 c, Vec3 h, Quat q = {}, eng::LayerMask mask = eng::kAllLayers) {
         return world.OverlapBox(c, h, buf, mask, q);
     }
@@ -29,7 +27,11 @@ protected:
 // A sphere query at the origin of radius 1 against each shape placed at a
 // distance that just touches, or just misses.
 TEST_F(Overlap, SphereQueryAgainstEachShape) {
-    struct Case { const char* name; Collider* c; bool hit; };
+    struct Case {
+        const char* name;
+        Collider* c;
+        bool hit;
+    };
     const Case cases[] = {
         {"sphere touching", world.AddSphere({1.5f, 0, 0}, 0.5f), true},
         {"sphere apart", world.AddSphere({-1.6f, 0, 0}, 0.5f), false},
@@ -48,7 +50,12 @@ TEST_F(Overlap, SphereQueryAgainstEachShape) {
 
 TEST_F(Overlap, BoxQueryAgainstEachShapeWithRotation) {
     Quat turned = Quat::Euler(0, 45, 0);
-    struct Case { const char* name; Collider* c; Quat q; bool hit; };
+    struct Case {
+        const char* name;
+        Collider* c;
+        Quat q;
+        bool hit;
+    };
     const Case cases[] = {
         // A unit box turned 45 degrees reaches 1.414 along x.
         {"sphere near turned corner", world.AddSphere({1.8f, 0, 0}, 0.45f), turned, true},
@@ -150,12 +157,14 @@ TEST(OverlapGrid, MatchesBruteForceOnARandomWorld) {
         switch (i % 3) {
             case 0: pairs.push_back({grid.AddSphere(p, r, layer), brute.AddSphere(p, r, layer)}); break;
             case 1:
-                pairs.push_back({grid.AddCapsule(p, r * 0.5f, r * 3, layer), brute.AddCapsule(p, r * 0.5f, r * 3, layer)});
+                pairs.push_back(
+                    {grid.AddCapsule(p, r * 0.5f, r * 3, layer), brute.AddCapsule(p, r * 0.5f, r * 3, layer)});
                 pairs.back().first->SetRotation(q);
                 pairs.back().second->SetRotation(q);
                 break;
             default:
-                pairs.push_back({grid.AddBox(p, {r, r * 0.5f, r * 2}, layer, q), brute.AddBox(p, {r, r * 0.5f, r * 2}, layer, q)});
+                pairs.push_back(
+                    {grid.AddBox(p, {r, r * 0.5f, r * 2}, layer, q), brute.AddBox(p, {r, r * 0.5f, r * 2}, layer, q)});
         }
     }
     std::array<Collider*, 64> a{}, b{};
@@ -173,7 +182,8 @@ TEST(OverlapGrid, MatchesBruteForceOnARandomWorld) {
         int n = i % 2 ? grid.OverlapSphere(c, r, a, mask) : grid.OverlapBox(c, {r, r, r * 0.5f}, a, mask, q);
         int m = i % 2 ? brute.OverlapSphere(c, r, b, mask) : brute.OverlapBox(c, {r, r, r * 0.5f}, b, mask, q);
         ASSERT_EQ(n, m) << "query " << i;
-        for (int k = 0; k < n; ++k) EXPECT_EQ(a[static_cast<std::size_t>(k)]->id(), b[static_cast<std::size_t>(k)]->id());
+        for (int k = 0; k < n; ++k)
+            EXPECT_EQ(a[static_cast<std::size_t>(k)]->id(), b[static_cast<std::size_t>(k)]->id());
     }
 }
 
@@ -218,7 +228,8 @@ TEST(OverlapGrid, CrowdedSharedBucketsStayExactThroughChanges) {
         Vec3 c{pos(rng), 0, pos(rng)};
         int n = grid.OverlapSphere(c, 2.5f, a);
         ASSERT_EQ(n, brute.OverlapSphere(c, 2.5f, b)) << "step " << step;
-        for (int k = 0; k < n; ++k) ASSERT_EQ(a[static_cast<std::size_t>(k)]->id(), b[static_cast<std::size_t>(k)]->id());
+        for (int k = 0; k < n; ++k)
+            ASSERT_EQ(a[static_cast<std::size_t>(k)]->id(), b[static_cast<std::size_t>(k)]->id());
         int m = grid.OverlapBox(c, {8, 1, 8}, a);  // nearly everything
         ASSERT_EQ(m, brute.OverlapBox(c, {8, 1, 8}, b)) << "step " << step;
     }

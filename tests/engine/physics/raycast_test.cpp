@@ -64,7 +64,12 @@ TEST(Raycast, MissesAreReported) {
     world.AddSphere({0, 0, 10}, 1);
     world.AddCapsule({3, 0, 0}, 0.5f, 2);
     RaycastHit hit;
-    struct Case { const char* name; Vec3 o, d; float max; eng::LayerMask mask; };
+    struct Case {
+        const char* name;
+        Vec3 o, d;
+        float max;
+        eng::LayerMask mask;
+    };
     const Case cases[] = {
         {"pointing away", {0, 0, 0}, {0, 0, -1}, INFINITY, eng::kAllLayers},
         {"too short", {0, 0, 0}, {0, 0, 1}, 8.5f, eng::kAllLayers},
@@ -84,7 +89,10 @@ TEST(Raycast, ARayStartingInsideAColliderPassesItAndHitsWhatIsBeyond) {
     Collider* sphere = world.AddSphere({5, 0, 0}, 1);
     Collider* box = world.AddBox({-5, 0, 0}, {1, 1, 1});
     Collider* wall = world.AddBox({0, 0, 20}, {30, 30, 1});
-    struct Case { const char* name; Vec3 origin; };
+    struct Case {
+        const char* name;
+        Vec3 origin;
+    };
     const Case cases[] = {
         {"capsule, middle of its core", {0, 0, 0}},
         {"capsule, inside its top cap", {0, 1.3f, 0.1f}},
@@ -121,9 +129,16 @@ TEST_P(RaycastGrid, WalkMatchesBruteForce) {
     for (int i = 0; i < 400; ++i) {
         Vec3 p{pos(rng), unit(rng) * 2, pos(rng)};
         float r = size(rng);
-        if (i % 3 == 0) { grid.AddSphere(p, r); brute.AddSphere(p, r); }
-        else if (i % 3 == 1) { grid.AddCapsule(p, r * 0.5f, r * 3); brute.AddCapsule(p, r * 0.5f, r * 3); }
-        else { grid.AddBox(p, {r, r, r}); brute.AddBox(p, {r, r, r}); }
+        if (i % 3 == 0) {
+            grid.AddSphere(p, r);
+            brute.AddSphere(p, r);
+        } else if (i % 3 == 1) {
+            grid.AddCapsule(p, r * 0.5f, r * 3);
+            brute.AddCapsule(p, r * 0.5f, r * 3);
+        } else {
+            grid.AddBox(p, {r, r, r});
+            brute.AddBox(p, {r, r, r});
+        }
     }
     int hits = 0;
     for (int i = 0; i < 300; ++i) {

@@ -68,9 +68,8 @@ TEST_F(AnimatorTest, PlayJumpsAndUnusedTriggersStaySet) {
 
 TEST_F(AnimatorTest, UnknownNamesAreReportedOnceAndChangeNothing) {
     int errors = 0;
-    auto id = eng::Log::Subscribe([&](const std::string&, const std::string&, eng::LogType t) {
-        errors += t == eng::LogType::Error;
-    });
+    auto id = eng::Log::Subscribe(
+        [&](const std::string&, const std::string&, eng::LogType t) { errors += t == eng::LogType::Error; });
     for (int i = 0; i < 5; ++i) anim->SetBool("IsFlying", true);
     anim->SetTrigger("IsMoving");  // a bool used as a trigger
     anim->Play("fly");

@@ -50,7 +50,10 @@ struct Recorder : eng::Renderer {
     std::string calls;
     const eng::Camera* seen = nullptr;
     void BeginFrame(int w, int h) override { calls += "begin(" + std::to_string(w) + "x" + std::to_string(h) + ")"; }
-    void DrawScene(const eng::Camera* c) override { calls += " scene"; seen = c; }
+    void DrawScene(const eng::Camera* c) override {
+        calls += " scene";
+        seen = c;
+    }
     void DrawUi() override { calls += " ui"; }
     void EndFrame() override { calls += " end"; }
 };

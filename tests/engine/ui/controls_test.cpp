@@ -107,8 +107,14 @@ TEST_F(InputFieldTest, LimitAndContentTypeFilterTypedAndSetText) {
         {eng::InputField::ContentType::Alphanumeric, 0, "a b_c9é", "abc9"},
         // Malformed bytes stay visible as U+FFFD, one per ill-formed subpart, and count as one unit.
         {eng::InputField::ContentType::Standard, 0, "bad\xff utf8", "bad\xEF\xBF\xBD utf8"},
-        {eng::InputField::ContentType::Standard, 3, "ab\xF0\x9F\x98" "c", "ab\xEF\xBF\xBD"},
-        {eng::InputField::ContentType::Alphanumeric, 0, "a\xC0\x80" "b", "ab"},
+        {eng::InputField::ContentType::Standard, 3,
+         "ab\xF0\x9F\x98"
+         "c",
+         "ab\xEF\xBF\xBD"},
+        {eng::InputField::ContentType::Alphanumeric, 0,
+         "a\xC0\x80"
+         "b",
+         "ab"},
     };
     for (const Case& c : cases) {
         field->SetTextWithoutNotify("");
@@ -244,10 +250,14 @@ TEST(RichTextTest, ParsesColoursInEveryForm) {
         bool ok;
         eng::Color out;
     } cases[] = {
-        {"#ff8000", true, {1, 128 / 255.0f, 0, 1}}, {"#ff000080", true, {1, 0, 0, 128 / 255.0f}},
-        {"#f00", true, {1, 0, 0, 1}},               {"red", true, {1, 0, 0, 1}},
-        {"\"Yellow\"", true, {1, 1, 0, 1}},         {"#12345", false, {}},
-        {"#gg0000", false, {}},                     {"", false, {}},
+        {"#ff8000", true, {1, 128 / 255.0f, 0, 1}},
+        {"#ff000080", true, {1, 0, 0, 128 / 255.0f}},
+        {"#f00", true, {1, 0, 0, 1}},
+        {"red", true, {1, 0, 0, 1}},
+        {"\"Yellow\"", true, {1, 1, 0, 1}},
+        {"#12345", false, {}},
+        {"#gg0000", false, {}},
+        {"", false, {}},
     };
     for (const Case& c : cases) {
         eng::Color got{};

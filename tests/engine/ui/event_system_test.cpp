@@ -76,11 +76,17 @@ TEST_F(EventSystemTest, RaycastSkipsWhatShouldNotBlock) {
     } cases[] = {
         {"plain", [](eng::Image&) {}, true},
         {"not a raycast target", [](eng::Image& a) { a.SetRaycastTarget(false); }, false},
-        {"group not blocking", [](eng::Image& a) { a.gameObject().AddComponent<eng::CanvasGroup>()->SetBlocksRaycasts(false); }, false},
-        {"invisible group still blocks", [](eng::Image& a) { a.gameObject().AddComponent<eng::CanvasGroup>()->SetAlpha(0); }, true},
+        {"group not blocking",
+         [](eng::Image& a) { a.gameObject().AddComponent<eng::CanvasGroup>()->SetBlocksRaycasts(false); }, false},
+        {"invisible group still blocks",
+         [](eng::Image& a) { a.gameObject().AddComponent<eng::CanvasGroup>()->SetAlpha(0); }, true},
         {"disabled graphic", [](eng::Image& a) { a.SetEnabled(false); }, false},
         {"inactive object", [](eng::Image& a) { a.gameObject().SetActive(false); }, false},
-        {"scaled to zero", [](eng::Image& a) { a.transform().SetLocalScale({0, 0, 0}); }, false},
+        {"scaled to zero",
+         [](eng::Image& a) {
+             a.transform().SetLocalScale({0, 0, 0});
+         },
+         false},
     };
     for (const Case& c : cases) {
         eng::Image* above = Target("Above", 0, 0);
@@ -88,9 +94,7 @@ TEST_F(EventSystemTest, RaycastSkipsWhatShouldNotBlock) {
         eng::RaycastResult top = eng::UiRaycast::RaycastTop(At(0, 0));
         ASSERT_TRUE(top.isValid()) << c.name;
         EXPECT_EQ(top.gameObject == &above->gameObject(), c.aboveHit) << c.name;
-        if (!c.aboveHit) {
-            EXPECT_EQ(top.gameObject, &below->gameObject()) << c.name;
-        }
+        if (!c.aboveHit) { EXPECT_EQ(top.gameObject, &below->gameObject()) << c.name; }
         eng::Object::Destroy(&above->gameObject());
         engine.Step();
     }

@@ -116,10 +116,10 @@ TEST_F(LayoutTest, BestFitShrinksALineTooWideForItsRectangleDownToItsMinimum) {
         int minimum;
         int shown;
     } cases[] = {
-        {200, 8, 20},   // fits: the size it was given
-        {55, 8, 10},    // half the room: half the size
-        {55, 14, 14},   // never below the minimum (it runs over then)
-        {55, 0, 20},    // best fit off
+        {200, 8, 20},  // fits: the size it was given
+        {55, 8, 10},   // half the room: half the size
+        {55, 14, 14},  // never below the minimum (it runs over then)
+        {55, 0, 20},   // best fit off
     };
     for (const Case& c : cases) {
         eng::Text* t = eng::UiBuilder::CreateText("T", root(), {0, 0}, {c.width, 30}, "WWWWWWWWWW", 20);

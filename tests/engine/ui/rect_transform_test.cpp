@@ -128,11 +128,16 @@ TEST_F(RectTransformTest, CanvasFollowsTheScreenAndItsScaler) {
         float match, scale;
         Match mode = Match::MatchWidthOrHeight;
     } cases[] = {
-        {800, 600, 0, 1},    {1600, 600, 0, 2},   {1600, 600, 1, 1},
-        {1600, 1200, 0.5f, 2}, {1600, 300, 0.5f, 1},  // a geometric blend of 2 and 0.5
+        {800, 600, 0, 1},
+        {1600, 600, 0, 2},
+        {1600, 600, 1, 1},
+        {1600, 1200, 0.5f, 2},
+        {1600, 300, 0.5f, 1},  // a geometric blend of 2 and 0.5
         // Expand: the smaller of the two ratios, whatever the match; the
         // canvas is then at least 800 x 600 units.
-        {1600, 600, 0, 1, Match::Expand}, {800, 1800, 1, 1, Match::Expand}, {400, 600, 0.5f, 0.5f, Match::Expand},
+        {1600, 600, 0, 1, Match::Expand},
+        {800, 1800, 1, 1, Match::Expand},
+        {400, 600, 0.5f, 0.5f, Match::Expand},
     };
     for (const Case& k : cases) {
         c->GetComponent<eng::CanvasScaler>()->SetMatchWidthOrHeight(k.match);
@@ -208,13 +213,28 @@ TEST_F(RectTransformTest, CachedRectanglesFollowEveryChangeAboveThem) {
         Rect expected;  // the corner's screen rectangle after it
     } cases[] = {
         {"nothing", [](Tree&, eng::ScriptedInputSource&, eng::Engine&) {}, {660, 1690, 10, 10}},
-        {"the panel grows", [](Tree& t, eng::ScriptedInputSource&, eng::Engine&) { t.panel->SetSizeDelta({600, 300}); }, {460, 1590, 10, 10}},
-        {"the middle is inset", [](Tree& t, eng::ScriptedInputSource&, eng::Engine&) { t.middle->SetSizeDelta({-100, -100}); }, {710, 1740, 10, 10}},
+        {"the panel grows",
+         [](Tree& t, eng::ScriptedInputSource&, eng::Engine&) {
+             t.panel->SetSizeDelta({600, 300});
+         },
+         {460, 1590, 10, 10}},
+        {"the middle is inset",
+         [](Tree& t, eng::ScriptedInputSource&, eng::Engine&) {
+             t.middle->SetSizeDelta({-100, -100});
+         },
+         {710, 1740, 10, 10}},
         {"the middle moves under another panel",
-         [](Tree& t, eng::ScriptedInputSource&, eng::Engine&) { t.middle->transform().SetParent(&t.other->transform(), false); }, {590, 960, 10, 10}},
+         [](Tree& t, eng::ScriptedInputSource&, eng::Engine&) {
+             t.middle->transform().SetParent(&t.other->transform(), false);
+         },
+         {590, 960, 10, 10}},
         {"the panel moves under the other",
-         [](Tree& t, eng::ScriptedInputSource&, eng::Engine&) { t.panel->transform().SetParent(&t.other->transform(), false); }, {270, 830, 10, 10}},
-        {"the middle loses its rectangle", [](Tree& t, eng::ScriptedInputSource&, eng::Engine&) { eng::Object::Destroy(t.middle); },
+         [](Tree& t, eng::ScriptedInputSource&, eng::Engine&) {
+             t.panel->transform().SetParent(&t.other->transform(), false);
+         },
+         {270, 830, 10, 10}},
+        {"the middle loses its rectangle",
+         [](Tree& t, eng::ScriptedInputSource&, eng::Engine&) { eng::Object::Destroy(t.middle); },
          {860, 1790, 10, 10}},
         {"the screen gets shorter",
          [](Tree&, eng::ScriptedInputSource& in, eng::Engine& e) {
