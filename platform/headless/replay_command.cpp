@@ -28,24 +28,11 @@ int RunReplayCheck(const ReplayCheckOptions& o, std::ostream& out, std::ostream&
         err << "replay: recorded by commit " << replay.commit << ", played by " << eng::BuildInfo::Commit() << "\n";
 
     SimOptions sim;
-    sim.seed = replay.seed;
-    sim.matches = replay.match + 1;
-    sim.rank = replay.rank;
-    sim.player = PolicyNamed(replay.policy).value_or(PlayerPolicy::Bot);
-    sim.maxSeconds = replay.maxSeconds;
-    sim.arena = replay.arena;
-    sim.assetsDir = o.assetsDir;
-    sim.opponentRank = replay.opponentRank;
-    sim.skipLogin = replay.skipLogin;
-    sim.stopAtGameOver = replay.stopAtGameOver;
-    sim.replay = &replay;
-    if (!replay.control.empty()) {
-        sim.control = ControlModeNamed(replay.control);
-        if (!sim.control) {
-            err << "replay: " << o.file << " names an unknown control \"" << replay.control << "\"\n";
-            return 2;
-        }
+    if (!RunOfReplay(replay, sim, error)) {
+        err << "replay: " << o.file << ": " << error << "\n";
+        return 2;
     }
+    sim.assetsDir = o.assetsDir;
     eng::Log::SetEcho(eng::Log::Echo::Errors);
     std::vector<MatchResult> results;
     if (!RunSimulation(sim, results, &error)) {
