@@ -149,6 +149,12 @@ bool SimRun::Start(std::string* error) {
     return true;
 }
 
+eng::InputSource* SimRun::playerInput() {
+    if (replayed_) return &*replayed_;
+    if (recorder_) return &*recorder_;
+    return nullptr;
+}
+
 bool SimRun::Step() {
     if (!started_ || !error_.empty()) return false;
     for (;;) {

@@ -40,6 +40,14 @@ public:
     // Engine steps run so far, from the launch.
     std::uint32_t steps() const { return steps_; }
     const std::vector<MatchResult>& results() const { return results_; }
+    // The match under way (from 0) and the digest of its frames so far: two
+    // runs at the same step are in the same state when both agree.
+    int match() const { return inMatch_ ? match_ : match_ - 1; }
+    std::uint64_t digest() const { return digest_; }
+    // The source the player's input comes from (a replay's, a recording's),
+    // or null when the session's script is attached as it is. A window that
+    // attaches its own input gives the engine this one back.
+    eng::InputSource* playerInput();
     const std::string& error() const { return error_; }
 
 private:
