@@ -116,6 +116,7 @@ std::string ReplayBytes(const ReplayFile& r) {
     const std::string header = HeaderJson(r);
     out.WriteUInt32(static_cast<std::uint32_t>(header.size()));
     for (char c : header) out.WriteUInt8(static_cast<std::uint8_t>(c));
+    out.WriteString(r.saveFile);
     EncodeTouches(r.touches, out);
     out.WriteUInt32(Fnv32(bytes));
     return {bytes.begin(), bytes.end()};
@@ -150,6 +151,7 @@ bool ParseReplay(const std::string& text, ReplayFile& r, std::string& error) {
         std::string header(headerBytes, '\0');
         for (char& c : header) c = static_cast<char>(in.ReadUInt8());
         ReadHeader(header, read);
+        in.ReadString(read.saveFile);
         read.touches = DecodeTouches(in, kMaxTouches);
         if (!in.AtEnd()) throw eng::BinaryReadError("bytes after the last touch");
     } catch (const std::exception& e) {  // the reader's errors and the header's (JSON, wrong kinds)

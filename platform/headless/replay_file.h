@@ -5,6 +5,7 @@
 //   u32 n, n bytes  the header, JSON: build fingerprint, tuning hash, seed,
 //                   arena, ranks, policy and limits of the run, which match,
 //                   and its outcome (winner, length, frames, state digest)
+//   varint n, bytes the profile the run was launched on (save.dat), or none
 //   touches         the player's input in its compact form (replay_touches.h)
 //   u32 check       FNV-1a of every byte before it
 // Numbers little-endian. A file whose check does not match, or of another
@@ -34,6 +35,9 @@ struct ReplayFile {
     float duration = 0;
     int frames = 0;
     std::uint64_t digest = 0;
+    // The profile the run was launched on (save.dat's bytes, as the game's
+    // pass phrase wrote them); empty: a fresh one.
+    std::string saveFile;
     std::vector<RecordedTouch> touches;
 };
 

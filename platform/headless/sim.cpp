@@ -98,10 +98,16 @@ int RunSimCommand(const SimOptions& o, std::ostream& out, std::ostream& err) {
     // A named data folder is made first: a report may go into it.
     std::error_code ec;
     if (!o.dataDir.empty()) std::filesystem::create_directories(o.dataDir, ec);
+    SimOptions run = o;
     if (!o.replaysDir.empty() && !std::filesystem::is_directory(o.replaysDir, ec) &&
         !std::filesystem::create_directories(o.replaysDir, ec)) {
-        err << "sim: cannot make the replays folder " << o.replaysDir << ": " << ec.message() << "\n";
-        return 1;
+        if (o.keepReplays == 0) {
+            err << "sim: cannot make the replays folder " << o.replaysDir << ": " << ec.message() << "\n";
+            return 1;
+        }
+        // The player's match is played all the same.
+        eng::Log::Warning("No replays are kept: cannot make the folder " + o.replaysDir + ": " + ec.message());
+        run.replaysDir.clear();
     }
     for (const std::string* file : {&o.jsonFile, &o.csvFile}) {
         if (file->empty()) continue;
@@ -117,7 +123,7 @@ int RunSimCommand(const SimOptions& o, std::ostream& out, std::ostream& err) {
     std::vector<MatchResult> results;
     std::string error;
     const int failedBefore = eng::DataFolderAccess::WriteFailures();
-    if (!RunSimulation(o, results, &error, &err)) {
+    if (!RunSimulation(run, results, &error, &err)) {
         err << "sim: " << error << "\n";
         return 1;
     }

@@ -5,8 +5,12 @@
 #include <ostream>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/input/input.h"
+#include "engine/io/file_read.h"
+#include "engine/io/file_write.h"
+#include "platform/boot/player_replays.h"
 #include "platform/collector/analytics_uplink.h"
 #include "platform/headless/lab_fingerprint.h"
 #include "platform/headless/replay_file.h"
@@ -25,8 +29,9 @@ namespace ba {
 
 namespace {
 
-constexpr float kStartWait = 20.0f;   // game seconds before the stand-in starts a match
-constexpr float kRestartWait = 6.0f;  // game seconds after a game over before the sim continues by itself
+constexpr std::uint64_t kMaxSaveBytes = 16u << 20;  // as the save front reads it
+constexpr float kStartWait = 20.0f;                 // game seconds before the stand-in starts a match
+constexpr float kRestartWait = 6.0f;                // game seconds after a game over before the sim continues by itself
 
 bool Started(LevelManager* lm) { return lm && lm->MatchStarted(); }
 
@@ -92,23 +97,6 @@ void DrawProgress(std::ostream& err, int done, int total) {
         << std::string(static_cast<std::size_t>(width - filled), '.') << "] " << done << "/" << total << std::flush;
 }
 
-// The replay of match m: the run's input from its launch to that match's end.
-bool WriteMatchReplay(const SimOptions& o, int m, const MatchResult& r, const std::vector<RecordedTouch>& touches,
-                      std::string* error) {
-    ReplayFile replay = ReplayOfRun(o);
-    replay.tuningHash = TuningHash(eng::Resources::Root().string());  // this engine's resources
-    replay.match = m;
-    replay.winner = r.winner;
-    replay.duration = r.duration;
-    replay.frames = r.frames;
-    replay.digest = r.digest;
-    replay.touches = touches;
-    const std::string name = o.replayName.empty() ? "sim-" + std::to_string(o.seed) : o.replayName;
-    const std::string path =
-        (std::filesystem::path(o.replaysDir) / (name + "-" + std::to_string(m + 1) + ".replay")).string();
-    return WriteReplay(path, replay, error);
-}
-
 }  // namespace
 
 SimRun::SimRun(const SimOptions& options, std::ostream* progress)
@@ -134,6 +122,24 @@ bool SimRun::Start(std::string* error) {
                 : &recorder_.emplace(session_.input());
         eng::Input::Attach(session_.engine(), source);
     }
+    // A replay of a run on a player's profile starts from that profile.
+    if (session_.ok() && options_.replay && !options_.replay->saveFile.empty()) {
+        std::string why;
+        if (!eng::WriteFileAtomically(session_.dataFolder() / "save.dat", options_.replay->saveFile, why)) {
+            error_ = "the replay's profile could not be put in place: " + why;
+            if (error) *error = error_;
+            return false;
+        }
+    }
+    // A replay of a run on a player's folder keeps the profile it started from.
+    if (session_.ok() && recorder_ && !options_.dataDir.empty()) {
+        const std::filesystem::path save = std::filesystem::path(options_.dataDir) / "save.dat";
+        std::error_code ec;
+        std::string why;
+        if (std::filesystem::exists(save, ec) &&
+            !eng::ReadFileWhole(save, kMaxSaveBytes, launchSave_, why, "a save file"))
+            eng::Log::Warning("The replays of this run start from a fresh profile: " + why);
+    }
     // A fresh launch shows the login screen first; a run may go straight to matchmaking.
     if (session_.ok()) UILoginScreen::FirstMatch = options_.skipLogin;
     // A tool's run: the collector's address, when set, is the consent to send to it.
@@ -144,6 +150,7 @@ bool SimRun::Start(std::string* error) {
         return false;
     }
     if (options_.control) GameSettings::OverrideControls(*options_.control);
+    if (recorder_) launchControl_ = options_.control ? *options_.control : GameSettings::Controls();
     bot_.emplace(session_.input(), options_.player);
     started_ = true;
     return true;
@@ -242,6 +249,37 @@ bool SimRun::MatchFrame() {
     return true;
 }
 
+// The replay of match m: the run's input from its launch to that match's end.
+bool SimRun::WriteReplayOf(int m) {
+    const MatchResult& r = results_.back();
+    ReplayFile replay = ReplayOfRun(options_);
+    replay.tuningHash = TuningHash(eng::Resources::Root().string());  // this engine's resources
+    if (launchControl_) replay.control = ControlModeName(*launchControl_);
+    replay.saveFile = launchSave_;
+    replay.match = m;
+    replay.winner = r.winner;
+    replay.duration = r.duration;
+    replay.frames = r.frames;
+    replay.digest = r.digest;
+    replay.touches = recorder_->touches();
+    const bool players = options_.keepReplays > 0;
+    const std::string name = players                       ? PlayerReplayName(options_.seed)
+                             : options_.replayName.empty() ? "sim-" + std::to_string(options_.seed)
+                                                           : options_.replayName;
+    const std::filesystem::path folder(options_.replaysDir);
+    const std::string path = (folder / (name + "-" + std::to_string(m + 1) + ".replay")).string();
+    std::string why;
+    bool written = WriteReplay(path, replay, &why);
+    if (written && players) written = KeepNewestReplays(folder, options_.keepReplays, why);
+    if (written) return true;
+    if (players) {  // the player's match counts all the same
+        eng::Log::Warning("The replay of this match was not kept: " + why);
+        return true;
+    }
+    error_ = why.empty() ? "the replay of match " + std::to_string(m + 1) + " was not written" : why;
+    return false;
+}
+
 bool SimRun::EndMatch() {
     inMatch_ = false;
     if (!recorded_) {
@@ -253,10 +291,7 @@ bool SimRun::EndMatch() {
     results_.back().simulated = eng::Time::time() - sceneStart_;
     results_.back().frames = frames_;
     results_.back().digest = digest_;
-    if (recorder_ && !WriteMatchReplay(options_, m, results_.back(), recorder_->touches(), &error_)) {
-        if (error_.empty()) error_ = "the replay of match " + std::to_string(m + 1) + " was not written";
-        return false;
-    }
+    if (recorder_ && !WriteReplayOf(m)) return false;
     if (progress_) DrawProgress(*progress_, m + 1, options_.matches);
     if (options_.afterMatch) options_.afterMatch();
     if (!finished_ && !LevelManager::INS) {

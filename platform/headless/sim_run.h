@@ -57,6 +57,7 @@ private:
     bool MatchFrame();
     bool EndMatch();
     void Record(MatchResult result);
+    bool WriteReplayOf(int match);
 
     SimOptions options_;
     std::ostream* progress_;
@@ -65,6 +66,8 @@ private:
     std::optional<ReplayInputSource> replayed_;
     std::optional<BotPlayer> bot_;
     std::vector<MatchResult> results_;
+    std::string launchSave_;  // save.dat as the run found it, for its replays
+    std::optional<ControlMode> launchControl_;
     std::string error_;
     std::uint32_t steps_ = 0;
     bool started_ = false, inMatch_ = false, finished_ = false;
