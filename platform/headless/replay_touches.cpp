@@ -29,7 +29,7 @@ class LastPositions {
 public:
     struct Finger {
         int id = 0;
-        eng::Vec2 at, moved;
+        eng::Vec2 at, moved, movedBefore;
     };
     const Finger* Find(int finger) const {
         for (const Finger& f : fingers_)
@@ -39,15 +39,16 @@ public:
     void Set(const eng::Touch& t) {
         for (Finger& f : fingers_)
             if (f.id == t.fingerId) {
-                f = {t.fingerId, t.position, t.deltaPosition};
+                f = {t.fingerId, t.position, t.deltaPosition, f.moved};
                 return;
             }
-        fingers_.push_back({t.fingerId, t.position, t.deltaPosition});
+        fingers_.push_back({t.fingerId, t.position, t.deltaPosition, {}});
     }
-    // A drag mostly goes on as it went: the last position plus the last movement.
+    // A drag mostly goes on as it went: the last position plus the last
+    // movement and its last change.
     eng::Vec2 Expected(int finger) const {
         const Finger* f = Find(finger);
-        return f ? f->at + f->moved : eng::Vec2{};
+        return f ? f->at + f->moved + (f->moved - f->movedBefore) : eng::Vec2{};
     }
     eng::Vec2 Foreseen(const eng::Touch& t) const {
         const Finger* f = Find(t.fingerId);

@@ -1,7 +1,7 @@
 #pragma once
 // The compact form of a replay's touches. Most polls report nothing, a held
 // finger or one moved a little, so each touch is a flags byte and only what
-// cannot be foreseen from the touch before it:
+// cannot be foreseen from the touch before it.
 // After a varint count of touches, one record for a touch or a run:
 //   u8 flags      bits 0-2 phase; 3 same finger as the touch before; 4 same
 //                 taps; 5 same position as this finger's last; 6 movement as
@@ -16,8 +16,9 @@
 //   [varint]      with bit 7: how many follow, then for each its position
 //                 (2 x coord), or nothing when bit 5 says the run is held
 // A coordinate is a varint: zigzag of the difference of its float's bits
-// from the expected one (the finger's last plus its last movement, as a
-// drag goes on as it went; 0 for a new finger), shifted left one, or 1 and then the f32 itself
+// from the expected one (the finger's last, moved as it last moved and
+// turning as it last turned: a drag goes on as it went; 0 for a new
+// finger), shifted left one, or 1 and then the f32 itself
 // when that difference does not fit. Every float comes back bit for bit.
 #include <cstdint>
 #include <vector>
