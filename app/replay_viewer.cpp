@@ -155,7 +155,12 @@ void ReplayViewer::Close() {
 }
 
 int RunReplayWindow(const ba::ReplayCheckOptions& options, std::ostream& out, std::ostream& err) {
+    // What is no replay is said as such, display or not.
     std::string reason;
+    if (ba::ReplayFile replay; !ba::ReadReplay(options.file, replay, &reason)) {
+        err << "replay: " << reason << "\n";
+        return 2;
+    }
     if (!ba::sdl::DisplayAvailable(&reason)) {
         err << "replay: " << reason << ", so the replay cannot be shown in a window; play it headless with "
             << "buffarena replay " << options.file << " --check\n";
