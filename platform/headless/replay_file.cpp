@@ -18,7 +18,7 @@ constexpr std::uint8_t kVersion = 2;
 // A match called off at its longest, with every finger down on every poll,
 // fits well inside; anything larger is no replay of ours.
 constexpr std::uint64_t kMaxFileBytes = 64u << 20;
-constexpr std::size_t kMaxTouches = 50'000'000;
+constexpr std::size_t kMaxTouches = 5'000'000;  // some 46 hours of a finger down
 
 std::uint32_t Fnv32(std::span<const std::uint8_t> bytes) {
     std::uint32_t h = 2166136261u;

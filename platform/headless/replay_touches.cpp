@@ -1,5 +1,6 @@
 #include "platform/headless/replay_touches.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -147,7 +148,9 @@ std::vector<RecordedTouch> DecodeTouches(eng::BinaryReader& in, std::size_t limi
     const std::uint32_t count = in.Read7BitLength();
     if (count > limit) throw eng::BinaryReadError("more touches than a match can hold");
     std::vector<RecordedTouch> touches;
-    touches.reserve(count);
+    // A count is only a claim until the touches are read: held runs make
+    // many of few bytes, so storage grows with what is there.
+    touches.reserve(std::min<std::size_t>(count, 1u << 16));
     LastPositions last;
     eng::Touch before;
     std::uint32_t frame = 0;

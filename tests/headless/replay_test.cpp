@@ -118,6 +118,46 @@ TEST(Replay, EveryMatchOfASimRunPlaysAgainAsRecordedAndAChangedTuningOrInputDoes
     EXPECT_EQ(Check(damaged).code, 2);
 }
 
+// Every damage a file can take, resealed so that it gets past the check
+// word: each is read or refused with a reason, never a crash or a throw.
+TEST(Replay, DamagedFilesAreRefusedWithAReason) {
+    ReplayFile r;
+    r.seed = 5;
+    for (std::uint32_t f = 0; f < 400; ++f) {
+        RecordedTouch t;
+        t.frame = f;
+        t.touch.phase =
+            f == 0 ? eng::TouchPhase::Began : (f % 50 == 0 ? eng::TouchPhase::Stationary : eng::TouchPhase::Moved);
+        t.touch.position = {500.0f + static_cast<float>(f) * 1.37f, 900.0f - static_cast<float>(f % 17)};
+        t.touch.deltaPosition = f == 0 ? eng::Vec2{} : eng::Vec2{1.37f, 0.5f};
+        r.touches.push_back(t);
+    }
+    const std::string bytes = ReplayBytes(r);
+    ReplayFile back;
+    std::string error;
+    ASSERT_TRUE(ParseReplay(bytes, back, error)) << error;
+    ASSERT_EQ(back.touches.size(), r.touches.size());
+    int refused = 0;
+    for (std::size_t at = 5; at + 4 < bytes.size(); ++at)
+        for (const std::uint8_t mask : {0x01, 0x80, 0xff}) {
+            std::string damaged = bytes;
+            damaged[at] = static_cast<char>(damaged[at] ^ mask);
+            ReplayFile read;
+            std::string why;
+            if (!ParseReplay(Resealed(damaged), read, why)) {
+                ++refused;
+                EXPECT_FALSE(why.empty()) << "byte " << at;
+            }
+        }
+    EXPECT_GT(refused, 0);
+    for (std::size_t length = 0; length < bytes.size(); length += 7) {
+        ReplayFile read;
+        std::string why;
+        EXPECT_FALSE(ParseReplay(bytes.substr(0, length), read, why)) << length;
+        EXPECT_FALSE(why.empty()) << length;
+    }
+}
+
 TEST(Replay, TheLabKeepsTheReplaysOfTheCellsAskedForAndEachPlaysAgain) {
     ba_test::ScratchFolder folder("ba-lab-replay");
     BalanceOptions o;
