@@ -19,6 +19,7 @@
 #include "platform/boot/game_commands.h"
 #include "platform/boot/game_session.h"
 #include "platform/headless/balance_command.h"
+#include "platform/sdl/fonts.h"
 #include "platform/sdl/pref_folder.h"
 
 namespace app {
@@ -72,8 +73,15 @@ int RunInvocation(const Invocation& inv, const CLI::App& root, std::ostream& out
             return ba::RunBalanceCommand(balance, out, err, WriteBalancePlot);
         }
         case Command::BalanceMerge: return ba::RunBalanceMerge(inv.balanceMerge, out, err, WriteBalancePlot);
-        case Command::Replay:
-            return inv.replayCheck ? ba::RunReplayCheck(inv.replay, out, err) : RunReplayWindow(inv.replay, out, err);
+        case Command::Replay: {
+            // A window's replay is laid out with the game's font, which loads
+            // without a display.
+            ba::sdl::Fonts fonts;
+            const ba::sdl::TtfMeasurer measurer(fonts);
+            ba::ReplayCheckOptions replay = inv.replay;
+            if (fonts.ok()) replay.fontMeasurer = &measurer;
+            return inv.replayCheck ? ba::RunReplayCheck(replay, out, err) : RunReplayWindow(replay, out, err);
+        }
         case Command::Screenshot: return RunScreenshotCommand(inv.screenshot, inv.dataDir, err);
         case Command::Save: return ba::RunSaveCommand(inv.save, out, err);
         case Command::Console: {

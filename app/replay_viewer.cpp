@@ -33,8 +33,10 @@ bool ReplayViewer::Open(const ba::ReplayCheckOptions& replay, const ba::sdl::Win
     if (!StartRun(error)) return false;
     ba::sdl::WindowOptions shown = window;
     // Drawn on the screen the input was recorded on, scaled into the window.
-    shown.drawWidth = 1080;
-    shown.drawHeight = 1920;
+    eng::ScreenMetrics screen;
+    if (!run_->playerInput() || !run_->playerInput()->ReportedScreen(screen)) screen = {};
+    shown.drawWidth = screen.windowWidth > 0 ? screen.windowWidth : screen.width;
+    shown.drawHeight = screen.windowHeight > 0 ? screen.windowHeight : screen.height;
     if (shown.title == ba::sdl::WindowOptions{}.title) shown.title = "Buff Arena replay: " + name_;
     if (!window_.Open(run_->engine(), shown)) {
         error = "the window could not be opened (see the log above)";
@@ -44,7 +46,8 @@ bool ReplayViewer::Open(const ba::ReplayCheckOptions& replay, const ba::sdl::Win
     eng::Input::Attach(run_->engine(), run_->playerInput());
     // Texts are laid out as the recording measured them (a headless run has
     // no font): the screens' controls sit where the recorded taps found them.
-    eng::Text::SetMeasurer(nullptr);
+    if (!replay_.fontLayout) eng::Text::SetMeasurer(nullptr);
+    else eng::Text::SetMeasurer(sim_.textMeasurer);
     open_ = true;
     last_ = std::chrono::steady_clock::now();
     UpdateStatus();
@@ -85,7 +88,8 @@ void ReplayViewer::SeekTo(std::uint32_t step) {
         }
         window_.Rebind(run_->engine());
         eng::Input::Attach(run_->engine(), run_->playerInput());
-        eng::Text::SetMeasurer(nullptr);
+        if (!replay_.fontLayout) eng::Text::SetMeasurer(nullptr);
+        else eng::Text::SetMeasurer(sim_.textMeasurer);
     }
     while (!ended_ && run_->steps() < step) StepRun();
     owed_ = 0;

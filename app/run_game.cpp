@@ -7,6 +7,7 @@
 
 #include "app/commands.h"
 #include "app/profile_access.h"
+#include "app/window_replays.h"
 #include "engine/core/data_folder.h"
 #include "engine/core/random.h"
 #include "engine/io/output_file.h"
@@ -65,12 +66,17 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
     // The game starts in the open window, so that its first scene has the
     // window's screen. Analytics to a collector once the player agrees;
     // reminders on the desktop.
-    const int code = ba::sdl::RunWindow(session.engine(), options.window, [&] {
+    // The player's matches kept as replays, as the headless launch keeps them.
+    WindowReplays replays(session, options.arena);
+    ba::sdl::WindowOptions window = options.window;
+    window.afterStep = [&replays] { replays.AfterStep(); };
+    const int code = ba::sdl::RunWindow(session.engine(), window, [&] {
         const bool started =
             session.Start({.developerOverlay = options.dev,
                            .uplinks = {ba::collector::AnalyticsUplink::ForPlayer(&ba::GameSettings::UsageDataShared),
                                        std::make_shared<ba::desktop::DesktopUplink>()}});
         if (!started) err << "buffarena: " << session.error() << "\n";
+        else replays.Start();
         return started;
     });
     if (code != 0 && !picture.empty()) err << "buffarena: the final screenshot was not written to " << picture << "\n";

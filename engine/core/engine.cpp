@@ -330,6 +330,10 @@ void Routine::promise_type::unhandled_exception() { Log::CurrentException(LogTyp
 
 int Application::targetFrameRate() { return Engine::Current().state().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { Engine::Current().state().targetFrameRate = fps; }
+double Application::frameSeconds() {
+    const int fps = targetFrameRate();
+    return 1.0 / (fps > 0 ? fps : 60);
+}
 void Application::Quit() {
     EngineState& s = Engine::Current().state();
     if (s.quitRequested) return;

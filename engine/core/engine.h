@@ -208,7 +208,10 @@ struct Time {
 struct Application {
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);  // -1: platform default
-    static void Quit();                       // raises quitting, then stops the platform loop
+    // Seconds of one frame at the requested rate (60 a second when none is):
+    // the step a window takes, and a replay of a window's run with it.
+    static double frameSeconds();
+    static void Quit();  // raises quitting, then stops the platform loop
     static bool quitRequested();
     static const char* version();  // the project version CMake was configured with
     static bool isFocused();

@@ -31,6 +31,14 @@ bool PrepareReplayRun(const ReplayCheckOptions& o, ReplayFile& replay, SimOption
         return false;
     }
     sim.assetsDir = o.assetsDir;
+    if (replay.fontLayout) {
+        if (!o.fontMeasurer) {
+            error = o.file + ": its texts were laid out with the game's font, which is not loaded here";
+            exitCode = 1;
+            return false;
+        }
+        sim.textMeasurer = o.fontMeasurer;
+    }
     return true;
 }
 

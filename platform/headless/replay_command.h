@@ -8,11 +8,18 @@
 #include <iosfwd>
 #include <string>
 
+namespace eng {
+class TextMeasurer;
+}  // namespace eng
+
 namespace ba {
 
 struct ReplayCheckOptions {
     std::string file;
     std::string assetsDir;  // the tuning to play it with; empty: the game's own
+    // The game's font measure, for a replay whose texts were laid out with
+    // it (a window's run); without one such a replay is not played.
+    const eng::TextMeasurer* fontMeasurer = nullptr;
 };
 
 // What both the check and the window do first: the file read, its tuning

@@ -14,11 +14,12 @@ namespace ba {
 namespace {
 
 constexpr char kMagic[4] = {'B', 'A', 'R', 'P'};
-constexpr std::uint8_t kVersion = 2;
+constexpr std::uint8_t kVersion = 3;
 // A match called off at its longest, with every finger down on every poll,
 // fits well inside; anything larger is no replay of ours.
 constexpr std::uint64_t kMaxFileBytes = 64u << 20;
 constexpr std::size_t kMaxTouches = 5'000'000;  // some 46 hours of a finger down
+constexpr std::uint32_t kMaxPolls = 5'000'000;
 
 std::uint32_t Fnv32(std::span<const std::uint8_t> bytes) {
     std::uint32_t h = 2166136261u;
@@ -40,6 +41,7 @@ std::string HeaderJson(const ReplayFile& r) {
     h["skipLogin"] = r.skipLogin;
     h["stopAtGameOver"] = r.stopAtGameOver;
     h["match"] = r.match;
+    h["text"] = r.fontLayout ? "font" : "estimate";
     h["outcome"] = {{"winner", r.winner}, {"duration", r.duration}, {"frames", r.frames}, {"digest", r.digest}};
     return h.dump();
 }
@@ -60,6 +62,10 @@ void ReadHeader(const std::string& json, ReplayFile& r) {
     r.skipLogin = h.at("skipLogin");
     r.stopAtGameOver = h.at("stopAtGameOver");
     r.match = h.at("match");
+    const std::string text = h.at("text");
+    if (text != "font" && text != "estimate")
+        throw eng::BinaryReadError("names an unknown text layout \"" + text + "\"");
+    r.fontLayout = text == "font";
     const auto& o = h.at("outcome");
     r.winner = o.at("winner");
     r.duration = o.at("duration");
@@ -118,6 +124,7 @@ std::string ReplayBytes(const ReplayFile& r) {
     for (char c : header) out.WriteUInt8(static_cast<std::uint8_t>(c));
     out.WriteString(r.saveFile);
     EncodeTouches(r.touches, out);
+    WriteRecordedFrames(r.polls, bytes);
     out.WriteUInt32(Fnv32(bytes));
     return {bytes.begin(), bytes.end()};
 }
@@ -153,7 +160,8 @@ bool ParseReplay(const std::string& text, ReplayFile& r, std::string& error) {
         ReadHeader(header, read);
         in.ReadString(read.saveFile);
         read.touches = DecodeTouches(in, kMaxTouches);
-        if (!in.AtEnd()) throw eng::BinaryReadError("bytes after the last touch");
+        read.polls = ReadRecordedFrames(in, kMaxPolls);
+        if (!in.AtEnd()) throw eng::BinaryReadError("bytes after the last poll");
     } catch (const std::exception& e) {  // the reader's errors and the header's (JSON, wrong kinds)
         error = e.what();
         return false;

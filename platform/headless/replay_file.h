@@ -1,19 +1,23 @@
 #pragma once
 // A replay: what a headless run needs to be played again up to the end of
 // one of its matches, and what that match came to. A binary file:
-//   "BARP" u8 2     magic and format version
+//   "BARP" u8 3     magic and format version
 //   u32 n, n bytes  the header, JSON: build fingerprint, tuning hash, seed,
 //                   arena, ranks, policy and limits of the run, which match,
 //                   and its outcome (winner, length, frames, state digest)
 //   varint n, bytes the profile the run was launched on (save.dat), or none
-//   touches         the player's input in its compact form (replay_touches.h)
+//   touches         the player's touches in their compact form (replay_touches.h)
+//   polls           a window player's every poll (replay_frames.h); none
+//                   for a run whose player is only touches
 //   u32 check       FNV-1a of every byte before it
 // Numbers little-endian. A file whose check does not match, or of another
-// version (version 1 wrote 19 bytes a touch), is refused with the reason.
+// version (version 1 wrote 19 bytes a touch, version 2 had no polls), is
+// refused with the reason.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/headless/replay_frames.h"
 #include "platform/headless/replay_input.h"
 #include "platform/headless/sim.h"
 
@@ -39,6 +43,13 @@ struct ReplayFile {
     // pass phrase wrote them); empty: a fresh one.
     std::string saveFile;
     std::vector<RecordedTouch> touches;
+    // A window's run: its player's every poll (the touches are then none),
+    // and whether its texts were laid out with the game's font (else with
+    // the estimate a run without one uses), for the controls to sit where
+    // the player found them.
+    RecordedFrames polls;
+    bool fontLayout = false;
+    bool window() const { return !polls.empty(); }
 };
 
 // A run's options and its replay's description of them, in one place: the

@@ -14,6 +14,10 @@
 #include "platform/headless/player_policy.h"
 #include "src/profile/game_settings.h"
 
+namespace eng {
+class TextMeasurer;
+}  // namespace eng
+
 namespace ba {
 
 struct SimOptions {
@@ -42,6 +46,9 @@ struct SimOptions {
     // the run plays the recorded input instead of the policy.
     std::string replaysDir, replayName;
     const struct ReplayFile* replay = nullptr;
+    // The texts' measure in the run (null: the estimate a run without a font
+    // uses); a replay of a window's run lays them out as the window did.
+    const eng::TextMeasurer* textMeasurer = nullptr;
     // > 0: the player's own matches (PlayerReplayName, platform/boot): only
     // the newest this many replays stay in replaysDir, and a replay that
     // cannot be written is logged in one line while the run goes on.

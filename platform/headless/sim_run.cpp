@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/io/file_read.h"
 #include "engine/io/file_write.h"
+#include "engine/ui/text.h"
 #include "platform/boot/player_replays.h"
 #include "platform/collector/analytics_uplink.h"
 #include "platform/headless/lab_fingerprint.h"
@@ -43,7 +44,8 @@ void Mix(std::uint64_t& h, const T& v) {
     for (unsigned char b : bytes) h = (h ^ b) * 0x100000001b3ull;
 }
 
-// Every pooled unit of both sides, as it stands after a frame.
+}  // namespace
+
 void MixUnits(std::uint64_t& h, const LevelManager& lm) {
     for (const auto& spawner : lm.spawners) {
         if (!spawner) continue;
@@ -62,6 +64,8 @@ void MixUnits(std::uint64_t& h, const LevelManager& lm) {
     }
 }
 
+namespace {
+
 // What the matchmaking screen does when there is none: an opponent for the
 // HUD, then the start of the match.
 void StandInStart(LevelManager& lm, int opponentRank) {
@@ -69,6 +73,8 @@ void StandInStart(LevelManager& lm, int opponentRank) {
         hud->SetOpponentStats(AIStats("Opponent", opponentRank >= 0 ? opponentRank : lm.Stats().CurrentRank()));
     lm.StartGame();
 }
+
+}  // namespace
 
 MatchResult Collect(LevelManager& lm, float duration) {
     MatchResult r;
@@ -89,6 +95,8 @@ MatchResult Collect(LevelManager& lm, float duration) {
     r.xpAfter = stored.XP();
     return r;
 }
+
+namespace {
 
 void DrawProgress(std::ostream& err, int done, int total) {
     const int width = 30;
@@ -115,11 +123,14 @@ SimRun::SimRun(const SimOptions& options, std::ostream* progress)
 
 bool SimRun::Start(std::string* error) {
     // The policy's input, recorded for replays, or a replay's in its place.
+    // A window's run has its player's every poll, and no stand-in: the
+    // player started each match and went on after it.
+    windowRun_ = options_.replay && options_.replay->window();
     if (session_.ok() && (options_.replay || !options_.replaysDir.empty())) {
-        eng::InputSource* source =
-            options_.replay
-                ? static_cast<eng::InputSource*>(&replayed_.emplace(options_.replay->touches, session_.input()))
-                : &recorder_.emplace(session_.input());
+        eng::InputSource* source = nullptr;
+        if (windowRun_) source = &polled_.emplace(options_.replay->polls);
+        else if (options_.replay) source = &replayed_.emplace(options_.replay->touches, session_.input());
+        else source = &recorder_.emplace(session_.input());
         eng::Input::Attach(session_.engine(), source);
     }
     // A replay of a run on a player's profile starts from that profile.
@@ -140,11 +151,13 @@ bool SimRun::Start(std::string* error) {
             !eng::ReadFileWhole(save, kMaxSaveBytes, launchSave_, why, "a save file"))
             eng::Log::Warning("The replays of this run start from a fresh profile: " + why);
     }
+    if (session_.ok() && options_.textMeasurer) eng::Text::SetMeasurer(options_.textMeasurer);
     // A fresh launch shows the login screen first; a run may go straight to matchmaking.
     if (session_.ok()) UILoginScreen::FirstMatch = options_.skipLogin;
     // A tool's run: the collector's address, when set, is the consent to send to it.
+    // A window's player closed its ads: they are not closed for them.
     if (!session_.Start(
-            {.rank = options_.rank, .headless = true, .uplinks = {collector::AnalyticsUplink::ForTool()}})) {
+            {.rank = options_.rank, .headless = !windowRun_, .uplinks = {collector::AnalyticsUplink::ForTool()}})) {
         error_ = session_.error();
         if (error) *error = error_;
         return false;
@@ -157,6 +170,7 @@ bool SimRun::Start(std::string* error) {
 }
 
 eng::InputSource* SimRun::playerInput() {
+    if (polled_) return &*polled_;
     if (replayed_) return &*replayed_;
     if (recorder_) return &*recorder_;
     return nullptr;
@@ -215,7 +229,7 @@ bool SimRun::MatchFrame() {
         if (Started(lm_.get())) {
             matchStart_ = now;
             rankBefore_ = lm_->Stats().CurrentRank();
-        } else if (now - sceneStart_ >= kStartWait) {
+        } else if (!windowRun_ && now - sceneStart_ >= kStartWait) {
             StandInStart(*lm_, options_.opponentRank);
         }
         // A fixed opponent: the one matchmaking found takes that rank before the match starts.
@@ -223,7 +237,7 @@ bool SimRun::MatchFrame() {
             if (!matchmaker_) matchmaker_ = eng::Engine::Current().FindObjectOfType<UIMatchmaker>();
             if (matchmaker_) matchmaker_->oppStat.rank = options_.opponentRank;
         }
-    } else if (!lm_->gameOver && now - matchStart_ > options_.maxSeconds) {
+    } else if (!windowRun_ && !lm_->gameOver && now - matchStart_ > options_.maxSeconds) {
         MatchResult r = Collect(*lm_, now - matchStart_);
         r.winner = "none";
         Record(r);
@@ -236,12 +250,14 @@ bool SimRun::MatchFrame() {
         overAt_ = now;
     }
     if (recorded_ && finished_ && options_.stopAtGameOver) return false;
-    if (recorded_ && now - overAt_ >= kRestartWait) {
+    if (!windowRun_ && recorded_ && now - overAt_ >= kRestartWait) {
         lm_->NextLevel();
         overAt_ = now + 1000.0f;  // asked once
     }
     if (!options_.replay) bot_->BeforeFrame();
-    session_.engine().Step();
+    // A window steps at the rate the game asks for; the sim at its fixed one.
+    if (windowRun_) session_.engine().Step(static_cast<float>(eng::Application::frameSeconds()));
+    else session_.engine().Step();
     ++steps_;
     if (LevelManager::INS.get() != lm_.get()) return false;
     ++frames_;

@@ -13,6 +13,7 @@
 #include "engine/core/object.h"
 #include "platform/boot/game_session.h"
 #include "platform/headless/bot_player.h"
+#include "platform/headless/replay_frames.h"
 #include "platform/headless/replay_input.h"
 #include "platform/headless/sim.h"
 
@@ -20,6 +21,11 @@ namespace ba {
 
 class LevelManager;
 class UIMatchmaker;
+
+// Every pooled unit of both sides, as it stands after a frame, mixed into a
+// match's digest; and the match's result as it stands.
+void MixUnits(std::uint64_t& digest, const LevelManager& lm);
+MatchResult Collect(LevelManager& lm, float duration);
 
 class SimRun {
 public:
@@ -64,6 +70,8 @@ private:
     GameSession session_;
     std::optional<RecordingInputSource> recorder_;
     std::optional<ReplayInputSource> replayed_;
+    std::optional<FrameReplaySource> polled_;
+    bool windowRun_ = false;
     std::optional<BotPlayer> bot_;
     std::vector<MatchResult> results_;
     std::string launchSave_;  // save.dat as the run found it, for its replays

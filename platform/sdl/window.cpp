@@ -150,11 +150,7 @@ void GameWindow::DrawFrame(Impl& w) {
 GameWindow::GameWindow() = default;
 GameWindow::~GameWindow() { Close(); }
 
-double GameWindow::FrameSeconds() {
-    int fps = eng::Application::targetFrameRate();
-    if (fps <= 0) fps = 60;
-    return 1.0 / fps;
-}
+double GameWindow::FrameSeconds() { return eng::Application::frameSeconds(); }
 
 bool GameWindow::Open(eng::Engine& engine, const WindowOptions& options) {
     Close();
@@ -262,6 +258,7 @@ void GameWindow::Step(int steps) {
     for (int i = 0; i < steps && !eng::Application::quitRequested(); ++i) {
         impl_->drawer->NoteStep();
         impl_->engine->Step(static_cast<float>(FrameSeconds()));
+        if (impl_->options.afterStep) impl_->options.afterStep();
     }
 }
 

@@ -28,6 +28,9 @@ struct WindowOptions {
     // window's own.
     int drawWidth = 0;
     int drawHeight = 0;
+    // Called after every engine step the window runs (a recording of the
+    // player's matches watches them there).
+    std::function<void()> afterStep;
 };
 
 // Whether a window can be opened here (a display is reachable).

@@ -1,0 +1,109 @@
+#include "app/window_replays.h"
+
+#include <filesystem>
+
+#include "engine/core/build_info.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/input/input.h"
+#include "engine/io/file_read.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_state.h"
+#include "platform/boot/player_replays.h"
+#include "platform/headless/lab_fingerprint.h"
+#include "platform/headless/replay_file.h"
+#include "platform/headless/sim_run.h"
+#include "src/match/level_manager.h"
+#include "src/profile/game_settings.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::uint64_t kMaxSaveBytes = 16u << 20;  // as the save front reads it
+constexpr std::uint64_t kDigestBasis = 0xcbf29ce484222325ull;
+
+}  // namespace
+
+WindowReplays::WindowReplays(ba::GameSession& session, std::string arena)
+    : session_(session), arena_(std::move(arena)) {
+    const std::filesystem::path save = session.dataFolder() / "save.dat";
+    std::error_code ec;
+    std::string why;
+    if (std::filesystem::exists(save, ec) && !eng::ReadFileWhole(save, kMaxSaveBytes, launchSave_, why, "a save file"))
+        eng::Log::Warning("The replays of this session start from a fresh profile: " + why);
+}
+
+void WindowReplays::Start() {
+    eng::InputSource* window = eng::Input::source();
+    if (!window) return;
+    recorder_.emplace(*window);
+    eng::Input::Attach(session_.engine(), &*recorder_);
+    control_ = ba::ControlModeName(ba::GameSettings::Controls());
+    BeginMatch();
+    BeforeStep();
+}
+
+void WindowReplays::Stop() { recorder_.reset(); }
+
+void WindowReplays::BeginMatch() {
+    lm_ = ba::LevelManager::INS;
+    matchStart_ = -1;
+    frames_ = 0;
+    digest_ = kDigestBasis;
+    result_.reset();
+}
+
+// What a replay's run looks at before each step: the match's start and its
+// game over, at the same steps.
+void WindowReplays::BeforeStep() {
+    if (!lm_) return;
+    const float now = eng::Time::time();
+    if (matchStart_ < 0 && lm_->MatchStarted()) matchStart_ = now;
+    if (matchStart_ >= 0 && lm_->gameOver && !result_) result_ = ba::Collect(*lm_, now - matchStart_);
+}
+
+void WindowReplays::AfterStep() {
+    if (!recorder_) return;
+    if (lm_ && ba::LevelManager::INS.get() == lm_.get()) {
+        ++frames_;
+        ba::MixUnits(digest_, *lm_);
+    } else {
+        EndMatch();
+        BeginMatch();
+    }
+    BeforeStep();
+}
+
+void WindowReplays::EndMatch() {
+    const int m = match_++;
+    if (!result_) return;  // left before its game over: no match of the player's
+    ba::ReplayFile replay;
+    replay.version = eng::BuildInfo::Version();
+    replay.commit = eng::BuildInfo::Commit();
+    replay.buildType = eng::BuildInfo::Type();
+    replay.tuningHash = ba::TuningHash(eng::Resources::Root().string());
+    replay.seed = session_.seed();
+    replay.arena = arena_;
+    replay.policy = "bot";  // stands in for no one: the polls play
+    replay.control = control_;
+    replay.match = m;
+    replay.winner = result_->winner;
+    replay.duration = result_->duration;
+    replay.frames = frames_;
+    replay.digest = digest_;
+    replay.saveFile = launchSave_;
+    replay.polls = recorder_->Recorded();
+    replay.fontLayout = &eng::Text::measurer() != &eng::DefaultTextMeasurer();
+    const std::filesystem::path folder = ba::PlayerReplaysFolder(session_.dataFolder());
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string path =
+        (folder / (ba::PlayerReplayName(replay.seed) + "-" + std::to_string(m + 1) + ".replay")).string();
+    std::string why;
+    if (!ba::WriteReplay(path, replay, &why) || !ba::KeepNewestReplays(folder, ba::kKeptReplays, why))
+        eng::Log::Warning("The replay of this match was not kept: " + why);
+}
+
+}  // namespace app
