@@ -61,7 +61,10 @@ void WindowReplays::BeforeStep() {
     if (!lm_) return;
     const float now = eng::Time::time();
     if (matchStart_ < 0 && lm_->MatchStarted()) matchStart_ = now;
-    if (matchStart_ >= 0 && lm_->gameOver && !result_) result_ = ba::Collect(*lm_, now - matchStart_);
+    if (matchStart_ >= 0 && lm_->gameOver && !result_) {
+        result_ = ba::Collect(*lm_, now - matchStart_);
+        WriteReplay();
+    }
 }
 
 void WindowReplays::AfterStep() {
@@ -70,15 +73,16 @@ void WindowReplays::AfterStep() {
         ++frames_;
         ba::MixUnits(digest_, *lm_);
     } else {
-        EndMatch();
+        ++match_;
         BeginMatch();
     }
     BeforeStep();
 }
 
-void WindowReplays::EndMatch() {
-    const int m = match_++;
-    if (!result_) return;  // left before its game over: no match of the player's
+// The run to this match's game over: its replay ends there, as the check's
+// run does, so that it is kept before the player goes on, or closes the game.
+void WindowReplays::WriteReplay() {
+    const int m = match_;
     ba::ReplayFile replay;
     replay.version = eng::BuildInfo::Version();
     replay.commit = eng::BuildInfo::Commit();
@@ -89,6 +93,7 @@ void WindowReplays::EndMatch() {
     replay.policy = "bot";  // stands in for no one: the polls play
     replay.control = control_;
     replay.match = m;
+    replay.stopAtGameOver = true;
     replay.winner = result_->winner;
     replay.duration = result_->duration;
     replay.frames = frames_;

@@ -1,9 +1,9 @@
 #pragma once
 // The player's matches in the window, kept as replays: the window's input
 // recorded poll by poll, each match watched as a replay of the run plays it
-// (its start, its game over, its frames and their digest, its end when the
-// arena is loaded again), and the replay of every match that came to a game
-// over written to the data folder's replays, the newest ten kept.
+// (its start, its frames and their digest, its end when the arena is loaded
+// again), and at each game over the replay of the run to there written to
+// the data folder's replays, the newest ten kept.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -35,7 +35,7 @@ public:
 private:
     void BeginMatch();
     void BeforeStep();
-    void EndMatch();
+    void WriteReplay();
 
     ba::GameSession& session_;
     std::string arena_, launchSave_;

@@ -254,6 +254,12 @@ bool SimRun::MatchFrame() {
         lm_->NextLevel();
         overAt_ = now + 1000.0f;  // asked once
     }
+    // A window's run goes no further than its player's input: what is under
+    // way there is called off.
+    if (windowRun_ && steps_ >= options_.replay->polls.polls) {
+        finished_ = true;
+        return false;
+    }
     if (!options_.replay) bot_->BeforeFrame();
     // A window steps at the rate the game asks for; the sim at its fixed one.
     if (windowRun_) session_.engine().Step(static_cast<float>(eng::Application::frameSeconds()));

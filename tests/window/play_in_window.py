@@ -14,7 +14,11 @@ X input events, on a private X server (Xvfb):
      game played, or the service log gets a level complete/failed line);
   5. closes the game as a window manager would (SIGTERM becomes SDL's quit)
      and checks it exits cleanly;
-  6. listens to what it played: SDL's "disk" audio driver writes the mixed
+  6. checks the replay the game kept of the match: `replay FILE --check`
+     (without a display) plays it as it went, and the same file with its
+     first press moved (a byte of the recorded input flipped, the file's
+     check made good again) comes out otherwise;
+  7. listens to what it played: SDL's "disk" audio driver writes the mixed
      sound to a file, which must not be silent (music and effects) when the
      game was built with SDL2_mixer.
 
@@ -29,6 +33,7 @@ import os
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -467,6 +472,7 @@ def play(args, out_dir, data_dir):
     if not os.path.exists(os.path.join(out_dir, "final.png")):
         raise Failure("the game wrote no final screenshot on closing")
     log("the game closed cleanly")
+    check_replay(args, data_dir, out_dir)
     if built_with_sound(args.buffarena):
         peak = loudest_sample(game.audio_path)
         seconds = os.path.getsize(game.audio_path) / (44100 * 4) if os.path.exists(game.audio_path) else 0
@@ -475,6 +481,110 @@ def play(args, out_dir, data_dir):
             raise Failure(f"the sound the game played is silent (loudest sample {peak}; see audio.raw)")
     else:
         log("audio: built without SDL2_mixer, the game is silent by design")
+
+
+def varint(data, at):
+    value, shift = 0, 0
+    while True:
+        byte = data[at]
+        at += 1
+        value |= (byte & 0x7F) << shift
+        shift += 7
+        if not byte & 0x80:
+            return value, at
+
+
+def fnv32(data):
+    h = 2166136261
+    for byte in data:
+        h = ((h ^ byte) * 16777619) & 0xFFFFFFFF
+    return h
+
+
+def first_press_moved(replay):
+    """The replay with the first press of its recorded window input (a
+    touch beginning or a mouse button going down) moved to the window's
+    edge: one byte of a coordinate flipped, the file's check made good."""
+    data = bytearray(replay)
+    at = 5
+    header = struct.unpack_from("<I", data, at)[0]
+    at += 4 + header
+    save, at = varint(data, at)
+    at += save
+    touches, at = varint(data, at)
+    if touches:
+        raise Failure("a window's replay holds sim touches")
+    polls, at = varint(data, at)
+    _, at = varint(data, at)
+    for _ in range(polls):
+        groups = data[at]
+        at += 1
+        if groups == 0:
+            _, at = varint(data, at)
+            continue
+        flips = []
+        if groups & 1:
+            count = data[at]
+            at += 1
+            for _ in range(count):
+                _, at = varint(data, at)
+                position = at
+                at += 16
+                if data[at] == 0:  # began
+                    flips.append(position)
+                at += 1
+                _, at = varint(data, at)
+        if groups & 2:
+            if data[at + 9]:  # a button held
+                flips.append(at + 1)
+            at += 18
+        if flips:
+            for position in flips:
+                data[position + 3] ^= 0x40  # the x's exponent: the press lands near the left edge
+            struct.pack_into("<I", data, len(data) - 4, fnv32(data[:-4]))
+            return bytes(data)
+        at += (6 if groups & 4 else 0) + (8 if groups & 8 else 0) + (16 if groups & 16 else 0)
+        if groups & 32:
+            at += 1 + data[at]
+        if groups & 64:
+            at += 8
+            for _ in range(4):
+                _, at = varint(data, at)
+            at += 5
+        at += 1 if groups & 128 else 0
+    raise Failure("the replay's recorded input has no press")
+
+
+def check_replay(args, data_dir, out_dir):
+    folder = os.path.join(data_dir, "replays")
+    kept = sorted(f for f in os.listdir(folder) if f.startswith("match-") and f.endswith(".replay")) \
+        if os.path.isdir(folder) else []
+    if len(kept) != 1:
+        raise Failure(f"the game kept {len(kept)} replays of the match, not one")
+    path = os.path.join(folder, kept[0])
+    shutil.copy(path, out_dir)
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)
+    env.pop("WAYLAND_DISPLAY", None)
+
+    def check(file):
+        return subprocess.run([args.buffarena, "replay", file, "--check"], env=env, capture_output=True, text=True,
+                              timeout=600)
+
+    done = check(path)
+    if done.returncode != 0:
+        raise Failure(f"replay --check of the window's match exited {done.returncode}: {done.stderr.strip()}")
+    log(f"{os.path.getsize(path)} bytes; " + done.stdout.strip())
+    moved = os.path.join(data_dir, "moved.replay")
+    with open(path, "rb") as f:
+        replay = f.read()
+    with open(moved, "wb") as f:
+        f.write(first_press_moved(replay))
+    done = check(moved)
+    if done.returncode != 1:
+        raise Failure(f"replay --check of the match with its first press moved exited {done.returncode}, not 1: "
+                      + done.stdout.strip() + done.stderr.strip())
+    log("with its first press moved: " + done.stderr.strip())
 
 
 def main():
