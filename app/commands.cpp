@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -76,10 +77,13 @@ int RunInvocation(const Invocation& inv, const CLI::App& root, std::ostream& out
         case Command::Replay: {
             // A window's replay is laid out with the game's font, which loads
             // without a display.
-            ba::sdl::Fonts fonts;
-            const ba::sdl::TtfMeasurer measurer(fonts);
+            std::optional<ba::sdl::Fonts> fonts;
+            std::optional<ba::sdl::TtfMeasurer> measurer;
             ba::ReplayCheckOptions replay = inv.replay;
-            if (fonts.ok()) replay.fontMeasurer = &measurer;
+            replay.fontMeasurer = [&]() -> const eng::TextMeasurer* {
+                if (!fonts) measurer.emplace(fonts.emplace());
+                return fonts->ok() ? &*measurer : nullptr;
+            };
             return inv.replayCheck ? ba::RunReplayCheck(replay, out, err) : RunReplayWindow(replay, out, err);
         }
         case Command::Screenshot: return RunScreenshotCommand(inv.screenshot, inv.dataDir, err);

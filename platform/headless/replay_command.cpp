@@ -32,12 +32,12 @@ bool PrepareReplayRun(const ReplayCheckOptions& o, ReplayFile& replay, SimOption
     }
     sim.assetsDir = o.assetsDir;
     if (replay.fontLayout) {
-        if (!o.fontMeasurer) {
+        sim.textMeasurer = o.fontMeasurer ? o.fontMeasurer() : nullptr;
+        if (!sim.textMeasurer) {
             error = o.file + ": its texts were laid out with the game's font, which is not loaded here";
             exitCode = 1;
             return false;
         }
-        sim.textMeasurer = o.fontMeasurer;
     }
     return true;
 }

@@ -5,6 +5,7 @@
 // what the file recorded. Exit codes: 0 the same, 1 another outcome or a
 // replay of other tuning data than the resources in use, 2 a file that is
 // not a replay (or is damaged).
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -17,9 +18,10 @@ namespace ba {
 struct ReplayCheckOptions {
     std::string file;
     std::string assetsDir;  // the tuning to play it with; empty: the game's own
-    // The game's font measure, for a replay whose texts were laid out with
-    // it (a window's run); without one such a replay is not played.
-    const eng::TextMeasurer* fontMeasurer = nullptr;
+    // Loads the game's font measure (null when it cannot), asked only for a
+    // replay whose texts were laid out with it (a window's run); without
+    // one such a replay is not played.
+    std::function<const eng::TextMeasurer*()> fontMeasurer;
 };
 
 // What both the check and the window do first: the file read, its tuning
