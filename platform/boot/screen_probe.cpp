@@ -19,6 +19,7 @@
 #include "src/progression/ui_manager.h"
 #include "src/progression/ui_matchmaker.h"
 #include "src/progression/ui_nuke_button.h"
+#include "src/progression/ui_usage_consent.h"
 
 namespace ba {
 
@@ -160,6 +161,13 @@ bool TargetOnScreen(Target target, eng::Vec2& out) {
             const eng::Vec3 p = cam->WorldToScreenPoint(area->MyTransform().position());
             out = {p.x, p.y};
             return p.z > 0 && OnScreen(out);
+        }
+        case Target::ShareYes:
+        case Target::ShareNo: {
+            auto* consent = eng::Engine::Current().FindObjectOfType<UIUsageConsent>();
+            if (!consent || !consent->IsShown()) return false;
+            const auto& button = target == Target::ShareYes ? consent->btnYes : consent->btnNo;
+            return ScreenCenterOf(button.get(), out) && OnScreen(out);
         }
     }
     return false;

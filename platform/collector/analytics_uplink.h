@@ -14,7 +14,8 @@
 #include <string>
 
 #include "engine/services/service_backends.h"
-#include "platform/collector/collector_analytics.h"
+#include "platform/collector/exporter.h"
+#include "platform/otlp/collector_analytics.h"
 
 namespace ba::collector {
 

@@ -17,10 +17,10 @@
 #include <string>
 #include <thread>
 
-#include "platform/collector/analytics_record.h"
 #include "platform/collector/log_transport.h"
-#include "platform/collector/otlp_logs.h"
-#include "platform/collector/record_queue.h"
+#include "platform/otlp/analytics_record.h"
+#include "platform/otlp/otlp_logs.h"
+#include "platform/otlp/record_queue.h"
 
 namespace ba::collector {
 
@@ -36,17 +36,17 @@ struct ExporterConfig {
     std::chrono::milliseconds finalFlush{3000};
 };
 
-class Exporter {
+class Exporter final : public RecordSink {
 public:
     Exporter(ExporterConfig config, std::unique_ptr<LogTransport> transport);
     // Sends what is waiting (for at most finalFlush), keeps the rest in the
     // queue file, and stops the thread.
-    ~Exporter();
+    ~Exporter() override;
     Exporter(const Exporter&) = delete;
     Exporter& operator=(const Exporter&) = delete;
 
     // Queues one record; never blocks on the network. Any thread.
-    void Add(const AnalyticsRecord& record);
+    void Add(const AnalyticsRecord& record) override;
 
     struct Counts {
         std::size_t waiting = 0;

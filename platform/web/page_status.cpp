@@ -35,10 +35,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ba_web_status() {
     s["screen"] = ba::ShotScreenName(ba::ShownScreen());
     s["screenSize"] = {eng::Camera::screenWidth(), eng::Camera::screenHeight()};
     nlohmann::json targets = nlohmann::json::object();
-    constexpr std::pair<const char*, ba::Target> kTargets[] = {{"play", ba::Target::Play},
-                                                               {"nuke", ba::Target::Nuke},
-                                                               {"restart", ba::Target::Restart},
-                                                               {"buffArea", ba::Target::BuffArea}};
+    constexpr std::pair<const char*, ba::Target> kTargets[] = {
+        {"play", ba::Target::Play},         {"nuke", ba::Target::Nuke},         {"restart", ba::Target::Restart},
+        {"buffArea", ba::Target::BuffArea}, {"shareYes", ba::Target::ShareYes}, {"shareNo", ba::Target::ShareNo}};
     for (const auto& [name, target] : kTargets) {
         eng::Vec2 at;
         if (ba::TargetOnScreen(target, at)) targets[name] = {at.x, at.y};
