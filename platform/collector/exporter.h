@@ -1,6 +1,6 @@
 #pragma once
 // Sends analytics records to a collector from a thread of its own, so that
-// no frame ever waits for the network. Records are batched (sent once
+// no frame ever waits for the network, on SendQueue's rules: records are batched (sent once
 // kBatchSize are waiting, or kFlushInterval after the oldest arrived),
 // kept while the collector cannot be reached and retried with a growing
 // pause (kFirstRetry doubling up to kLongestRetry), and bounded by the
@@ -21,6 +21,7 @@
 #include "platform/otlp/analytics_record.h"
 #include "platform/otlp/otlp_logs.h"
 #include "platform/otlp/record_queue.h"
+#include "platform/otlp/send_queue.h"
 
 namespace ba::collector {
 
@@ -65,13 +66,7 @@ private:
     std::unique_ptr<LogTransport> transport_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    RecordQueue queue_;
-    std::chrono::steady_clock::time_point oldestArrived_{};
-    std::chrono::steady_clock::time_point retryAt_{};
-    std::chrono::milliseconds retryPause_{0};
-    std::uint64_t sent_ = 0, rejected_ = 0, droppedTotal_ = 0;
-    bool queueChanged_ = false;
-    bool failing_ = false;  // the last attempt failed (logged once until one succeeds)
+    SendQueue queue_;
     bool stopping_ = false;
     std::thread thread_;
 };
