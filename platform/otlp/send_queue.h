@@ -60,6 +60,8 @@ public:
     Clock::time_point DueAt() const;
     // Not waiting out a retry pause.
     bool MayTry(Clock::time_point now) const { return now >= retryAt_; }
+    // The last attempt reached the collector (or none was made yet).
+    bool Reachable() const { return !failing_; }
     // The oldest records, at most maxRecords of them, as one request.
     OutgoingBatch NextBatch(std::size_t maxRecords) const;
     OutgoingBatch NextBatch() const { return NextBatch(policy_.batchSize); }
