@@ -1,0 +1,111 @@
+"""The outside services from the page, in the browser test (browser_test.py):
+
+  - analytics: a whole match and a reload with ?analytics= set to a loopback
+    receiver; nothing arrives before the player answers YES to the usage-data
+    question; after it the events arrive as OTLP/HTTP JSON
+    (resourceLogs -> scopeLogs -> logRecords), with no identifier beyond the
+    random install id; with the receiver down they wait (in the data folder's
+    IndexedDB) and arrive once when it is back; the first match asked for
+    persistent storage and the answer is in the status (the overlay's Info)
+  - reminders: notifications allowed (Browser.grantPermissions): the four
+    reminders the game schedules at start are shown through the service
+    worker (a test hook shortens the browser's timers of an hour or more);
+    the permission is never asked at load
+"""
+import json
+import re
+import urllib.parse
+
+import otlp_receiver
+
+DAY_TITLES = ["Your arena awaits!", "Rank up today", "The enemy is growing stronger", "We miss you, commander"]
+# Every timer of an hour or more runs after 50 ms instead (the reminders are days away).
+SHORT_TIMERS = ("window.__longTimers = 0; (function () { var real = window.setTimeout;"
+                " window.setTimeout = function (f, ms) { var rest = Array.prototype.slice.call(arguments, 2);"
+                " if (ms >= 3600000) { window.__longTimers++; ms = 50; } return real.apply(window, [f, ms].concat(rest)); };"
+                " })();")
+COUNT_PERMISSION_ASKS = ("window.__asked = 0; if (window.Notification) { var ask = Notification.requestPermission;"
+                         " Notification.requestPermission = function () { window.__asked++; return ask.apply(Notification, arguments); }; }")
+
+
+def analytics(run, browser, site, status_expr):
+    receiver = otlp_receiver.Receiver()
+    try:
+        page = run.page(browser, "analytics", 360, 640, 1)
+        page.call("Page.addScriptToEvaluateOnNewDocument", {"source": SHORT_TIMERS})
+        address = site.url("?timescale=8&analytics=" + urllib.parse.quote(receiver.url, safe=""))
+        page.navigate(address)
+        run.wait_screen(page, "login", 20)
+        s = page.wait_for("(s => s.analytics.settingsRead && s)(%s)" % status_expr, 10, "the page's settings read")
+        run.check(s["analytics"]["endpoint"] == receiver.url + "/v1/logs",
+                  "the game sends to %r, not the receiver's logs endpoint" % s["analytics"]["endpoint"])
+        run.tap_target(page, "play")
+        run.wait_screen(page, "match", 40)
+        run.wait_screen(page, "gameover", 240)
+        s = page.wait_for("(s => s.targets.shareYes && s)(%s)" % status_expr, 20, "the usage-data question")
+        run.shot(page, "consent")
+        run.check(not s["shareUsageData"], "usage data shared before the player answered")
+        run.check(receiver.requests == [] and s["analytics"]["waiting"] == 0,
+                  "before consent: %d requests arrived, %d events wait" % (len(receiver.requests), s["analytics"]["waiting"]))
+        # Without the permission no reminder is shown.
+        run.check(page.evaluate("Module.remindersShown") == 0, "a reminder shown without permission")
+        # The first match asked to keep the storage; the answer is in the overlay's Info.
+        s = page.wait_for("(s => s.platformNote && s)(%s)" % status_expr, 10, "the persistent-storage answer")
+        run.figure("after the first match: %r (navigator.storage.persist() answered %s)"
+                   % (s["platformNote"], page.evaluate("Module.storagePersisted")))
+        flushes = page.evaluate("Module.dataFolder.flushes")
+        run.tap_target(page, "shareYes")
+        page.wait_for("%s.shareUsageData" % status_expr, 10, "the answer stored")
+        page.wait_for("!Module.dataFolder.flushing && Module.dataFolder.flushes > %d" % flushes, 10, "the answer saved")
+
+        # The receiver down: the next visit's events wait in the queue (and its file).
+        receiver.stop()
+        page.navigate(address)
+        run.wait_screen(page, "login", 20)
+        s = page.wait_for("(s => s.analytics.waiting >= 1 && !s.analytics.reachable && s)(%s)" % status_expr, 30,
+                          "events waiting for the receiver")
+        run.figure("receiver down: %d events wait, %d sent" % (s["analytics"]["waiting"], s["analytics"]["sent"]))
+        page.wait_for("!Module.dataFolder.flushing && Module.dataFolder.flushes > 0", 10, "the queue saved")
+        receiver.start()
+        page.wait_for("(s => s.analytics.waiting == 0 && s.analytics.reachable)(%s)" % status_expr, 60,
+                      "the waiting events sent once the receiver is back")
+        run.tap_target(page, "play")
+        run.wait_screen(page, "match", 40)
+        page.wait_for("(s => s.analytics.sent >= 3 && s.analytics.waiting == 0)(%s)" % status_expr, 30,
+                      "the match's events sent")
+        names = receiver.names()
+        run.figure("receiver got %d requests, events %s" % (len(receiver.requests), sorted(set(names))))
+        for want in ("game_start", "level_start", "progression"):
+            run.check(want in names, "no %s event arrived: %s" % (want, names))
+        run.check(names.count("game_start") == 1, "game_start arrived %d times" % names.count("game_start"))
+        stamps = [(r["body"]["stringValue"], r["timeUnixNano"], json.dumps(r["attributes"])) for _, r in receiver.records()]
+        run.check(len(stamps) == len(set(stamps)), "an event arrived twice: %s" % stamps)
+        for attrs, record in receiver.records():
+            run.check(set(attrs) <= {"service.name", "service.version", "service.instance.id"},
+                      "the resource says more than the game and its install: %s" % sorted(attrs))
+            run.check(attrs.get("service.name", {}).get("stringValue") == "buffarena", "service.name: %s" % attrs)
+            run.check(re.fullmatch("[0-9a-f]{32}", attrs.get("service.instance.id", {}).get("stringValue", "")),
+                      "the install id is not 32 random hex digits: %s" % attrs)
+            keys = {a["key"] for a in record["attributes"]}
+            run.check({"event.name", "event.kind"} <= keys, "a record without its name and kind: %s" % record)
+        page.close()
+    finally:
+        receiver.stop()
+
+
+def reminders(run, browser, site):
+    origin = site.url().rstrip("/")
+    browser.call("Browser.grantPermissions", {"permissions": ["notifications"], "origin": origin})
+    page = run.page(browser, "reminders", 360, 640, 1)
+    page.call("Page.addScriptToEvaluateOnNewDocument", {"source": SHORT_TIMERS + COUNT_PERMISSION_ASKS})
+    page.navigate(site.url())
+    run.wait_screen(page, "login", 20)
+    run.check(page.evaluate("Notification.permission") == "granted", "the permission was not granted")
+    page.wait_for("Module.remindersShown >= 4", 30, "the four reminders shown")
+    titles = page.wait_for("navigator.serviceWorker.ready.then(r => r.getNotifications())"
+                           ".then(n => n.length >= 4 && n.map(x => x.title))", 20, "the service worker's notifications")
+    run.figure("reminders shown through the service worker: %s" % titles)
+    for t in DAY_TITLES:
+        run.check(t in titles, "the reminder %r was not shown (shown: %s)" % (t, titles))
+    run.check(page.evaluate("__asked") == 0, "the page asked for the notification permission at load")
+    page.close()
