@@ -913,7 +913,7 @@ class Run:
         self.scenario("fresh profiles: a seed and a name each; ?seed=N repeats one", self.fresh_profiles)
         self.scenario("analytics: nothing before consent, OTLP JSON after, queued while the receiver is down",
                       lambda: self.in_fresh_browser("analytics", lambda b, s: services_scenarios.analytics(
-                          self, b, s, STATUS)))
+                          self, b, s, STATUS, idb_read)))
         self.scenario("reminders: shown through the service worker once notifications are allowed",
                       lambda: self.in_fresh_browser("reminders", lambda b, s: services_scenarios.reminders(self, b, s)))
         for name, lines in self.consoles.items():

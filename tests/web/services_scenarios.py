@@ -5,7 +5,7 @@
     question; after it the events arrive as OTLP/HTTP JSON
     (resourceLogs -> scopeLogs -> logRecords), with no identifier beyond the
     random install id; with the receiver down they wait (in the data folder's
-    IndexedDB) and arrive once when it is back; the first match asked for
+    IndexedDB, across a reload) and arrive once when it is back; the first match asked for
     persistent storage and the answer is in the status (the overlay's Info)
   - reminders: notifications allowed (Browser.grantPermissions): the four
     reminders the game schedules at start are shown through the service
@@ -28,7 +28,7 @@ COUNT_PERMISSION_ASKS = ("window.__asked = 0; if (window.Notification) { var ask
                          " Notification.requestPermission = function () { window.__asked++; return ask.apply(Notification, arguments); }; }")
 
 
-def analytics(run, browser, site, status_expr):
+def analytics(run, browser, site, status_expr, idb_read):
     receiver = otlp_receiver.Receiver()
     try:
         page = run.page(browser, "analytics", 360, 640, 1)
@@ -65,7 +65,14 @@ def analytics(run, browser, site, status_expr):
         s = page.wait_for("(s => s.analytics.waiting >= 1 && !s.analytics.reachable && s)(%s)" % status_expr, 30,
                           "events waiting for the receiver")
         run.figure("receiver down: %d events wait, %d sent" % (s["analytics"]["waiting"], s["analytics"]["sent"]))
-        page.wait_for("!Module.dataFolder.flushing && Module.dataFolder.flushes > 0", 10, "the queue saved")
+        queued = page.wait_for("%s.then(b => b && b.length > 0 && String.fromCharCode.apply(null, b))"
+                               % idb_read("/data/analytics-queue.json"), 20, "the queue file in IndexedDB")
+        run.check("game_start" in queued, "the queue file in IndexedDB holds no game_start: %.200s" % queued)
+        # A visit later, still offline: the first visit's event waits beside this one's.
+        page.navigate(address)
+        run.wait_screen(page, "login", 20)
+        s = page.wait_for("(s => s.analytics.waiting >= 2 && !s.analytics.reachable && s)(%s)" % status_expr, 30,
+                          "both visits' events waiting")
         receiver.start()
         page.wait_for("(s => s.analytics.waiting == 0 && s.analytics.reachable)(%s)" % status_expr, 60,
                       "the waiting events sent once the receiver is back")
@@ -77,7 +84,8 @@ def analytics(run, browser, site, status_expr):
         run.figure("receiver got %d requests, events %s" % (len(receiver.requests), sorted(set(names))))
         for want in ("game_start", "level_start", "progression"):
             run.check(want in names, "no %s event arrived: %s" % (want, names))
-        run.check(names.count("game_start") == 1, "game_start arrived %d times" % names.count("game_start"))
+        run.check(names.count("game_start") == 2, "game_start arrived %d times, not once per visit after the answer"
+                  % names.count("game_start"))
         stamps = [(r["body"]["stringValue"], r["timeUnixNano"], json.dumps(r["attributes"])) for _, r in receiver.records()]
         run.check(len(stamps) == len(set(stamps)), "an event arrived twice: %s" % stamps)
         for attrs, record in receiver.records():
