@@ -6,7 +6,8 @@
 // text and fire time. The page shows a reminder through its service worker
 // (registration.showNotification) when it comes due while the page lives,
 // once the player has allowed notifications; without that permission the
-// page shows nothing and the wrapped backend alone has it.
+// page shows nothing and the wrapped backend alone has it. The schedule kept
+// from earlier visits is handed to the page again at each start.
 #include <cstdint>
 #include <string>
 
@@ -23,10 +24,12 @@ public:
     void UpdateScheduledNotification(std::int32_t id, const eng::Notification& n,
                                      const std::string& channelId) override;
 
+    // A reminder an earlier visit scheduled (the page's timers went with
+    // it): handed to this page again at its start.
+    void Schedule(std::int32_t id, const eng::Notification& n);
     int scheduled() const { return scheduled_; }
 
 private:
-    void Schedule(std::int32_t id, const eng::Notification& n);
 
     eng::INotifications* inner_;
     std::int32_t ownIds_ = -1;  // ids when no backend is wrapped

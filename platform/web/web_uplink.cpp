@@ -14,6 +14,7 @@
 #include "platform/web/page_analytics.h"
 #include "platform/web/page_reminders.h"
 #include "platform/web/page_review.h"
+#include "platform/sdk/simulated_backends.h"
 #include "src/console/frame_rate_panel.h"
 #include "src/match/level_manager.h"
 #include "src/match/team.h"
@@ -54,6 +55,12 @@ eng::ServiceBackends WebUplink::Wrap(eng::ServiceBackends inner) {
     custom_ = std::make_unique<collector::CollectedCustomAnalytics>(inner.customAnalytics, *analytics_, consent);
     publisher_ = std::make_unique<collector::CollectedPublisher>(inner.publisher, *analytics_, consent);
     reminders_ = std::make_unique<PageReminders>(inner.notifications);
+    // The schedule the simulated backend kept from earlier visits: this
+    // page's timers for it (a start that finds the reminders far enough
+    // ahead changes nothing and so sends none).
+    if (const auto* kept = dynamic_cast<const sdk::SimNotifications*>(inner.notifications))
+        for (const sdk::ScheduledNotification& r : kept->scheduled())
+            reminders_->Schedule(r.id, eng::Notification{.title = r.title, .text = r.text, .fireTime = r.fireTime});
     review_ = std::make_unique<PageReview>(inner.review);
     inner.designAnalytics = design_.get();
     inner.customAnalytics = custom_.get();

@@ -6,7 +6,7 @@
 // (GameSettings: the setting and that it was asked); the pause menu's switch
 // changes it later. Nothing is shared before a YES.
 //
-// The panel sits below the match's result and does not cover CONTINUE: a
+// The panel sits above the match's result and does not cover CONTINUE: a
 // player who skips it carries on as before.
 #include "engine/core/component.h"
 #include "engine/core/reflection.h"

@@ -10,7 +10,8 @@
   - reminders: notifications allowed (Browser.grantPermissions): the four
     reminders the game schedules at start are shown through the service
     worker (a test hook shortens the browser's timers of an hour or more);
-    the permission is never asked at load
+    the permission is never asked at load; a reload (the schedule kept, no
+    reminder moved) shows them again
 """
 import json
 import re
@@ -116,4 +117,9 @@ def reminders(run, browser, site):
     for t in DAY_TITLES:
         run.check(t in titles, "the reminder %r was not shown (shown: %s)" % (t, titles))
     run.check(page.evaluate("__asked") == 0, "the page asked for the notification permission at load")
+    # The next visit finds the reminders days ahead and changes nothing: the kept schedule is armed again.
+    page.evaluate("navigator.serviceWorker.ready.then(r => r.getNotifications()).then(n => n.forEach(x => x.close()))")
+    page.reload()
+    run.wait_screen(page, "login", 20)
+    page.wait_for("Module.remindersShown >= 4", 30, "the kept reminders shown again after a reload")
     page.close()
