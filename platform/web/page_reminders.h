@@ -30,7 +30,6 @@ public:
     int scheduled() const { return scheduled_; }
 
 private:
-
     eng::INotifications* inner_;
     std::int32_t ownIds_ = -1;  // ids when no backend is wrapped
     int scheduled_ = 0;
