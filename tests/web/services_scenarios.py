@@ -6,7 +6,9 @@
     (resourceLogs -> scopeLogs -> logRecords), with no identifier beyond the
     random install id; with the receiver down they wait (in the data folder's
     IndexedDB, across a reload) and arrive once when it is back; the first match asked for
-    persistent storage and the answer is in the status (the overlay's Info)
+    persistent storage and the answer is in the status (the overlay's Info);
+    the notification permission is not asked before a win, and after one
+    at the next tap only
   - reminders: notifications allowed (Browser.grantPermissions): the four
     reminders the game schedules at start are shown through the service
     worker (a test hook shortens the browser's timers of an hour or more);
@@ -33,7 +35,7 @@ def analytics(run, browser, site, status_expr, idb_read):
     receiver = otlp_receiver.Receiver()
     try:
         page = run.page(browser, "analytics", 360, 640, 1)
-        page.call("Page.addScriptToEvaluateOnNewDocument", {"source": SHORT_TIMERS})
+        page.call("Page.addScriptToEvaluateOnNewDocument", {"source": SHORT_TIMERS + COUNT_PERMISSION_ASKS})
         address = site.url("?timescale=8&analytics=" + urllib.parse.quote(receiver.url, safe=""))
         page.navigate(address)
         run.wait_screen(page, "login", 20)
@@ -54,11 +56,26 @@ def analytics(run, browser, site, status_expr, idb_read):
         s = page.wait_for("(s => s.platformNote && s)(%s)" % status_expr, 10, "the persistent-storage answer")
         run.figure("after the first match: %r (navigator.storage.persist() answered %s)"
                    % (s["platformNote"], page.evaluate("Module.storagePersisted")))
+        run.check(page.evaluate("Notification.permission") == "default" and page.evaluate("__asked") == 0,
+                  "the notification permission was asked before a win was seen")
         flushes = page.evaluate("Module.dataFolder.flushes")
         run.tap_target(page, "shareYes")
         page.wait_for("%s.shareUsageData" % status_expr, 10, "the answer stored")
         page.wait_for("!Module.dataFolder.flushing && Module.dataFolder.flushes > %d" % flushes, 10, "the answer saved")
-
+        # The page's side of a win (the game calls it at a victory's game over): the question waits for a
+        # tap, and comes once a visit. A won match asked at the YES tap already.
+        asked = page.evaluate("__asked")
+        if asked == 0:
+            page.evaluate("Module.onMatchEnded(true); 0")
+            run.check(page.evaluate("__asked") == 0, "the permission was asked without a tap")
+            page.tap(10, 10)
+            page.wait_for("__asked == 1", 5, "the permission asked at the tap after a win")
+        run.figure("notification permission asked %s, answered %r"
+                   % ("at the YES tap (the match was won)" if asked else "at the tap after a win",
+                      page.evaluate("Module.notificationPermission || Notification.permission")))
+        page.evaluate("Module.onMatchEnded(true); 0")
+        page.tap(10, 10)
+        run.check(page.evaluate("__asked") == 1, "asked a second time in one visit")
         # The receiver down: the next visit's events wait in the queue (and its file).
         receiver.stop()
         page.navigate(address)
