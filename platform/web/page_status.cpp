@@ -45,7 +45,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ba_web_status() {
     nlohmann::json targets = nlohmann::json::object();
     constexpr std::pair<const char*, ba::Target> kTargets[] = {
         {"play", ba::Target::Play},         {"nuke", ba::Target::Nuke},         {"restart", ba::Target::Restart},
-        {"buffArea", ba::Target::BuffArea}, {"shareYes", ba::Target::ShareYes}, {"shareNo", ba::Target::ShareNo}};
+        {"buffArea", ba::Target::BuffArea}, {"shareYes", ba::Target::ShareYes}, {"shareNo", ba::Target::ShareNo},
+        {"closeAd", ba::Target::CloseAd}};
     for (const auto& [name, target] : kTargets) {
         eng::Vec2 at;
         if (ba::TargetOnScreen(target, at)) targets[name] = {at.x, at.y};

@@ -10,7 +10,7 @@
 // screen is the screen a player sees ("login", "matchmaking", "match",
 // "gameover", "debugger", or "none" while one is still coming in); targets
 // are where a finger would go for "play", "nuke", "restart", "buffArea",
-// "shareYes" and "shareNo",
+// "shareYes", "shareNo" and "closeAd",
 // in the canvas's pixels from its bottom left, when they can be touched;
 // frames counts the frames drawn, steps the engine's fixed steps.
 namespace ba::web {

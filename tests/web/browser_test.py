@@ -914,6 +914,8 @@ class Run:
         self.scenario("analytics: nothing before consent, OTLP JSON after, queued while the receiver is down",
                       lambda: self.in_fresh_browser("analytics", lambda b, s: services_scenarios.analytics(
                           self, b, s, STATUS, idb_read)))
+        self.scenario("review: the listing's link after the third match's victory, opened by a tap",
+                      lambda: self.in_fresh_browser("listing", lambda b, s: services_scenarios.listing(self, b, s, STATUS)))
         self.scenario("reminders: shown through the service worker once notifications are allowed",
                       lambda: self.in_fresh_browser("reminders", lambda b, s: services_scenarios.reminders(self, b, s)))
         for name, lines in self.consoles.items():

@@ -14,6 +14,8 @@
     worker (a test hook shortens the browser's timers of an hour or more);
     the permission is never asked at load; a reload (the schedule kept, no
     reminder moved) shows them again
+  - the listing: with config.json's "listing", the review request of the
+    third match's victory shows the link; a tap opens the listing
 """
 import json
 import re
@@ -21,6 +23,8 @@ import urllib.parse
 
 import otlp_receiver
 
+# A session whose third match the idle player wins (the review request comes with that victory).
+LISTING_SEED = 7
 DAY_TITLES = ["Your arena awaits!", "Rank up today", "The enemy is growing stronger", "We miss you, commander"]
 # Every timer of an hour or more runs after 50 ms instead (the reminders are days away).
 SHORT_TIMERS = ("window.__longTimers = 0; (function () { var real = window.setTimeout;"
@@ -139,4 +143,41 @@ def reminders(run, browser, site):
     page.reload()
     run.wait_screen(page, "login", 20)
     page.wait_for("Module.remindersShown >= 4", 30, "the kept reminders shown again after a reload")
+    page.close()
+
+
+def listing(run, browser, site, status_expr):
+    """The review request of the third match's victory (the services front's
+    rule) shows the listing's link; a tap opens config.json's "listing"."""
+    url = "https://example.com/buff-arena"
+    with open(site.folder + "/config.json", "w") as f:
+        json.dump({"listing": url}, f)
+    page = run.page(browser, "listing", 360, 640, 1)
+    page.call("Page.addScriptToEvaluateOnNewDocument", {"source":
+              "window.__opened = []; window.open = function (u) { __opened.push(u); return null; };"})
+    page.navigate(site.url("?timescale=8&seed=%d" % LISTING_SEED))
+    run.wait_screen(page, "login", 20)
+    run.tap_target(page, "play")
+    for match in range(3):
+        # A full-screen ad may come first (an interstitial after 40 s of play): closed by its X.
+        s = page.wait_for("(s => (s.screen == 'match' || s.targets.closeAd) && s)(%s)" % status_expr, 60,
+                          "match %d, or an ad before it" % (match + 1))
+        if s["screen"] != "match":
+            run.tap_target(page, "closeAd")
+            run.wait_screen(page, "match", 40)
+        run.wait_screen(page, "gameover", 240)
+        shown = page.evaluate("getComputedStyle(document.getElementById('listing')).display")
+        if match < 2:
+            run.check(shown == "none", "the listing's link after match %d" % (match + 1))
+            run.tap_target(page, "restart")
+    shown = page.wait_for("getComputedStyle(document.getElementById('listing')).display == 'flex'", 20,
+                          "the listing's link after the third match (a victory with seed %d)" % LISTING_SEED)
+    run.shot(page, "listing")
+    box = page.evaluate("JSON.parse(JSON.stringify(document.getElementById('listing-open').getBoundingClientRect()))")
+    page.tap(box["left"] + box["width"] / 2, box["top"] + box["height"] / 2)
+    opened = page.wait_for("__opened.length && __opened", 5, "the listing opened by the tap")
+    run.check(opened == [url], "the tap opened %s, not the listing" % opened)
+    run.check(page.evaluate("getComputedStyle(document.getElementById('listing')).display") == "none",
+              "the link stays after the tap")
+    run.figure("the third match's review request showed the listing's link; the tap opened %s" % opened[0])
     page.close()
