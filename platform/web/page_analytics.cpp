@@ -8,16 +8,17 @@
 namespace ba::web {
 
 // The page's side (page_library.js): a keepalive fetch whose answer comes
-// back through ba_web_analytics_answer, and a beacon (1: the browser took it).
+// back through ba_web_analytics_answer.
 extern "C" void ba_page_post_logs(const char* endpoint, const char* body);
-extern "C" int ba_page_beacon_logs(const char* endpoint, const char* body);
+// The data folder to IndexedDB now (a hiding page may not live to its timer).
+extern "C" void ba_page_flush_data();
 
 namespace {
 PageAnalytics* g_current = nullptr;
 using Clock = collector::SendQueue::Clock;
-// A keepalive request or a beacon carries at most 64 KiB; a batch of 50
-// records is far below, a beacon of everything need not be.
-constexpr std::size_t kBeaconRecords = 100;
+// A keepalive request carries at most 64 KiB: a batch of 50 records is far
+// below; the one sent as the page hides is bounded as well.
+constexpr std::size_t kHidingRecords = 100;
 }  // namespace
 
 PageAnalytics* CurrentPageAnalytics() { return g_current; }
@@ -56,17 +57,18 @@ void PageAnalytics::Answered(int status, const std::string& detail) {
 }
 
 void PageAnalytics::PageHiding() {
-    // A request in flight may still land; its records stay queued until it
-    // answers. A collector that was not reached gets no beacon: its records
-    // would be taken for sent and lost.
+    // What waits goes now, as a keepalive request the browser finishes
+    // even if the page is gone; its records stay queued until it answers (a
+    // page closed first sends them again next visit rather than lose them).
+    // A collector that was not reached is left to the back-off.
     if (!endpoint_.empty() && !inFlight_ && !queue_.Empty() && queue_.Reachable()) {
-        const collector::OutgoingBatch batch = queue_.NextBatch(kBeaconRecords);
-        // The browser sends a beacon it took after the page is gone; it
-        // never says whether the collector got it.
-        if (ba_page_beacon_logs(endpoint_.c_str(), batch.body.c_str()))
-            queue_.Answered(batch, collector::PostOutcome::Sent, "", Clock::now());
+        flying_ = queue_.NextBatch(kHidingRecords);
+        inFlight_ = true;
+        ba_page_post_logs(endpoint_.c_str(), flying_.body.c_str());
     }
+    // The queue file as it is now: a hiding page may not live to the data folder's timer.
     if (queue_.TakeChanged()) SaveQueue();
+    ba_page_flush_data();
 }
 
 void PageAnalytics::SaveQueue() {

@@ -2,8 +2,9 @@
 // The services front's analytics from a browser page: records are encoded
 // here, with the same code and on the same rules as the desktop's exporter
 // (SendQueue: batched by count and time, bounded, retried with back-off),
-// and the page only carries the bytes: fetch with keepalive while the page
-// lives, sendBeacon as it hides. Nothing blocks a frame: a request goes out
+// and the page only carries the bytes: fetch with keepalive (which the
+// browser finishes after the page is gone; sendBeacon where a browser has no
+// keepalive fetch), also for what waits as the page hides. Nothing blocks a frame: a request goes out
 // from Tick and its answer comes back on a later frame.
 //
 // The waiting records are kept in "analytics-queue.json" in the data
@@ -31,7 +32,7 @@ public:
     void Add(const collector::AnalyticsRecord& record) override;
     // Once a frame: sends a batch that is due, keeps the queue file.
     void Tick();
-    // The page is hiding (and may be gone next): what waits goes by beacon.
+    // The page is hiding (and may be gone next): what waits goes at once.
     void PageHiding();
     // The page's answer to the request in flight (an HTTP status; 0: none).
     void Answered(int status, const std::string& detail);

@@ -47,7 +47,9 @@ mergeInto(LibraryManager.library, {
   },
 
   // One export request to the collector; the answer (an HTTP status, 0 for
-  // none) comes back through ba_web_analytics_answer.
+  // none) comes back through ba_web_analytics_answer. keepalive: the browser
+  // finishes it after the page is gone. Where fetch cannot keep a request
+  // alive, a beacon (whose answer is never known: taken counts as 200).
   ba_page_post_logs: function (endpoint, body) {
     var url = UTF8ToString(endpoint), text = UTF8ToString(body);
     var answer = function (status, detail) {
@@ -61,21 +63,11 @@ mergeInto(LibraryManager.library, {
         answer(0, "no answer: " + (err && err.message || err));
       });
     } catch (err) {
-      answer(0, "not sent: " + (err && err.message || err));
-    }
-  },
-  // The same request as the page hides: 1 when the browser took it.
-  ba_page_beacon_logs: function (endpoint, body) {
-    var url = UTF8ToString(endpoint), text = UTF8ToString(body);
-    try {
-      if (navigator.sendBeacon && navigator.sendBeacon(url, new Blob([text], { type: "application/json" }))) return 1;
-    } catch (e) { /* a browser that refuses the type: the keepalive fetch below */ }
-    try {
-      fetch(url, { method: "POST", body: text, keepalive: true, mode: "cors", credentials: "omit",
-        headers: { "Content-Type": "application/json" } }).catch(function () {});
-      return 1;
-    } catch (e) {
-      return 0;
+      var taken = false;
+      try {
+        taken = !!(navigator.sendBeacon && navigator.sendBeacon(url, new Blob([text], { type: "application/json" })));
+      } catch (e) { /* neither way out */ }
+      setTimeout(function () { answer(taken ? 200 : 0, "not sent: " + (err && err.message || err)); }, 0);
     }
   },
 
@@ -90,5 +82,9 @@ mergeInto(LibraryManager.library, {
   // The review flow launched: the listing's link, where there is a listing.
   ba_page_offer_listing: function () {
     if (Module.onOfferListing) Module.onOfferListing();
+  },
+  // The data folder written to IndexedDB now (data_folder.js).
+  ba_page_flush_data: function () {
+    if (Module.dataFolder && Module.dataFolder.flushNow) Module.dataFolder.flushNow();
   },
 });

@@ -33,7 +33,7 @@ public:
     ~WebUplink() override;
     eng::ServiceBackends Wrap(eng::ServiceBackends inner) override;
     void Tick() override;
-    // The page is hiding: waiting analytics go by beacon.
+    // The page is hiding: waiting analytics go at once.
     void PageHiding();
 
     const PageAnalytics& analytics() const { return *analytics_; }

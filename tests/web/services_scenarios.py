@@ -4,7 +4,7 @@
     receiver; nothing arrives before the player answers YES to the usage-data
     question; after it the events arrive as OTLP/HTTP JSON
     (resourceLogs -> scopeLogs -> logRecords), with no identifier beyond the
-    random install id; with the receiver down they wait (in the data folder's
+    random install id; a hiding page sends what waits at once (keepalive); with the receiver down they wait (in the data folder's
     IndexedDB, across a reload) and arrive once when it is back; the first match asked for
     persistent storage and the answer is in the status (the overlay's Info);
     the notification permission is not asked before a win, and after one
@@ -31,6 +31,14 @@ SHORT_TIMERS = ("window.__longTimers = 0; (function () { var real = window.setTi
                 " window.setTimeout = function (f, ms) { var rest = Array.prototype.slice.call(arguments, 2);"
                 " if (ms >= 3600000) { window.__longTimers++; ms = 50; } return real.apply(window, [f, ms].concat(rest)); };"
                 " })();")
+# Requests the page makes while it is hidden, with keepalive (they outlive the page).
+COUNT_HIDDEN_POSTS = ("window.__hiddenPosts = 0; (function () { var real = window.fetch;"
+                      " window.fetch = function (url, init) { if (document.hidden && init && init.keepalive) __hiddenPosts++;"
+                      " return real.apply(window, arguments); }; })();")
+HIDE = ("Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});"
+        "Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});"
+        "document.dispatchEvent(new Event('visibilitychange')); 0")
+SHOW = "delete document.hidden; delete document.visibilityState; document.dispatchEvent(new Event('visibilitychange')); 0"
 COUNT_PERMISSION_ASKS = ("window.__asked = 0; if (window.Notification) { var ask = Notification.requestPermission;"
                          " Notification.requestPermission = function () { window.__asked++; return ask.apply(Notification, arguments); }; }")
 
@@ -39,7 +47,7 @@ def analytics(run, browser, site, status_expr, idb_read):
     receiver = otlp_receiver.Receiver()
     try:
         page = run.page(browser, "analytics", 360, 640, 1)
-        page.call("Page.addScriptToEvaluateOnNewDocument", {"source": SHORT_TIMERS + COUNT_PERMISSION_ASKS})
+        page.call("Page.addScriptToEvaluateOnNewDocument", {"source": SHORT_TIMERS + COUNT_PERMISSION_ASKS + COUNT_HIDDEN_POSTS})
         address = site.url("?timescale=8&analytics=" + urllib.parse.quote(receiver.url, safe=""))
         page.navigate(address)
         run.wait_screen(page, "login", 20)
@@ -100,8 +108,12 @@ def analytics(run, browser, site, status_expr, idb_read):
                       "the waiting events sent once the receiver is back")
         run.tap_target(page, "play")
         run.wait_screen(page, "match", 40)
-        page.wait_for("(s => s.analytics.sent >= 3 && s.analytics.waiting == 0)(%s)" % status_expr, 30,
-                      "the match's events sent")
+        # The match's first events wait for their batch; the page hiding sends them at once.
+        page.wait_for("%s.analytics.waiting > 0" % status_expr, 10, "the match's events waiting for their batch")
+        page.evaluate(HIDE)
+        page.wait_for("(s => __hiddenPosts >= 1 && s.analytics.waiting == 0 && s.analytics.sent >= 3)(%s)"
+                      % status_expr, 10, "the waiting events sent as the page hides")
+        page.evaluate(SHOW)
         names = receiver.names()
         run.figure("receiver got %d requests, events %s" % (len(receiver.requests), sorted(set(names))))
         for want in ("game_start", "level_start", "progression"):
