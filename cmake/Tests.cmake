@@ -25,6 +25,7 @@ list(TRANSFORM BA_TEST_WRAPPED PREPEND "LINKER:--wrap=" OUTPUT_VARIABLE BA_TEST_
 set(BA_TEST_ALSO_console     ba_match)
 set(BA_TEST_ALSO_headless    platform_sdk)
 set(BA_TEST_ALSO_looks       platform_boot platform_headless platform_sdl)  # pictures of the real game
+set(BA_TEST_ALSO_otlp      engine_io)
 set(BA_TEST_ALSO_mix         platform_boot platform_headless platform_sdl)  # its recorded sound
 set(BA_TEST_ALSO_match       ba_scenes)
 set(BA_TEST_ALSO_profile     ba_scenes ba_progression)
