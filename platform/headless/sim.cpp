@@ -119,7 +119,7 @@ void DrawProgress(std::ostream& err, int done, int total) {
 
 // The replay of match m: the run's input from its launch to that match's end.
 bool WriteMatchReplay(const SimOptions& o, int m, const MatchResult& r, const std::vector<RecordedTouch>& touches,
-                      std::string* error) {
+                      std::string& error) {
     ReplayFile replay;
     replay.version = eng::BuildInfo::Version();
     replay.commit = eng::BuildInfo::Commit();
@@ -143,13 +143,13 @@ bool WriteMatchReplay(const SimOptions& o, int m, const MatchResult& r, const st
     const std::string name = o.replayName.empty() ? "sim-" + std::to_string(o.seed) : o.replayName;
     const std::string path =
         (std::filesystem::path(o.replaysDir) / (name + "-" + std::to_string(m + 1) + ".replay")).string();
-    return WriteReplay(path, replay, error);
+    return WriteReplay(path, replay, &error);
 }
 
 }  // namespace
 
-bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::string* error,
-                   std::ostream* progress) {
+bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::ostream* progress,
+                   std::string& error) {
     const bool drawProgress = options.progressBar && progress;
     // Each run is a fresh launch of the game in a session of its own, with
     // its own world, data folder, resources, seed and arena: runs on other
@@ -174,7 +174,7 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
     if (session.ok()) UILoginScreen::FirstMatch = options.skipLogin;
     // A tool's run: the collector's address, when set, is the consent to send to it.
     if (!session.Start({.rank = options.rank, .headless = true, .uplinks = {collector::AnalyticsUplink::ForTool()}})) {
-        if (error) *error = session.error();
+        error = session.error();
         return false;
     }
     eng::Engine& engine = session.engine();
@@ -249,7 +249,7 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
         if (drawProgress) DrawProgress(*progress, m + 1, options.matches);
         if (options.afterMatch) options.afterMatch();
         if (!finished && !LevelManager::INS) {
-            if (error) *error = "the arena did not come back after match " + std::to_string(m + 1);
+            error = "the arena did not come back after match " + std::to_string(m + 1);
             return false;
         }
     }
@@ -315,7 +315,7 @@ int RunSimCommand(const SimOptions& o, std::ostream& out, std::ostream& err) {
     std::vector<MatchResult> results;
     std::string error;
     const int failedBefore = eng::DataFolderAccess::WriteFailures();
-    if (!RunSimulation(o, results, &error, &err)) {
+    if (!RunSimulation(o, results, &err, error)) {
         err << "sim: " << error << "\n";
         return 1;
     }

@@ -62,11 +62,14 @@ struct MatchResult {
     std::uint64_t digest = 0;
 };
 
-// Plays the matches on options.arena; false (with the reason in *error)
+// Plays the matches on options.arena; false (with the reason in error)
 // when set-up fails or the arena is unknown.
 // The progress bar, when asked for, is drawn on *progress (none when null).
-bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::string* error,
-                   std::ostream* progress = nullptr);
+bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::ostream* progress,
+                   std::string& error);
+inline bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::string& error) {
+    return RunSimulation(options, results, nullptr, error);
+}
 
 // The JSON report: {"seed", "matches": [...], "summary": {...}}.
 std::string SimReportJson(const SimOptions& options, const std::vector<MatchResult>& results);

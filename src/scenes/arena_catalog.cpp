@@ -53,13 +53,13 @@ std::string ArenaNameProblem(const std::string& name) {
     return problem;
 }
 
-bool SelectArena(const std::string& name, std::string* error) {
+bool SelectArena(const std::string& name, std::string& error) {
     if (name == kStandardArena) {
         SetArenaResource("arena");
         return true;
     }
     if (std::string problem = ArenaNameProblem(name); !problem.empty()) {
-        if (error) *error = std::move(problem);
+        error = std::move(problem);
         return false;
     }
     SetArenaResource(std::string(kFolder) + "/" + name);

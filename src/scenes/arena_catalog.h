@@ -18,7 +18,7 @@ std::string ArenaNameProblem(const std::string& name);
 
 // Makes the named arena the one that the next arena scene builds. An unknown
 // name changes nothing and answers false, with ArenaNameProblem's message in
-// *error.
-bool SelectArena(const std::string& name, std::string* error);
+// error.
+bool SelectArena(const std::string& name, std::string& error);
 
 }  // namespace ba
