@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <utility>
 
 #include "engine/core/resources.h"
 #include "src/scenes/arena_scene.h"
@@ -45,12 +44,12 @@ std::vector<std::string> ArenaNames() {
     return names;
 }
 
-std::string ArenaNameProblem(const std::string& name) {
+bool CheckArenaName(const std::string& name, std::string& problem) {
     const std::vector<std::string> names = ArenaNames();
-    if (std::find(names.begin(), names.end(), name) != names.end()) return {};
-    std::string problem = "unknown arena \"" + name + "\"; known arenas:";
+    if (std::find(names.begin(), names.end(), name) != names.end()) return true;
+    problem = "unknown arena \"" + name + "\"; known arenas:";
     for (const std::string& n : names) problem += " " + n;
-    return problem;
+    return false;
 }
 
 bool SelectArena(const std::string& name, std::string& error) {
@@ -58,10 +57,7 @@ bool SelectArena(const std::string& name, std::string& error) {
         SetArenaResource("arena");
         return true;
     }
-    if (std::string problem = ArenaNameProblem(name); !problem.empty()) {
-        error = std::move(problem);
-        return false;
-    }
+    if (!CheckArenaName(name, error)) return false;
     SetArenaResource(std::string(kFolder) + "/" + name);
     return true;
 }
