@@ -148,7 +148,7 @@ bool ReadLabReport(const std::string& file, LabReportFile& report, std::string& 
 }
 
 std::string RunDifference(const LabReportFile& a, const LabReportFile& b) {
-    if (const std::string f = FingerprintDifference(a.fingerprint, b.fingerprint); !f.empty()) return f;
+    if (std::string f = FingerprintDifference(a.fingerprint, b.fingerprint); !f.empty()) return f;
     Json oa = a.optionsJson, ob = b.optionsJson;
     oa.erase("assets");
     ob.erase("assets");
