@@ -581,9 +581,9 @@ std::string CommandLine::Finish() {
                 if (const auto policy = ba::PolicyNamed(word)) b.policies.push_back(*policy);
             if (b.jsonFile == "-" && b.csvFile == "-") return "--json and --csv cannot both be -";
             if (!balanceShard_.empty()) {
-                const std::string why =
-                    ba::ResolveShard(balanceShard_, balanceShardCount_, std::getenv, b.shardIndex, b.shardCount);
-                if (!why.empty()) return why;
+                std::string why;
+                if (!ba::ResolveShard(balanceShard_, balanceShardCount_, std::getenv, b.shardIndex, b.shardCount, why))
+                    return why;
             } else if (balanceShardCount_ > 0) {
                 return "--shard-count goes with --shard auto";
             }

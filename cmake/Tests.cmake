@@ -139,7 +139,15 @@ add_test(NAME layers_checker COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_D
 add_test(NAME sessions COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/layers/check_sessions.py
   --root ${PROJECT_SOURCE_DIR})
 add_test(NAME sessions_checker COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/layers/check_sessions_test.py)
-set_tests_properties(layers layers_checker sessions sessions_checker PROPERTIES LABELS layers TIMEOUT 60)
+# A game file's preprocessed size with this build's flags: the engine headers
+# it includes keep the standard library they do not need out; and that
+# checker against a one-file build.
+add_test(NAME preprocessed_size COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/layers/check_preprocessed.py
+  --compile-commands ${CMAKE_BINARY_DIR}/compile_commands.json --source src/match/buff_area.cpp --limit 40000)
+add_test(NAME preprocessed_size_checker COMMAND ${Python3_EXECUTABLE} -B
+  ${PROJECT_SOURCE_DIR}/tests/layers/check_preprocessed_test.py)
+set_tests_properties(layers layers_checker sessions sessions_checker preprocessed_size preprocessed_size_checker
+  PROPERTIES LABELS layers TIMEOUT 60)
 
 # The README's command blocks, pasted into a scratch copy of the tree (it
 # builds a Release tree there: label readme, run by scripts/test on its own).
