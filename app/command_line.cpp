@@ -12,6 +12,7 @@
 #include "app/command_tree.h"
 #include "app/help_formatter.h"
 #include "app/option_values.h"
+#include "engine/core/build_info.h"
 #include "engine/core/engine.h"
 #include "platform/headless/shard_choice.h"
 #include "src/scenes/arena_catalog.h"
@@ -90,7 +91,7 @@ std::string VersionText() { return std::string("buffarena ") + eng::Application:
 
 std::string LongVersionText() {
     const std::string features = build_info::kFeatures;
-    return VersionText() + "\ncommit " + build_info::kCommit + "\nbuild " +
+    return VersionText() + "\ncommit " + eng::BuildInfo::Commit() + "\nbuild " +
            (*build_info::kBuildType ? build_info::kBuildType : "unnamed") +
            "\nfeatures: " + (features.empty() ? "none" : features);
 }
