@@ -52,10 +52,10 @@ std::string MatchLine(int index, const MatchResult& r) {
 
 }  // namespace
 
-bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::string* error,
-                   std::ostream* progress) {
+bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::ostream* progress,
+                   std::string& error) {
     SimRun run(options, options.progressBar ? progress : nullptr);
-    const bool ok = run.Start(error) && run.Finish(error);
+    const bool ok = run.Start(&error) && run.Finish(&error);
     results.insert(results.end(), run.results().begin(), run.results().end());
     return ok;
 }
@@ -123,7 +123,7 @@ int RunSimCommand(const SimOptions& o, std::ostream& out, std::ostream& err) {
     std::vector<MatchResult> results;
     std::string error;
     const int failedBefore = eng::DataFolderAccess::WriteFailures();
-    if (!RunSimulation(run, results, &error, &err)) {
+    if (!RunSimulation(run, results, &err, error)) {
         err << "sim: " << error << "\n";
         return 1;
     }
