@@ -55,7 +55,7 @@ fs::path Search() {
         // An installed program (PREFIX/bin) keeps its assets in
         // PREFIX/share/buffarena; this comes first, as the folders above the
         // program (a home folder, say) may hold an "assets" of another kind.
-        const fs::path installed = exe.parent_path().parent_path() / "share" / "buffarena" / "assets";
+        fs::path installed = exe.parent_path().parent_path() / "share" / "buffarena" / "assets";
         if (exe.parent_path().filename() == "bin" && IsDir(installed)) return installed;
         fs::path dir = exe.parent_path();
         for (int up = 0; up <= 3 && !dir.empty(); ++up, dir = dir.parent_path()) {

@@ -63,7 +63,7 @@ int RunReplayCheck(const ReplayCheckOptions& o, std::ostream& out, std::ostream&
                std::to_string(digest);
     };
     const std::string recorded = says(replay.winner, replay.duration, replay.frames, replay.digest);
-    if (results.size() != static_cast<std::size_t>(replay.match + 1)) {
+    if (results.size() != static_cast<std::size_t>(replay.match) + 1) {
         err << "replay: the run ended after " << results.size() << " match(es), before match " << replay.match + 1
             << " (recorded: " << recorded << ")\n";
         return 1;

@@ -55,7 +55,8 @@ TEST(Artwork, DrawsEverySpriteOfTheUiTableOnceWithShapes) {
             for (int y = 0; y < 128; ++y)
                 for (int x = 0; x < 128; ++x) {
                     const eng::Color c = t->GetPixel(x, 127 - y);
-                    unsigned char* px = &rgb[static_cast<std::size_t>(((i / 4 * 128 + y) * kW + i % 4 * 128 + x) * 3)];
+                    const int at = ((i / 4 * 128 + y) * kW + i % 4 * 128 + x) * 3;
+                    unsigned char* px = &rgb[static_cast<std::size_t>(at)];
                     px[0] = static_cast<unsigned char>(c.r * c.a * 255);
                     px[1] = static_cast<unsigned char>(c.g * c.a * 255);
                     px[2] = static_cast<unsigned char>(c.b * c.a * 255);
