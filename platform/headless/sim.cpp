@@ -18,6 +18,7 @@
 #include "engine/input/input.h"
 #include "engine/io/data_folder_access.h"
 #include "engine/io/output_file.h"
+#include "engine/render/renderer.h"
 #include "platform/boot/game_session.h"
 #include "platform/collector/analytics_uplink.h"
 #include "platform/headless/bot_player.h"
@@ -161,6 +162,11 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
                          .requireLock = true,
                          .assetsDir = options.assetsDir,
                          .arena = options.arena});
+    // Nothing ever draws this engine: what only shows is left out.
+    {
+        const eng::Engine::Scope scope(session.engine());
+        eng::RenderWorld::SetUnseen(true);
+    }
     // The policy's input, recorded for replays, or a replay's in its place.
     std::optional<RecordingInputSource> recorder;
     std::optional<ReplayInputSource> replayed;
