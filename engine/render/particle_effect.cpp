@@ -155,6 +155,7 @@ void ParticleEffect::Simulate(float dt) {
 }
 
 void ParticleEffect::Update() {
+    if (!playing_ && !burstPending_ && count_ == 0) return;  // idle: a step would change nothing
     const float dt = Time::deltaTime();
     if (!RenderRegistry::Get().unseen) {
         Simulate(dt);
