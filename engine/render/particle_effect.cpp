@@ -69,6 +69,7 @@ void ParticleEffect::Play(bool withChildren) {
         // The burst leaves at the next step, from where the effect is then:
         // callers move an effect right after playing it (the nuke's blast).
         e.burstPending_ = true;
+        e.ResumeUpdate();
     });
 }
 
@@ -87,6 +88,7 @@ void ParticleEffect::Clear(bool withChildren) {
 void ParticleEffect::Emit(int n) {
     if (n <= 0) return;
     Reserve();
+    ResumeUpdate();  // its particles fly from the next step
     Vec3 origin = transform().position();
     Quat rot = transform().rotation();
     float cone = Clamp(coneAngle, 0.0f, 180.0f) * kDeg2Rad;
@@ -155,7 +157,10 @@ void ParticleEffect::Simulate(float dt) {
 }
 
 void ParticleEffect::Update() {
-    if (!playing_ && !burstPending_ && count_ == 0) return;  // idle: a step would change nothing
+    if (!playing_ && !burstPending_ && count_ == 0) {
+        PauseUpdate();  // idle, a step would change nothing: back on Play or Emit
+        return;
+    }
     const float dt = Time::deltaTime();
     if (!RenderRegistry::Get().unseen) {
         Simulate(dt);

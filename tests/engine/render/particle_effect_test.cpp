@@ -122,6 +122,26 @@ TEST_F(ParticleTest, ABurstFlowAndNextCycleInOneFrameMakeEveryParticle) {
     EXPECT_EQ(ps->particleCount(), 12) << "what the effect has room for";
 }
 
+// An idle effect leaves the frame's walk; Play and Emit bring it back.
+TEST_F(ParticleTest, AnIdleEffectWakesOnPlayAndOnEmit) {
+    for (int i = 0; i < 3; ++i) engine.Step();  // idle from the first step
+    ps->Emit(2);
+    engine.Step();
+    ASSERT_EQ(ps->particleCount(), 2);
+    EXPECT_FLOAT_EQ(ps->particles()[0].age, 0.1f) << "emitted particles age from the next step";
+    for (int i = 0; i < 6; ++i) engine.Step();
+    EXPECT_EQ(ps->particleCount(), 0);
+    ps->Play();
+    engine.Step();
+    EXPECT_EQ(ps->particleCount(), 10);
+    ps->Stop(true, true);
+    ps->gameObject().SetActive(false);
+    ps->Play();
+    ps->gameObject().SetActive(true);
+    engine.Step();
+    EXPECT_EQ(ps->particleCount(), 10) << "played while inactive, it bursts once active";
+}
+
 // Nothing draws an unseen engine: an effect keeps its cycle's clock (when it
 // stops playing is what a seen one says) and makes no particles.
 TEST_F(ParticleTest, AnUnseenEngineKeepsTheClockWithoutParticles) {
