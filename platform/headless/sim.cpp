@@ -241,7 +241,7 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
             engine.Step();
             if (LevelManager::INS.get() != lm.get()) break;
             ++frames;
-            MixUnits(digest, *lm);
+            if (options.digest) MixUnits(digest, *lm);
         }
         if (!recorded) {
             MatchResult r;
