@@ -191,12 +191,16 @@ void CommandLine::DeclareSim() {
 void CommandLine::DeclareReplay() {
     CLI::App& c = *AddCommand(*root_, "replay", "a match played again from its replay file");
     Details(c,
-            "Plays a replay (written by sim --replays or balance --replays) headless, the recorded\n"
-            "input in place of the player: with --check it compares the match's outcome (winner,\n"
-            "length, frames, a digest of every unit's state after every frame) with the recorded one.");
+            "Plays a replay (written by sim --replays or balance --replays) again, the recorded\n"
+            "input in place of the player. In a window: Space pauses and resumes, 1, 2 and 4 set the\n"
+            "speed, the left and right arrows seek 5 s back or on (by playing the run again, without\n"
+            "drawing, to there), and a line at the top says the time, the speed and whether it is\n"
+            "paused. With --check it plays headless and compares the match's outcome (winner, length,\n"
+            "frames, a digest of every unit's state after every frame) with the recorded one.");
     c.footer(
-        "Exit codes: 0 played as recorded, 1 another outcome or other tuning data than the replay's,\n"
-        "2 bad usage or a file that is not a replay (or is damaged).");
+        "Exit codes: 0 played as recorded (or the window closed), 1 another outcome, other tuning\n"
+        "data than the replay's, or no display for the window, 2 bad usage or a file that is not a\n"
+        "replay (or is damaged).");
     AddGlobals(c, false, "accepted for every command; the replay plays in a fresh folder of its own");
     c.add_option("FILE", invocation_.replay.file, "the replay")->type_name("FILE")->required();
     c.add_flag("--check", invocation_.replayCheck, "play it headless and compare the outcome with the recorded one");
@@ -598,10 +602,7 @@ std::string CommandLine::Finish() {
             }
             break;
         }
-        case Command::Replay:
-            if (!inv.replayCheck)
-                return "replay plays in a window only with a display; give --check to play it headless";
-            break;
+        case Command::Replay: break;  // a window, or headless with --check
         case Command::BalanceMerge: {
             const ba::MergeOptions& m = inv.balanceMerge;
             if (m.jsonFile == "-" && m.csvFile == "-") return "--json and --csv cannot both be -";

@@ -13,6 +13,7 @@
 #include "app/completion.h"
 #include "app/man_page.h"
 #include "app/profile_access.h"
+#include "app/replay_viewer.h"
 #include "app/terminal_prompt.h"
 #include "engine/core/resources.h"
 #include "platform/boot/game_commands.h"
@@ -71,7 +72,8 @@ int RunInvocation(const Invocation& inv, const CLI::App& root, std::ostream& out
             return ba::RunBalanceCommand(balance, out, err, WriteBalancePlot);
         }
         case Command::BalanceMerge: return ba::RunBalanceMerge(inv.balanceMerge, out, err, WriteBalancePlot);
-        case Command::Replay: return ba::RunReplayCheck(inv.replay, out, err);
+        case Command::Replay:
+            return inv.replayCheck ? ba::RunReplayCheck(inv.replay, out, err) : RunReplayWindow(inv.replay, out, err);
         case Command::Screenshot: return RunScreenshotCommand(inv.screenshot, inv.dataDir, err);
         case Command::Save: return ba::RunSaveCommand(inv.save, out, err);
         case Command::Console: {

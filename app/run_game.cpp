@@ -11,6 +11,7 @@
 #include "engine/core/random.h"
 #include "engine/io/output_file.h"
 #include "platform/boot/game_session.h"
+#include "platform/boot/player_replays.h"
 #include "platform/collector/analytics_uplink.h"
 #include "platform/desktop/desktop_notifications.h"
 #include "platform/headless/sim.h"
@@ -45,6 +46,9 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
         sim.seed = options.seed ? *options.seed : eng::Random::EntropySeed();
         sim.progressBar = ::isatty(2) != 0;
         sim.arena = options.arena;
+        // The player's own match, kept with the last few for a developer.
+        sim.replaysDir = ba::PlayerReplaysFolder(sim.dataDir).string();
+        sim.keepReplays = ba::kKeptReplays;
         return ba::RunSimCommand(sim, out, err);
     }
 

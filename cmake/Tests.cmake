@@ -97,6 +97,9 @@ if(TARGET buffarena)
   # without slurm-wlm and munge, or without root).
   add_test(NAME cluster_slurm COMMAND bash ${PROJECT_SOURCE_DIR}/tests/cluster/slurm_test.sh $<TARGET_FILE:buffarena>)
   set_tests_properties(cluster_slurm PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77 LABELS cluster)
+  # The player's last ten matches kept as replays, each of which plays again.
+  add_test(NAME app_player_replays COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/player_replays_test.sh $<TARGET_FILE:buffarena>)
+  set_tests_properties(app_player_replays PROPERTIES TIMEOUT 600)
   add_test(NAME app_full_disk COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/full_disk_test.sh $<TARGET_FILE:buffarena>)
   set_tests_properties(app_full_disk PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)

@@ -26,8 +26,11 @@ namespace ba {
 
 GameBoot::GameBoot() = default;
 GameBoot::~GameBoot() {
-    // The services front must not reach the simulated backends once they go.
-    if (services_) InstallServiceBackends({});
+    // The services front must not reach the simulated backends once they
+    // go: those of this boot's engine, whichever engine the thread made last.
+    if (!services_) return;
+    eng::Engine::Scope current(*engine_);
+    InstallServiceBackends({});
 }
 
 bool GameBoot::Start(eng::Engine& engine, const Options& options) {
@@ -36,6 +39,7 @@ bool GameBoot::Start(eng::Engine& engine, const Options& options) {
     savesOff_ = !eng::DataFolderAccess::ReadOnly() && !eng::DataFolderAccess::Lock(&busy);
     if (savesOff_) eng::Log::Warning("Playing without saving: " + busy);
     using Ads = sdk::SimAdMediation;
+    engine_ = &engine;
     services_ = std::make_unique<sdk::BackendBundle>(options.headless ? Ads::Config::Headless() : Ads::Config{});
     for (const auto& uplink : options.uplinks) services_->AddUplink(uplink);
     InstallServiceBackends(services_->Backends());

@@ -42,6 +42,7 @@ private:
     std::string error_;
     bool savesOff_ = false;
     std::unique_ptr<sdk::BackendBundle> services_;
+    eng::Engine* engine_ = nullptr;  // the one started on, which outlives this
 };
 
 }  // namespace ba

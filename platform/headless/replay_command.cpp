@@ -7,44 +7,41 @@
 #include "engine/core/real_text.h"
 #include "platform/headless/lab_fingerprint.h"
 #include "platform/headless/replay_file.h"
-#include "src/profile/game_settings.h"
 
 namespace ba {
 
-int RunReplayCheck(const ReplayCheckOptions& o, std::ostream& out, std::ostream& err) {
-    ReplayFile replay;
-    std::string error;
+bool PrepareReplayRun(const ReplayCheckOptions& o, ReplayFile& replay, SimOptions& sim, std::string& error,
+                      int& exitCode, std::ostream& notes) {
     if (!ReadReplay(o.file, replay, &error)) {
-        err << "replay: " << error << "\n";
-        return 2;
+        exitCode = 2;
+        return false;
     }
     const std::string tuning = TuningHash(o.assetsDir, &error);
     if (tuning != replay.tuningHash) {
-        err << "replay: " << o.file << " was recorded with other tuning data (" << replay.tuningHash << ", here "
-            << (tuning.empty() ? error : tuning) << ")\n";
-        return 1;
+        error = o.file + " was recorded with other tuning data (" + replay.tuningHash + ", here " +
+                (tuning.empty() ? error : tuning) + ")";
+        exitCode = 1;
+        return false;
     }
     if (replay.commit != eng::BuildInfo::Commit())
-        err << "replay: recorded by commit " << replay.commit << ", played by " << eng::BuildInfo::Commit() << "\n";
-
-    SimOptions sim;
-    sim.seed = replay.seed;
-    sim.matches = replay.match + 1;
-    sim.rank = replay.rank;
-    sim.player = PolicyNamed(replay.policy).value_or(PlayerPolicy::Bot);
-    sim.maxSeconds = replay.maxSeconds;
-    sim.arena = replay.arena;
+        notes << "replay: recorded by commit " << replay.commit << ", played by " << eng::BuildInfo::Commit() << "\n";
+    if (!RunOfReplay(replay, sim, error)) {
+        error = o.file + ": " + error;
+        exitCode = 2;
+        return false;
+    }
     sim.assetsDir = o.assetsDir;
-    sim.opponentRank = replay.opponentRank;
-    sim.skipLogin = replay.skipLogin;
-    sim.stopAtGameOver = replay.stopAtGameOver;
-    sim.replay = &replay;
-    if (!replay.control.empty()) {
-        sim.control = ControlModeNamed(replay.control);
-        if (!sim.control) {
-            err << "replay: " << o.file << " names an unknown control \"" << replay.control << "\"\n";
-            return 2;
-        }
+    return true;
+}
+
+int RunReplayCheck(const ReplayCheckOptions& o, std::ostream& out, std::ostream& err) {
+    ReplayFile replay;
+    SimOptions sim;
+    std::string error;
+    int code = 0;
+    if (!PrepareReplayRun(o, replay, sim, error, code, err)) {
+        err << "replay: " << error << "\n";
+        return code;
     }
     eng::Log::SetEcho(eng::Log::Echo::Errors);
     std::vector<MatchResult> results;

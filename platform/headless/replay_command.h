@@ -15,6 +15,13 @@ struct ReplayCheckOptions {
     std::string assetsDir;  // the tuning to play it with; empty: the game's own
 };
 
+// What both the check and the window do first: the file read, its tuning
+// compared with the one in use, and the run it plays again (sim points at
+// replay). False with the reason and the exit code it calls for; a replay
+// of another commit is noted on `notes` and played.
+bool PrepareReplayRun(const ReplayCheckOptions& options, struct ReplayFile& replay, struct SimOptions& sim,
+                      std::string& error, int& exitCode, std::ostream& notes);
+
 int RunReplayCheck(const ReplayCheckOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace ba

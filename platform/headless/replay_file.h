@@ -1,14 +1,15 @@
 #pragma once
 // A replay: what a headless run needs to be played again up to the end of
 // one of its matches, and what that match came to. A binary file:
-//   "BARP" 1        magic and format version
+//   "BARP" u8 2     magic and format version
 //   u32 n, n bytes  the header, JSON: build fingerprint, tuning hash, seed,
 //                   arena, ranks, policy and limits of the run, which match,
 //                   and its outcome (winner, length, frames, state digest)
-//   u32 count       then per touch: varint frames since the previous touch,
-//                   u8 finger, u8 phase, u8 taps, f32 x, y, dx, dy
+//   varint n, bytes the profile the run was launched on (save.dat), or none
+//   touches         the player's input in its compact form (replay_touches.h)
 //   u32 check       FNV-1a of every byte before it
-// Numbers little-endian. A file whose check does not match is refused.
+// Numbers little-endian. A file whose check does not match, or of another
+// version (version 1 wrote 19 bytes a touch), is refused with the reason.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,8 +35,23 @@ struct ReplayFile {
     float duration = 0;
     int frames = 0;
     std::uint64_t digest = 0;
+    // The profile the run was launched on (save.dat's bytes, as the game's
+    // pass phrase wrote them); empty: a fresh one.
+    std::string saveFile;
     std::vector<RecordedTouch> touches;
 };
+
+// A run's options and its replay's description of them, in one place: the
+// replay of a run (its outcome and touches left to the caller), and the run
+// a replay plays again (false with the reason for a control of no name;
+// the resources, the caller's).
+ReplayFile ReplayOfRun(const SimOptions& run);
+bool RunOfReplay(const ReplayFile& replay, SimOptions& run, std::string& error);
+
+// The file's bytes and back; ParseReplay is false with the reason on bytes
+// that are no replay of this version (it never throws).
+std::string ReplayBytes(const ReplayFile& replay);
+bool ParseReplay(const std::string& bytes, ReplayFile& replay, std::string& error);
 
 bool WriteReplay(const std::string& path, const ReplayFile& replay, std::string* error);
 bool ReadReplay(const std::string& path, ReplayFile& replay, std::string* error);

@@ -14,6 +14,7 @@ void RecordingInputSource::Poll(eng::InputFrame& frame) {
 }
 
 void ReplayInputSource::Poll(eng::InputFrame& frame) {
+    rest_.Poll(frame);
     frame.touchCount = 0;
     while (next_ < touches_.size() && touches_[next_].frame == frame_) {
         if (frame.touchCount < static_cast<int>(frame.touches.size()))

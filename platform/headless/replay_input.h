@@ -20,6 +20,7 @@ class RecordingInputSource final : public eng::InputSource {
 public:
     explicit RecordingInputSource(eng::InputSource& inner);
     void Poll(eng::InputFrame& frame) override;
+    bool ReportedScreen(eng::ScreenMetrics& screen) const override { return inner_.ReportedScreen(screen); }
     const std::vector<RecordedTouch>& touches() const { return touches_; }
     std::uint32_t frames() const { return frame_; }
 
@@ -29,13 +30,18 @@ private:
     std::uint32_t frame_ = 0;
 };
 
+// Everything but the touches (the screen above all) comes from `rest`, the
+// source the recording's touches were taken from, left alone by a replay.
 class ReplayInputSource final : public eng::InputSource {
 public:
-    explicit ReplayInputSource(const std::vector<RecordedTouch>& touches) : touches_(touches) {}
+    ReplayInputSource(const std::vector<RecordedTouch>& touches, eng::InputSource& rest)
+        : touches_(touches), rest_(rest) {}
     void Poll(eng::InputFrame& frame) override;
+    bool ReportedScreen(eng::ScreenMetrics& screen) const override { return rest_.ReportedScreen(screen); }
 
 private:
     const std::vector<RecordedTouch>& touches_;
+    eng::InputSource& rest_;
     std::size_t next_ = 0;
     std::uint32_t frame_ = 0;
 };

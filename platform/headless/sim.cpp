@@ -25,7 +25,7 @@
 #include "platform/headless/lab_fingerprint.h"
 #include "platform/headless/match_report.h"
 #include "platform/headless/replay_file.h"
-#include "platform/headless/replay_input.h"
+#include "platform/headless/sim_run.h"
 #include "src/match/character.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
@@ -42,66 +42,6 @@ namespace ba {
 
 namespace {
 
-constexpr float kStartWait = 20.0f;   // game seconds before the stand-in starts a match
-constexpr float kRestartWait = 6.0f;  // game seconds after a game over before the sim continues by itself
-
-bool Started(LevelManager* lm) { return lm && lm->MatchStarted(); }
-
-// FNV-1a over the bytes of v.
-template <class T>
-void Mix(std::uint64_t& h, const T& v) {
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, &v, sizeof(T));
-    for (unsigned char b : bytes) h = (h ^ b) * 0x100000001b3ull;
-}
-
-// Every pooled unit of both sides, as it stands after a frame.
-void MixUnits(std::uint64_t& h, const LevelManager& lm) {
-    for (const auto& spawner : lm.spawners) {
-        if (!spawner) continue;
-        for (const auto& ref : spawner->GetCharacterArray()) {
-            const Character* u = ref.get();
-            if (!u) continue;
-            const bool active = u->gameObject().activeSelf();
-            Mix(h, active);
-            if (!active) continue;
-            Mix(h, u->IsDead());
-            Mix(h, u->currentHealth);
-            const eng::Vec3 p = u->transform().position();
-            Mix(h, p.x);
-            Mix(h, p.z);
-        }
-    }
-}
-
-// What the matchmaking screen does when there is none: an opponent for the
-// HUD, then the start of the match.
-void StandInStart(LevelManager& lm, int opponentRank) {
-    if (UIManager* hud = UIManager::INS.get())
-        hud->SetOpponentStats(AIStats("Opponent", opponentRank >= 0 ? opponentRank : lm.Stats().CurrentRank()));
-    lm.StartGame();
-}
-
-MatchResult Collect(LevelManager& lm, float duration) {
-    MatchResult r;
-    r.winner = lm.losingTeam == 1 ? "allies" : (lm.losingTeam == 0 ? "enemies" : "none");
-    r.duration = duration;
-    r.opponentRank = lm.Opponent().rank;
-    for (std::size_t t = 0; t < 2 && t < lm.spawners.size(); ++t) {
-        if (!lm.spawners[t]) continue;
-        const auto team = static_cast<std::size_t>(ToInt(lm.spawners[t]->team));
-        r.spawned[team] = lm.spawners[t]->totalSpawned;
-        r.lost[team] = lm.spawners[t]->totalLost;
-    }
-    std::vector<NukeLauncher*> launchers;
-    eng::Engine::Current().FindObjectsOfType(launchers);
-    for (NukeLauncher* l : launchers) r.nukes[ToInt(l->team)] = l->fired;
-    PlayerStats stored;  // reads what the next match will see
-    r.rankAfter = stored.CurrentRank();
-    r.xpAfter = stored.XP();
-    return r;
-}
-
 using eng::RealText::Fixed;
 
 std::string MatchLine(int index, const MatchResult& r) {
@@ -111,157 +51,20 @@ std::string MatchLine(int index, const MatchResult& r) {
            std::to_string(r.nukes[1]) + ", rank " + std::to_string(r.rankAfter) + ", xp " + Fixed(r.xpAfter, 0);
 }
 
-void DrawProgress(std::ostream& err, int done, int total) {
-    const int width = 30;
-    const int filled = total > 0 ? done * width / total : width;
-    err << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
-        << std::string(static_cast<std::size_t>(width - filled), '.') << "] " << done << "/" << total << std::flush;
-}
-
-// The replay of match m: the run's input from its launch to that match's end.
-bool WriteMatchReplay(const SimOptions& o, int m, const MatchResult& r, const std::vector<RecordedTouch>& touches,
-                      std::string* error) {
-    ReplayFile replay;
-    replay.version = eng::BuildInfo::Version();
-    replay.commit = eng::BuildInfo::Commit();
-    replay.buildType = eng::BuildInfo::Type();
-    replay.tuningHash = TuningHash(eng::Resources::Root().string());  // this engine's resources
-    replay.seed = o.seed;
-    replay.arena = o.arena;
-    replay.rank = o.rank;
-    replay.opponentRank = o.opponentRank;
-    replay.policy = PolicyName(o.player);
-    replay.control = o.control ? ControlModeName(*o.control) : "";
-    replay.maxSeconds = o.maxSeconds;
-    replay.skipLogin = o.skipLogin;
-    replay.stopAtGameOver = o.stopAtGameOver;
-    replay.match = m;
-    replay.winner = r.winner;
-    replay.duration = r.duration;
-    replay.frames = r.frames;
-    replay.digest = r.digest;
-    replay.touches = touches;
-    const std::string name = o.replayName.empty() ? "sim-" + std::to_string(o.seed) : o.replayName;
-    const std::string path =
-        (std::filesystem::path(o.replaysDir) / (name + "-" + std::to_string(m + 1) + ".replay")).string();
-    return WriteReplay(path, replay, error);
-}
-
 }  // namespace
 
 bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::string* error,
                    std::ostream* progress) {
-    const bool drawProgress = options.progressBar && progress;
-    // Each run is a fresh launch of the game in a session of its own, with
-    // its own world, data folder, resources, seed and arena: runs on other
-    // threads do not touch it. One writer per folder: a game or another sim
-    // using it keeps it.
-    GameSession session({.seed = options.seed,
-                         .dataDir = options.dataDir,
-                         .scratchPrefix = "buffarena-sim",
-                         .requireLock = true,
-                         .assetsDir = options.assetsDir,
-                         .arena = options.arena});
-    // Nothing ever draws this engine: what only shows is left out.
+    SimRun run(options, options.progressBar ? progress : nullptr);
+    // Nothing ever draws this run's engine (a viewer steps a SimRun of its
+    // own): what only shows is left out.
     {
-        const eng::Engine::Scope scope(session.engine());
+        const eng::Engine::Scope scope(run.engine());
         eng::RenderWorld::SetUnseen(true);
     }
-    // The policy's input, recorded for replays, or a replay's in its place.
-    std::optional<RecordingInputSource> recorder;
-    std::optional<ReplayInputSource> replayed;
-    if (session.ok() && (options.replay || !options.replaysDir.empty())) {
-        eng::InputSource* source = options.replay
-                                       ? static_cast<eng::InputSource*>(&replayed.emplace(options.replay->touches))
-                                       : &recorder.emplace(session.input());
-        eng::Input::Attach(session.engine(), source);
-    }
-    // A fresh launch shows the login screen first; a run may go straight to matchmaking.
-    if (session.ok()) UILoginScreen::FirstMatch = options.skipLogin;
-    // A tool's run: the collector's address, when set, is the consent to send to it.
-    if (!session.Start({.rank = options.rank, .headless = true, .uplinks = {collector::AnalyticsUplink::ForTool()}})) {
-        if (error) *error = session.error();
-        return false;
-    }
-    eng::Engine& engine = session.engine();
-
-    if (options.control) GameSettings::OverrideControls(*options.control);
-    BotPlayer bot(session.input(), options.player);
-    bool finished = false;  // the last match is over
-    for (int m = 0; m < options.matches && !finished; ++m) {
-        eng::Ref<LevelManager> lm = LevelManager::INS;
-        eng::Ref<UIMatchmaker> matchmaker;
-        bot.Reset();
-        const float sceneStart = eng::Time::time();
-        float matchStart = -1, overAt = -1;
-        int rankBefore = 0;
-        int frames = 0;
-        std::uint64_t digest = 0xcbf29ce484222325ull;
-        bool recorded = false;
-        // After each match's result: whether it was the run's last.
-        auto record = [&](MatchResult r) {
-            r.rankBefore = rankBefore;
-            results.push_back(r);
-            recorded = true;
-            finished = m + 1 == options.matches || (options.stopAtRank >= 0 && r.rankAfter >= options.stopAtRank);
-        };
-        for (;;) {
-            if (!lm) break;  // the arena was reloaded: the next match begins
-            const float now = eng::Time::time();
-            if (matchStart < 0) {
-                if (Started(lm.get())) {
-                    matchStart = now;
-                    rankBefore = lm->Stats().CurrentRank();
-                } else if (now - sceneStart >= kStartWait) {
-                    StandInStart(*lm, options.opponentRank);
-                }
-                // A fixed opponent: the one matchmaking found takes that rank before the match starts.
-                if (options.opponentRank >= 0 && matchStart < 0) {
-                    if (!matchmaker) matchmaker = eng::Engine::Current().FindObjectOfType<UIMatchmaker>();
-                    if (matchmaker) matchmaker->oppStat.rank = options.opponentRank;
-                }
-            } else if (!lm->gameOver && now - matchStart > options.maxSeconds) {
-                MatchResult r = Collect(*lm, now - matchStart);
-                r.winner = "none";
-                record(r);
-                if (finished && options.stopAtGameOver) break;
-                lm->RestartLevel();
-                overAt = now;
-            }
-            if (lm->gameOver && !recorded) {
-                record(Collect(*lm, now - matchStart));
-                overAt = now;
-            }
-            if (recorded && finished && options.stopAtGameOver) break;
-            if (recorded && now - overAt >= kRestartWait) {
-                lm->NextLevel();
-                overAt = now + 1000.0f;  // asked once
-            }
-            if (!options.replay) bot.BeforeFrame();
-            engine.Step();
-            if (LevelManager::INS.get() != lm.get()) break;
-            ++frames;
-            if (options.digest) MixUnits(digest, *lm);
-        }
-        if (!recorded) {
-            MatchResult r;
-            r.winner = "none";
-            record(r);
-        }
-        results.back().simulated = eng::Time::time() - sceneStart;
-        results.back().frames = frames;
-        results.back().digest = digest;
-        if (recorder && !WriteMatchReplay(options, m, results.back(), recorder->touches(), error)) return false;
-        if (drawProgress) DrawProgress(*progress, m + 1, options.matches);
-        if (options.afterMatch) options.afterMatch();
-        if (!finished && !LevelManager::INS) {
-            if (error) *error = "the arena did not come back after match " + std::to_string(m + 1);
-            return false;
-        }
-    }
-    if (drawProgress) *progress << "\n";
-    SaveManager::SaveAll();  // a failure is counted with the folder's other failed writes
-    return true;
+    const bool ok = run.Start(error) && run.Finish(error);
+    results.insert(results.end(), run.results().begin(), run.results().end());
+    return ok;
 }
 
 std::string SimReportJson(const SimOptions& options, const std::vector<MatchResult>& results) {
@@ -302,10 +105,16 @@ int RunSimCommand(const SimOptions& o, std::ostream& out, std::ostream& err) {
     // A named data folder is made first: a report may go into it.
     std::error_code ec;
     if (!o.dataDir.empty()) std::filesystem::create_directories(o.dataDir, ec);
+    SimOptions run = o;
     if (!o.replaysDir.empty() && !std::filesystem::is_directory(o.replaysDir, ec) &&
         !std::filesystem::create_directories(o.replaysDir, ec)) {
-        err << "sim: cannot make the replays folder " << o.replaysDir << ": " << ec.message() << "\n";
-        return 1;
+        if (o.keepReplays == 0) {
+            err << "sim: cannot make the replays folder " << o.replaysDir << ": " << ec.message() << "\n";
+            return 1;
+        }
+        // The player's match is played all the same.
+        eng::Log::Warning("No replays are kept: cannot make the folder " + o.replaysDir + ": " + ec.message());
+        run.replaysDir.clear();
     }
     for (const std::string* file : {&o.jsonFile, &o.csvFile}) {
         if (file->empty()) continue;
@@ -321,7 +130,7 @@ int RunSimCommand(const SimOptions& o, std::ostream& out, std::ostream& err) {
     std::vector<MatchResult> results;
     std::string error;
     const int failedBefore = eng::DataFolderAccess::WriteFailures();
-    if (!RunSimulation(o, results, &error, &err)) {
+    if (!RunSimulation(run, results, &error, &err)) {
         err << "sim: " << error << "\n";
         return 1;
     }

@@ -43,6 +43,10 @@ struct SimOptions {
     // the run plays the recorded input instead of the policy.
     std::string replaysDir, replayName;
     const struct ReplayFile* replay = nullptr;
+    // > 0: the player's own matches (PlayerReplayName, platform/boot): only
+    // the newest this many replays stay in replaysDir, and a replay that
+    // cannot be written is logged in one line while the run goes on.
+    int keepReplays = 0;
 };
 
 struct MatchResult {

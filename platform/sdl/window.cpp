@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
+#include "platform/sdl/fonts.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
@@ -107,7 +108,44 @@ struct GameWindow::Impl {
     std::unique_ptr<SdlRenderer> drawer;
     Uint64 started = 0;
     bool running = true;
+    std::string statusLine;
+    std::unique_ptr<Fonts> statusFonts;
+    std::unique_ptr<TextCache> statusTexts;
 };
+
+namespace {
+
+// The status line in the top left corner, white on a dark band, in pixels
+// of what is drawn (the renderer scales them with the frame).
+void DrawStatusLine(SDL_Renderer* renderer, TextCache& texts, const std::string& line, int width) {
+    const int pixels = std::max(14, width / 30);
+    const TextTexture t = texts.Get(line, pixels, false, false);
+    const SDL_Rect band{0, 0, width, t.h + pixels / 2};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 170);
+    SDL_RenderFillRect(renderer, &band);
+    if (t.texture) {
+        const SDL_Rect at{pixels / 2, pixels / 4, t.w, t.h};
+        SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+        SDL_RenderCopy(renderer, t.texture, nullptr, &at);
+    }
+    texts.EndFrame();
+}
+
+}  // namespace
+
+// The frame and the status line over it, at the size the frames are drawn at.
+void GameWindow::DrawFrame(Impl& w) {
+    int dw = w.options.drawWidth, dh = w.options.drawHeight;
+    if (dw <= 0 || dh <= 0) SDL_GetRendererOutputSize(w.renderer, &dw, &dh);
+    w.drawer->DrawWindowFrame(dw, dh);
+    if (w.statusLine.empty()) return;
+    if (!w.statusTexts) {
+        w.statusFonts = std::make_unique<Fonts>();
+        w.statusTexts = std::make_unique<TextCache>(w.renderer, *w.statusFonts);
+    }
+    DrawStatusLine(w.renderer, *w.statusTexts, w.statusLine, dw);
+}
 
 GameWindow::GameWindow() = default;
 GameWindow::~GameWindow() { Close(); }
@@ -160,8 +198,36 @@ bool GameWindow::Open(eng::Engine& engine, const WindowOptions& options) {
     impl_->input = std::make_unique<SdlInputSource>(window);
     eng::Input::Attach(engine, impl_->input.get());
     impl_->drawer = std::make_unique<SdlRenderer>(renderer);
+    if (options.drawWidth > 0 && options.drawHeight > 0)
+        SDL_RenderSetLogicalSize(renderer, options.drawWidth, options.drawHeight);
     impl_->started = SDL_GetPerformanceCounter();
     return true;
+}
+
+eng::InputSource& GameWindow::input() { return *impl_->input; }
+
+void GameWindow::BeforeStep() {
+    if (impl_ && impl_->drawer) impl_->drawer->NoteStep();
+}
+
+void GameWindow::Unbind() {
+    if (!impl_) return;
+    // The drawer's caches hold the engine's textures and meshes.
+    impl_->drawer.reset();
+    eng::Input::Detach();
+    impl_->engine = nullptr;
+}
+
+void GameWindow::Rebind(eng::Engine& engine) {
+    if (!impl_) return;
+    impl_->drawer.reset();
+    impl_->engine = &engine;
+    eng::Input::Attach(engine, impl_->input.get());
+    impl_->drawer = std::make_unique<SdlRenderer>(impl_->renderer);
+}
+
+void GameWindow::SetStatusLine(std::string line) {
+    if (impl_) impl_->statusLine = std::move(line);
 }
 
 bool GameWindow::Frame(int steps) {
@@ -191,7 +257,7 @@ bool GameWindow::PumpEvents() {
 }
 
 void GameWindow::Step(int steps) {
-    if (!impl_) return;
+    if (!impl_ || !impl_->engine) return;
     // The input source reports the game area of the window as the screen.
     for (int i = 0; i < steps && !eng::Application::quitRequested(); ++i) {
         impl_->drawer->NoteStep();
@@ -200,24 +266,22 @@ void GameWindow::Step(int steps) {
 }
 
 void GameWindow::Draw(float blend) {
-    if (!impl_) return;
-    int dw = 0, dh = 0;
-    SDL_GetRendererOutputSize(impl_->renderer, &dw, &dh);
+    if (!impl_ || !impl_->drawer) return;
     impl_->drawer->SetBlend(blend);
-    impl_->drawer->DrawWindowFrame(dw, dh);
+    DrawFrame(*impl_);
     SDL_RenderPresent(impl_->renderer);
 }
 
 bool GameWindow::Close() {
     if (!impl_) return true;
     bool saved = true;
-    if (!impl_->options.finalScreenshot.empty()) {
-        int dw = 0, dh = 0;
-        SDL_GetRendererOutputSize(impl_->renderer, &dw, &dh);
-        impl_->drawer->DrawWindowFrame(dw, dh);
+    if (!impl_->options.finalScreenshot.empty() && impl_->drawer) {
+        DrawFrame(*impl_);
         saved = SaveWindow(impl_->renderer, impl_->options.finalScreenshot);
     }
     eng::Input::Detach();
+    impl_->statusTexts.reset();
+    impl_->statusFonts.reset();
     impl_->drawer.reset();
     impl_->input.reset();
     if (eng::Audio::backend() == &impl_->audio) eng::Audio::SetBackend(nullptr);

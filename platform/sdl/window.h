@@ -7,7 +7,8 @@
 
 namespace eng {
 class Engine;
-}
+class InputSource;
+}  // namespace eng
 
 namespace ba::sdl {
 
@@ -22,6 +23,11 @@ struct WindowOptions {
     float quitAfterSeconds = 0;
     // When set, the last frame shown is written here as a PNG at the end.
     std::string finalScreenshot;
+    // Non-zero: the frames are drawn at this size and scaled into the window
+    // (a replay's screen, which its input was recorded on), not at the
+    // window's own.
+    int drawWidth = 0;
+    int drawHeight = 0;
 };
 
 // Whether a window can be opened here (a display is reachable).
@@ -56,12 +62,26 @@ public:
     void Draw(float blend);
     // Seconds of one frame at the frame rate the game requests.
     static double FrameSeconds();
+
+    // For a host that steps the engine itself (a replay's viewer): the
+    // window's input (attached to the engine by Open; the host may attach
+    // another and read this one itself), a call before each engine step (the
+    // drawer keeps the poses it blends from), another engine to draw and
+    // feed in place of the first (Unbind first, before the first engine
+    // goes: the drawer holds its textures), and a line of text drawn over
+    // the frame (empty: none).
+    eng::InputSource& input();
+    void BeforeStep();
+    void Unbind();
+    void Rebind(eng::Engine& engine);
+    void SetStatusLine(std::string line);
     // Writes options.finalScreenshot if set, detaches input, closes. False
     // when the final screenshot could not be written (the reason is logged).
     bool Close();
 
 private:
     struct Impl;
+    static void DrawFrame(Impl& impl);
     Impl* impl_ = nullptr;
 };
 

@@ -204,5 +204,14 @@ if command -v flock >/dev/null; then
     [ "$rc" -eq 1 ] && grep -q "another Buff Arena" <<<"$output" || fail "sim in a held folder -> exit $rc: $output"
 fi
 
+# A replay: played again headless; without a display the window says so
+# and exits 1; what is no replay (or one of the first format) exits 2.
+expect 0 "summary: 1 matches"                  -- sim --seed 5 --replays "$work/replays"
+expect 0 "played as recorded"                  -- replay "$work/replays/sim-5-1.replay" --check
+expect 1 "no display.*--check"                 -- replay "$work/replays/sim-5-1.replay"
+printf 'BARP\001rest' >"$work/old.replay"
+expect 2 "format version 1"                    -- replay "$work/old.replay" --check
+expect 2 "not a replay"                        -- replay "$work/profile.json"
+
 [ "$failures" -eq 0 ] && echo "all command-line cases passed"
 exit "$failures"

@@ -79,26 +79,83 @@ TEST(Replay, EveryMatchOfASimRunPlaysAgainAsRecordedAndAChangedTuningOrInputDoes
     EXPECT_NE(other.err.find("recorded with other tuning data"), std::string::npos) << other.err;
 
     // A flipped byte of the input: the file says it is damaged; with its
-    // check word mended, the match plays out otherwise.
+    // check word mended, it is refused or the match plays out otherwise.
     const std::string bytes = Bytes(files[0]);
     ReplayFile r;
     ASSERT_TRUE(ReadReplay(files[0].string(), r, &error));
-    // A touch's x in the middle of the match: its float's highest byte.
-    const std::size_t touches = r.touches.size();
-    const std::size_t at = bytes.size() - 4 - (touches / 2) * 19 - 13;
+    const fs::path damaged = folder.path / "damaged.bin";
+    // A byte in the middle of the touches (after the header, before the check word).
+    const std::size_t headerEnd =
+        9 + (static_cast<unsigned char>(bytes[5]) | static_cast<unsigned char>(bytes[6]) << 8);
+    const std::size_t at = headerEnd + (bytes.size() - 4 - headerEnd) / 2;
     std::string flipped = bytes;
     flipped[at] = static_cast<char>(flipped[at] ^ 0x04);
-    const fs::path damaged = folder.path / "damaged.bin";
     Put(damaged, flipped);
     const Checked broken = Check(damaged);
     EXPECT_EQ(broken.code, 2);
     EXPECT_NE(broken.err.find("damaged"), std::string::npos) << broken.err;
     Put(damaged, Resealed(flipped));
+    const Checked resealed = Check(damaged);
+    EXPECT_NE(resealed.code, 0) << resealed.out;
+    // A second of drags in the middle a fifth of the screen further right,
+    // written as the game writes it: the match plays out otherwise.
+    for (std::size_t i = r.touches.size() / 2; i < r.touches.size() / 2 + 30; ++i) {
+        r.touches[i].touch.position.x += 200.0f;
+        r.touches[i].touch.deltaPosition.x += 200.0f;
+    }
+    ASSERT_TRUE(WriteReplay(damaged.string(), r, &error)) << error;
     const Checked changed = Check(damaged);
     EXPECT_EQ(changed.code, 1) << changed.out;
     EXPECT_NE(changed.err.find("came out otherwise"), std::string::npos) << changed.err;
+    // A file of the first format (19 bytes a touch) is named as such.
+    std::string older = bytes;
+    older[4] = 1;
+    Put(damaged, Resealed(older));
+    const Checked old = Check(damaged);
+    EXPECT_EQ(old.code, 2);
+    EXPECT_NE(old.err.find("format version 1"), std::string::npos) << old.err;
     Put(damaged, "BARP");
     EXPECT_EQ(Check(damaged).code, 2);
+}
+
+// Every damage a file can take, resealed so that it gets past the check
+// word: each is read or refused with a reason, never a crash or a throw.
+TEST(Replay, DamagedFilesAreRefusedWithAReason) {
+    ReplayFile r;
+    r.seed = 5;
+    for (std::uint32_t f = 0; f < 400; ++f) {
+        RecordedTouch t;
+        t.frame = f;
+        t.touch.phase =
+            f == 0 ? eng::TouchPhase::Began : (f % 50 == 0 ? eng::TouchPhase::Stationary : eng::TouchPhase::Moved);
+        t.touch.position = {500.0f + static_cast<float>(f) * 1.37f, 900.0f - static_cast<float>(f % 17)};
+        t.touch.deltaPosition = f == 0 ? eng::Vec2{} : eng::Vec2{1.37f, 0.5f};
+        r.touches.push_back(t);
+    }
+    const std::string bytes = ReplayBytes(r);
+    ReplayFile back;
+    std::string error;
+    ASSERT_TRUE(ParseReplay(bytes, back, error)) << error;
+    ASSERT_EQ(back.touches.size(), r.touches.size());
+    int refused = 0;
+    for (std::size_t at = 5; at + 4 < bytes.size(); ++at)
+        for (const std::uint8_t mask : {0x01, 0x80, 0xff}) {
+            std::string damaged = bytes;
+            damaged[at] = static_cast<char>(damaged[at] ^ mask);
+            ReplayFile read;
+            std::string why;
+            if (!ParseReplay(Resealed(damaged), read, why)) {
+                ++refused;
+                EXPECT_FALSE(why.empty()) << "byte " << at;
+            }
+        }
+    EXPECT_GT(refused, 0);
+    for (std::size_t length = 0; length < bytes.size(); length += 7) {
+        ReplayFile read;
+        std::string why;
+        EXPECT_FALSE(ParseReplay(bytes.substr(0, length), read, why)) << length;
+        EXPECT_FALSE(why.empty()) << length;
+    }
 }
 
 TEST(Replay, TheLabKeepsTheReplaysOfTheCellsAskedForAndEachPlaysAgain) {
