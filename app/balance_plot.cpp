@@ -336,9 +336,9 @@ ba::sdl::ChartPage BalanceChart(const ba::BalanceOptions& o, const ba::LabResult
     return page;
 }
 
-std::string WriteBalancePlot(const ba::BalanceOptions& options, const ba::LabResults& results,
-                             const std::string& file) {
-    return ba::sdl::WriteChartPng(BalanceChart(options, results), file);
+bool WriteBalancePlot(const ba::BalanceOptions& options, const ba::LabResults& results, const std::string& file,
+                      std::string& problem) {
+    return ba::sdl::WriteChartPng(BalanceChart(options, results), file, problem);
 }
 
 }  // namespace app

@@ -14,6 +14,7 @@ namespace app {
 ba::sdl::ChartPage BalanceChart(const ba::BalanceOptions& options, const ba::LabResults& results);
 
 // The lab's plot writer: the problem, or empty when file was written.
-std::string WriteBalancePlot(const ba::BalanceOptions& options, const ba::LabResults& results, const std::string& file);
+bool WriteBalancePlot(const ba::BalanceOptions& options, const ba::LabResults& results, const std::string& file,
+                      std::string& problem);
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include "app/command_tree.h"
 #include "app/help_formatter.h"
 #include "app/option_values.h"
+#include "engine/core/build_info.h"
 #include "engine/core/engine.h"
 #include "platform/headless/shard_choice.h"
 #include "src/scenes/arena_catalog.h"
@@ -90,7 +91,7 @@ std::string VersionText() { return std::string("buffarena ") + eng::Application:
 
 std::string LongVersionText() {
     const std::string features = build_info::kFeatures;
-    return VersionText() + "\ncommit " + build_info::kCommit + "\nbuild " +
+    return VersionText() + "\ncommit " + eng::BuildInfo::Commit() + "\nbuild " +
            (*build_info::kBuildType ? build_info::kBuildType : "unnamed") +
            "\nfeatures: " + (features.empty() ? "none" : features);
 }
@@ -581,9 +582,9 @@ std::string CommandLine::Finish() {
                 if (const auto policy = ba::PolicyNamed(word)) b.policies.push_back(*policy);
             if (b.jsonFile == "-" && b.csvFile == "-") return "--json and --csv cannot both be -";
             if (!balanceShard_.empty()) {
-                const std::string why =
-                    ba::ResolveShard(balanceShard_, balanceShardCount_, std::getenv, b.shardIndex, b.shardCount);
-                if (!why.empty()) return why;
+                std::string why;
+                if (!ba::ResolveShard(balanceShard_, balanceShardCount_, std::getenv, b.shardIndex, b.shardCount, why))
+                    return why;
             } else if (balanceShardCount_ > 0) {
                 return "--shard-count goes with --shard auto";
             }

@@ -16,7 +16,7 @@ namespace app {
 int RunJoypadDemoCommand(const JoypadDemoCommandOptions& options, std::ostream& out, std::ostream& err) {
     if (!options.window) return ba::RunJoypadDemo(options.scripted, out, err);
     std::string reason;
-    if (!ba::sdl::DisplayAvailable(&reason)) {
+    if (!ba::sdl::DisplayAvailable(reason)) {
         err << "joypad-demo: " << reason << "; the scripted demo runs without --window\n";
         return 1;
     }

@@ -157,7 +157,9 @@ CLI::Validator ArenaName() {
             // The assets are found through an engine; parsing comes before any.
             std::optional<eng::Engine> scratch;
             if (!eng::Engine::HasCurrent()) scratch.emplace();
-            return ba::ArenaNameProblem(text);
+            std::string problem;  // CLI11 takes empty for a valid value
+            ba::CheckArenaName(text, problem);
+            return problem;
         },
         "");
 }

@@ -161,7 +161,7 @@ int RunReplayWindow(const ba::ReplayCheckOptions& options, std::ostream& out, st
         err << "replay: " << reason << "\n";
         return 2;
     }
-    if (!ba::sdl::DisplayAvailable(&reason)) {
+    if (!ba::sdl::DisplayAvailable(reason)) {
         err << "replay: " << reason << ", so the replay cannot be shown in a window; play it headless with "
             << "buffarena replay " << options.file << " --check\n";
         return 1;

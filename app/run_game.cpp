@@ -29,7 +29,7 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
         }
     }
     std::string reason;
-    if (!ba::sdl::DisplayAvailable(&reason)) {
+    if (!ba::sdl::DisplayAvailable(reason)) {
         if (!picture.empty()) {
             err << "buffarena: " << reason << ", so there is no window for --final-screenshot.\n"
                 << "For pictures headless, try: buffarena screenshot --seed 1 --at 30 --out match.png\n";

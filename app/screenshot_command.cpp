@@ -108,7 +108,7 @@ int RunScreenshotCommand(const ScreenshotOptions& o, const std::string& dataDir,
             std::string error;
             if (!shown) {
                 err << "screenshot: the screen was never fully shown within " << kGiveUpSeconds << " s of game time\n";
-            } else if (!ba::sdl::SaveFramePng(file, width, height, &error)) {
+            } else if (!ba::sdl::SaveFramePng(file, width, height, error)) {
                 err << "screenshot: " << error << "\n";
             } else {
                 err << "wrote " << file << " (" << width << "x" << height << ", game time " << eng::Time::time()

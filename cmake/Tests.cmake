@@ -25,6 +25,7 @@ list(TRANSFORM BA_TEST_WRAPPED PREPEND "LINKER:--wrap=" OUTPUT_VARIABLE BA_TEST_
 set(BA_TEST_ALSO_console     ba_match)
 set(BA_TEST_ALSO_headless    platform_sdk)
 set(BA_TEST_ALSO_looks       platform_boot platform_headless platform_sdl)  # pictures of the real game
+set(BA_TEST_ALSO_otlp      engine_io)
 set(BA_TEST_ALSO_mix         platform_boot platform_headless platform_sdl)  # its recorded sound
 set(BA_TEST_ALSO_match       ba_scenes)
 set(BA_TEST_ALSO_profile     ba_scenes ba_progression)
@@ -138,7 +139,15 @@ add_test(NAME layers_checker COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_D
 add_test(NAME sessions COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/layers/check_sessions.py
   --root ${PROJECT_SOURCE_DIR})
 add_test(NAME sessions_checker COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/layers/check_sessions_test.py)
-set_tests_properties(layers layers_checker sessions sessions_checker PROPERTIES LABELS layers TIMEOUT 60)
+# A game file's preprocessed size with this build's flags: the engine headers
+# it includes keep the standard library they do not need out; and that
+# checker against a one-file build.
+add_test(NAME preprocessed_size COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/layers/check_preprocessed.py
+  --compile-commands ${CMAKE_BINARY_DIR}/compile_commands.json --source src/match/buff_area.cpp --limit 40000)
+add_test(NAME preprocessed_size_checker COMMAND ${Python3_EXECUTABLE} -B
+  ${PROJECT_SOURCE_DIR}/tests/layers/check_preprocessed_test.py)
+set_tests_properties(layers layers_checker sessions sessions_checker preprocessed_size preprocessed_size_checker
+  PROPERTIES LABELS layers TIMEOUT 60)
 
 # The README's command blocks, pasted into a scratch copy of the tree (it
 # builds a Release tree there: label readme, run by scripts/test on its own).

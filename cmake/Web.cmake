@@ -65,7 +65,7 @@ target_link_options(buffarena_web PRIVATE
   -Oz
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_ba_web_status,_ba_web_set_turned,_ba_web_text_input,_ba_web_text_focus,_ba_web_text_value
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_ba_web_status,_ba_web_set_turned,_ba_web_text_input,_ba_web_text_focus,_ba_web_text_value,_ba_web_analytics_answer,_ba_web_storage_answer
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   "SHELL:--js-library ${BA_WEB_DIR}/page_library.js"
   "SHELL:--pre-js ${BA_WEB_DIR}/data_folder.js"

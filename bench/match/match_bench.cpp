@@ -141,7 +141,7 @@ void BM_HeadlessMatch(benchmark::State& state) {
         std::vector<ba::MatchResult> results;
         std::string error;
         const auto t0 = std::chrono::steady_clock::now();
-        if (!ba::RunSimulation(o, results, &error)) {
+        if (!ba::RunSimulation(o, results, error)) {
             state.SkipWithError(error.c_str());
             break;
         }

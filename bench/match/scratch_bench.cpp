@@ -40,7 +40,7 @@ void BM_MatchDataFolder(benchmark::State& state) {
         }
         std::vector<ba::MatchResult> results;
         std::string error;
-        if (!ba::RunSimulation(o, results, &error)) state.SkipWithError(error.c_str());
+        if (!ba::RunSimulation(o, results, error)) state.SkipWithError(error.c_str());
     }
     fs::remove_all(given);
     state.SetLabel(kept ? "a folder given (kept: flushed)" : "a scratch folder (throwaway: no flushes)");

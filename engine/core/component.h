@@ -22,7 +22,7 @@
 
 #include "engine/core/function.h"
 #include "engine/core/object.h"
-#include "engine/core/routine.h"
+#include "engine/core/routine_id.h"
 
 namespace eng {
 
@@ -76,7 +76,7 @@ public:
     void CancelInvoke(std::string_view method);
     bool IsInvoking(std::string_view method) const;
 
-    // Timed routines owned by this component: they stop when it is destroyed
+    // Timed routines (engine/core/routine.h) owned by this component: they stop when it is destroyed
     // or its object is deactivated (as with StopAllRoutines).
     RoutineId StartRoutine(Routine routine);
     void StopRoutine(RoutineId id);

@@ -28,6 +28,16 @@ std::atomic<std::size_t> g_nextSlotIndex{1};
 
 std::size_t detail::NewSlotIndex() { return g_nextSlotIndex.fetch_add(1, std::memory_order_relaxed); }
 
+std::size_t detail::NumberedSlot(std::size_t& slot) {
+    static_assert(std::atomic_ref<std::size_t>::required_alignment == alignof(std::size_t));
+    std::atomic_ref<std::size_t> index(slot);
+    std::size_t i = index.load(std::memory_order_acquire);
+    if (i != 0) return i;
+    std::size_t fresh = NewSlotIndex();
+    if (index.compare_exchange_strong(i, fresh, std::memory_order_acq_rel)) return fresh;
+    return i;
+}
+
 EngineState::EngineState() { SeedRandom(random, 1); }
 
 Engine::Engine(const EngineConfig& config) : config_(config), state_(MakeOwner<EngineState>()) {

@@ -75,6 +75,9 @@ struct EngineSlot {
 // Numbers subsystem types and engine-local values, process-wide: indices
 // only, never data. Starts at 1.
 std::size_t NewSlotIndex();
+// *slot's index, numbered with NewSlotIndex on its first use (0 is not yet
+// numbered). Threads may race to number it: the first number stays.
+std::size_t NumberedSlot(std::size_t& slot);
 template <class T>
 std::size_t SubsystemIndex() {
     static const std::size_t index = NewSlotIndex();

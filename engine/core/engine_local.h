@@ -12,7 +12,6 @@
 // two threads never share it, and a fresh engine starts from the initial
 // value. Reads and writes go through ->, *, assignment and the conversion to
 // T&, so call sites read as they would for a plain static.
-#include <atomic>
 #include <concepts>
 #include <cstddef>
 #include <type_traits>
@@ -77,18 +76,13 @@ public:
     explicit operator bool() const requires detail::PointerLike<T> { return static_cast<bool>(get()); }
 
 private:
-    std::size_t Index() const {
-        std::size_t i = index_.load(std::memory_order_acquire);
-        if (i != 0) return i;
-        std::size_t fresh = detail::NewSlotIndex();
-        // Two threads may number it at once: the first number stays.
-        if (index_.compare_exchange_strong(i, fresh, std::memory_order_acq_rel)) return fresh;
-        return i;
-    }
+    std::size_t Index() const { return detail::NumberedSlot(index_); }
 
     T initial_{};
     bool copyInitial_ = false;
-    mutable std::atomic<std::size_t> index_{0};  // its slot in every engine, numbered on first use
+    // Its slot in every engine, numbered on first use; read and written
+    // atomically by NumberedSlot only.
+    mutable std::size_t index_ = 0;
 };
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
+#include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "engine/core/tween.h"
 #include "engine/core/update_list.h"

@@ -2,7 +2,6 @@
 // A scene object: a name, an active flag, a transform and components.
 // Objects belong to a scene and are owned by the engine; create them with
 // GameObject::Create or from an ObjectTemplate, remove them with Destroy.
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,10 +21,13 @@ namespace detail {
 // Whether each exact component type (by its registry index) is a T: 0 not
 // asked yet, 1 yes, 2 no. Type relations never change, so the first
 // dynamic_cast of a type answers for every later component of that type,
-// in every engine.
+// in every engine. Engines may run on several threads, so the slots are read
+// and written atomically (relaxed: every writer stores the same answer); the
+// compiler's atomic built-ins keep <atomic> out of this header, which nearly
+// every file includes.
 inline constexpr std::size_t kKnownTypes = 1024;
 template <class T>
-inline std::atomic<std::uint8_t> isA[kKnownTypes];
+inline std::uint8_t isA[kKnownTypes];
 
 // c as a T, or null: a table lookup instead of a dynamic_cast, which compares
 // type names on this toolchain. Interfaces that are not components are cast.
@@ -34,11 +36,11 @@ T* ComponentAs(Component* c) {
     if constexpr (std::is_base_of_v<Component, T>) {
         const TypeInfo* exact = c->Type();
         if (exact && exact->index < kKnownTypes) {
-            std::atomic<std::uint8_t>& known = isA<T>[exact->index];
-            std::uint8_t answer = known.load(std::memory_order_relaxed);
+            std::uint8_t* known = &isA<T>[exact->index];
+            std::uint8_t answer = __atomic_load_n(known, __ATOMIC_RELAXED);
             if (answer == 0) {
                 answer = dynamic_cast<T*>(c) ? 1 : 2;
-                known.store(answer, std::memory_order_relaxed);
+                __atomic_store_n(known, answer, __ATOMIC_RELAXED);
             }
             return answer == 1 ? static_cast<T*>(c) : nullptr;
         }

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <exception>
 
-namespace eng {
+#include "engine/core/routine_id.h"
 
-using RoutineId = std::uint32_t;
+namespace eng {
 
 enum class WaitKind { None, Frame, Scaled, Real };
 

@@ -52,7 +52,7 @@ GameSession::GameSession(const SessionOptions& options) {
     }
     dataFolder_ = scratch_ ? scratch_->path() : options.dataDir;
     if (!options.assetsDir.empty()) eng::Resources::SetRoot(options.assetsDir);
-    if (!SelectArena(options.arena, &error_)) return;
+    if (!SelectArena(options.arena, error_)) return;
     eng::DataFolder::Set(dataFolder_, scratch_ ? scratch_->durability() : eng::DataFolder::Durability::Kept);
     if (options.requireLock && !eng::DataFolderAccess::Lock(&error_)) return;
     seed_ = SeedSession(options.seed);

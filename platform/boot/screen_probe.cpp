@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
+#include "platform/sdk/ad_overlay_view.h"
 #include "src/console/debugger_controller.h"
 #include "src/match/buff_area.h"
 #include "src/match/character_spawner.h"
@@ -19,6 +20,7 @@
 #include "src/progression/ui_manager.h"
 #include "src/progression/ui_matchmaker.h"
 #include "src/progression/ui_nuke_button.h"
+#include "src/progression/ui_usage_consent.h"
 
 namespace ba {
 
@@ -160,6 +162,18 @@ bool TargetOnScreen(Target target, eng::Vec2& out) {
             const eng::Vec3 p = cam->WorldToScreenPoint(area->MyTransform().position());
             out = {p.x, p.y};
             return p.z > 0 && OnScreen(out);
+        }
+        case Target::ShareYes:
+        case Target::ShareNo: {
+            auto* consent = eng::Engine::Current().FindObjectOfType<UIUsageConsent>();
+            if (!consent || !consent->IsShown()) return false;
+            const auto& button = target == Target::ShareYes ? consent->btnYes : consent->btnNo;
+            return ScreenCenterOf(button.get(), out) && OnScreen(out);
+        }
+        case Target::CloseAd: {
+            auto* view = eng::Engine::Current().FindObjectOfType<sdk::AdOverlayView>();
+            eng::GameObject* close = view ? view->closeControl() : nullptr;
+            return close && ScreenCenterOf(close->GetComponent<eng::Button>(), out) && OnScreen(out);
         }
     }
     return false;

@@ -31,8 +31,9 @@ ShotScreen ShownScreen();
 bool MatchRunning();
 
 // What a player touches: the login screen's start button, the HUD's nuke
-// button, the game-over screen's restart control, the player's buff area.
-enum class Target { Play, Nuke, Restart, BuffArea };
+// button, the game-over screen's restart control, the player's buff area,
+// the usage-data question's YES and NO, the close control of a full-screen ad.
+enum class Target { Play, Nuke, Restart, BuffArea, ShareYes, ShareNo, CloseAd };
 // The target's centre in screen pixels (origin at the bottom left), or false
 // while it cannot be touched there (hidden, not interactable, off screen).
 bool TargetOnScreen(Target target, eng::Vec2& out);

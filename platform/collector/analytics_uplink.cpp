@@ -2,12 +2,10 @@
 
 #include <cstdlib>
 #include <mutex>
-#include <random>
 
 #include "engine/core/data_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/io/player_prefs.h"
 
 namespace ba::collector {
 namespace {
@@ -30,17 +28,6 @@ std::shared_ptr<Exporter> SharedExporter(const std::string& endpoint, const Upli
 }
 
 }  // namespace
-
-std::string NewInstallId() {
-    std::random_device entropy;
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string id;
-    for (int i = 0; i < 8; ++i) {
-        const unsigned word = entropy();
-        for (int nibble = 0; nibble < 4; ++nibble) id += kHex[(word >> (4 * nibble)) & 0xf];
-    }
-    return id;
-}
 
 std::unique_ptr<AnalyticsUplink> AnalyticsUplink::Open(const UplinkOptions& options) {
     if (options.address.empty()) return nullptr;
@@ -75,11 +62,7 @@ std::unique_ptr<AnalyticsUplink> AnalyticsUplink::ForPlayer(ConsentCheck playerC
     options.address = AddressFromEnvironment();
     if (options.address.empty()) return nullptr;
     options.consent = std::move(playerConsent);
-    options.installId = eng::PlayerPrefs::GetString(kInstallIdKey);
-    if (options.installId.empty()) {
-        options.installId = NewInstallId();
-        eng::PlayerPrefs::SetString(kInstallIdKey, options.installId);
-    }
+    options.installId = StoredInstallId();
     options.queueFile = eng::DataFolder::Path() / kQueueFileName;
     return Open(options);
 }

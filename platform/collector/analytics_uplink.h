@@ -14,13 +14,13 @@
 #include <string>
 
 #include "engine/services/service_backends.h"
-#include "platform/collector/collector_analytics.h"
+#include "platform/collector/exporter.h"
+#include "platform/otlp/collector_analytics.h"
+#include "platform/otlp/install_id.h"
 
 namespace ba::collector {
 
 inline constexpr const char kAddressVariable[] = "BUFFARENA_ANALYTICS_URL";
-inline constexpr const char kInstallIdKey[] = "AnalyticsInstallId";
-inline constexpr const char kQueueFileName[] = "analytics-queue.json";
 
 struct UplinkOptions {
     std::string address;              // the collector's address; empty: nothing leaves the device
@@ -53,9 +53,5 @@ private:
     std::unique_ptr<CollectedCustomAnalytics> custom_;
     std::unique_ptr<CollectedPublisher> publisher_;
 };
-
-// A random install id: 32 hex digits from the system's entropy (never the
-// game's generator, which a seed fixes).
-std::string NewInstallId();
 
 }  // namespace ba::collector

@@ -1,6 +1,6 @@
 #pragma once
 // Sends analytics records to a collector from a thread of its own, so that
-// no frame ever waits for the network. Records are batched (sent once
+// no frame ever waits for the network, on SendQueue's rules: records are batched (sent once
 // kBatchSize are waiting, or kFlushInterval after the oldest arrived),
 // kept while the collector cannot be reached and retried with a growing
 // pause (kFirstRetry doubling up to kLongestRetry), and bounded by the
@@ -17,10 +17,11 @@
 #include <string>
 #include <thread>
 
-#include "platform/collector/analytics_record.h"
 #include "platform/collector/log_transport.h"
-#include "platform/collector/otlp_logs.h"
-#include "platform/collector/record_queue.h"
+#include "platform/otlp/analytics_record.h"
+#include "platform/otlp/otlp_logs.h"
+#include "platform/otlp/record_queue.h"
+#include "platform/otlp/send_queue.h"
 
 namespace ba::collector {
 
@@ -36,17 +37,17 @@ struct ExporterConfig {
     std::chrono::milliseconds finalFlush{3000};
 };
 
-class Exporter {
+class Exporter final : public RecordSink {
 public:
     Exporter(ExporterConfig config, std::unique_ptr<LogTransport> transport);
     // Sends what is waiting (for at most finalFlush), keeps the rest in the
     // queue file, and stops the thread.
-    ~Exporter();
+    ~Exporter() override;
     Exporter(const Exporter&) = delete;
     Exporter& operator=(const Exporter&) = delete;
 
     // Queues one record; never blocks on the network. Any thread.
-    void Add(const AnalyticsRecord& record);
+    void Add(const AnalyticsRecord& record) override;
 
     struct Counts {
         std::size_t waiting = 0;
@@ -65,13 +66,7 @@ private:
     std::unique_ptr<LogTransport> transport_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    RecordQueue queue_;
-    std::chrono::steady_clock::time_point oldestArrived_{};
-    std::chrono::steady_clock::time_point retryAt_{};
-    std::chrono::milliseconds retryPause_{0};
-    std::uint64_t sent_ = 0, rejected_ = 0, droppedTotal_ = 0;
-    bool queueChanged_ = false;
-    bool failing_ = false;  // the last attempt failed (logged once until one succeeds)
+    SendQueue queue_;
     bool stopping_ = false;
     std::thread thread_;
 };

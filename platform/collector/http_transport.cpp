@@ -46,10 +46,9 @@ public:
             detail = curl_easy_strerror(code);
             return PostOutcome::Retry;
         }
-        if (status >= 200 && status < 300) return PostOutcome::Sent;
-        detail = "the collector answered HTTP " + std::to_string(status);
-        if (status == 408 || status == 429 || status >= 500) return PostOutcome::Retry;
-        return PostOutcome::Rejected;
+        const PostOutcome outcome = OutcomeOfStatus(status);
+        if (outcome != PostOutcome::Sent) detail = "the collector answered HTTP " + std::to_string(status);
+        return outcome;
     }
 
 private:

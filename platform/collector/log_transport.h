@@ -4,13 +4,9 @@
 #include <memory>
 #include <string>
 
-namespace ba::collector {
+#include "platform/otlp/send_queue.h"
 
-enum class PostOutcome {
-    Sent,      // the collector took the batch (2xx)
-    Retry,     // no answer, a timeout, 408, 429 or a server error: keep it
-    Rejected,  // the collector refused the batch itself (another 4xx): sending it again won't help
-};
+namespace ba::collector {
 
 class LogTransport {
 public:

@@ -23,7 +23,7 @@ std::string ShardText(int index, int count) { return std::to_string(index) + "/"
 
 // The outcomes a report to resume from holds, once it is known to be of this run.
 bool ResumedOutcomes(const BalanceOptions& o, const nlohmann::ordered_json& fingerprint,
-                     std::map<std::size_t, JobOutcome>& resumed, std::string* problem) {
+                     std::map<std::size_t, JobOutcome>& resumed, std::string& problem) {
     LabReportFile file;
     if (!ReadLabReport(o.resumeFile, file, problem)) return false;
     LabReportFile self;
@@ -34,7 +34,7 @@ bool ResumedOutcomes(const BalanceOptions& o, const nlohmann::ordered_json& fing
     if (why.empty() && (file.shardIndex != o.shardIndex || file.shardCount != o.shardCount))
         why = "shard " + ShardText(file.shardIndex, file.shardCount) + " vs " + ShardText(o.shardIndex, o.shardCount);
     if (!why.empty()) {
-        if (problem) *problem = o.resumeFile + " is a report of another run (" + why + ")";
+        problem = o.resumeFile + " is a report of another run (" + why + ")";
         return false;
     }
     resumed = std::move(file.played);
@@ -54,14 +54,13 @@ std::size_t JobWeight(const BalanceOptions& options, const LabJob& job) {
 }
 
 int RunBalanceLab(const BalanceOptions& o, LabExecutor& executor, LabResults& results, LabProgress* progress,
-                  std::string* problem) {
+                  std::string& problem) {
     for (const std::string* dir : {&o.assetsDir, &o.compareDir}) {
         if (dir == &o.compareDir && dir->empty()) continue;
-        const std::string why = CheckAssets(*dir, o.arena);
-        if (!why.empty()) {
-            if (problem)
-                *problem = "the tuning in " + (dir->empty() ? std::string("the game's resources") : *dir) +
-                           " cannot be used: " + why;
+        std::string why;
+        if (!CheckAssets(*dir, o.arena, why)) {
+            problem = "the tuning in " + (dir->empty() ? std::string("the game's resources") : *dir) +
+                      " cannot be used: " + why;
             return 2;
         }
     }
@@ -142,8 +141,11 @@ int WriteLabOutputs(const BalanceOptions& o, const LabResults& results, std::ost
         }
     }
     if (!o.plotFile.empty()) {
-        const std::string why = plot ? plot(o, results, o.plotFile) : "no plot writer in this build";
-        if (!why.empty()) {
+        std::string why;
+        bool drawn = false;
+        if (plot) drawn = plot(o, results, o.plotFile, why);
+        else why = "no plot writer in this build";
+        if (!drawn) {
             err << "balance: " << why << "\n";
             code = 1;
         }
@@ -194,7 +196,7 @@ int RunBalanceCommand(const BalanceOptions& o, std::ostream& out, std::ostream& 
     int stoppedBy = 0;
     {
         const StopSignals signals;
-        ran = RunBalanceLab(o, *executor, results, &progress, &problem);
+        ran = RunBalanceLab(o, *executor, results, &progress, problem);
         stoppedBy = StopSignals::Received();
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();

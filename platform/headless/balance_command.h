@@ -21,9 +21,11 @@
 
 namespace ba {
 
-// Draws the plot into file; the problem, or empty when it was written. The
-// command line hands one in (the picture needs a renderer this layer lacks).
-using LabPlotWriter = std::function<std::string(const BalanceOptions&, const LabResults&, const std::string& file)>;
+// Draws the plot into file; false with the reason in problem when it was not
+// written. The command line hands one in (the picture needs a renderer this
+// layer lacks).
+using LabPlotWriter =
+    std::function<bool(const BalanceOptions&, const LabResults&, const std::string& file, std::string& problem)>;
 
 // The executor the options ask for: serial for one worker, threads otherwise.
 std::unique_ptr<LabExecutor> ExecutorFor(const BalanceOptions& options);
@@ -32,12 +34,12 @@ std::unique_ptr<LabExecutor> ExecutorFor(const BalanceOptions& options);
 std::size_t JobWeight(const BalanceOptions& options, const LabJob& job);
 
 // Plays the run (its shard's jobs, less those of options.resumeFile) and
-// gathers it (no output); nothing is played and *problem is set when a
+// gathers it (no output); nothing is played and problem is set when a
 // tuning folder cannot be used (returns 2) or the report to resume from
 // does not belong to this run (returns 1). 0 when played, whole or stopped
 // (results.partial).
 int RunBalanceLab(const BalanceOptions& options, LabExecutor& executor, LabResults& results, LabProgress* progress,
-                  std::string* problem);
+                  std::string& problem);
 
 int RunBalanceCommand(const BalanceOptions& options, std::ostream& out, std::ostream& err, const LabPlotWriter& plot,
                       LabExecutor* executor = nullptr);

@@ -76,18 +76,24 @@ JobOutcome PlayJob(const BalanceOptions& options, const LabJob& job, const std::
     // The per-frame digest goes only into replays; the reports do not hold it.
     sim.digest = !sim.replaysDir.empty();
     JobOutcome outcome;
-    if (!RunSimulation(sim, outcome.matches, &outcome.error)) outcome.matches.clear();
+    if (!RunSimulation(sim, outcome.matches, outcome.error)) outcome.matches.clear();
     for (MatchResult& r : outcome.matches)
         r.duration = static_cast<float>(std::round(static_cast<double>(r.duration) * 1000.0) / 1000.0);
     return outcome;
 }
 
-std::string CheckAssets(const std::string& dir, const std::string& arena) {
+bool CheckAssets(const std::string& dir, const std::string& arena, std::string& error) {
     std::error_code ec;
-    if (!dir.empty() && !std::filesystem::is_directory(dir, ec)) return dir + " is not a folder";
+    if (!dir.empty() && !std::filesystem::is_directory(dir, ec)) {
+        error = dir + " is not a folder";
+        return false;
+    }
     // A session of its own: its folders go with it.
     GameSession session({.seed = 1, .scratchPrefix = "buffarena-check", .assetsDir = dir, .arena = arena});
-    if (!session.ok()) return session.error();
+    if (!session.ok()) {
+        error = session.error();
+        return false;
+    }
     std::string problem;
     // Whatever the scenes log as an error while they build and settle.
     const eng::Log::HandlerId id =
@@ -98,7 +104,9 @@ std::string CheckAssets(const std::string& dir, const std::string& arena) {
         for (int frame = 0; frame < 3; ++frame) session.engine().Step();
     else if (problem.empty()) problem = session.error();
     eng::Log::Unsubscribe(id);
-    return problem;
+    if (problem.empty()) return true;
+    error = problem;
+    return false;
 }
 
 }  // namespace ba

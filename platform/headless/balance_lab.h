@@ -93,9 +93,9 @@ std::vector<LabJob> PlanJobs(const BalanceOptions& options);
 // read back (merge, --resume) gives the very same results.
 JobOutcome PlayJob(const BalanceOptions& options, const LabJob& job, const std::function<void()>& afterMatch = {});
 
-// A tuning folder the game can start from on the arena, or the reason it
-// cannot (an unknown arena there, or the errors it logged while building its
-// scenes). Empty dir: the game's own.
-std::string CheckAssets(const std::string& dir, const std::string& arena);
+// Whether the game can start from a tuning folder on the arena; false with
+// the reason in error when it cannot (an unknown arena there, or the first
+// error it logged while building its scenes). Empty dir: the game's own.
+bool CheckAssets(const std::string& dir, const std::string& arena, std::string& error);
 
 }  // namespace ba

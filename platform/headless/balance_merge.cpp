@@ -14,9 +14,9 @@ std::string Shard(int index, int count) { return "shard " + std::to_string(index
 }  // namespace
 
 bool MergeShards(const std::vector<std::string>& files, BalanceOptions& options, LabResults& results,
-                 std::string* problem) {
-    auto fail = [problem](const std::string& why) {
-        if (problem) *problem = why;
+                 std::string& problem) {
+    auto fail = [&problem](const std::string& why) {
+        problem = why;
         return false;
     };
     if (files.empty()) return fail("no reports to merge");
@@ -81,7 +81,7 @@ int RunBalanceMerge(const MergeOptions& m, std::ostream& out, std::ostream& err,
     BalanceOptions options;
     LabResults results;
     std::string problem;
-    if (!MergeShards(m.files, options, results, &problem)) {
+    if (!MergeShards(m.files, options, results, problem)) {
         err << "balance merge: " << problem << "\n";
         return 1;
     }

@@ -21,7 +21,7 @@ struct MergeOptions {
 
 // The shards' results as one run; false with the reason when they do not make one.
 bool MergeShards(const std::vector<std::string>& files, BalanceOptions& options, LabResults& results,
-                 std::string* problem);
+                 std::string& problem);
 
 int RunBalanceMerge(const MergeOptions& options, std::ostream& out, std::ostream& err, const LabPlotWriter& plot);
 

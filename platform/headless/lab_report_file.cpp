@@ -125,12 +125,12 @@ void Parse(const Json& j, LabReportFile& r) {
 
 }  // namespace
 
-bool ReadLabReport(const std::string& file, LabReportFile& report, std::string* error) {
+bool ReadLabReport(const std::string& file, LabReportFile& report, std::string& error) {
     report = LabReportFile{};
     report.file = file;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        if (error) *error = "cannot read " + file;
+        error = "cannot read " + file;
         return false;
     }
     std::ostringstream text;
@@ -141,14 +141,14 @@ bool ReadLabReport(const std::string& file, LabReportFile& report, std::string* 
             throw std::runtime_error("not a JSON report of the balance lab");
         Parse(j, report);
     } catch (const std::exception& e) {
-        if (error) *error = file + ": " + e.what();
+        error = file + ": " + e.what();
         return false;
     }
     return true;
 }
 
 std::string RunDifference(const LabReportFile& a, const LabReportFile& b) {
-    if (const std::string f = FingerprintDifference(a.fingerprint, b.fingerprint); !f.empty()) return f;
+    if (std::string f = FingerprintDifference(a.fingerprint, b.fingerprint); !f.empty()) return f;
     Json oa = a.optionsJson, ob = b.optionsJson;
     oa.erase("assets");
     ob.erase("assets");

@@ -22,10 +22,10 @@ struct LabReportFile {
     std::map<std::size_t, JobOutcome> played;  // by place in PlanJobs(options)
 };
 
-// Reads a report; false with the reason in *error (naming the file) when
+// Reads a report; false with the reason in error (naming the file) when
 // it cannot be read or is not a lab report, or holds a match its own
 // options do not plan.
-bool ReadLabReport(const std::string& file, LabReportFile& report, std::string* error);
+bool ReadLabReport(const std::string& file, LabReportFile& report, std::string& error);
 
 // Whether two reports belong to one run: the same fingerprint and options
 // (the tuning folders may sit at other paths: their hashes are in the

@@ -45,7 +45,7 @@ int RunReplayCheck(const ReplayCheckOptions& o, std::ostream& out, std::ostream&
     }
     eng::Log::SetEcho(eng::Log::Echo::Errors);
     std::vector<MatchResult> results;
-    if (!RunSimulation(sim, results, &error)) {
+    if (!RunSimulation(sim, results, error)) {
         err << "replay: " << error << "\n";
         return 1;
     }

@@ -13,7 +13,10 @@ namespace ba {
 
 using EnvironmentFn = std::function<const char*(const char* name)>;
 
-// The problem, or empty with index and shards set.
-std::string ResolveShard(const std::string& text, int count, const EnvironmentFn& env, int& index, int& shards);
+// Sets index and shards from --shard's text ("I/N" or "auto", read from the
+// job runner's environment) and --shard-count (0: not given); false with the
+// problem when they do not name a shard, index and shards unchanged.
+bool ResolveShard(const std::string& text, int count, const EnvironmentFn& env, int& index, int& shards,
+                  std::string& problem);
 
 }  // namespace ba

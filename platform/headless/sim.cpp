@@ -53,8 +53,8 @@ std::string MatchLine(int index, const MatchResult& r) {
 
 }  // namespace
 
-bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::string* error,
-                   std::ostream* progress) {
+bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::ostream* progress,
+                   std::string& error) {
     SimRun run(options, options.progressBar ? progress : nullptr);
     // Nothing ever draws this run's engine (a viewer steps a SimRun of its
     // own): what only shows is left out.
@@ -62,7 +62,7 @@ bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results,
         const eng::Engine::Scope scope(run.engine());
         eng::RenderWorld::SetUnseen(true);
     }
-    const bool ok = run.Start(error) && run.Finish(error);
+    const bool ok = run.Start(&error) && run.Finish(&error);
     results.insert(results.end(), run.results().begin(), run.results().end());
     return ok;
 }
@@ -130,7 +130,7 @@ int RunSimCommand(const SimOptions& o, std::ostream& out, std::ostream& err) {
     std::vector<MatchResult> results;
     std::string error;
     const int failedBefore = eng::DataFolderAccess::WriteFailures();
-    if (!RunSimulation(run, results, &error, &err)) {
+    if (!RunSimulation(run, results, &err, error)) {
         err << "sim: " << error << "\n";
         return 1;
     }

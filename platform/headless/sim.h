@@ -67,11 +67,15 @@ struct MatchResult {
     std::uint64_t digest = 0;
 };
 
-// Plays the matches on options.arena; false (with the reason in *error)
-// when set-up fails or the arena is unknown.
-// The progress bar, when asked for, is drawn on *progress (none when null).
-bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::string* error,
-                   std::ostream* progress = nullptr);
+// Plays the matches on options.arena; false (with the reason in error)
+// when set-up fails, the arena is unknown, a replay cannot be written or the
+// arena does not come back after a match (results then hold the matches
+// played before). The progress bar, when asked for, is drawn on *progress (none when null).
+bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::ostream* progress,
+                   std::string& error);
+inline bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::string& error) {
+    return RunSimulation(options, results, nullptr, error);
+}
 
 // The JSON report: {"seed", "matches": [...], "summary": {...}}.
 std::string SimReportJson(const SimOptions& options, const std::vector<MatchResult>& results);

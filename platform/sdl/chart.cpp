@@ -336,16 +336,20 @@ using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 }  // namespace
 
-std::string WriteChartPng(const ChartPage& page, const std::string& path) {
+bool WriteChartPng(const ChartPage& page, const std::string& path, std::string& error) {
+    auto fail = [&error](std::string why) {
+        error = std::move(why);
+        return false;
+    };
     if (page.width < 200 || page.height < 150 || page.width > 8192 || page.height > 8192)
-        return "a chart must be 200x150 to 8192x8192 pixels, not " + std::to_string(page.width) + "x" +
-               std::to_string(page.height);
+        return fail("a chart must be 200x150 to 8192x8192 pixels, not " + std::to_string(page.width) + "x" +
+                    std::to_string(page.height));
     const int bigW = static_cast<int>(page.width * kScale), bigH = static_cast<int>(page.height * kScale);
     Surface big(SDL_CreateRGBSurfaceWithFormat(0, bigW, bigH, 32, SDL_PIXELFORMAT_ARGB8888));
     Surface small(SDL_CreateRGBSurfaceWithFormat(0, page.width, page.height, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!big || !small) return std::string("cannot make a surface: ") + SDL_GetError();
+    if (!big || !small) return fail(std::string("cannot make a surface: ") + SDL_GetError());
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(big.get());
-    if (!r) return std::string("cannot make a software renderer: ") + SDL_GetError();
+    if (!r) return fail(std::string("cannot make a software renderer: ") + SDL_GetError());
     std::string problem;
     {
         Fonts fonts;
@@ -370,12 +374,12 @@ std::string WriteChartPng(const ChartPage& page, const std::string& path) {
         SDL_RenderPresent(r);
     }
     SDL_DestroyRenderer(r);
-    if (!problem.empty()) return problem;
+    if (!problem.empty()) return fail(problem);
     if (SDL_SoftStretchLinear(big.get(), nullptr, small.get(), nullptr) != 0)
-        return std::string("cannot scale the chart: ") + SDL_GetError();
+        return fail(std::string("cannot scale the chart: ") + SDL_GetError());
     // Through the atomic writer, as a screenshot: a reader never meets half a chart.
-    if (std::string why; !WriteSurfacePng(small.get(), path, why)) return "cannot write " + path + ": " + why;
-    return {};
+    if (std::string why; !WriteSurfacePng(small.get(), path, why)) return fail("cannot write " + path + ": " + why);
+    return true;
 }
 
 }  // namespace ba::sdl

@@ -81,7 +81,8 @@ struct ChartPage {
     std::vector<ChartPanel> panels;
 };
 
-// Draws the page and writes it as a PNG; the problem, or empty when written.
-std::string WriteChartPng(const ChartPage& page, const std::string& path);
+// Draws the page and writes it as a PNG; false with the reason in error when
+// it was not written.
+bool WriteChartPng(const ChartPage& page, const std::string& path, std::string& error);
 
 }  // namespace ba::sdl

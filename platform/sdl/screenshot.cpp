@@ -50,9 +50,9 @@ bool WriteSurfacePng(SDL_Surface* surface, const std::string& path, std::string&
     return eng::WriteFileAtomically(path, png, error, eng::kSharedFile);
 }
 
-SDL_Surface* DrawFrame(int width, int height, std::string* error) {
+SDL_Surface* DrawFrame(int width, int height, std::string& error) {
     auto fail = [&](const std::string& why) -> SDL_Surface* {
-        if (error) *error = why;
+        error = why;
         eng::Log::Error(why);
         return nullptr;
     };
@@ -75,14 +75,14 @@ SDL_Surface* DrawFrame(int width, int height, std::string* error) {
     return surface;
 }
 
-bool SaveFramePng(const std::string& path, int width, int height, std::string* error) {
+bool SaveFramePng(const std::string& path, int width, int height, std::string& error) {
     SDL_Surface* surface = DrawFrame(width, height, error);
     if (!surface) return false;
     bool ok = true;
     std::string why;
     if (!WriteSurfacePng(surface, path, why)) {
         ok = false;
-        if (error) *error = "Cannot write " + path + ": " + why;
+        error = "Cannot write " + path + ": " + why;
         eng::Log::Error("Cannot write " + path + ": " + why);
     }
     SDL_FreeSurface(surface);
@@ -91,7 +91,7 @@ bool SaveFramePng(const std::string& path, int width, int height, std::string* e
 
 int RenderScreenshot(const std::string& path, int width, int height) {
     std::string error;
-    if (!SaveFramePng(path, width, height, &error)) {
+    if (!SaveFramePng(path, width, height, error)) {
         std::cerr << "buffarena: " << error << "\n";
         return 1;
     }

@@ -14,7 +14,7 @@ bool WriteSurfacePng(SDL_Surface* surface, const std::string& path, std::string&
 
 // Draws the engine's current state (scene through Camera::main(), then the
 // UI) at width x height pixels and writes a PNG. False with the reason in
-// *error (also logged) when the size is bad or the file cannot be written.
+// error (also logged) when the size is bad or the file cannot be written.
 //
 // A picture wider than portrait shows the game in a centred portrait column
 // (eng::Screen::GameArea), as a window of that size does.
@@ -23,11 +23,11 @@ bool WriteSurfacePng(SDL_Surface* surface, const std::string& path, std::string&
 // screen (eng::ScreenMetrics); a caller that wants them at this size runs its
 // frames with an input source reporting a window of the same width and
 // height (a GameSession of that size).
-bool SaveFramePng(const std::string& path, int width, int height, std::string* error);
+bool SaveFramePng(const std::string& path, int width, int height, std::string& error);
 
 // The same frame as an ARGB8888 surface the caller frees (SDL_FreeSurface);
-// nullptr with the reason in *error when it cannot be made.
-SDL_Surface* DrawFrame(int width, int height, std::string* error);
+// nullptr with the reason in error when it cannot be made.
+SDL_Surface* DrawFrame(int width, int height, std::string& error);
 
 // The command-line form: 0 written, 1 failed (message on stderr).
 int RenderScreenshot(const std::string& path, int width, int height);

@@ -44,20 +44,20 @@ T* At(std::vector<void*>& v, eng::SoundId id) {
 }
 }  // namespace
 
-bool SdlAudio::Open(std::string* reason) {
+bool SdlAudio::Open(std::string& reason) {
     if (open_) return true;
     QuietAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        if (reason) *reason = SDL_GetError();
+        reason = SDL_GetError();
         return false;
     }
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
-        if (reason) *reason = std::string("no OGG decoder: ") + Mix_GetError();
+        reason = std::string("no OGG decoder: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        if (reason) *reason = Mix_GetError();
+        reason = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -144,8 +144,8 @@ void SdlAudio::StopMusic() {
 
 #else  // built without SDL2_mixer: the window is silent
 
-bool SdlAudio::Open(std::string* reason) {
-    if (reason) *reason = "built without SDL2_mixer";
+bool SdlAudio::Open(std::string& reason) {
+    reason = "built without SDL2_mixer";
     return false;
 }
 void SdlAudio::Close() {}

@@ -24,7 +24,7 @@ public:
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     // Opens the device; false with the reason when there is none.
-    bool Open(std::string* reason);
+    bool Open(std::string& reason);
     bool isOpen() const { return open_; }
 
     bool Load(eng::SoundId id, const std::string& file, bool music) override;

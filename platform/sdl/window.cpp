@@ -35,7 +35,7 @@ bool Invisible(const char* driver) {
 // unloads the desktop libraries SDL opened, and starting again costs more
 // than keeping it. SDL's video belongs to the process, not to an engine: the
 // answer is found once (thread-safe) and never changes.
-bool OpenVideo(std::string* reason) {
+bool OpenVideo(std::string& reason) {
     struct Video {
         bool usable = false;
         std::string failure;
@@ -59,13 +59,13 @@ bool OpenVideo(std::string* reason) {
         }
         return v;
     }();
-    if (!video.usable && reason) *reason = video.failure;
+    if (!video.usable) reason = video.failure;
     return video.usable;
 }
 
 }  // namespace
 
-bool DisplayAvailable(std::string* reason) { return OpenVideo(reason); }
+bool DisplayAvailable(std::string& reason) { return OpenVideo(reason); }
 
 namespace {
 
@@ -159,7 +159,7 @@ double GameWindow::FrameSeconds() {
 bool GameWindow::Open(eng::Engine& engine, const WindowOptions& options) {
     Close();
     std::string why;
-    if (!OpenVideo(&why)) {
+    if (!OpenVideo(why)) {
         eng::Log::Error("Cannot open a window: " + why);
         return false;
     }
@@ -193,7 +193,7 @@ bool GameWindow::Open(eng::Engine& engine, const WindowOptions& options) {
     impl_->renderer = renderer;
     // No sound device is no error: the game plays silent.
     std::string audioProblem;
-    if (impl_->audio.Open(&audioProblem)) eng::Audio::SetBackend(&impl_->audio);
+    if (impl_->audio.Open(audioProblem)) eng::Audio::SetBackend(&impl_->audio);
     else eng::Log::Warning("No sound (" + audioProblem + "): the game plays silently");
     impl_->input = std::make_unique<SdlInputSource>(window);
     eng::Input::Attach(engine, impl_->input.get());

@@ -30,8 +30,9 @@ struct WindowOptions {
     int drawHeight = 0;
 };
 
-// Whether a window can be opened here (a display is reachable).
-bool DisplayAvailable(std::string* reason = nullptr);
+// Whether a window can be opened here (a display is reachable); false with
+// the reason when not.
+bool DisplayAvailable(std::string& reason);
 
 // The window and its frames, for a host that owns the loop: RunWindow on a
 // desktop, the browser's animation frames on the web.

@@ -29,4 +29,62 @@ mergeInto(LibraryManager.library, {
       return 0;
     }
   },
+
+  // The page's settings (config.json, the address's query): 1 once known.
+  ba_page_settings_ready: function () {
+    return Module.pageSettings && Module.pageSettings.ready ? 1 : 0;
+  },
+  // One setting's text in the game's memory (the game frees it); 0 when unset.
+  ba_page_setting__deps: ["malloc"],
+  ba_page_setting: function (name) {
+    var all = (Module.pageSettings && Module.pageSettings.values) || {};
+    var value = all[UTF8ToString(name)];
+    if (typeof value !== "string" || !value) return 0;
+    var size = lengthBytesUTF8(value) + 1;
+    var at = _malloc(size);
+    stringToUTF8(value, at, size);
+    return at;
+  },
+
+  // One export request to the collector; the answer (an HTTP status, 0 for
+  // none) comes back through ba_web_analytics_answer. keepalive: the browser
+  // finishes it after the page is gone. Where fetch cannot keep a request
+  // alive, a beacon (whose answer is never known: taken counts as 200).
+  ba_page_post_logs: function (endpoint, body) {
+    var url = UTF8ToString(endpoint), text = UTF8ToString(body);
+    var answer = function (status, detail) {
+      if (Module._ba_web_analytics_answer) Module.ccall("ba_web_analytics_answer", null, ["number", "string"], [status, detail]);
+    };
+    try {
+      fetch(url, { method: "POST", body: text, keepalive: true, mode: "cors", credentials: "omit",
+        headers: { "Content-Type": "application/json" } }).then(function (r) {
+        answer(r.status, "");
+      }, function (err) {
+        answer(0, "no answer: " + (err && err.message || err));
+      });
+    } catch (err) {
+      var taken = false;
+      try {
+        taken = !!(navigator.sendBeacon && navigator.sendBeacon(url, new Blob([text], { type: "application/json" })));
+      } catch (e) { /* neither way out */ }
+      setTimeout(function () { answer(taken ? 200 : 0, "not sent: " + (err && err.message || err)); }, 0);
+    }
+  },
+
+  // A reminder (re)scheduled: id, title, text, fire time in ms since 1970.
+  ba_page_schedule_reminder: function (id, title, text, fireMs) {
+    if (Module.onReminder) Module.onReminder(id, UTF8ToString(title), UTF8ToString(text), fireMs);
+  },
+  // A match ended (1: the player won).
+  ba_page_match_ended: function (victory) {
+    if (Module.onMatchEnded) Module.onMatchEnded(!!victory);
+  },
+  // The review flow launched: the listing's link, where there is a listing.
+  ba_page_offer_listing: function () {
+    if (Module.onOfferListing) Module.onOfferListing();
+  },
+  // The data folder written to IndexedDB now (data_folder.js).
+  ba_page_flush_data: function () {
+    if (Module.dataFolder && Module.dataFolder.flushNow) Module.dataFolder.flushNow();
+  },
 });

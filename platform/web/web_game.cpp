@@ -18,6 +18,7 @@
 #include "platform/web/text_field_bridge.h"
 #include "platform/web/web_haptics.h"
 #include "platform/web/web_loop.h"
+#include "platform/web/web_uplink.h"
 #include "src/services/installed_backends.h"
 
 namespace {
@@ -71,13 +72,16 @@ std::uint64_t SeedFrom(int argc, char** argv) {
 struct WebGame {
     std::unique_ptr<ba::GameSession> session;
     ba::sdl::GameWindow window;
+    std::shared_ptr<ba::web::WebUplink> uplink;
     std::unique_ptr<ba::web::WebHaptics> haptics;
     std::unique_ptr<ba::web::WebLoop> loop;
     ba::web::TextFieldBridge textField;
 };
 
-EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* loop) {
-    static_cast<ba::web::WebLoop*>(loop)->SetHidden(e->hidden != 0);
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
+    auto* game = static_cast<WebGame*>(data);
+    game->loop->SetHidden(e->hidden != 0);
+    if (e->hidden) game->uplink->PageHiding();
     return EM_FALSE;
 }
 
@@ -109,7 +113,9 @@ int StartGame(int argc, char** argv) {
     options.width = 360;
     options.height = 640;
     if (!game->window.Open(game->session->engine(), options)) return 1;
-    if (!game->session->Start({.developerOverlay = DevFrom(argc, argv)})) {
+    // Analytics, reminders and the listing through the page.
+    game->uplink = std::make_shared<ba::web::WebUplink>();
+    if (!game->session->Start({.developerOverlay = DevFrom(argc, argv), .uplinks = {game->uplink}})) {
         eng::Log::Error("The game could not start: " + game->session->error());
         return 1;
     }
@@ -120,8 +126,8 @@ int StartGame(int argc, char** argv) {
     ba::InstallServiceBackends(backends);
     game->loop = std::make_unique<ba::web::WebLoop>(game->window, SpeedFrom(argc, argv));
     game->loop->SetTextField(&game->textField);
-    ba::web::SetStatusSources(game->loop.get(), game->haptics.get());
-    emscripten_set_visibilitychange_callback(game->loop.get(), EM_FALSE, OnVisibility);
+    ba::web::SetStatusSources(game->loop.get(), game->haptics.get(), game->uplink.get());
+    emscripten_set_visibilitychange_callback(game, EM_FALSE, OnVisibility);
     game->loop->Start();
     return 0;
 }

@@ -265,6 +265,8 @@ void BuildInfoWindow(eng::GameObject& window) {
     TopStrip(&info->versionText->rectTransform(), 50, 100);
     info->resolutionText = Label("Resolution", w, "", 28, eng::TextAnchor::MiddleCenter);
     TopStrip(&info->resolutionText->rectTransform(), 50, 160);
+    info->platformText = Label("Platform", w, "", 28, eng::TextAnchor::MiddleCenter);
+    TopStrip(&info->platformText->rectTransform(), 50, 220);
 }
 
 void Stack(eng::RectTransform* content) {

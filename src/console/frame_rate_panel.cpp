@@ -30,6 +30,20 @@ int MorloInfo::FormatResolution(int windowW, int windowH, int gameW, int gameH, 
     return n < 0 ? 0 : (n < capacity ? n : capacity - 1);
 }
 
+namespace {
+eng::EngineLocal<std::string> g_platformNote;
+}  // namespace
+
+void MorloInfo::SetPlatformNote(std::string note) { g_platformNote.get() = std::move(note); }
+const std::string& MorloInfo::PlatformNote() { return g_platformNote.get(); }
+
+void MorloInfo::ShowPlatformNote() {
+    const std::string& note = PlatformNote();
+    if (!platformText || note == shownNote_) return;
+    shownNote_ = note;
+    platformText->SetText(note);
+}
+
 void MorloInfo::Awake() {
     if (versionText) versionText->SetText(std::string("v. ") + eng::Application::version());
     ShowResolution();
@@ -52,6 +66,7 @@ eng::Routine MorloInfo::Refresh() {
     for (;;) {
         const int n = FormatFps(eng::Time::unscaledDeltaTime(), buf, sizeof buf);
         if (fpsText) fpsText->SetText(std::string_view(buf, static_cast<std::size_t>(n)));
+        ShowPlatformNote();
         ShowResolution();  // the window may have been resized (or had no size yet at creation)
         co_await eng::WaitRealSeconds{kRefreshSeconds};
     }

@@ -1,6 +1,5 @@
 #include "src/match/buff_area.h"
 
-#include <algorithm>
 #include <span>
 
 #include "engine/core/engine.h"
@@ -46,7 +45,8 @@ void BuffArea::OnEnable() {
     if (isAI_) return;
     Subscribe(true);
     subscribed_ = true;
-    screenDiv = static_cast<float>(eng::Screen::width()) / static_cast<float>(std::max(1, eng::Screen::height()));
+    const int height = eng::Screen::height();
+    screenDiv = static_cast<float>(eng::Screen::width()) / static_cast<float>(height > 1 ? height : 1);
 }
 
 void BuffArea::OnDestroy() {
@@ -104,8 +104,8 @@ void BuffArea::OnDragFloor(eng::Vec3 point) {
     // it, and the area comes back with it, at the same offset.
     const eng::Vec3 lo = lm->arenaBounds.min(), hi = lm->arenaBounds.max();
     eng::Transform& tr = MyTransform();
-    tr.SetPosition({std::clamp(point.x + grabOffset_.x, lo.x, hi.x), tr.position().y,
-                    std::clamp(point.z + grabOffset_.z, lo.z, hi.z)});
+    tr.SetPosition({eng::Clamp(point.x + grabOffset_.x, lo.x, hi.x), tr.position().y,
+                    eng::Clamp(point.z + grabOffset_.z, lo.z, hi.z)});
 }
 
 void BuffArea::Update() {
@@ -118,7 +118,7 @@ void BuffArea::Update() {
     for (int i = 0; i < found; ++i) {
         Character* unit = CharacterOf(charsToBuff[static_cast<std::size_t>(i)]);
         if (!unit || unit->IsDead() || unit->CurrentTeam() != buffTeam) continue;
-        if (std::find(buffedCharacters.begin(), buffedCharacters.end(), unit) != buffedCharacters.end()) continue;
+        if (BuffedIndex(unit) < buffedCharacters.size()) continue;
         unit->Buff(buffMultiplier, fireRateMultiplier, buffHealthMultiplier);
         unit->OnDead.Add(this, &BuffArea::OnCharacterDead);
         unit->OnArrived.Add(this, &BuffArea::OnCharacterDead);
@@ -166,9 +166,16 @@ void BuffArea::OnCharacterDead(Character* chr) {
     chr->OnDead.Remove(this, &BuffArea::OnCharacterDead);
     chr->OnArrived.Remove(this, &BuffArea::OnCharacterDead);
     chr->Nerf();
-    auto it = std::find(buffedCharacters.begin(), buffedCharacters.end(), chr);
-    if (it != buffedCharacters.end()) buffedCharacters.erase(it);
+    const std::size_t at = BuffedIndex(chr);
+    if (at < buffedCharacters.size())
+        buffedCharacters.erase(buffedCharacters.begin() + static_cast<std::ptrdiff_t>(at));
     if (buffedCharacters.empty()) ToggleAreaEffect(false);
+}
+
+std::size_t BuffArea::BuffedIndex(const Character* chr) const {
+    std::size_t i = 0;
+    while (i < buffedCharacters.size() && buffedCharacters[i] != chr) ++i;
+    return i;
 }
 
 void BuffArea::ToggleAreaEffect(bool toggle) {

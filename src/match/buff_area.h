@@ -74,6 +74,8 @@ protected:
 private:
     void OnGameOverHandler(int team);
     void Subscribe(bool add);
+    // Where chr is in buffedCharacters, or its size when it is not buffed.
+    std::size_t BuffedIndex(const Character* chr) const;
     bool isAI_ = false;
     bool grabbed_ = false;
     eng::Vec3 grabOffset_{};  // the area's centre less the finger's floor point, y 0

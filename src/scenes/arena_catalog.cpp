@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <utility>
 
 #include "engine/core/resources.h"
 #include "src/scenes/arena_scene.h"
@@ -45,23 +44,20 @@ std::vector<std::string> ArenaNames() {
     return names;
 }
 
-std::string ArenaNameProblem(const std::string& name) {
+bool CheckArenaName(const std::string& name, std::string& problem) {
     const std::vector<std::string> names = ArenaNames();
-    if (std::find(names.begin(), names.end(), name) != names.end()) return {};
-    std::string problem = "unknown arena \"" + name + "\"; known arenas:";
+    if (std::find(names.begin(), names.end(), name) != names.end()) return true;
+    problem = "unknown arena \"" + name + "\"; known arenas:";
     for (const std::string& n : names) problem += " " + n;
-    return problem;
+    return false;
 }
 
-bool SelectArena(const std::string& name, std::string* error) {
+bool SelectArena(const std::string& name, std::string& error) {
     if (name == kStandardArena) {
         SetArenaResource("arena");
         return true;
     }
-    if (std::string problem = ArenaNameProblem(name); !problem.empty()) {
-        if (error) *error = std::move(problem);
-        return false;
-    }
+    if (!CheckArenaName(name, error)) return false;
     SetArenaResource(std::string(kFolder) + "/" + name);
     return true;
 }

@@ -13,12 +13,13 @@ inline constexpr const char* kStandardArena = "standard";
 // "standard" first, then the others in name order.
 std::vector<std::string> ArenaNames();
 
-// Empty for a known name; else a message that lists the known names.
-std::string ArenaNameProblem(const std::string& name);
+// Whether name is one of ArenaNames(); false with a problem that lists the
+// known names when not.
+bool CheckArenaName(const std::string& name, std::string& problem);
 
 // Makes the named arena the one that the next arena scene builds. An unknown
-// name changes nothing and answers false, with ArenaNameProblem's message in
-// *error.
-bool SelectArena(const std::string& name, std::string* error);
+// name changes nothing and answers false, with CheckArenaName's problem in
+// error.
+bool SelectArena(const std::string& name, std::string& error);
 
 }  // namespace ba

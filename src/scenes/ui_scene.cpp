@@ -28,6 +28,7 @@
 #include "src/progression/ui_nuke_button.h"
 #include "src/progression/ui_pause_menu.h"
 #include "src/progression/ui_player_info.h"
+#include "src/progression/ui_usage_consent.h"
 
 namespace ba {
 
@@ -180,6 +181,18 @@ void MakePauseMenu(const UiLayout& ui) {
         if (auto* button = ui.Get<eng::Button>(name)) button->onClick.Add(menu, action);
 }
 
+// The usage-data question, under the game-over screen's result.
+void MakeUsageConsent(const UiLayout& ui) {
+    eng::GameObject* go = ui.Find("UsageConsent");
+    if (!go) return;
+    auto* consent = go->AddComponent<UIUsageConsent>();
+    consent->canvasGroup = ui.Get<eng::CanvasGroup>("UsageConsentPanel");
+    consent->btnYes = ui.Get<eng::Button>("UsageConsentYes");
+    consent->btnNo = ui.Get<eng::Button>("UsageConsentNo");
+    if (auto* yes = consent->btnYes.get()) yes->onClick.Add(consent, &UIUsageConsent::Accept);
+    if (auto* no = consent->btnNo.get()) no->onClick.Add(consent, &UIUsageConsent::Decline);
+}
+
 void MakeGameOver(const UiLayout& ui, const json& ranks, const json& cheerData, eng::SceneDataReader& tuning) {
     eng::GameObject* go = ui.Find("GameOver");
     if (!go) return;
@@ -284,6 +297,7 @@ void BuildUiScene(eng::Scene& scene) {
     manager->matchmaker = MakeMatchmaker(ui, ranks, Section(layout, "matchmaker"), tuning);
     MakeLogin(ui, ranks);
     MakeGameOver(ui, ranks, Section(layout, "cheer"), tuning);
+    MakeUsageConsent(ui);
     MakePauseMenu(ui);
     if (ui.errorCount() > 0)
         eng::Log::Error("User-interface scene: " + std::to_string(ui.errorCount()) + " layout errors");

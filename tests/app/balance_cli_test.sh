@@ -95,8 +95,8 @@ done
 cp -r "$assets" "$work/other-tuning" && echo " " >>"$work/other-tuning/arena.json"
 "$bin" replay "$work/replays/sim-6-1.replay" --check --assets "$work/other-tuning" >/dev/null 2>err
 [ $? -eq 1 ] && grep -q "other tuning data" err || fail "a replay checked against other tuning: $(cat err)"
-"$bin" replay "$work/replays/sim-6-1.replay" >/dev/null 2>err
-[ $? -eq 2 ] || fail "replay without --check headless: not bad usage: $(cat err)"
+env -u DISPLAY -u WAYLAND_DISPLAY "$bin" replay "$work/replays/sim-6-1.replay" >/dev/null 2>err
+[ $? -eq 1 ] && grep -q "no display" err && grep -q -- "--check" err || fail "replay without a display: $(cat err)"
 "$bin" balance --replays "$work/replays" >/dev/null 2>err
 [ $? -eq 2 ] && grep -q "go together" err || fail "--replays without --replay-cells: $(cat err)"
 

@@ -141,6 +141,9 @@ grep -Eq "^BRONZE +idle +2 " "$work/err" || fail "balance: the table went nowher
 grep -Eq "4 matches in .* on 2 workers: .* matches/s, real-time factor" "$work/err" || fail "balance: no speed line"
 jq -e '.cells | length == 2' "$work/lab.json" >/dev/null || fail "balance --json: wanted two cells"
 is_png "$work/lab.png" || fail "balance --plot: lab.png is not a PNG"
+# --version names the commit the results carry, not the one CMake last configured at.
+lab_commit=$(jq -r '.fingerprint.commit' "$work/lab.json")
+"$bin" --version | grep -qx "commit $lab_commit" || fail "--version's commit is not the lab's $lab_commit: $("$bin" --version)"
 script -qec "$bin balance --ranks 0 --policies idle --matches 2 --jobs 1" /dev/null >"$work/tty" 2>&1
 grep -q "\[###############################*\] 2/2" "$work/tty" || fail "balance on a terminal: no progress bar"
 grep -q "2/2" "$work/err" && fail "balance not on a terminal drew a progress bar"

@@ -16,7 +16,7 @@ namespace {
 // Needs a display (a desktop, or Xvfb in CI); skipped without one.
 TEST(WindowFirstScene, TheFirstMatchTakesTheWindowsScreenShape) {
     std::string why;
-    if (!ba::sdl::DisplayAvailable(&why)) GTEST_SKIP() << "no display: " << why;
+    if (!ba::sdl::DisplayAvailable(why)) GTEST_SKIP() << "no display: " << why;
     ba::GameSession session({.seed = 3, .scriptedInput = false});
     ASSERT_TRUE(session.ok()) << session.error();
     ba::sdl::WindowOptions options;
@@ -38,7 +38,7 @@ TEST(WindowFirstScene, TheFirstMatchTakesTheWindowsScreenShape) {
 
 TEST(WindowFirstScene, AGameThatCannotStartEndsTheRun) {
     std::string why;
-    if (!ba::sdl::DisplayAvailable(&why)) GTEST_SKIP() << "no display: " << why;
+    if (!ba::sdl::DisplayAvailable(why)) GTEST_SKIP() << "no display: " << why;
     eng::Engine engine;
     ba::sdl::WindowOptions options;
     options.width = 180;

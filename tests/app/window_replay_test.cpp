@@ -37,14 +37,14 @@ bool HoldsAt(app::ReplayViewer& viewer, std::uint32_t step) {
 // Needs a display (a desktop, or Xvfb in CI); skipped without one.
 TEST(WindowReplay, SeekingOnAndBackReachesTheStateOfTheHeadlessReplay) {
     std::string why;
-    if (!ba::sdl::DisplayAvailable(&why)) GTEST_SKIP() << "no display: " << why;
+    if (!ba::sdl::DisplayAvailable(why)) GTEST_SKIP() << "no display: " << why;
     ba_test::ScratchFolder folder("ba-window-replay");
     ba::SimOptions sim;
     sim.seed = 4;
     sim.replaysDir = folder.path.string();
     std::vector<ba::MatchResult> results;
     std::string error;
-    ASSERT_TRUE(ba::RunSimulation(sim, results, &error)) << error;
+    ASSERT_TRUE(ba::RunSimulation(sim, results, error)) << error;
     const ba::ReplayCheckOptions file{(folder.path / "sim-4-1.replay").string(), ""};
 
     app::ReplayViewer viewer;

@@ -5,7 +5,7 @@
 #include <map>
 #include <thread>
 
-#include "platform/collector/collector_analytics.h"
+#include "platform/otlp/collector_analytics.h"
 #include "tests/collector/loopback_collector.h"
 #include "tests/common/scratch_folders.h"
 

@@ -273,10 +273,15 @@ TEST(BalanceShardChoice, ExplicitAndSchedulerGivenShards) {
             return it == c.env.end() ? nullptr : it->second.c_str();
         };
         int index = -1, shards = 0;
-        const std::string why = ResolveShard(c.text, c.count, env, index, shards);
+        std::string why;
+        const bool resolved = ResolveShard(c.text, c.count, env, index, shards, why);
         if (c.index < 0) {
+            EXPECT_FALSE(resolved);
             EXPECT_NE(why.find(c.says), std::string::npos) << why;
+            EXPECT_EQ(index, -1) << "a refused shard sets nothing";
+            EXPECT_EQ(shards, 0);
         } else {
+            EXPECT_TRUE(resolved) << why;
             EXPECT_EQ(why, "");
             EXPECT_EQ(index, c.index);
             EXPECT_EQ(shards, c.shards);

@@ -54,7 +54,7 @@ TEST(Replay, EveryMatchOfASimRunPlaysAgainAsRecordedAndAChangedTuningOrInputDoes
     o.replaysDir = folder.path.string();
     std::vector<MatchResult> results;
     std::string error;
-    ASSERT_TRUE(RunSimulation(o, results, &error)) << error;
+    ASSERT_TRUE(RunSimulation(o, results, error)) << error;
     const std::vector<fs::path> files = Replays(folder.path);
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].filename(), "sim-9-1.replay");

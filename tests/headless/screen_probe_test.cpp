@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
 #include "platform/boot/game_session.h"
 #include "platform/boot/screen_probe.h"
@@ -12,6 +13,7 @@
 #include "src/match/level_manager.h"
 #include "src/progression/ui_login_screen.h"
 #include "src/progression/ui_matchmaker.h"
+#include "src/services/installed_backends.h"
 
 namespace ba::test {
 namespace {
@@ -104,6 +106,34 @@ TEST(ScreenProbeTest, AFirstRunShowsLoginMatchmakingMatchAndGameOverInTurn) {
     EXPECT_TRUE(areaInMatch);
     EXPECT_FALSE(playInMatch);
     EXPECT_TRUE(restartAfterGameOver);
+}
+
+}  // namespace
+}  // namespace ba::test
+
+namespace ba::test {
+namespace {
+
+// A full-screen ad's X is a control a finger (or the browser test) needs:
+// there while the ad shows, gone with it.
+TEST(ScreenProbeTest, TheAdsCloseControlIsATargetWhileAnAdShows) {
+    GameSession session({.seed = 3, .assetsDir = kAssets});
+    eng::Engine& engine = session.engine();
+    ASSERT_TRUE(session.Start({.headless = false})) << session.error();
+    eng::IAdMediation& ads = *Services().ads;
+    ads.LoadInterstitial("probe");
+    for (int i = 0; i < 300 && !ads.IsInterstitialReady("probe"); ++i) engine.Step();
+    ASSERT_TRUE(ads.IsInterstitialReady("probe"));
+    eng::Vec2 at;
+    EXPECT_FALSE(TargetOnScreen(Target::CloseAd, at)) << "no ad yet";
+    ads.ShowInterstitial("probe");
+    engine.Step();
+    ASSERT_TRUE(TargetOnScreen(Target::CloseAd, at));
+    EXPECT_GT(at.x, eng::Camera::screenWidth() / 2.0f) << "the X sits top right";
+    session.input().Click(at);
+    engine.Step();
+    engine.Step();
+    EXPECT_FALSE(TargetOnScreen(Target::CloseAd, at)) << "closed by a tap on it";
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ struct GameRun {
         SimOptions o;
         o.seed = seed;
         o.matches = 2;
-        ok = RunSimulation(o, results, &error);
+        ok = RunSimulation(o, results, error);
     }
 };
 

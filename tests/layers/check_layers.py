@@ -22,10 +22,11 @@ import os
 import re
 import sys
 
+from source_tree import source_files
+
 SCANNED_ROOTS = ("engine", "src", "platform", "app")
 # First path parts that make an include root-relative.
 TREE_ROOTS = SCANNED_ROOTS + ("tests", "bench", "fuzz")
-SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 BACKTICKS_RE = re.compile(r"`([^`]+)`")
 
@@ -105,17 +106,6 @@ def natural_folder(path):
     if parts[0] == "app" or len(parts) < 3:
         return parts[0]
     return parts[0] + "/" + parts[1]
-
-
-def source_files(root):
-    for top in SCANNED_ROOTS:
-        base = os.path.join(root, top)
-        for dirpath, dirnames, filenames in os.walk(base):
-            dirnames.sort()
-            for name in sorted(filenames):
-                if name.endswith(SOURCE_SUFFIXES):
-                    full = os.path.join(dirpath, name)
-                    yield os.path.relpath(full, root).replace(os.sep, "/")
 
 
 def resolve(root, including, target):
@@ -223,7 +213,7 @@ def check(root, doc, cmake):
     used = {folder: {} for folder in table}  # folder -> {folder it includes: first "path:line"}
     unplaced = set()
     count = 0
-    for path in source_files(root):
+    for path in source_files(root, SCANNED_ROOTS):
         source_folder = folder_of(path, table)
         if source_folder is None:
             folder = natural_folder(path)

@@ -21,9 +21,10 @@ import os
 import re
 import sys
 
+from source_tree import source_files
+
 RUNNER_ROOTS = ("app", "platform", "bench", "tests")
 SESSION_HOME = "platform/boot"
-SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 
 COMMENT_RE = re.compile(r"//[^\n]*|/\*.*?\*/", re.DOTALL)
 STRING_RE = re.compile(r'"(?:\\.|[^"\\\n])*"')
@@ -35,19 +36,6 @@ RULES = (
 )
 ARENA_BUILDER_RE = re.compile(r"\bSceneManager\s*::\s*Register\s*\([^;]*\bBuildArenaScene\b")
 UI_BUILDER_RE = re.compile(r"\bSceneManager\s*::\s*Register\s*\([^;]*\bBuildUiScene\b")
-
-
-def runner_files(root):
-    for top in RUNNER_ROOTS:
-        for dirpath, dirnames, filenames in os.walk(os.path.join(root, top)):
-            dirnames.sort()
-            rel_dir = os.path.relpath(dirpath, root).replace(os.sep, "/")
-            if rel_dir == SESSION_HOME or rel_dir.startswith(SESSION_HOME + "/"):
-                dirnames[:] = []
-                continue
-            for name in sorted(filenames):
-                if name.endswith(SOURCE_SUFFIXES):
-                    yield rel_dir + "/" + name
 
 
 def code_of(text):
@@ -64,7 +52,7 @@ def line_of(text, offset):
 def check(root):
     problems = []
     count = 0
-    for path in runner_files(root):
+    for path in source_files(root, RUNNER_ROOTS, skip=SESSION_HOME):
         count += 1
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             code = code_of(f.read())

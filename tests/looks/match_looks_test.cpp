@@ -81,7 +81,7 @@ protected:
     }
     std::unique_ptr<Surface> Shot() {
         std::string error;
-        SDL_Surface* s = sdl::DrawFrame(kW, kH, &error);
+        SDL_Surface* s = sdl::DrawFrame(kW, kH, error);
         EXPECT_NE(s, nullptr) << error;
         return std::make_unique<Surface>(s);
     }

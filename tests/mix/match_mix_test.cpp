@@ -80,7 +80,7 @@ TEST(MatchMix, NinetySecondsOfAMatchWithNukesNeverClipAndTheBlastSitsInTheMix) {
         eng::Engine& engine = session.engine();
         sdl::SdlAudio audio;  // the file is complete once it closes
         std::string why;
-        if (!audio.Open(&why)) GTEST_SKIP() << "no audio here: " << why;
+        if (!audio.Open(why)) GTEST_SKIP() << "no audio here: " << why;
         {
             ASSERT_TRUE(session.Start({.rank = 3, .headless = true})) << session.error();
             eng::Audio::SetBackend(&audio);

@@ -65,13 +65,13 @@ TEST_F(ArenaCatalogTest, EveryStressArenaIsBuiltWithTheShippedAreaPerUnit) {
     const std::vector<std::string> names = ArenaNames();
     ASSERT_EQ(names, (std::vector<std::string>{"standard", "units-50", "units-200", "units-500", "units-1000"}));
     std::string error;
-    ASSERT_TRUE(SelectArena("standard", &error)) << error;
+    ASSERT_TRUE(SelectArena("standard", error)) << error;
     EXPECT_EQ(ArenaResource(), "arena");
     const float shippedArea = AreaPerUnit(Arena());
 
     for (std::size_t n = 1; n < names.size(); ++n) {
         const std::string& name = names[n];
-        ASSERT_TRUE(SelectArena(name, &error)) << name << ": " << error;
+        ASSERT_TRUE(SelectArena(name, error)) << name << ": " << error;
         EXPECT_EQ(ArenaResource(), "arenas/" + name);
         const nlohmann::json a = Arena();
         const int units = std::stoi(name.substr(name.find('-') + 1));
@@ -111,9 +111,9 @@ TEST_F(ArenaCatalogTest, EveryStressArenaIsBuiltWithTheShippedAreaPerUnit) {
 
 TEST_F(ArenaCatalogTest, AnUnknownNameIsRefusedWithTheKnownNames) {
     std::string error;
-    ASSERT_TRUE(SelectArena("units-200", &error));
+    ASSERT_TRUE(SelectArena("units-200", error));
     for (const char* bad : {"moon", "", "../arena", "arenas/units-200"}) {
-        EXPECT_FALSE(SelectArena(bad, &error)) << bad;
+        EXPECT_FALSE(SelectArena(bad, error)) << bad;
         EXPECT_NE(error.find(std::string("unknown arena \"") + bad + "\""), std::string::npos) << error;
         EXPECT_NE(error.find("standard units-50 units-200 units-500 units-1000"), std::string::npos) << error;
     }

@@ -69,7 +69,8 @@ TEST(GrownScreen, TheLoginFillsTheScreenAfterItGrows) {
         session.input().SetWindow(g.w1, g.h1);
         engine.RunFor(0.2f);
         const auto picture = pictures.path / "grown.png";
-        ASSERT_TRUE(sdl::SaveFramePng(picture.string(), g.w1, g.h1, nullptr));
+        std::string error;
+        ASSERT_TRUE(sdl::SaveFramePng(picture.string(), g.w1, g.h1, error)) << error;
         if (fonts.ok()) eng::Text::SetMeasurer(&measurer);
         const Edges e = PictureEdges(picture);
         EXPECT_TRUE(Same(e.top, e.bottom))

@@ -202,7 +202,8 @@ protected:
             std::string name =
                 std::string(screen) + "-" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png";
             std::replace(name.begin(), name.end(), ' ', '-');
-            sdl::SaveFramePng((std::filesystem::path(pictures) / name).string(), size.w, size.h, nullptr);
+            std::string error;  // logged by the writer too
+            sdl::SaveFramePng((std::filesystem::path(pictures) / name).string(), size.w, size.h, error);
             eng::Text::SetMeasurer(measurer_.get());  // the picture's renderer took its own away with it
         }
         for (const Shown& s : shown) {

@@ -71,7 +71,8 @@ TEST_F(ChartTest, BarsAndSpansLandWhereTheirAxesPutThem) {
     line.y = {20, 30};
     panel.lines.push_back(line);
     page.panels.push_back(panel);
-    ASSERT_EQ(ba::sdl::WriteChartPng(page, file.string()), "");
+    std::string problem;
+    ASSERT_TRUE(ba::sdl::WriteChartPng(page, file.string(), problem)) << problem;
 
     SDL_Surface* loaded = IMG_Load(file.string().c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -102,10 +103,12 @@ TEST_F(ChartTest, ABadSizeOrPathIsRefusedWithTheReason) {
     ba::sdl::ChartPage page;
     page.panels.push_back({});
     page.width = 50;
-    EXPECT_NE(ba::sdl::WriteChartPng(page, file.string()).find("200x150 to 8192x8192"), std::string::npos);
+    std::string problem;
+    EXPECT_FALSE(ba::sdl::WriteChartPng(page, file.string(), problem));
+    EXPECT_NE(problem.find("200x150 to 8192x8192"), std::string::npos) << problem;
     page.width = 400;
     page.height = 300;
-    const std::string problem = ba::sdl::WriteChartPng(page, "/no/such/folder/chart.png");
+    EXPECT_FALSE(ba::sdl::WriteChartPng(page, "/no/such/folder/chart.png", problem));
     EXPECT_NE(problem.find("cannot write /no/such/folder/chart.png"), std::string::npos) << problem;
     EXPECT_FALSE(fs::exists(file));
 }
@@ -128,7 +131,8 @@ TEST_F(ChartTest, AChartReplacesWhatIsAtItsPathWholeAndNeverWritesThroughALink) 
     page.panels.push_back({});
     page.width = 400;
     page.height = 300;
-    EXPECT_EQ(ba::sdl::WriteChartPng(page, chart.string()), "");
+    std::string problem;
+    EXPECT_TRUE(ba::sdl::WriteChartPng(page, chart.string(), problem)) << problem;
     EXPECT_FALSE(fs::is_symlink(chart));
     EXPECT_EQ(fs::file_size(victim), 4u);
     SDL_Surface* loaded = IMG_Load(chart.string().c_str());

@@ -61,7 +61,7 @@ TEST(SdlAudioTest, EffectsAndMusicReachTheDeviceAndMutedSoundsDoNot) {
         {
             ba::sdl::SdlAudio audio;  // the file is complete once it closes
             std::string why;
-            if (!audio.Open(&why)) GTEST_SKIP() << "no audio here: " << why;
+            if (!audio.Open(why)) GTEST_SKIP() << "no audio here: " << why;
             eng::Audio::SetSoundsOn(!k.muted);
             eng::Audio::SetMusicOn(!k.muted);
             eng::Audio::SetBackend(&audio);
@@ -144,7 +144,7 @@ TEST(SdlAudioTest, HeldMusicIsSilentAndDuckedMusicQuieter) {
     {
         ba::sdl::SdlAudio audio;
         std::string why;
-        if (!audio.Open(&why)) GTEST_SKIP() << "no audio here: " << why;
+        if (!audio.Open(why)) GTEST_SKIP() << "no audio here: " << why;
         eng::Audio::SetBackend(&audio);
         eng::Audio::PlayMusic(eng::Audio::MusicClip("music_menu"));
         // A stretch: skip what was already mixed, then half a second of sound.
@@ -201,7 +201,7 @@ TEST(SdlAudioTest, MusicLoopsLastAMinuteAndVary) {
         eng::Engine engine;
         ba::sdl::SdlAudio audio;  // opens the mixer the clips are decoded for
         std::string why;
-        if (!audio.Open(&why)) GTEST_SKIP() << "no audio here: " << why;
+        if (!audio.Open(why)) GTEST_SKIP() << "no audio here: " << why;
         int rate = 0, channels = 0;
         Uint16 format = 0;
         ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);

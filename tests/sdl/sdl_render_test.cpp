@@ -242,16 +242,16 @@ TEST_F(SdlSceneTest, ANukeBlastSweepsARingOutToItsReachAndFlashesTheGround) {
 TEST_F(SdlSceneTest, ScreenshotWritesAPngAndRejectsBadInput) {
     auto path = std::filesystem::temp_directory_path() / ("ba_sdl_shot-" + std::to_string(::getpid()) + ".png");
     std::string error;
-    ASSERT_TRUE(ba::sdl::SaveFramePng(path.string(), W, H, &error)) << error;
+    ASSERT_TRUE(ba::sdl::SaveFramePng(path.string(), W, H, error)) << error;
     SDL_Surface* png = IMG_Load(path.string().c_str());
     ASSERT_NE(png, nullptr);
     EXPECT_EQ(png->w, W);
     EXPECT_EQ(png->h, H);
     SDL_FreeSurface(png);
     std::filesystem::remove(path);
-    EXPECT_FALSE(ba::sdl::SaveFramePng(path.string(), 0, 10, &error));
+    EXPECT_FALSE(ba::sdl::SaveFramePng(path.string(), 0, 10, error));
     EXPECT_NE(error.find("size"), std::string::npos);
-    EXPECT_FALSE(ba::sdl::SaveFramePng("/nonexistent-dir/x.png", W, H, &error));
+    EXPECT_FALSE(ba::sdl::SaveFramePng("/nonexistent-dir/x.png", W, H, error));
     EXPECT_EQ(ba::sdl::RenderScreenshot("/nonexistent-dir/x.png", W, H), 1);
 }
 

@@ -35,7 +35,7 @@ protected:
 // from the bottom of the window upward moves the follower away from the camera.
 TEST(WindowDrag, RealMouseEventsDragAnObjectAcrossTheFloor) {
     std::string why;
-    if (!ba::sdl::DisplayAvailable(&why)) GTEST_SKIP() << "no display: " << why;
+    if (!ba::sdl::DisplayAvailable(why)) GTEST_SKIP() << "no display: " << why;
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
     eng::Engine engine;
     sdltest::TopCamera();

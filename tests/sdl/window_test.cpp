@@ -17,7 +17,7 @@ namespace {
 // Needs a display (a desktop, or Xvfb in CI); skipped without one.
 TEST(Window, OpensDrawsTheSceneAndClosesOnTime) {
     std::string why;
-    if (!ba::sdl::DisplayAvailable(&why)) GTEST_SKIP() << "no display: " << why;
+    if (!ba::sdl::DisplayAvailable(why)) GTEST_SKIP() << "no display: " << why;
     eng::Engine engine;
     sdltest::TopCamera();
     sdltest::Shape("floor", eng::MeshKind::Plane, {0, 0, 0}, {4, 1, 6}, {0, 0.6f, 0, 1});
@@ -45,7 +45,7 @@ TEST(Window, OpensDrawsTheSceneAndClosesOnTime) {
 // and a source's own memory before that.
 TEST(WindowClipboard, CopiedTextReachesTheSystemClipboard) {
     std::string why;
-    if (!ba::sdl::DisplayAvailable(&why)) GTEST_SKIP() << "no display: " << why;
+    if (!ba::sdl::DisplayAvailable(why)) GTEST_SKIP() << "no display: " << why;
     ba::sdl::SdlInputSource before;
     before.SetClipboardText("kept in memory");
     EXPECT_EQ(before.ClipboardText(), "kept in memory");

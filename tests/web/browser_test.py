@@ -31,6 +31,9 @@ touch emulation (fingers only, no mouse), driven over the DevTools protocol.
   - a corrupt save.dat in storage: set aside, a fresh profile, the game plays
   - fresh browser profiles: each its own seed (logged) and player name;
     ?seed=N gives two of them the same
+  - the outside services from the page: analytics to a loopback collector
+    after consent, queued while it is down; reminders through the service
+    worker (services_scenarios.py)
 
 Prints the figures: download size, first interactive frame, loading bar
 timings, frames drawn a second, frame times, bytes written per match.
@@ -58,6 +61,7 @@ sys.path.insert(0, os.path.join(ROOT, "platform", "web"))
 
 import cdp  # noqa: E402
 import png  # noqa: E402
+import services_scenarios  # noqa: E402
 import serve  # noqa: E402
 import sizes  # noqa: E402
 
@@ -907,6 +911,13 @@ class Run:
         self.scenario("a throttled first visit: an honest loading bar",
                       lambda: self.in_fresh_browser("throttled", self.throttled_first_visit))
         self.scenario("fresh profiles: a seed and a name each; ?seed=N repeats one", self.fresh_profiles)
+        self.scenario("analytics: nothing before consent, OTLP JSON after, queued while the receiver is down",
+                      lambda: self.in_fresh_browser("analytics", lambda b, s: services_scenarios.analytics(
+                          self, b, s, STATUS, idb_read)))
+        self.scenario("review: the listing's link after the third match's victory, opened by a tap",
+                      lambda: self.in_fresh_browser("listing", lambda b, s: services_scenarios.listing(self, b, s, STATUS)))
+        self.scenario("reminders: shown through the service worker once notifications are allowed",
+                      lambda: self.in_fresh_browser("reminders", lambda b, s: services_scenarios.reminders(self, b, s)))
         for name, lines in self.consoles.items():
             with open(os.path.join(self.out, "console-%s.log" % name), "w", encoding="utf-8") as f:
                 f.write("\n".join(lines) + "\n")

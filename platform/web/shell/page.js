@@ -2,7 +2,10 @@
 // bar, rotation), the "turn your phone" prompt, touch without scrolling or
 // zooming, the name field's text input, the screen kept awake in a match,
 // sound after the first tap, the loading bar, the storage message, the
-// service worker, and the Module settings the game's script reads.
+// service worker, the Module settings the game's script reads, and the
+// outside services' page side: the settings of config.json, analytics'
+// requests (page_library.js), reminders through the service worker, the
+// persistent-storage question and the listing's link.
 (function () {
   "use strict";
   var canvas = document.getElementById("canvas");
@@ -14,6 +17,7 @@
   var safe = document.getElementById("safe");
   var turn = document.getElementById("turn");
   var nameInput = document.getElementById("name");
+  var listing = document.getElementById("listing");
   var PORTRAIT = 9 / 16;  // the widest shape the game is laid out for
   // The game's files as packed (platform/web/pack_site.py): bytes raw and compressed.
   var SIZES = @GAME_SIZES@;
@@ -243,6 +247,105 @@
   if (query.has("dev")) args.push("--dev");
   if (query.has("seed")) args.push("--seed", query.get("seed"));
 
+  // ---- the page's settings -------------------------------------------------
+  // config.json beside the page, e.g. {"analytics": "https://collector.example:4318",
+  // "listing": "https://example.com/buff-arena"}; ?analytics=URL in the address
+  // takes the place of its "analytics". The game checks the analytics address
+  // (http:// or https:// only); the listing is checked here.
+  var settings = { ready: false, values: {} };
+  function webAddress(text) {
+    try {
+      var u = new URL(text, location.href);
+      return u.protocol === "http:" || u.protocol === "https:" ? u.href : "";
+    } catch (e) {
+      return "";
+    }
+  }
+  fetch("config.json", { cache: "no-cache", credentials: "same-origin" }).then(function (r) {
+    return r.ok ? r.json() : {};
+  }).catch(function () { return {}; }).then(function (config) {
+    var values = {};
+    if (config && typeof config.analytics === "string") values.analytics = config.analytics;
+    if (config && typeof config.listing === "string") {
+      values.listing = webAddress(config.listing);
+      if (!values.listing) console.warn("config.json: \"listing\" is not an http:// or https:// address; no link");
+    }
+    if (query.has("analytics")) values.analytics = query.get("analytics");
+    settings.values = values;
+    settings.ready = true;
+  });
+
+  // ---- reminders ---------------------------------------------------------------
+  // The game schedules its reminders at every start; each one due while the
+  // page lives is shown through the service worker, once the player allowed
+  // notifications. The permission is asked at the player's next tap after a
+  // win (a browser shows its question only for a tap), once a visit, never
+  // at load.
+  var reminders = {};  // by the game's id: title, text, due time (ms since 1970), timer
+  var LONGEST_TIMER = 2147483647;  // ms; a later reminder waits for the next start
+  function notificationsAllowed() {
+    return !!(window.Notification && Notification.permission === "granted" && "serviceWorker" in navigator);
+  }
+  function showReminder(id) {
+    var r = reminders[id];
+    r.timer = null;
+    navigator.serviceWorker.ready.then(function (reg) {
+      return reg.showNotification(r.title, { body: r.text, tag: "reminder-" + id, icon: "icon-192.png" });
+    }).then(function () {
+      Module.remindersShown++;
+    }, function (err) {
+      console.warn("Reminder not shown: " + (err && err.message || err));
+    });
+  }
+  function armReminder(id) {
+    var r = reminders[id];
+    if (r.timer) clearTimeout(r.timer);
+    r.timer = null;
+    var wait = r.due - Date.now();
+    if (!notificationsAllowed() || wait > LONGEST_TIMER) return;
+    r.timer = setTimeout(function () { showReminder(id); }, Math.max(0, wait));
+  }
+  var askNotifications = false;
+  function askOnTap() {
+    if (!askNotifications) return;
+    askNotifications = false;
+    Module.notificationsAsked++;
+    Promise.resolve(Notification.requestPermission()).then(function (answer) {
+      Module.notificationPermission = answer;
+      if (answer === "granted") Object.keys(reminders).forEach(armReminder);
+    }, function () {});
+  }
+  ["touchend", "pointerup", "keydown"].forEach(function (type) {
+    document.addEventListener(type, askOnTap, { passive: true });
+  });
+
+  // ---- a kept profile -------------------------------------------------------------
+  // After the first match the page asks the browser to keep its storage
+  // under pressure (the profile lives in IndexedDB); the answer goes to the
+  // developer overlay's Info.
+  function storageAnswer(kept) {
+    Module.storagePersisted = kept;
+    if (Module._ba_web_storage_answer) Module._ba_web_storage_answer(kept);
+  }
+  function keepStorage() {
+    if (keepStorage.asked) return;
+    keepStorage.asked = true;
+    if (!(navigator.storage && navigator.storage.persist)) return storageAnswer(-1);
+    navigator.storage.persisted().then(function (already) {
+      return already || navigator.storage.persist();
+    }).then(function (kept) { storageAnswer(kept ? 1 : 0); }, function () { storageAnswer(0); });
+  }
+
+  // ---- the listing ------------------------------------------------------------------
+  // The game's review request shows a link to the listing (config.json's
+  // "listing"); a tap opens it. No listing: nothing shows.
+  function hideListing() { listing.style.display = "none"; }
+  document.getElementById("listing-open").addEventListener("click", function () {
+    hideListing();
+    if (settings.values.listing) window.open(settings.values.listing, "_blank", "noopener");
+  });
+  document.getElementById("listing-close").addEventListener("click", hideListing);
+
   window.Module = {
     canvas: canvas,
     arguments: args,
@@ -302,6 +405,23 @@
     onAbort: function (what) {
       failure.textContent = "The game stopped: " + what + ". Reload the page to try again.";
       failure.style.display = "flex";
+    },
+    pageSettings: settings,
+    reminders: reminders,
+    remindersShown: 0,
+    notificationsAsked: 0,
+    onReminder: function (id, title, text, due) {
+      var was = reminders[id];
+      reminders[id] = { title: title, text: text, due: due, timer: was ? was.timer : null };
+      armReminder(id);
+    },
+    onMatchEnded: function (victory) {
+      keepStorage();
+      if (victory && !Module.notificationsAsked && window.Notification && Notification.permission === "default")
+        askNotifications = true;
+    },
+    onOfferListing: function () {
+      if (settings.values.listing) listing.style.display = "flex";
     },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); }

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/collector/analytics_record.h"
+#include "platform/otlp/analytics_record.h"
 
 namespace ba::collector {
 

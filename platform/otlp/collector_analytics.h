@@ -2,7 +2,7 @@
 // The analytics backends of the services front, sent on to a collector:
 // each call goes to the backend it wraps (the simulated one keeps its
 // journal as before) and, while the player agrees to share usage data, to
-// the exporter as one record.
+// the record sink (the platform's exporter) as one record.
 //
 //   design      DesignEvent(name, fields)          name, the fields
 //   custom      CustomEvent(name[, value])         name, "value"
@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "engine/services/service_backends.h"
-#include "platform/collector/exporter.h"
+#include "platform/otlp/analytics_record.h"
 
 namespace ba::collector {
 
@@ -22,20 +22,20 @@ using ConsentCheck = std::function<bool()>;
 
 class CollectedDesignAnalytics final : public eng::IDesignAnalytics {
 public:
-    CollectedDesignAnalytics(eng::IDesignAnalytics* inner, Exporter& exporter, ConsentCheck consent)
+    CollectedDesignAnalytics(eng::IDesignAnalytics* inner, RecordSink& exporter, ConsentCheck consent)
         : inner_(inner), exporter_(exporter), consent_(std::move(consent)) {}
     void Initialize() override;
     void DesignEvent(const std::string& name, const eng::ServiceParameters& fields) override;
 
 private:
     eng::IDesignAnalytics* inner_;
-    Exporter& exporter_;
+    RecordSink& exporter_;
     ConsentCheck consent_;
 };
 
 class CollectedCustomAnalytics final : public eng::ICustomAnalytics {
 public:
-    CollectedCustomAnalytics(eng::ICustomAnalytics* inner, Exporter& exporter, ConsentCheck consent)
+    CollectedCustomAnalytics(eng::ICustomAnalytics* inner, RecordSink& exporter, ConsentCheck consent)
         : inner_(inner), exporter_(exporter), consent_(std::move(consent)) {}
     void Initialize() override;
     void CustomEvent(const std::string& name) override;
@@ -46,13 +46,13 @@ public:
 private:
     void Send(const char* kind, const std::string& name, eng::ServiceParameters attributes);
     eng::ICustomAnalytics* inner_;
-    Exporter& exporter_;
+    RecordSink& exporter_;
     ConsentCheck consent_;
 };
 
 class CollectedPublisher final : public eng::IPublisherAnalytics {
 public:
-    CollectedPublisher(eng::IPublisherAnalytics* inner, Exporter& exporter, ConsentCheck consent)
+    CollectedPublisher(eng::IPublisherAnalytics* inner, RecordSink& exporter, ConsentCheck consent)
         : inner_(inner), exporter_(exporter), consent_(std::move(consent)) {}
     void GameStart() override;
     void Event(const std::string& name, const eng::ServiceParameters& parameters) override;
@@ -65,7 +65,7 @@ private:
     void Send(const std::string& name, eng::ServiceParameters attributes);
     void Level(const char* name, std::int32_t level, std::int32_t attempt);
     eng::IPublisherAnalytics* inner_;
-    Exporter& exporter_;
+    RecordSink& exporter_;
     ConsentCheck consent_;
 };
 

@@ -1,9 +1,9 @@
-#include "platform/collector/collector_analytics.h"
+#include "platform/otlp/collector_analytics.h"
 
 namespace ba::collector {
 namespace {
 
-void SendIfAllowed(Exporter& exporter, const ConsentCheck& consent, const char* kind, const std::string& name,
+void SendIfAllowed(RecordSink& exporter, const ConsentCheck& consent, const char* kind, const std::string& name,
                    eng::ServiceParameters attributes) {
     if (!consent || !consent()) return;
     exporter.Add(AnalyticsRecord{kind, name, std::move(attributes), NowUnixNanos()});

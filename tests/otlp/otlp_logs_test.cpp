@@ -1,4 +1,4 @@
-#include "platform/collector/otlp_logs.h"
+#include "platform/otlp/otlp_logs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/collector/record_queue.h"
+#include "platform/otlp/record_queue.h"
 
 #include <fstream>
 #include <sstream>

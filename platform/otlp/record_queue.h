@@ -38,6 +38,8 @@ public:
     // Events dropped for room and not yet reported.
     std::uint64_t Dropped() const { return dropped_; }
     void ClearDropped() { dropped_ = 0; }
+    // A count of drops has been reported; later ones wait for the next report.
+    void ForgetDropped(std::uint64_t reported) { dropped_ -= reported < dropped_ ? reported : dropped_; }
 
     // The queue as a file's text, and back. Load keeps what it can of a
     // damaged file and says what was wrong in `error` (empty when nothing was).
