@@ -37,6 +37,14 @@ void Component::Fault(Lifecycle step) {
     }
 }
 
+void Component::PauseUpdate() {
+    if (listSlot_[0] != -1) Engine::Current().state().updates.Remove(this);
+}
+
+void Component::ResumeUpdate() {
+    if (enableNotified_ && updates_) Engine::Current().state().updates.Add(this);
+}
+
 bool Component::IsActiveAndEnabled() const { return enabled_ && IsAlive() && gameObject_->activeInHierarchy(); }
 
 void Component::SetEnabled(bool on) {

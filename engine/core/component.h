@@ -83,6 +83,13 @@ public:
     void StopAllRoutines();
 
 protected:
+    // A component with nothing to do for a while (an effect that is not
+    // playing) may leave the Update walk and come back to it: it keeps its
+    // place in the order, and one resumed during a walk is still called in
+    // that walk when its place lies ahead. Being enabled again resumes it too.
+    void PauseUpdate();
+    void ResumeUpdate();
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -48,6 +49,9 @@ struct State {
     std::mutex mutex;
     std::vector<Entry> handlers;
     std::vector<MainThread> mains;
+    // Messages waiting in every queue of mains: each engine's frame looks
+    // here first, so the threads of a lab do not meet at the lock each frame.
+    std::atomic<std::size_t> queued{0};
     HandlerId nextId = 1;
     Echo echo = Echo::Errors;
     // Echoed errors and warnings, in the order first seen, with how often
@@ -126,7 +130,10 @@ void ReleaseMainThread() {
     const auto here = std::this_thread::get_id();
     for (auto it = s.mains.begin(); it != s.mains.end(); ++it)
         if (it->id == here) {
-            if (--it->marks <= 0) s.mains.erase(it);
+            if (--it->marks <= 0) {
+                s.queued.fetch_sub(it->queue.size(), std::memory_order_relaxed);
+                s.mains.erase(it);
+            }
             return;
         }
 }
@@ -168,7 +175,10 @@ void Write(LogType type, std::string_view text, std::source_location where) {
         // A thread without an engine reports to every engine's thread.
         if (!s.FindMain(here))
             for (MainThread& m : s.mains)
-                if (s.HasSubscriberOn(m.id)) m.queue.push_back(p);
+                if (s.HasSubscriberOn(m.id)) {
+                    m.queue.push_back(p);
+                    s.queued.fetch_add(1, std::memory_order_release);
+                }
     }
     if (print) std::fprintf(stderr, "%s\n", line.c_str());
     DeliverThreaded(snapshot, p);
@@ -215,6 +225,7 @@ void Unsubscribe(HandlerId id) {
 
 void Pump() {
     State& s = S();
+    if (s.queued.load(std::memory_order_acquire) == 0) return;
     const auto here = std::this_thread::get_id();
     {
         // An empty std::deque allocates: look before making one.
@@ -226,7 +237,10 @@ void Pump() {
     std::vector<Entry> snapshot;
     {
         std::lock_guard lock(s.mutex);
-        if (MainThread* m = s.FindMain(here)) queued.swap(m->queue);
+        if (MainThread* m = s.FindMain(here)) {
+            queued.swap(m->queue);
+            s.queued.fetch_sub(queued.size(), std::memory_order_relaxed);
+        }
         snapshot = s.handlers;
     }
     for (const Pending& p : queued) DeliverHere(snapshot, p, here);

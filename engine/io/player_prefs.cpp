@@ -96,9 +96,11 @@ Db* Open() {
         char* err = nullptr;
         if (sqlite3_exec(
                 d.db,
-                // A throwaway folder's preferences need not reach the disk.
+                // A throwaway folder's preferences need not reach the disk,
+                // nor survive a crash: the journal stays in memory (no -wal
+                // and -shm files to make and remove for every match).
                 DataFolder::IsThrowaway()
-                    ? "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL;"
+                    ? "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY;"
                       "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
                     : "PRAGMA journal_mode=WAL;"
                       "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",

@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/render/renderer.h"
 
 namespace eng {
 
@@ -234,6 +235,9 @@ void Animator::Step(float dt) {
     ++transitions_;
 }
 
-void Animator::Update() { Step(Time::deltaTime()); }
+void Animator::Update() {
+    if (RenderWorld::Unseen()) return;  // its states only choose what is shown
+    Step(Time::deltaTime());
+}
 
 }  // namespace eng

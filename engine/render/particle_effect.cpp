@@ -69,6 +69,7 @@ void ParticleEffect::Play(bool withChildren) {
         // The burst leaves at the next step, from where the effect is then:
         // callers move an effect right after playing it (the nuke's blast).
         e.burstPending_ = true;
+        e.ResumeUpdate();
     });
 }
 
@@ -87,6 +88,7 @@ void ParticleEffect::Clear(bool withChildren) {
 void ParticleEffect::Emit(int n) {
     if (n <= 0) return;
     Reserve();
+    ResumeUpdate();  // its particles fly from the next step
     Vec3 origin = transform().position();
     Quat rot = transform().rotation();
     float cone = Clamp(coneAngle, 0.0f, 180.0f) * kDeg2Rad;
@@ -107,11 +109,11 @@ void ParticleEffect::Emit(int n) {
     }
 }
 
-void ParticleEffect::Simulate(float dt) {
-    if (!(dt > 0)) return;
+int ParticleEffect::AdvanceCycle(float dt) {
+    int release = 0;
     if (burstPending_) {
         burstPending_ = false;
-        Emit(burstCount);
+        release += std::max(0, burstCount);
     }
     if (playing_) {
         time_ += dt;
@@ -119,17 +121,25 @@ void ParticleEffect::Simulate(float dt) {
             emitCarry_ += rateOverTime * dt;
             int n = static_cast<int>(emitCarry_);
             emitCarry_ -= static_cast<float>(n);
-            Emit(n);
+            release += std::max(0, n);
         }
         if (time_ >= duration) {
             if (loop && duration > 0) {
                 time_ = std::fmod(time_, duration);
-                Emit(burstCount);
+                release += std::max(0, burstCount);
             } else {
                 playing_ = false;
             }
         }
     }
+    return release;
+}
+
+void ParticleEffect::Simulate(float dt) {
+    if (!(dt > 0)) return;
+    // One Emit for the frame's burst, flow and next cycle's burst: the same
+    // particles, in the same order, as one call each.
+    Emit(AdvanceCycle(dt));
     for (int i = 0; i < count_;) {
         Particle& p = particles_[static_cast<std::size_t>(i)];
         p.age += dt;
@@ -146,6 +156,20 @@ void ParticleEffect::Simulate(float dt) {
     }
 }
 
-void ParticleEffect::Update() { Simulate(Time::deltaTime()); }
+void ParticleEffect::Update() {
+    if (!playing_ && !burstPending_ && count_ == 0) {
+        PauseUpdate();  // idle, a step would change nothing: back on Play or Emit
+        return;
+    }
+    const float dt = Time::deltaTime();
+    if (!RenderRegistry::Get().unseen) {
+        Simulate(dt);
+        return;
+    }
+    // Nobody looks: only the cycle's clock runs, so IsPlaying stays true.
+    if (!(dt > 0)) return;
+    AdvanceCycle(dt);
+    count_ = 0;
+}
 
 }  // namespace eng

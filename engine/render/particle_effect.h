@@ -78,6 +78,8 @@ protected:
 private:
     void Reserve();
     float NextUnit();  // [0, 1)
+    // Moves the cycle's clock on by dt; the particles it releases.
+    int AdvanceCycle(float dt);
     std::vector<Particle> particles_;
     int count_ = 0;
     bool playing_ = false;

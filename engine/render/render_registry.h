@@ -51,6 +51,7 @@ struct RenderRegistry {
     };
     TracerRing tracers;                     // a fixed ring: a shot never allocates
     std::uint64_t particleEffectsMade = 0;  // seeds each effect's own generator
+    bool unseen = false;                    // RenderWorld::SetUnseen
 };
 
 }  // namespace eng

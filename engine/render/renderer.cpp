@@ -10,6 +10,8 @@ std::span<MeshRenderer* const> MeshRenderers() { return RenderRegistry::Get().me
 std::span<ParticleEffect* const> ParticleEffects() { return RenderRegistry::Get().particles; }
 std::span<Camera* const> Cameras() { return RenderRegistry::Get().cameras; }
 std::span<WorldBar* const> WorldBars() { return RenderRegistry::Get().bars; }
+void SetUnseen(bool unseen) { RenderRegistry::Get().unseen = unseen; }
+bool Unseen() { return RenderRegistry::Get().unseen; }
 }  // namespace RenderWorld
 
 void RenderFrame(Renderer& renderer, int width, int height) {

@@ -21,6 +21,13 @@ std::span<MeshRenderer* const> MeshRenderers();
 std::span<ParticleEffect* const> ParticleEffects();
 std::span<Camera* const> Cameras();
 std::span<WorldBar* const> WorldBars();  // also every constructed one; draw the isVisible() ones
+
+// An engine that no platform will ever draw (a headless match) may be marked
+// unseen: what only shows is then left out (particles are not simulated,
+// animators hold their state, the game's looks skip their frames), while
+// everything the simulation reads goes on as before. Off by default.
+void SetUnseen(bool unseen);
+bool Unseen();
 }  // namespace RenderWorld
 
 // One frame: BeginFrame, DrawScene through the camera (may be nullptr: only

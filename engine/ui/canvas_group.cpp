@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_components.h"
+#include "engine/ui/ui_state.h"
 
 namespace eng {
 namespace {
@@ -31,6 +32,12 @@ void CanvasGroup::SetInteractable(bool on) {
     std::vector<Selectable*> controls;
     gameObject().GetComponentsInChildren(controls);
     for (Selectable* c : controls) c->RefreshState();
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool on) {
+    ignoreParentGroups_ = on;
+    // Below a group that blocks no raycasts, this one may block them again.
+    if (on) UiState::Get().groupIgnoredParents = true;
 }
 
 void CanvasGroup::SetAlpha(float a) { alpha_ = std::isnan(a) ? 0.0f : Clamp01(a); }

@@ -32,6 +32,34 @@ void CollectCanvas(Canvas& canvas, Vec2 p, std::vector<RaycastResult>& results) 
     std::reverse(results.begin() + static_cast<std::ptrdiff_t>(first), results.end());
 }
 
+// Whether some graphic below t takes the point, by the rules of
+// CollectCanvas. Most points (a finger on the arena) hit nothing, so this
+// quicker walk goes first: it stops at a hit and leaves out subtrees under
+// a group that blocks no raycasts, where nothing can be hit unless a group
+// further down ignores its parents (mayUnblock: one ever did in this engine).
+bool AnyHitBelow(const Transform& t, detail::WalkState state, Vec2 p, bool mayUnblock) {
+    const GameObject& go = t.gameObject();
+    if (!go.IsAlive() || !go.activeSelf()) return false;
+    const detail::NodeParts parts = detail::PartsOf(go);
+    detail::ApplyGroup(parts.group, state);
+    if (!state.blocks && !mayUnblock) return false;
+    if (Graphic* g = parts.graphic;
+        g && g->raycastTarget() && state.blocks && (!state.clipped || state.clip.Contains(p)) && g->Raycast(p))
+        return true;
+    detail::ApplyMask(parts, state);
+    for (const Transform* child : t.children())
+        if (AnyHitBelow(*child, state, p, mayUnblock)) return true;
+    return false;
+}
+
+bool AnyHitOn(const std::vector<Canvas*>& canvases, Vec2 p) {
+    const bool mayUnblock = UiState::Get().groupIgnoredParents;
+    for (const Canvas* c : canvases)
+        if (c->IsActiveAndEnabled() && AnyHitBelow(c->gameObject().transform(), detail::WalkState{}, p, mayUnblock))
+            return true;
+    return false;
+}
+
 std::vector<RaycastResult>& Scratch() { return UiState::Get().raycastScratch; }
 
 }  // namespace
@@ -39,6 +67,7 @@ std::vector<RaycastResult>& Scratch() { return UiState::Get().raycastScratch; }
 void RaycastAll(Vec2 screenPoint, std::vector<RaycastResult>& results) {
     results.clear();
     const auto& canvases = Canvas::ActiveRootCanvases();
+    if (!AnyHitOn(canvases, screenPoint)) return;
     for (std::size_t i = canvases.size(); i-- > 0;) CollectCanvas(*canvases[i], screenPoint, results);
 }
 

@@ -32,8 +32,9 @@ struct UiState {
     std::uint64_t canvasEnableSerial = 0;
     std::vector<EventSystem*> eventSystems;  // enabled ones; the last is current
     std::vector<RaycastResult> raycastScratch;
-    const TextMeasurer* measurer;  // never null: the estimate when none is installed
-    std::string plainText;         // Text::preferredSize's buffer, keeps its capacity
+    bool groupIgnoredParents = false;  // a CanvasGroup here ever ignored its parents (raycasts walk every subtree)
+    const TextMeasurer* measurer;      // never null: the estimate when none is installed
+    std::string plainText;             // Text::preferredSize's buffer, keeps its capacity
 };
 
 }  // namespace eng

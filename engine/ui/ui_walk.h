@@ -57,6 +57,28 @@ inline NodeParts PartsOf(const GameObject& go) {
     return n;
 }
 
+// The state below an object with that group (none: the parent's).
+inline void ApplyGroup(const CanvasGroup* g, WalkState& state) {
+    if (!g) return;
+    if (g->ignoreParentGroups()) {
+        state.alpha = g->alpha();
+        state.blocks = g->blocksRaycasts();
+        state.interactable = g->interactable();
+    } else {
+        state.alpha *= g->alpha();
+        state.blocks = state.blocks && g->blocksRaycasts();
+        state.interactable = state.interactable && g->interactable();
+    }
+}
+
+// The clip of an object's children: its own mask's rectangle within the clip above.
+inline void ApplyMask(const NodeParts& parts, WalkState& state) {
+    if (!parts.masks || !parts.rect) return;
+    Rect wr = parts.rect->WorldRect();
+    state.clip = state.clipped ? Intersect(state.clip, wr) : wr;
+    state.clipped = true;
+}
+
 // fn(Graphic&, const WalkState&) for each enabled graphic of an active
 // object, in draw order. Subtrees with a group alpha of 0 are skipped when
 // skipInvisible (drawing); raycasts walk them (an invisible group still blocks).
@@ -65,25 +87,11 @@ void WalkTree(const Transform& t, WalkState state, bool skipInvisible, F& fn) {
     const GameObject& go = t.gameObject();
     if (!go.IsAlive() || !go.activeSelf()) return;
     const NodeParts parts = PartsOf(go);
-    if (const CanvasGroup* g = parts.group) {
-        if (g->ignoreParentGroups()) {
-            state.alpha = g->alpha();
-            state.blocks = g->blocksRaycasts();
-            state.interactable = g->interactable();
-        } else {
-            state.alpha *= g->alpha();
-            state.blocks = state.blocks && g->blocksRaycasts();
-            state.interactable = state.interactable && g->interactable();
-        }
-        if (skipInvisible && state.alpha <= 0) return;
-    }
+    ApplyGroup(parts.group, state);
+    if (parts.group && skipInvisible && state.alpha <= 0) return;
     if (parts.graphic) fn(*parts.graphic, state);
-    if (parts.masks && parts.rect) {
-        Rect wr = parts.rect->WorldRect();
-        state.clip = state.clipped ? Intersect(state.clip, wr) : wr;
-        state.clipped = true;
-        if (skipInvisible && (state.clip.width <= 0 || state.clip.height <= 0)) return;
-    }
+    ApplyMask(parts, state);
+    if (parts.masks && parts.rect && skipInvisible && (state.clip.width <= 0 || state.clip.height <= 0)) return;
     const auto& children = t.children();
     for (std::size_t i = 0; i < children.size(); ++i) WalkTree(*children[i], state, skipInvisible, fn);
 }

@@ -73,6 +73,8 @@ JobOutcome PlayJob(const BalanceOptions& options, const LabJob& job, const std::
                                  std::to_string(job.rank) + "-" + PolicyName(job.policy) + "-" +
                                  std::to_string(job.index);
             }
+    // The per-frame digest goes only into replays; the reports do not hold it.
+    sim.digest = !sim.replaysDir.empty();
     JobOutcome outcome;
     if (!RunSimulation(sim, outcome.matches, outcome.error)) outcome.matches.clear();
     for (MatchResult& r : outcome.matches)

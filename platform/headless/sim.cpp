@@ -18,6 +18,7 @@
 #include "engine/input/input.h"
 #include "engine/io/data_folder_access.h"
 #include "engine/io/output_file.h"
+#include "engine/render/renderer.h"
 #include "platform/boot/game_session.h"
 #include "platform/collector/analytics_uplink.h"
 #include "platform/headless/bot_player.h"
@@ -55,6 +56,12 @@ std::string MatchLine(int index, const MatchResult& r) {
 bool RunSimulation(const SimOptions& options, std::vector<MatchResult>& results, std::ostream* progress,
                    std::string& error) {
     SimRun run(options, options.progressBar ? progress : nullptr);
+    // Nothing ever draws this run's engine (a viewer steps a SimRun of its
+    // own): what only shows is left out.
+    {
+        const eng::Engine::Scope scope(run.engine());
+        eng::RenderWorld::SetUnseen(true);
+    }
     const bool ok = run.Start(&error) && run.Finish(&error);
     results.insert(results.end(), run.results().begin(), run.results().end());
     return ok;

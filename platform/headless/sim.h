@@ -41,6 +41,7 @@ struct SimOptions {
     int stopAtRank = -1;               // >= 0: no further match once the profile holds this rank
     bool stopAtGameOver = false;       // the run ends at the last match's game over, without its game-over screen
     std::function<void()> afterMatch;  // called after each match's result (the lab's progress)
+    bool digest = true;                // false: MatchResult::digest stays 0 (a run that keeps no replays)
     // Replays: with replaysDir, each match's replay is written there as
     // <replayName>-<match>.replay (default name: sim-<seed>); with replay,
     // the run plays the recorded input instead of the policy.

@@ -267,7 +267,7 @@ bool SimRun::MatchFrame() {
     ++steps_;
     if (LevelManager::INS.get() != lm_.get()) return false;
     ++frames_;
-    MixUnits(digest_, *lm_);
+    if (options_.digest) MixUnits(digest_, *lm_);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
+#include "engine/render/renderer.h"
 #include "src/match/character.h"
 #include "src/match/target_finder.h"
 
@@ -76,6 +77,7 @@ void UnitLook::ShowDead(bool dead) {
 }
 
 void UnitLook::LateUpdate() {
+    if (eng::RenderWorld::Unseen()) return;  // poses, dark bodies and sparks are for the eye only
     Character* u = unit.get();
     eng::Transform* p = pose.get();
     if (!u || !p) return;

@@ -24,6 +24,8 @@ public:
     std::vector<std::string>* journal = nullptr;
     void (*action)(Arena&) = nullptr;
     Arena* arena = nullptr;
+    void Pause() { PauseUpdate(); }
+    void Resume() { ResumeUpdate(); }
 
 protected:
     void Update() override {
@@ -146,6 +148,21 @@ const Case kCases[] = {
      [](Arena& w) { w.Add(w.Obj("a"), "e"); }, "a b c d", "a b c d e"},
     {"an_object_made_during_the_walk", nullptr, "a", [](Arena& w) { w.Add(*eng::GameObject::Create("e"), "e"); },
      "a b c d", "a b c d e"},
+    {"pausing_a_later_one_skips_it", nullptr, "a", [](Arena& w) { w["c"].Pause(); }, "a b d", "a b d"},
+    {"pausing_itself", nullptr, "b", [](Arena& w) { w["b"].Pause(); }, "a b c d", "a c d"},
+    {"resuming_a_later_one_visits_it_this_frame", [](Arena& w) { w["c"].Pause(); }, "a",
+     [](Arena& w) { w["c"].Resume(); }, "a b c d", "a b c d"},
+    {"resuming_an_earlier_one_waits_for_the_next_frame", [](Arena& w) { w["a"].Pause(); }, "c",
+     [](Arena& w) { w["a"].Resume(); }, "b c d", "a b c d"},
+    {"resuming_one_that_runs_changes_nothing", nullptr, "a", [](Arena& w) { w["c"].Resume(); }, "a b c d", "a b c d"},
+    {"resuming_a_disabled_one_does_not_run_it", [](Arena& w) { w["c"].SetEnabled(false); }, "a",
+     [](Arena& w) { w["c"].Resume(); }, "a b d", "a b d"},
+    {"enabling_again_resumes", [](Arena& w) { w["c"].Pause(); }, "a",
+     [](Arena& w) {
+         w["c"].SetEnabled(false);
+         w["c"].SetEnabled(true);
+     },
+     "a b c d", "a b c d"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, UpdateOrderTest, ::testing::ValuesIn(kCases),

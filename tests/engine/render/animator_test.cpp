@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/animator.h"
+#include "engine/render/renderer.h"
 
 namespace {
 
@@ -52,6 +53,19 @@ TEST_F(AnimatorTest, FollowsBoolsTriggersAndExitTimes) {
     EXPECT_EQ(anim->currentState(), "death");
     for (int i = 0; i < 5; ++i) engine.Step();
     EXPECT_EQ(anim->currentState(), "death") << "any-state transitions never re-enter their target";
+}
+
+// An unseen engine's animators hold their state: it only chooses what is shown.
+TEST_F(AnimatorTest, HoldsItsStateInAnUnseenEngine) {
+    eng::RenderWorld::SetUnseen(true);
+    anim->SetBool("IsMoving", true);
+    engine.Step();
+    EXPECT_EQ(anim->currentState(), "idle");
+    EXPECT_EQ(anim->stateTime(), 0.0f);
+    EXPECT_TRUE(anim->GetBool("IsMoving")) << "its parameters are still set";
+    eng::RenderWorld::SetUnseen(false);
+    engine.Step();
+    EXPECT_EQ(anim->currentState(), "run");
 }
 
 TEST_F(AnimatorTest, PlayJumpsAndUnusedTriggersStaySet) {

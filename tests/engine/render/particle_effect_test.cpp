@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/render/particle_effect.h"
+#include "engine/render/renderer.h"
 
 namespace {
 
@@ -102,6 +103,68 @@ TEST_F(ParticleTest, PlayOnAwakeAndNoParticlesWhenMaxIsZero) {
     engine.Step();
     EXPECT_EQ(ps->particleCount(), 0);
     ps->Emit(-3);
+}
+
+// A burst, a flow and a new cycle's burst in one frame: the particles of one
+// emission each, in that order (each effect's generator makes the same draws).
+TEST_F(ParticleTest, ABurstFlowAndNextCycleInOneFrameMakeEveryParticle) {
+    ps->duration = 0.1f;  // one frame: the next cycle begins at the first step
+    ps->loop = true;
+    ps->rateOverTime = 30;  // three per frame
+    ps->startLifetime = 5;
+    ps->Play();
+    engine.Step();
+    EXPECT_EQ(ps->particleCount(), 10 + 3 + 10);
+    ps->maxParticles = 12;
+    ps->Stop(true, true);
+    ps->Play();
+    engine.Step();
+    EXPECT_EQ(ps->particleCount(), 12) << "what the effect has room for";
+}
+
+// An idle effect leaves the frame's walk; Play and Emit bring it back.
+TEST_F(ParticleTest, AnIdleEffectWakesOnPlayAndOnEmit) {
+    for (int i = 0; i < 3; ++i) engine.Step();  // idle from the first step
+    ps->Emit(2);
+    engine.Step();
+    ASSERT_EQ(ps->particleCount(), 2);
+    EXPECT_FLOAT_EQ(ps->particles()[0].age, 0.1f) << "emitted particles age from the next step";
+    for (int i = 0; i < 6; ++i) engine.Step();
+    EXPECT_EQ(ps->particleCount(), 0);
+    ps->Play();
+    engine.Step();
+    EXPECT_EQ(ps->particleCount(), 10);
+    ps->Stop(true, true);
+    ps->gameObject().SetActive(false);
+    ps->Play();
+    ps->gameObject().SetActive(true);
+    engine.Step();
+    EXPECT_EQ(ps->particleCount(), 10) << "played while inactive, it bursts once active";
+}
+
+// Nothing draws an unseen engine: an effect keeps its cycle's clock (when it
+// stops playing is what a seen one says) and makes no particles.
+TEST_F(ParticleTest, AnUnseenEngineKeepsTheClockWithoutParticles) {
+    ps->Play();
+    std::vector<bool> playing;
+    for (int i = 0; i < 12; ++i) {
+        engine.Step();
+        playing.push_back(ps->IsPlaying());
+    }
+    EXPECT_FALSE(eng::RenderWorld::Unseen());
+    eng::RenderWorld::SetUnseen(true);
+    eng::ParticleEffect* unseen = Make("unseen");
+    unseen->rateOverTime = 50;
+    unseen->Play();
+    for (int i = 0; i < 12; ++i) {
+        engine.Step();
+        EXPECT_EQ(unseen->IsPlaying(), playing[static_cast<std::size_t>(i)]) << "step " << i;
+        EXPECT_EQ(unseen->particleCount(), 0);
+    }
+    unseen->Emit(4);
+    EXPECT_EQ(unseen->particleCount(), 4) << "a direct Emit still emits";
+    engine.Step();
+    EXPECT_EQ(unseen->particleCount(), 0);
 }
 
 }  // namespace

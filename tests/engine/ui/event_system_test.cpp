@@ -110,6 +110,27 @@ TEST_F(EventSystemTest, ParentGroupStopsBlockingUnlessAChildGroupIgnoresIt) {
     EXPECT_TRUE(eng::UiRaycast::AnyHit(At(0, 0)));
 }
 
+// Subtrees where nothing can be hit may be left out of the search, but a
+// hit's depth stays its draw position, counting the graphics drawn before it.
+TEST_F(EventSystemTest, HitDepthCountsGraphicsUnderAGroupThatBlocksNothing) {
+    eng::RectTransform* panel = eng::UiBuilder::CreateRect("Panel", root(), {0, 0}, {400, 400});
+    eng::CanvasGroup* group = panel->gameObject().AddComponent<eng::CanvasGroup>();
+    Target("Under1", 0, 0, &panel->transform());
+    Target("Under2", 0, 0, &panel->transform());
+    eng::Image* top = Target("Top", 0, 0);
+    const eng::RaycastResult blocking = eng::UiRaycast::RaycastTop(At(0, 0));
+    group->SetBlocksRaycasts(false);
+    const eng::RaycastResult passing = eng::UiRaycast::RaycastTop(At(0, 0));
+    ASSERT_TRUE(passing.isValid());
+    EXPECT_EQ(passing.gameObject, &top->gameObject());
+    EXPECT_EQ(passing.depth, blocking.depth);
+    EXPECT_EQ(passing.depth, 2);
+    std::vector<eng::RaycastResult> all;
+    eng::UiRaycast::RaycastAll(At(0, 0), all);
+    EXPECT_EQ(all.size(), 1u);
+    EXPECT_FALSE(eng::UiRaycast::AnyHit(At(900, 900)));
+}
+
 TEST_F(EventSystemTest, MaskClipsRaycastsToItsRectangle) {
     eng::RectTransform* view = eng::UiBuilder::CreateRect("View", root(), {0, 0}, {100, 100});
     view->gameObject().AddComponent<eng::RectMask2D>();
