@@ -15,8 +15,8 @@
 
 #include "engine/input/input_types.h"
 #include "platform/headless/replay_command.h"
-#include "platform/headless/replay_file.h"
 #include "platform/headless/sim_run.h"
+#include "platform/replay/replay_file.h"
 #include "platform/sdl/window.h"
 
 namespace app {

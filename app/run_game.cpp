@@ -7,7 +7,6 @@
 
 #include "app/commands.h"
 #include "app/profile_access.h"
-#include "app/window_replays.h"
 #include "engine/core/data_folder.h"
 #include "engine/core/random.h"
 #include "engine/io/output_file.h"
@@ -16,6 +15,7 @@
 #include "platform/collector/analytics_uplink.h"
 #include "platform/desktop/desktop_notifications.h"
 #include "platform/headless/sim.h"
+#include "platform/replay/match_recorder.h"
 #include "platform/sdl/window.h"
 #include "src/profile/game_settings.h"
 
@@ -67,7 +67,7 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
     // window's screen. Analytics to a collector once the player agrees;
     // reminders on the desktop.
     // The player's matches kept as replays, as the headless launch keeps them.
-    WindowReplays replays(session, options.arena);
+    ba::MatchRecorder replays(session, options.arena);
     ba::sdl::WindowOptions window = options.window;
     window.afterStep = [&replays] { replays.AfterStep(); };
     const int code = ba::sdl::RunWindow(session.engine(), window, [&] {

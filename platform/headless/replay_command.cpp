@@ -6,7 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/core/real_text.h"
 #include "platform/headless/lab_fingerprint.h"
-#include "platform/headless/replay_file.h"
+#include "platform/headless/replay_run.h"
+#include "platform/replay/replay_file.h"
 
 namespace ba {
 

@@ -14,7 +14,10 @@
 #include "platform/boot/player_replays.h"
 #include "platform/collector/analytics_uplink.h"
 #include "platform/headless/lab_fingerprint.h"
-#include "platform/headless/replay_file.h"
+#include "platform/headless/replay_run.h"
+#include "platform/replay/match_digest.h"
+#include "platform/replay/replay_file.h"
+#include "platform/replay/tuning_hash.h"
 #include "src/match/character.h"
 #include "src/match/character_spawner.h"
 #include "src/match/level_manager.h"
@@ -36,36 +39,6 @@ constexpr float kRestartWait = 6.0f;                // game seconds after a game
 
 bool Started(LevelManager* lm) { return lm && lm->MatchStarted(); }
 
-// FNV-1a over the bytes of v.
-template <class T>
-void Mix(std::uint64_t& h, const T& v) {
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, &v, sizeof(T));
-    for (unsigned char b : bytes) h = (h ^ b) * 0x100000001b3ull;
-}
-
-}  // namespace
-
-void MixUnits(std::uint64_t& h, const LevelManager& lm) {
-    for (const auto& spawner : lm.spawners) {
-        if (!spawner) continue;
-        for (const auto& ref : spawner->GetCharacterArray()) {
-            const Character* u = ref.get();
-            if (!u) continue;
-            const bool active = u->gameObject().activeSelf();
-            Mix(h, active);
-            if (!active) continue;
-            Mix(h, u->IsDead());
-            Mix(h, u->currentHealth);
-            const eng::Vec3 p = u->transform().position();
-            Mix(h, p.x);
-            Mix(h, p.z);
-        }
-    }
-}
-
-namespace {
-
 // What the matchmaking screen does when there is none: an opponent for the
 // HUD, then the start of the match.
 void StandInStart(LevelManager& lm, int opponentRank) {
@@ -78,7 +51,7 @@ void StandInStart(LevelManager& lm, int opponentRank) {
 
 MatchResult Collect(LevelManager& lm, float duration) {
     MatchResult r;
-    r.winner = lm.losingTeam == 1 ? "allies" : (lm.losingTeam == 0 ? "enemies" : "none");
+    r.winner = WinnerName(lm);
     r.duration = duration;
     r.opponentRank = lm.Opponent().rank;
     for (std::size_t t = 0; t < 2 && t < lm.spawners.size(); ++t) {
@@ -210,7 +183,7 @@ void SimRun::BeginMatch() {
     overAt_ = -1;
     rankBefore_ = 0;
     frames_ = 0;
-    digest_ = 0xcbf29ce484222325ull;
+    digest_ = kDigestBasis;
     recorded_ = false;
 }
 

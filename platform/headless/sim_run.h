@@ -13,18 +13,16 @@
 #include "engine/core/object.h"
 #include "platform/boot/game_session.h"
 #include "platform/headless/bot_player.h"
-#include "platform/headless/replay_frames.h"
-#include "platform/headless/replay_input.h"
 #include "platform/headless/sim.h"
+#include "platform/replay/replay_frames.h"
+#include "platform/replay/replay_input.h"
 
 namespace ba {
 
 class LevelManager;
 class UIMatchmaker;
 
-// Every pooled unit of both sides, as it stands after a frame, mixed into a
-// match's digest; and the match's result as it stands.
-void MixUnits(std::uint64_t& digest, const LevelManager& lm);
+// The match's result as it stands.
 MatchResult Collect(LevelManager& lm, float duration);
 
 class SimRun {

@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "platform/boot/game_session.h"
+#include "platform/replay/match_recorder.h"
 #include "platform/sdl/window.h"
 #include "platform/web/page_status.h"
 #include "platform/web/text_field_bridge.h"
@@ -71,6 +72,7 @@ std::uint64_t SeedFrom(int argc, char** argv) {
 // Everything the page's lifetime holds; never freed (the page ends first).
 struct WebGame {
     std::unique_ptr<ba::GameSession> session;
+    std::unique_ptr<ba::MatchRecorder> replays;
     ba::sdl::GameWindow window;
     std::shared_ptr<ba::web::WebUplink> uplink;
     std::unique_ptr<ba::web::WebHaptics> haptics;
@@ -112,6 +114,9 @@ int StartGame(int argc, char** argv) {
     // scene has the canvas's screen.
     options.width = 360;
     options.height = 640;
+    // The player's matches kept as replays in the data folder, as the window keeps them.
+    game->replays = std::make_unique<ba::MatchRecorder>(*game->session, ba::SessionOptions{}.arena);
+    options.afterStep = [replays = game->replays.get()] { replays->AfterStep(); };
     if (!game->window.Open(game->session->engine(), options)) return 1;
     // Analytics, reminders and the listing through the page.
     game->uplink = std::make_shared<ba::web::WebUplink>();
@@ -119,6 +124,7 @@ int StartGame(int argc, char** argv) {
         eng::Log::Error("The game could not start: " + game->session->error());
         return 1;
     }
+    game->replays->Start();
     // The browser's vibration in place of the simulated one; the rest stays.
     eng::ServiceBackends backends = ba::Services();
     game->haptics = std::make_unique<ba::web::WebHaptics>(*backends.haptics);

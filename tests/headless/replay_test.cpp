@@ -6,8 +6,8 @@
 
 #include "platform/headless/balance_command.h"
 #include "platform/headless/replay_command.h"
-#include "platform/headless/replay_file.h"
 #include "platform/headless/sim.h"
+#include "platform/replay/replay_file.h"
 #include "tests/common/scratch_folders.h"
 
 namespace ba::test {

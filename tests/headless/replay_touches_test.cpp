@@ -1,4 +1,4 @@
-#include "platform/headless/replay_touches.h"
+#include "platform/replay/replay_touches.h"
 
 #include <gtest/gtest.h>
 

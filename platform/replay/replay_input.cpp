@@ -1,4 +1,4 @@
-#include "platform/headless/replay_input.h"
+#include "platform/replay/replay_input.h"
 
 namespace ba {
 

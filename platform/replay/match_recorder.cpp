@@ -1,8 +1,7 @@
-#include "app/window_replays.h"
+#include "platform/replay/match_recorder.h"
 
 #include <filesystem>
 
-#include "engine/core/build_info.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -11,23 +10,21 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_state.h"
 #include "platform/boot/player_replays.h"
-#include "platform/headless/lab_fingerprint.h"
-#include "platform/headless/replay_file.h"
-#include "platform/headless/sim_run.h"
+#include "platform/replay/match_digest.h"
+#include "platform/replay/replay_file.h"
+#include "platform/replay/tuning_hash.h"
 #include "src/match/level_manager.h"
 #include "src/profile/game_settings.h"
 
-namespace app {
+namespace ba {
 
 namespace {
 
 constexpr std::uint64_t kMaxSaveBytes = 16u << 20;  // as the save front reads it
-constexpr std::uint64_t kDigestBasis = 0xcbf29ce484222325ull;
 
 }  // namespace
 
-WindowReplays::WindowReplays(ba::GameSession& session, std::string arena)
-    : session_(session), arena_(std::move(arena)) {
+MatchRecorder::MatchRecorder(GameSession& session, std::string arena) : session_(session), arena_(std::move(arena)) {
     const std::filesystem::path save = session.dataFolder() / "save.dat";
     std::error_code ec;
     std::string why;
@@ -35,43 +32,45 @@ WindowReplays::WindowReplays(ba::GameSession& session, std::string arena)
         eng::Log::Warning("The replays of this session start from a fresh profile: " + why);
 }
 
-void WindowReplays::Start() {
+void MatchRecorder::Start() {
     eng::InputSource* window = eng::Input::source();
     if (!window) return;
     recorder_.emplace(*window);
     eng::Input::Attach(session_.engine(), &*recorder_);
-    control_ = ba::ControlModeName(ba::GameSettings::Controls());
+    control_ = ControlModeName(GameSettings::Controls());
     BeginMatch();
     BeforeStep();
 }
 
-void WindowReplays::Stop() { recorder_.reset(); }
+void MatchRecorder::Stop() { recorder_.reset(); }
 
-void WindowReplays::BeginMatch() {
-    lm_ = ba::LevelManager::INS;
+void MatchRecorder::BeginMatch() {
+    lm_ = LevelManager::INS;
     matchStart_ = -1;
     frames_ = 0;
     digest_ = kDigestBasis;
-    result_.reset();
+    over_ = false;
 }
 
 // What a replay's run looks at before each step: the match's start and its
 // game over, at the same steps.
-void WindowReplays::BeforeStep() {
+void MatchRecorder::BeforeStep() {
     if (!lm_) return;
     const float now = eng::Time::time();
     if (matchStart_ < 0 && lm_->MatchStarted()) matchStart_ = now;
-    if (matchStart_ >= 0 && lm_->gameOver && !result_) {
-        result_ = ba::Collect(*lm_, now - matchStart_);
+    if (matchStart_ >= 0 && lm_->gameOver && !over_) {
+        over_ = true;
+        winner_ = WinnerName(*lm_);
+        duration_ = now - matchStart_;
         WriteReplay();
     }
 }
 
-void WindowReplays::AfterStep() {
+void MatchRecorder::AfterStep() {
     if (!recorder_) return;
-    if (lm_ && ba::LevelManager::INS.get() == lm_.get()) {
+    if (lm_ && LevelManager::INS.get() == lm_.get()) {
         ++frames_;
-        ba::MixUnits(digest_, *lm_);
+        MixUnits(digest_, *lm_);
     } else {
         ++match_;
         BeginMatch();
@@ -81,34 +80,32 @@ void WindowReplays::AfterStep() {
 
 // The run to this match's game over: its replay ends there, as the check's
 // run does, so that it is kept before the player goes on, or closes the game.
-void WindowReplays::WriteReplay() {
+void MatchRecorder::WriteReplay() {
     const int m = match_;
-    ba::ReplayFile replay;
-    replay.version = eng::BuildInfo::Version();
-    replay.commit = eng::BuildInfo::Commit();
-    replay.buildType = eng::BuildInfo::Type();
-    replay.tuningHash = ba::TuningHash(eng::Resources::Root().string());
+    ReplayFile replay;
+    StampBuild(replay);
+    replay.tuningHash = TuningHash(eng::Resources::Root().string());
     replay.seed = session_.seed();
     replay.arena = arena_;
     replay.policy = "bot";  // stands in for no one: the polls play
     replay.control = control_;
     replay.match = m;
     replay.stopAtGameOver = true;
-    replay.winner = result_->winner;
-    replay.duration = result_->duration;
+    replay.winner = winner_;
+    replay.duration = duration_;
     replay.frames = frames_;
     replay.digest = digest_;
     replay.saveFile = launchSave_;
     replay.polls = recorder_->Recorded();
     replay.fontLayout = &eng::Text::measurer() != &eng::DefaultTextMeasurer();
-    const std::filesystem::path folder = ba::PlayerReplaysFolder(session_.dataFolder());
+    const std::filesystem::path folder = PlayerReplaysFolder(session_.dataFolder());
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::string path =
-        (folder / (ba::PlayerReplayName(replay.seed) + "-" + std::to_string(m + 1) + ".replay")).string();
+        (folder / (PlayerReplayName(replay.seed) + "-" + std::to_string(m + 1) + ".replay")).string();
     std::string why;
-    if (!ba::WriteReplay(path, replay, &why) || !ba::KeepNewestReplays(folder, ba::kKeptReplays, why))
+    if (!ba::WriteReplay(path, replay, &why) || !KeepNewestReplays(folder, kKeptReplays, why))
         eng::Log::Warning("The replay of this match was not kept: " + why);
 }
 
-}  // namespace app
+}  // namespace ba

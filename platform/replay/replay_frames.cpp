@@ -1,4 +1,4 @@
-#include "platform/headless/replay_frames.h"
+#include "platform/replay/replay_frames.h"
 
 #include <bit>
 #include <cstring>

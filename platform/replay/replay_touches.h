@@ -25,7 +25,7 @@
 
 #include "engine/io/binary_reader.h"
 #include "engine/io/binary_writer.h"
-#include "platform/headless/replay_input.h"
+#include "platform/replay/replay_input.h"
 
 namespace ba {
 

@@ -1,4 +1,4 @@
-#include "platform/headless/replay_file.h"
+#include "platform/replay/replay_file.h"
 
 #include <nlohmann/json.hpp>
 
@@ -7,7 +7,7 @@
 #include "engine/io/binary_writer.h"
 #include "engine/io/file_read.h"
 #include "engine/io/file_write.h"
-#include "platform/headless/replay_touches.h"
+#include "platform/replay/replay_touches.h"
 
 namespace ba {
 
@@ -75,43 +75,10 @@ void ReadHeader(const std::string& json, ReplayFile& r) {
 
 }  // namespace
 
-ReplayFile ReplayOfRun(const SimOptions& o) {
-    ReplayFile r;
+void StampBuild(ReplayFile& r) {
     r.version = eng::BuildInfo::Version();
     r.commit = eng::BuildInfo::Commit();
     r.buildType = eng::BuildInfo::Type();
-    r.seed = o.seed;
-    r.arena = o.arena;
-    r.rank = o.rank;
-    r.opponentRank = o.opponentRank;
-    r.policy = PolicyName(o.player);
-    r.control = o.control ? ControlModeName(*o.control) : "";
-    r.maxSeconds = o.maxSeconds;
-    r.skipLogin = o.skipLogin;
-    r.stopAtGameOver = o.stopAtGameOver;
-    return r;
-}
-
-bool RunOfReplay(const ReplayFile& r, SimOptions& o, std::string& error) {
-    o = SimOptions{};
-    o.seed = r.seed;
-    o.matches = r.match + 1;
-    o.rank = r.rank;
-    o.player = PolicyNamed(r.policy).value_or(PlayerPolicy::Bot);
-    o.maxSeconds = r.maxSeconds;
-    o.arena = r.arena;
-    o.opponentRank = r.opponentRank;
-    o.skipLogin = r.skipLogin;
-    o.stopAtGameOver = r.stopAtGameOver;
-    o.replay = &r;
-    if (!r.control.empty()) {
-        o.control = ControlModeNamed(r.control);
-        if (!o.control) {
-            error = "names an unknown control \"" + r.control + "\"";
-            return false;
-        }
-    }
-    return true;
 }
 
 std::string ReplayBytes(const ReplayFile& r) {

@@ -17,9 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/replay_frames.h"
-#include "platform/headless/replay_input.h"
-#include "platform/headless/sim.h"
+#include "platform/replay/replay_frames.h"
+#include "platform/replay/replay_input.h"
 
 namespace ba {
 
@@ -52,12 +51,9 @@ struct ReplayFile {
     bool window() const { return !polls.empty(); }
 };
 
-// A run's options and its replay's description of them, in one place: the
-// replay of a run (its outcome and touches left to the caller), and the run
-// a replay plays again (false with the reason for a control of no name;
-// the resources, the caller's).
-ReplayFile ReplayOfRun(const SimOptions& run);
-bool RunOfReplay(const ReplayFile& replay, SimOptions& run, std::string& error);
+// A replay's build fields (version, commit, build type) filled in with this
+// build's.
+void StampBuild(ReplayFile& replay);
 
 // The file's bytes and back; ParseReplay is false with the reason on bytes
 // that are no replay of this version (it never throws).
