@@ -9,6 +9,7 @@
 #include "app/profile_access.h"
 #include "engine/core/data_folder.h"
 #include "engine/core/random.h"
+#include "engine/core/resources.h"
 #include "engine/io/output_file.h"
 #include "platform/boot/game_session.h"
 #include "platform/boot/player_replays.h"
@@ -16,6 +17,7 @@
 #include "platform/desktop/desktop_notifications.h"
 #include "platform/headless/sim.h"
 #include "platform/replay/match_recorder.h"
+#include "platform/replay/tuning_hash.h"
 #include "platform/sdl/window.h"
 #include "src/profile/game_settings.h"
 
@@ -67,7 +69,7 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err) {
     // window's screen. Analytics to a collector once the player agrees;
     // reminders on the desktop.
     // The player's matches kept as replays, as the headless launch keeps them.
-    ba::MatchRecorder replays(session, options.arena);
+    ba::MatchRecorder replays(session, options.arena, ba::TuningHash(eng::Resources::Root().string()));
     ba::sdl::WindowOptions window = options.window;
     window.afterStep = [&replays] { replays.AfterStep(); };
     const int code = ba::sdl::RunWindow(session.engine(), window, [&] {

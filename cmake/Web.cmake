@@ -52,6 +52,18 @@ add_custom_command(OUTPUT ${BA_WEB_FONT_OUT} ${BA_WEB_FONT_BOLD_OUT}
   COMMENT "Cutting the fonts to the game's characters" VERBATIM)
 add_custom_target(web_fonts DEPENDS ${BA_WEB_FONT_OUT} ${BA_WEB_FONT_BOLD_OUT})
 
+# The packed assets' tuning hash, which the page's replays carry.
+file(GLOB_RECURSE BA_WEB_TUNING CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.json)
+set(BA_WEB_TUNING_OUT ${CMAKE_BINARY_DIR}/generated/platform/web/tuning_hash_value.h)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/generated/platform/web)
+add_custom_command(OUTPUT ${BA_WEB_TUNING_OUT}
+  COMMAND ${BA_WEB_PYTHON} -B ${BA_WEB_DIR}/tuning_hash.py ${PROJECT_SOURCE_DIR}/assets ${BA_WEB_TUNING_OUT}
+  DEPENDS ${BA_WEB_DIR}/tuning_hash.py ${BA_WEB_TUNING}
+  COMMENT "Hashing the tuning data of the packed assets" VERBATIM)
+add_custom_target(web_tuning_hash DEPENDS ${BA_WEB_TUNING_OUT})
+add_dependencies(platform_web web_tuning_hash)
+target_include_directories(platform_web PRIVATE ${CMAKE_BINARY_DIR}/generated)
+
 add_executable(buffarena_web ${PROJECT_SOURCE_DIR}/app/web_main.cpp)
 set_target_properties(buffarena_web PROPERTIES OUTPUT_NAME buffarena SUFFIX ".js")
 target_link_libraries(buffarena_web PRIVATE platform_web)
@@ -65,7 +77,7 @@ target_link_options(buffarena_web PRIVATE
   -Oz
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_ba_web_status,_ba_web_set_turned,_ba_web_text_input,_ba_web_text_focus,_ba_web_text_value,_ba_web_analytics_answer,_ba_web_storage_answer
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_ba_web_status,_ba_web_set_turned,_ba_web_text_input,_ba_web_text_focus,_ba_web_text_value,_ba_web_analytics_answer,_ba_web_storage_answer,_ba_web_download_replay
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   "SHELL:--js-library ${BA_WEB_DIR}/page_library.js"
   "SHELL:--pre-js ${BA_WEB_DIR}/data_folder.js"

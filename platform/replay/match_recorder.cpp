@@ -4,7 +4,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/resources.h"
 #include "engine/input/input.h"
 #include "engine/io/file_read.h"
 #include "engine/ui/text.h"
@@ -12,7 +11,6 @@
 #include "platform/boot/player_replays.h"
 #include "platform/replay/match_digest.h"
 #include "platform/replay/replay_file.h"
-#include "platform/replay/tuning_hash.h"
 #include "src/match/level_manager.h"
 #include "src/profile/game_settings.h"
 
@@ -24,7 +22,8 @@ constexpr std::uint64_t kMaxSaveBytes = 16u << 20;  // as the save front reads i
 
 }  // namespace
 
-MatchRecorder::MatchRecorder(GameSession& session, std::string arena) : session_(session), arena_(std::move(arena)) {
+MatchRecorder::MatchRecorder(GameSession& session, std::string arena, std::string tuningHash)
+    : session_(session), arena_(std::move(arena)), tuningHash_(std::move(tuningHash)) {
     const std::filesystem::path save = session.dataFolder() / "save.dat";
     std::error_code ec;
     std::string why;
@@ -84,7 +83,7 @@ void MatchRecorder::WriteReplay() {
     const int m = match_;
     ReplayFile replay;
     StampBuild(replay);
-    replay.tuningHash = TuningHash(eng::Resources::Root().string());
+    replay.tuningHash = tuningHash_;
     replay.seed = session_.seed();
     replay.arena = arena_;
     replay.policy = "bot";  // stands in for no one: the polls play

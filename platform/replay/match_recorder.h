@@ -19,8 +19,9 @@ class LevelManager;
 
 class MatchRecorder {
 public:
-    // Before the game starts: the profile as the session finds it.
-    MatchRecorder(GameSession& session, std::string arena);
+    // Before the game starts: the profile as the session finds it; the
+    // tuning hash of the session's resources (TuningHash).
+    MatchRecorder(GameSession& session, std::string arena, std::string tuningHash);
     // Once the game started in the open window: its input wrapped, the first
     // match watched.
     void Start();
@@ -35,7 +36,7 @@ private:
     void WriteReplay();
 
     GameSession& session_;
-    std::string arena_, launchSave_;
+    std::string arena_, tuningHash_, launchSave_;
     std::string control_;
     std::optional<FrameRecordingSource> recorder_;
     eng::Ref<LevelManager> lm_;

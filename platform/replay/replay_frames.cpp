@@ -27,6 +27,16 @@ static_assert(static_cast<std::size_t>(eng::KeyCode::Count) <= 64, "keys are sto
 
 constexpr std::size_t kReservedBytes = 1u << 20;  // some ten minutes of a mouse moved on every poll
 
+// A key set as 64 bits, bit k for key k (as to_ullong gives it, without the
+// overflow check a browser's 32-bit words would bring in).
+template <class Keys>
+std::uint64_t KeyBits(const Keys& keys) {
+    std::uint64_t bits = 0;
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        if (keys[k]) bits |= std::uint64_t{1} << k;
+    return bits;
+}
+
 bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 bool Same(eng::Vec2 a, eng::Vec2 b) { return Same(a.x, b.x) && Same(a.y, b.y); }
 
@@ -53,8 +63,9 @@ std::uint8_t Changed(const InputFrame& a, bool aFocused, const InputFrame& b, bo
         !Same(a.mouseScrollDelta, b.mouseScrollDelta))
         groups |= kMouse;
     if (a.mousePressed != b.mousePressed || a.mouseReleased != b.mouseReleased) groups |= kClicks;
-    if (a.keysHeld != b.keysHeld) groups |= kKeysHeld;
-    if (a.keysPressed != b.keysPressed || a.keysReleased != b.keysReleased) groups |= kKeyEdges;
+    if (KeyBits(a.keysHeld) != KeyBits(b.keysHeld)) groups |= kKeysHeld;
+    if (KeyBits(a.keysPressed) != KeyBits(b.keysPressed) || KeyBits(a.keysReleased) != KeyBits(b.keysReleased))
+        groups |= kKeyEdges;
     if (!SameText(a, b)) groups |= kText;
     if (!Same(a.axisHorizontal, b.axisHorizontal) || !Same(a.axisVertical, b.axisVertical) ||
         a.screenWidth != b.screenWidth || a.screenHeight != b.screenHeight || a.windowWidth != b.windowWidth ||
@@ -116,10 +127,10 @@ void WriteGroups(std::uint8_t groups, const InputFrame& f, bool focused, eng::Bi
         for (std::uint8_t n : f.mousePressed) out.WriteUInt8(n);
         for (std::uint8_t n : f.mouseReleased) out.WriteUInt8(n);
     }
-    if (groups & kKeysHeld) out.WriteUInt64(f.keysHeld.to_ullong());
+    if (groups & kKeysHeld) out.WriteUInt64(KeyBits(f.keysHeld));
     if (groups & kKeyEdges) {
-        out.WriteUInt64(f.keysPressed.to_ullong());
-        out.WriteUInt64(f.keysReleased.to_ullong());
+        out.WriteUInt64(KeyBits(f.keysPressed));
+        out.WriteUInt64(KeyBits(f.keysReleased));
     }
     if (groups & kText) {
         out.WriteUInt8(static_cast<std::uint8_t>(f.textLength));

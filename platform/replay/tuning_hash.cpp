@@ -35,7 +35,7 @@ std::string TuningHash(const std::string& dir, std::string* error) {
     for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))
         if (it->is_regular_file(ec) && it->path().extension() == ".json")
-            files.push_back(fs::relative(it->path(), root, ec).generic_string());
+            files.push_back(it->path().lexically_relative(root).generic_string());  // below root as iterated
     if (ec) {
         if (error) *error = "cannot read the tuning folder " + root.string() + ": " + ec.message();
         return {};

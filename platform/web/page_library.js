@@ -83,6 +83,18 @@ mergeInto(LibraryManager.library, {
   ba_page_offer_listing: function () {
     if (Module.onOfferListing) Module.onOfferListing();
   },
+  // A file of the data folder offered to the player as a download (a link
+  // to its bytes, clicked).
+  ba_page_download_file__deps: ["$FS"],
+  ba_page_download_file: function (path, name) {
+    var bytes = FS.readFile(UTF8ToString(path));
+    var blob = new Blob([bytes], { type: "application/octet-stream" });
+    var link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = UTF8ToString(name);
+    link.click();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+  },
   // The data folder written to IndexedDB now (data_folder.js).
   ba_page_flush_data: function () {
     if (Module.dataFolder && Module.dataFolder.flushNow) Module.dataFolder.flushNow();

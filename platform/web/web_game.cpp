@@ -16,7 +16,9 @@
 #include "platform/replay/match_recorder.h"
 #include "platform/sdl/window.h"
 #include "platform/web/page_status.h"
+#include "platform/web/replay_download.h"
 #include "platform/web/text_field_bridge.h"
+#include "platform/web/tuning_hash_value.h"  // generated
 #include "platform/web/web_haptics.h"
 #include "platform/web/web_loop.h"
 #include "platform/web/web_uplink.h"
@@ -115,7 +117,7 @@ int StartGame(int argc, char** argv) {
     options.width = 360;
     options.height = 640;
     // The player's matches kept as replays in the data folder, as the window keeps them.
-    game->replays = std::make_unique<ba::MatchRecorder>(*game->session, ba::SessionOptions{}.arena);
+    game->replays = std::make_unique<ba::MatchRecorder>(*game->session, ba::SessionOptions{}.arena, BA_WEB_TUNING_HASH);
     options.afterStep = [replays = game->replays.get()] { replays->AfterStep(); };
     if (!game->window.Open(game->session->engine(), options)) return 1;
     // Analytics, reminders and the listing through the page.
@@ -125,6 +127,7 @@ int StartGame(int argc, char** argv) {
         return 1;
     }
     game->replays->Start();
+    ba::web::AddReplayDownloadCommand();
     // The browser's vibration in place of the simulated one; the rest stays.
     eng::ServiceBackends backends = ba::Services();
     game->haptics = std::make_unique<ba::web::WebHaptics>(*backends.haptics);
