@@ -76,6 +76,9 @@ target_link_options(buffarena_web PRIVATE
   # phone's wait, and the frame has time to spare.
   -Oz
   -sALLOW_MEMORY_GROWTH=1
+  # The small allocator (3 KB less to download): a match allocates nothing
+  # per frame, so the general one's speed on many small blocks buys nothing.
+  -sMALLOC=emmalloc
   -sENVIRONMENT=web
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_ba_web_status,_ba_web_set_turned,_ba_web_text_input,_ba_web_text_focus,_ba_web_text_value,_ba_web_analytics_answer,_ba_web_storage_answer,_ba_web_download_replay
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString

@@ -93,6 +93,15 @@ def precompress(path):
     return sizes
 
 
+def without_comment_lines(script):
+    """A script as served: its whole-line // comments, blank lines and
+    indentation dropped (a few KB of the first visit). Only whole lines go,
+    so no string or expression is touched; the scripts hold no multi-line
+    strings."""
+    kept = (line.strip() for line in script.splitlines())
+    return "\n".join(line for line in kept if line and not line.startswith("//")) + "\n"
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--game", required=True, help="folder with buffarena.js/.wasm/.data")
@@ -113,6 +122,7 @@ def main():
             data = f.read()
         if name == "page.js":
             data = data.replace(b"@GAME_SIZES@", json.dumps(sizes, sort_keys=True).encode())
+            data = without_comment_lines(data.decode("utf-8")).encode("utf-8")
         with open(os.path.join(a.out, name), "wb") as f:
             f.write(data)
     for name, size, maskable in ICONS:
@@ -130,6 +140,7 @@ def main():
     with open(os.path.join(a.shell, "sw.js"), encoding="utf-8") as f:
         worker = f.read()
     worker = worker.replace("@BUILD@", digest.hexdigest()[:16]).replace("@FILES@", json.dumps(["./"] + served))
+    worker = without_comment_lines(worker)
     with open(os.path.join(a.out, "sw.js"), "w", encoding="utf-8") as f:
         f.write(worker)
     for name in SHELL_FILES + ["sw.js"]:

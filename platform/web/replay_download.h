@@ -1,12 +1,7 @@
 #pragma once
-// The player's kept replays taken out of the page: the browser downloads
-// one as a file the player can send to a developer (`buffarena replay FILE`
-// plays it). The console's "savereplay [N]" hands over the Nth newest (1,
-// the default: the last match); the page can ask for the same through
-// ba_web_download_replay(N).
-
-namespace ba::web {
-
-void AddReplayDownloadCommand();
-
-}  // namespace ba::web
+// The player's kept replays taken out of the page: ba_web_download_replay(N)
+// (the page's Module._ba_web_download_replay) hands the Nth newest (1: the
+// last match; the console's "replays" lists them) to the browser's
+// downloads, as a file the player can send to a developer (`buffarena
+// replay FILE` plays it). 1 when it was handed over; else the log says why.
+extern "C" int ba_web_download_replay(int n);

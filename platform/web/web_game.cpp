@@ -16,7 +16,6 @@
 #include "platform/replay/match_recorder.h"
 #include "platform/sdl/window.h"
 #include "platform/web/page_status.h"
-#include "platform/web/replay_download.h"
 #include "platform/web/text_field_bridge.h"
 #include "platform/web/tuning_hash_value.h"  // generated
 #include "platform/web/web_haptics.h"
@@ -127,7 +126,6 @@ int StartGame(int argc, char** argv) {
         return 1;
     }
     game->replays->Start();
-    ba::web::AddReplayDownloadCommand();
     // The browser's vibration in place of the simulated one; the rest stays.
     eng::ServiceBackends backends = ba::Services();
     game->haptics = std::make_unique<ba::web::WebHaptics>(*backends.haptics);

@@ -480,6 +480,7 @@ class Run:
                    "after a reload the profile has %d games played, wanted %d" % (s["gamesPlayed"], played + 1))
         if self.args.desktop:
             self.desktop_reads_the_save(page, played + 1)
+        self.kept_replay(page)
         page.close()
 
     def desktop_reads_the_save(self, page, games):
@@ -495,6 +496,35 @@ class Run:
         self.check(dump.returncode == 0, "the desktop cannot read the browser's save: %s" % dump.stderr.strip())
         got = json.loads(dump.stdout).get("int", {}).get("GamesPlayed_")
         self.check(got == games, "the desktop reads %s games played from the browser's save, wanted %d" % (got, games))
+
+    def kept_replay(self, page):
+        """The match's replay, kept in the data folder (IndexedDB), taken out
+        as a player would (the page's download of the newest one) and played
+        by the desktop build's `replay --check`."""
+        names = page.wait_for("(%s).then(keys => keys.filter(k => /^\\/data\\/replays\\/match-.*\\.replay$/.test(k)))"
+                              % idb_keys(), 10, "the match's replay in the stored data folder")
+        newest = sorted(names)[-1]
+        stored = page.evaluate(idb_read(newest))
+        # The download link's bytes, caught as the browser would save them.
+        got = page.evaluate(
+            "new Promise((done, fail) => { HTMLAnchorElement.prototype.click = function () {"
+            " const name = this.download; fetch(this.href).then(r => r.arrayBuffer()).then("
+            " b => done({name: name, bytes: Array.from(new Uint8Array(b))}), fail); };"
+            " if (!Module._ba_web_download_replay(1)) fail(new Error('no replay to download')); })")
+        self.check(got["name"] == os.path.basename(newest),
+                   "the download is named %s, the newest replay is %s" % (got["name"], newest))
+        self.check(got["bytes"] == stored, "the downloaded replay is not the stored one")
+        self.figure("the match's replay from the page: %s, %d bytes" % (got["name"], len(got["bytes"])))
+        if not self.args.desktop:
+            return
+        path = os.path.join(self.out, got["name"])
+        with open(path, "wb") as f:
+            f.write(bytes(got["bytes"]))
+        check = subprocess.run([self.args.desktop, "replay", path, "--check"], capture_output=True, text=True,
+                               timeout=600)
+        self.figure("replay --check of the page's replay: exit %d: %s"
+                    % (check.returncode, (check.stdout + check.stderr).strip().replace("\n", " | ")))
+        self.check(check.returncode == 0, "the desktop's replay --check fails the page's replay")
 
     def offline(self, browser, site):
         page = self.page(browser, "offline", 360, 640, 1)
