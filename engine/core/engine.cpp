@@ -28,24 +28,14 @@ std::atomic<std::size_t> g_nextSlotIndex{1};
 
 std::size_t detail::NewSlotIndex() { return g_nextSlotIndex.fetch_add(1, std::memory_order_relaxed); }
 
+// The compiler's atomic builtins rather than std::atomic_ref, which the
+// browser build's standard library lacks; the same orders either way.
 std::size_t detail::NumberedSlot(std::size_t& slot) {
-#if defined(__cpp_lib_atomic_ref)
-    static_assert(std::atomic_ref<std::size_t>::required_alignment == alignof(std::size_t));
-    std::atomic_ref<std::size_t> index(slot);
-    std::size_t i = index.load(std::memory_order_acquire);
-    if (i != 0) return i;
-    std::size_t fresh = NewSlotIndex();
-    if (index.compare_exchange_strong(i, fresh, std::memory_order_acq_rel)) return fresh;
-    return i;
-#else
-    // The browser's standard library has no atomic_ref: the compiler's own
-    // atomics on the same word do the same.
     std::size_t i = __atomic_load_n(&slot, __ATOMIC_ACQUIRE);
     if (i != 0) return i;
-    std::size_t fresh = NewSlotIndex();
+    const std::size_t fresh = NewSlotIndex();
     if (__atomic_compare_exchange_n(&slot, &i, fresh, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) return fresh;
     return i;
-#endif
 }
 
 EngineState::EngineState() { SeedRandom(random, 1); }
